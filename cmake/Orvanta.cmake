@@ -1,0 +1,113 @@
+# Helpers shared by every module of the tree.
+#
+# orvanta_module([HEADLESS] [DEPS ...] [PRIVATE_DEPS ...] [SOURCES ...])
+#   A static library of the *.cpp files of the current folder, named after its path under src/
+#   (src/platform/core -> orv_platform_core). HEADLESS marks the physics core and what it needs:
+#   the only modules configured when ORVANTA_HEADLESS is on. Those must use the standard library
+#   alone.
+# orvanta_tests([HEADLESS] [DEPS ...] [LABELS ...])
+#   One GoogleTest program of the *.cpp files of the current folder (tests/x/y -> test_x_y).
+# orvanta_bench([HEADLESS] [DEPS ...])   one Google Benchmark program (bench/x -> bench_x).
+# orvanta_app(NAME [HEADLESS] [DEPS ...])  a program built into build/bin.
+#
+# In a headless configuration a non-HEADLESS call defines nothing; guard any further command on
+# its target with if(TARGET ...).
+
+add_library(orvanta_flags INTERFACE)
+# Shots must compute the same bits on every device and compiler: no contraction into FMA, no
+# fast-math, SSE2 doubles on x86-64 (the default there).
+target_compile_options(orvanta_flags INTERFACE -ffp-contract=off -fno-fast-math -Wall -Wextra -Werror)
+target_include_directories(orvanta_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(orvanta_flags INTERFACE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(ORVANTA_HEADLESS)
+  target_compile_definitions(orvanta_flags INTERFACE ORVANTA_HEADLESS=1)
+endif()
+
+set_property(GLOBAL PROPERTY ORVANTA_MODULES "")
+
+function(_orvanta_rel_name prefix out)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(FIND ${_rel} "/" _slash)
+  math(EXPR _slash "${_slash} + 1")
+  string(SUBSTRING ${_rel} ${_slash} -1 _rel)
+  string(REPLACE "/" "_" _rel ${_rel})
+  string(REPLACE "-" "_" _rel ${_rel})
+  set(${out} ${prefix}${_rel} PARENT_SCOPE)
+endfunction()
+
+function(orvanta_module)
+  cmake_parse_arguments(M "HEADLESS" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+  if(ORVANTA_HEADLESS AND NOT M_HEADLESS)
+    return()
+  endif()
+  _orvanta_rel_name(orv_ name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND _srcs ${M_SOURCES})
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs})
+    target_link_libraries(${name} PUBLIC orvanta_flags ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE orvanta_flags ${M_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ORVANTA_MODULES ${name})
+  set(ORVANTA_TARGET ${name} PARENT_SCOPE)
+endfunction()
+
+function(orvanta_tests)
+  cmake_parse_arguments(T "HEADLESS" "" "DEPS;LABELS" ${ARGN})
+  if(ORVANTA_HEADLESS AND NOT T_HEADLESS)
+    return()
+  endif()
+  _orvanta_rel_name(test_ name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE orvanta_flags ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(_props ENVIRONMENT "ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC")
+  if(T_LABELS)
+    list(APPEND _props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 120
+    PROPERTIES ${_props})
+  set(ORVANTA_TARGET ${name} PARENT_SCOPE)
+endfunction()
+
+function(orvanta_bench)
+  cmake_parse_arguments(B "HEADLESS" "" "DEPS" ${ARGN})
+  if(ORVANTA_HEADLESS AND NOT B_HEADLESS)
+    return()
+  endif()
+  _orvanta_rel_name(bench_ name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE orvanta_flags ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY ORVANTA_BENCHES ${name})
+  set(ORVANTA_TARGET ${name} PARENT_SCOPE)
+endfunction()
+
+function(orvanta_app name)
+  cmake_parse_arguments(A "HEADLESS" "" "DEPS;SOURCES" ${ARGN})
+  if(ORVANTA_HEADLESS AND NOT A_HEADLESS)
+    return()
+  endif()
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${_srcs} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE orvanta_flags ${A_DEPS})
+  set(ORVANTA_TARGET ${name} PARENT_SCOPE)
+endfunction()
+
+# One umbrella target per top folder of src/ (orvanta_platform, orvanta_common, ...), linking
+# every module below it.
+function(orvanta_umbrellas)
+  get_property(_mods GLOBAL PROPERTY ORVANTA_MODULES)
+  foreach(top platform common billiard uitls extensions)
+    set(_members "")
+    foreach(m IN LISTS _mods)
+      if(m MATCHES "^orv_${top}(_|$)")
+        list(APPEND _members ${m})
+      endif()
+    endforeach()
+    add_library(orvanta_${top} INTERFACE)
+    target_link_libraries(orvanta_${top} INTERFACE ${_members})
+  endforeach()
+endfunction()

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/MainLoop.h"
+
+using namespace platform;
+
+TEST(TimerService, FiresInDueOrderAndRepeatsCatchUp) {
+    VirtualClock clock;
+    TimerService timers(clock);
+    std::vector<std::string> log;
+    timers.setTimeout(30, [&] { log.push_back("b30"); });
+    timers.setTimeout(10, [&] { log.push_back("a10"); });
+    TimerId rep = timers.setInterval(20, [&] { log.push_back("r"); });
+    clock.advance(65);
+    timers.runDue();
+    EXPECT_EQ(log, (std::vector<std::string>{"a10", "r", "b30", "r", "r"}));
+    EXPECT_TRUE(timers.isActive(rep));
+    timers.cancel(rep);
+    timers.cancel(rep);  // twice is harmless
+    timers.cancel(0);
+    EXPECT_EQ(timers.activeCount(), 0u);
+}
+
+TEST(TimerService, CallbackMayCancelItselfAndAddOthers) {
+    VirtualClock clock;
+    TimerService timers(clock);
+    int fired = 0;
+    TimerId self = 0;
+    self = timers.setInterval(5, [&] {
+        ++fired;
+        timers.cancel(self);
+        timers.setTimeout(0, [&] { fired += 10; });
+    });
+    clock.advance(100);
+    timers.runDue();
+    EXPECT_EQ(fired, 11);
+}
+
+TEST(TimerService, CountedRepeatStops) {
+    VirtualClock clock;
+    TimerService timers(clock);
+    int n = 0;
+    TimerId id = timers.setInterval(10, [&] { ++n; }, 3);
+    clock.advance(1000);
+    timers.runDue();
+    EXPECT_EQ(n, 3);
+    EXPECT_FALSE(timers.isActive(id));
+}
+
+TEST(MainLoop, PhasesRunInOrderAndFramesSeeDelta) {
+    auto clock = std::make_shared<VirtualClock>();
+    MainLoop loop(clock);
+    std::vector<std::string> log;
+    loop.addHook(FramePhase::Present, [&] { log.push_back("present"); });
+    loop.addHook(FramePhase::Events, [&] { log.push_back("events"); });
+    loop.addHook(FramePhase::Render, [&] { log.push_back("render"); });
+    loop.timers().setTimeout(0, [&] { log.push_back("timer"); });
+    std::vector<int64_t> deltas;
+    loop.frames().add([&](int64_t dt) {
+        log.push_back("tween");
+        deltas.push_back(dt);
+    });
+    loop.runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"events", "timer", "tween", "render", "present"}));
+    loop.advance(48, 16);
+    EXPECT_EQ(deltas, (std::vector<int64_t>{0, 16, 16, 16}));
+    EXPECT_EQ(loop.frameCount(), 4u);
+}
+
+TEST(FrameCallbacks, RemoveDuringRunSkipsRemoved) {
+    FrameCallbacks frames;
+    int a = 0, b = 0;
+    FrameCallbacks::Id idB = 0;
+    frames.add([&](int64_t) {
+        ++a;
+        frames.remove(idB);
+    });
+    idB = frames.add([&](int64_t) { ++b; });
+    frames.run(16);
+    frames.run(16);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 0);
+}
