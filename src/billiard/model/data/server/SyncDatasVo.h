@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "billiard/amf/RemoteValue.h"
+#include "billiard/model/data/server/UserInfoVo.h"
+
+namespace billiard {
+
+// One sync record: something the player did that the lobby server must learn about.
+class SyncDatasVo {
+public:
+    static constexpr const char* ALIAS = "zdv.billards.vo.SyncDatasVo";
+
+    int32_t dataType = 0;
+    RemoteValue datas;  // text, int, RemoteDate or a shared pointer to a typed record
+    bool isWin = false;
+    std::string roomType;
+    int32_t getCoins = 0;
+
+    const std::string& hash() const { return _hash; }
+    void setHash(std::string h) { _hash = std::move(h); }
+    bool hasHash() const { return !_hash.empty(); }
+
+    // The account that queued the record; empty for records stored before accounts were told
+    // apart. Kept in the local store only, never sent to the server.
+    std::string ownerUserId;
+
+    // MD5 hex of user name, ms since start, wall clock ms and a random number in [0, 1).
+    void initHash(const std::string& username, int64_t msSinceStart, int64_t wallMs, double random);
+    // The same with the running clocks and a fresh random number.
+    void initHash(const std::string& username);
+
+    // The data as text or int, when it is one.
+    std::string datasText() const;
+    bool datasIsText() const;
+
+private:
+    std::string _hash;
+};
+
+using SyncDatasVoPtr = std::shared_ptr<SyncDatasVo>;
+
+// The answer of the queue's own post: the user record (absent: not accepted) and the processed
+// records.
+struct ReturnSyncDataVo {
+    static constexpr const char* ALIAS = "zdv.billards.vo.ReturnSyncDataVo";
+    UserInfoVoPtr userinfoVo;
+    std::vector<SyncDatasVoPtr> syncDatas;
+};
+
+// Wall clock in ms since 1970 and a random number in [0, 1), shared by the hash makers.
+int64_t wallClockMs();
+double randomUnit();
+
+}  // namespace billiard

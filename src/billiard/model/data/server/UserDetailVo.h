@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace billiard {
+
+// A player's statistics (alias "zdv.billards.vo.UserDetailVo").
+struct UserDetailVo {
+    static constexpr const char* ALIAS = "zdv.billards.vo.UserDetailVo";
+    std::string userId;
+    int32_t coin = 0;
+    int32_t exp = 0;
+    int32_t winCoins = 0, weekWinCoins = 0, monthWinCoins = 0;
+    int32_t lostCoins = 0, weekLostCoins = 0, monthLostCoins = 0;
+    int32_t winCount = 0, weekWinCount = 0, monthWinCount = 0;
+    int32_t lostCount = 0, weekLostCount = 0, monthLostCount = 0;
+};
+
+// The daily log-in award countdown (alias "zdv.billards.vo.DailyAward").
+struct DailyAwardVo {
+    static constexpr const char* ALIAS = "zdv.billards.vo.DailyAward";
+    std::string userId;
+    int32_t awardCoin = 0;
+    int32_t newCoin = 0;
+    int32_t betweenTime = 0;  // seconds until the award can be collected
+    double getThisTime = 0;   // client: ms clock when made
+    int32_t lastTime = 0;     // client
+};
+
+}  // namespace billiard
