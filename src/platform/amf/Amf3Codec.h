@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/amf/AmfValue.h"
+
+namespace platform {
+
+// AMF3 type markers.
+enum class Amf3Marker : uint8_t {
+    Undefined = 0x00,
+    Null = 0x01,
+    False = 0x02,
+    True = 0x03,
+    Integer = 0x04,
+    Double = 0x05,
+    String = 0x06,
+    XmlDocument = 0x07,
+    Date = 0x08,
+    Array = 0x09,
+    Object = 0x0A,
+    Xml = 0x0B,
+    ByteArray = 0x0C,
+    VectorInt = 0x0D,
+    VectorUint = 0x0E,
+    VectorDouble = 0x0F,
+    VectorObject = 0x10,
+    Dictionary = 0x11,
+};
+
+// The framework's two externalizable wrappers; each carries one inner value.
+inline constexpr const char* kAmfArrayCollection = "flex.messaging.io.ArrayCollection";
+inline constexpr const char* kAmfObjectProxy = "flex.messaging.io.ObjectProxy";
+
+inline constexpr int32_t kAmf3IntMin = -(1 << 28);
+inline constexpr int32_t kAmf3IntMax = (1 << 28) - 1;
+
+// Writes values with shared string, object and traits tables; reset() starts new tables (a new
+// message).
+class Amf3Encoder {
+public:
+    void writeValue(const AmfValue& v);
+    const std::vector<uint8_t>& bytes() const { return _out; }
+    std::vector<uint8_t> take();
+    void reset();
+
+private:
+    void writeU29(uint32_t v);
+    void writeDouble(double d);
+    void writeUtf8(const std::string& s);  // string without marker, by reference when seen
+    bool writeObjectRef(const void* node);  // true when written as a reference
+    void writeObject(const AmfObject& o);
+
+    std::vector<uint8_t> _out;
+    std::unordered_map<std::string, uint32_t> _strings;
+    std::unordered_map<const void*, uint32_t> _objects;
+    std::unordered_map<std::string, uint32_t> _traits;
+    uint32_t _objectCount = 0;
+};
+
+struct AmfDecodeLimits {
+    size_t maxDepth = 64;
+    // Text copied out of the string table counts against this, so references cannot blow a small
+    // input up into a huge one.
+    size_t maxTextBytes = 64u << 20;
+};
+
+// Reads values from untrusted bytes. Any fault (truncation, bad marker, unknown reference, a length
+// beyond the remaining bytes, nesting past the limit, a cycle) stops with an error text; nothing
+// is thrown.
+class Amf3Decoder {
+public:
+    Amf3Decoder(const uint8_t* data, size_t size, AmfDecodeLimits limits = {});
+
+    bool readValue(AmfValue& out);
+    const std::string& error() const { return _error; }
+    size_t position() const { return _pos; }
+    bool atEnd() const { return _pos >= _size; }
+    void reset();  // new reference tables, same input position
+
+private:
+    struct Traits {
+        std::string className;
+        bool dynamic = false;
+        bool externalizable = false;
+        std::vector<std::string> sealed;
+    };
+
+    bool fail(const std::string& why);
+    bool readValueAt(AmfValue& out, size_t depth);
+    bool readByte(uint8_t& b);
+    bool readU29(uint32_t& v);
+    bool readDouble(double& d);
+    bool readUtf8(std::string& s);
+    bool takeText(const std::string& s, std::string& out);
+    bool need(size_t n, const char* what);
+    bool objectRef(uint32_t index, AmfValue& out);
+    bool readTextNode(bool isDocument, AmfValue& out);
+    bool readObject(AmfValue& out, size_t depth);
+
+    const uint8_t* _data;
+    size_t _size;
+    size_t _pos = 0;
+    AmfDecodeLimits _limits;
+    size_t _textBytes = 0;
+    std::string _error;
+    std::vector<std::string> _strings;
+    std::vector<AmfValue> _objects;
+    std::vector<bool> _complete;
+    std::vector<Traits> _traits;
+};
+
+std::vector<uint8_t> encodeAmf3(const AmfValue& v);
+// Exactly one value; trailing bytes are an error.
+std::optional<AmfValue> decodeAmf3(const std::vector<uint8_t>& bytes, std::string* error = nullptr,
+                                   AmfDecodeLimits limits = {});
+
+}  // namespace platform
