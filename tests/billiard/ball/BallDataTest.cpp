@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "billiard/ball/BallData.h"
+#include "billiard/ball/IBallView.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/CollisionPoint.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+
+using namespace billiard;
+using common::Vector2D;
+
+namespace {
+
+class RecordingView : public IBallView {
+  public:
+    void updateBallView(double x, double y, const common::Vector3D& axis, double angle) override {
+        calls.push_back({x, y, axis.x, axis.y, axis.z, angle});
+    }
+    void resetBall() override { ++resets; }
+    void setBallAlpha(double val) override { alpha = val; }
+    std::vector<std::vector<double>> calls;
+    int resets = 0;
+    double alpha = -1;
+};
+
+TEST(BallData, NewBallAndReset) {
+    BallData b(5, 12);
+    EXPECT_EQ(b.state(), 0);
+    EXPECT_EQ(b.renderType(), 1);
+    EXPECT_FALSE(b.isMoving());
+    EXPECT_EQ(b.hash().rfind("5_", 0), 0u);
+    EXPECT_EQ(b.toString(), "{ballData:5,1," + b.hash() + "}");
+    RecordingView view;
+    b.setBallView(&view);
+    b.setPosition(100, 50);
+    b.setVelocity(3, 4);
+    b.setW(1, 2, 3);
+    b.setState(1);
+    b.resetThisBall();
+    EXPECT_EQ(b.positionX(), 100);
+    EXPECT_EQ(b.velocityLength(), 0);
+    EXPECT_FALSE(b.isMoving());
+    EXPECT_EQ(b.state(), 0);
+    EXPECT_EQ(view.resets, 1);
+}
+
+TEST(BallData, SideSpinAloneCountsAsMoving) {
+    BallData b(1, 12);
+    b.setWz(0.5);
+    EXPECT_TRUE(b.isMoving());
+    b.stopMoving();
+    EXPECT_FALSE(b.isMoving());
+}
+
+TEST(BallData, MoveKeepsLastPosition) {
+    BallData b(1, 12);
+    b.setPosition(10, 20);
+    b.setVelocity(100, -50);
+    b.move(0.5);
+    EXPECT_EQ(b.positionX(), 60);
+    EXPECT_EQ(b.positionY(), -5);
+    EXPECT_EQ(b.last_positionX(), 10);
+    EXPECT_EQ(b.last_positionY(), 20);
+}
+
+TEST(BallData, KeepsOnlyTheFirstTwoContacts) {
+    BallData a(1, 12), other(2, 12);
+    for (int i = 0; i < 3; ++i)
+        a.addCollision(std::make_shared<BBCollisionPoint>(&a, &other, 0.001 * i, 1, Vector2D()));
+    ASSERT_EQ(a.collisionPoints().size(), 2u);
+    EXPECT_EQ(a.getFirstCollision()->time, 0);
+    EXPECT_EQ(a.getSecondCollision()->time, 0.001);
+    a.clearCollisionPoints();
+    EXPECT_EQ(a.getFirstCollision(), nullptr);
+}
+
+TEST(BallData, RotateTurnsOrientationAboutTheSpinAxis) {
+    BallData b(1, 12);
+    b.setW(0, 0, 3.141592653589793);  // half a turn per second about z
+    b.rotate(1);
+    EXPECT_NEAR(b.rotation().n11, -1, 1e-15);
+    EXPECT_NEAR(b.rotation().n22, -1, 1e-15);
+    EXPECT_EQ(b.rotation().n33, 1);
+}
+
+TEST(BallData, UpdateVisualBallHandsTheViewOneStepOfRolling) {
+    BallData b(1, 12);
+    b.updateVisualBall();  // no view: nothing happens
+    RecordingView view;
+    b.setBallView(&view);
+    b.setPosition(7, 8);
+    b.setW(0, 4, 3);
+    b.updateVisualBall();
+    ASSERT_EQ(view.calls.size(), 1u);
+    EXPECT_EQ(view.calls[0][0], 7);
+    EXPECT_EQ(view.calls[0][3], 0.8);
+    EXPECT_EQ(view.calls[0][4], 0.6);
+    EXPECT_EQ(view.calls[0][5], ((5 * 0.033) * 180) / 3.141592653589793);
+    b.wReset();
+    b.updateVisualBall();
+    EXPECT_EQ(view.calls[1][5], 0);
+}
+
+TEST(BallData, CloneToCopiesStateButNotSpin) {
+    BallData a(3, 12, 2), t(9, 12);
+    a.setPosition(1, 2);
+    a.setVelocity(3, 4);
+    a.setW(5, 6, 7);
+    a.setState(1);
+    a.cloneTo(t);
+    EXPECT_EQ(t.number(), 3);
+    EXPECT_EQ(t.renderType(), 2);
+    EXPECT_EQ(t.velocityX(), 3);
+    EXPECT_EQ(t.last_positionX(), 1);
+    EXPECT_EQ(t.wX(), 0);
+    EXPECT_EQ(t.state(), 1);
+}
+
+class PoolDatasTest : public ::testing::Test {
+  protected:
+    void SetUp() override { PoolDatas::resetForTests(); }
+    void TearDown() override { PoolDatas::resetForTests(); }
+};
+
+TEST_F(PoolDatasTest, ReleasedNumberedBallComesBackReset) {
+    BallPtr b5 = PoolDatas::getBallData(5, 12);
+    b5->setPosition(40, 50);
+    b5->setState(1);
+    b5->setVelocity(1, 1);
+    PoolDatas::releaseBallData(b5);
+    BallPtr again = PoolDatas::getBallData(5, 12);
+    EXPECT_EQ(again, b5);
+    EXPECT_EQ(again->state(), 0);
+    EXPECT_EQ(again->positionX(), 40);
+    EXPECT_EQ(again->velocityX(), 0);
+    EXPECT_NE(PoolDatas::getBallData(6, 12), b5);
+}
+
+TEST_F(PoolDatasTest, PlainBallsAreInterchangeable) {
+    BallPtr y13 = PoolDatas::getBallData(13, 12, 3);
+    PoolDatas::releaseBallData(y13);
+    BallPtr got = PoolDatas::getBallData(15, 12, 3);
+    EXPECT_EQ(got, y13);
+    EXPECT_EQ(got->number(), 13);
+    // Most recently released first.
+    BallPtr r1 = PoolDatas::getBallData(1, 12, 2), r2 = PoolDatas::getBallData(2, 12, 2);
+    PoolDatas::releaseBallData(r1);
+    PoolDatas::releaseBallData(r2);
+    EXPECT_EQ(PoolDatas::getBallData(7, 12, 2), r2);
+    // Other render types are dropped.
+    BallPtr odd = PoolDatas::getBallData(4, 12, 7);
+    PoolDatas::releaseBallData(odd);
+    EXPECT_NE(PoolDatas::getBallData(4, 12, 7), odd);
+}
+
+TEST_F(PoolDatasTest, SetBallsWithTheCurrentListKeepsTheSet) {
+    std::vector<BallPtr> set = {PoolDatas::getBallData(1, 12), PoolDatas::getBallData(0, 12)};
+    PoolDatas::setBalls(set, set[1]);
+    PoolDatas::setBalls(PoolDatas::balls, PoolDatas::guideBall);
+    ASSERT_EQ(PoolDatas::balls.size(), 2u);
+    EXPECT_EQ(PoolDatas::guideBall, set[1]);
+    // Balls still in the set were not put on the free lists.
+    EXPECT_NE(PoolDatas::getBallData(1, 12), set[0]);
+}
+
+TEST_F(PoolDatasTest, SetBallsReleasesTheOldSet) {
+    BallPtr old = PoolDatas::getBallData(3, 12);
+    PoolDatas::setBalls({old}, nullptr);
+    BallPtr fresh = PoolDatas::getBallData(4, 12);
+    PoolDatas::setBalls({fresh}, fresh);
+    EXPECT_EQ(PoolDatas::balls.size(), 1u);
+    EXPECT_EQ(PoolDatas::getBallData(3, 12), old);
+}
+
+TEST_F(PoolDatasTest, RemoveAddAndReleaseAll) {
+    BallPtr a = PoolDatas::getBallData(1, 12), b = PoolDatas::getBallData(2, 12);
+    PoolDatas::setBalls({a, b}, nullptr);
+    BallPtr stranger = PoolDatas::getBallData(9, 12);
+    EXPECT_TRUE(PoolDatas::removeBall(stranger));
+    EXPECT_EQ(PoolDatas::balls.size(), 2u);
+    EXPECT_TRUE(PoolDatas::removeBall(a));
+    EXPECT_EQ(PoolDatas::balls.size(), 1u);
+    EXPECT_EQ(PoolDatas::addBalls({a, stranger}), 3u);
+    EXPECT_EQ(PoolDatas::balls.back(), stranger);
+    PoolDatas::releaseAllBalls();
+    EXPECT_TRUE(PoolDatas::balls.empty());
+    EXPECT_EQ(PoolDatas::guideBall, nullptr);
+}
+
+TEST_F(PoolDatasTest, GeometryIsSetOnceAndTellsTheRenderer) {
+    double told = -1;
+    PoolDatas::ballRenderRadiusHook = [&](double r) { told = r; };
+    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    PoolDatas::setBallConfig(std::make_shared<BallConfigBase>(20, 20));
+    EXPECT_EQ(PoolDatas::ballConfig->RADIUS, 12);
+    EXPECT_EQ(told, 12);
+    auto t = std::make_shared<Table01Config>();
+    PoolDatas::setTableConfig(t);
+    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+    EXPECT_EQ(PoolDatas::tableConfig, t);
+    PoolDatas::ballRenderRadiusHook = nullptr;
+}
+
+TEST_F(PoolDatasTest, CloneTakesAPooledBallAtRest) {
+    BallPtr a = PoolDatas::getBallData(6, 12);
+    a->setPosition(5, 6);
+    a->setVelocity(1, 2);
+    a->setState(1);
+    BallPtr c = a->clone();
+    EXPECT_NE(c, a);
+    EXPECT_EQ(c->number(), 6);
+    EXPECT_EQ(c->positionY(), 6);
+    EXPECT_EQ(c->last_positionY(), 6);
+    EXPECT_EQ(c->state(), 1);
+    EXPECT_FALSE(c->isMoving());
+}
+
+}  // namespace
