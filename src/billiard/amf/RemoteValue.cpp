@@ -1,33 +1,72 @@
 #include "billiard/amf/RemoteValue.h"
 
-#include <cstdint>
-#include <sstream>
-#include <vector>
+#include <charconv>
+#include <cmath>
 
 #include "billiard/amf/RemotingClientOption.h"
 
 namespace billiard {
 
+using platform::AmfValue;
+
+namespace {
+std::string shortest(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (v == 0) return "0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
 std::string remoteValueText(const RemoteValue& v) {
-    if (!v.has_value()) return "null";
-    if (auto p = std::any_cast<std::string>(&v)) return *p;
-    if (auto p = std::any_cast<const char*>(&v)) return *p;
-    if (auto p = std::any_cast<int32_t>(&v)) return std::to_string(*p);
-    if (auto p = std::any_cast<uint32_t>(&v)) return std::to_string(*p);
-    if (auto p = std::any_cast<int64_t>(&v)) return std::to_string(*p);
-    if (auto p = std::any_cast<bool>(&v)) return *p ? "true" : "false";
-    if (auto p = std::any_cast<double>(&v)) {
-        std::ostringstream os;
-        os.precision(17);
-        os << *p;
-        return os.str();
+    switch (v.type()) {
+        case AmfValue::Type::Undefined: return "undefined";
+        case AmfValue::Type::Null: return "null";
+        case AmfValue::Type::Boolean: return v.asBool() ? "true" : "false";
+        case AmfValue::Type::Integer: return std::to_string(v.asInt());
+        case AmfValue::Type::Double: return shortest(v.asDouble());
+        case AmfValue::Type::String: return v.asString();
+        case AmfValue::Type::Date: return shortest(v.asDate().ms);
+        case AmfValue::Type::Array:
+        case AmfValue::Type::VectorObject: {
+            std::string s;
+            auto items = remoteListItems(v);
+            for (size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + remoteValueText(items[i]);
+            return s;
+        }
+        case AmfValue::Type::Object: {
+            const auto& o = v.asObject();
+            if (o && o->externalizable) return remoteValueText(o->external);
+            return "[object " + (o && !o->className.empty() ? o->className : std::string("Object")) + "]";
+        }
+        default: return "[" + v.debugText() + "]";
     }
-    if (auto p = std::any_cast<std::vector<RemoteValue>>(&v)) {
-        std::string s;
-        for (size_t i = 0; i < p->size(); ++i) s += (i ? "," : "") + remoteValueText((*p)[i]);
-        return s;
+}
+
+std::vector<RemoteValue> remoteListItems(const RemoteValue& v) {
+    switch (v.type()) {
+        case AmfValue::Type::Array: return v.asArray() ? v.asArray()->dense : std::vector<RemoteValue>{};
+        case AmfValue::Type::VectorObject: return v.asVectorObject() ? v.asVectorObject()->items : std::vector<RemoteValue>{};
+        case AmfValue::Type::Object: {
+            const auto& o = v.asObject();
+            if (o && o->externalizable) return remoteListItems(o->external);
+            return {};
+        }
+        default: return {};
     }
-    return "[object]";
+}
+
+RemoteValue makeRemoteList(std::vector<RemoteValue> items) { return RemoteValue(platform::makeAmfArray(std::move(items))); }
+
+const RemoteValue* remoteMember(const RemoteValue& v, const std::string& name) {
+    if (v.type() != AmfValue::Type::Object || !v.asObject()) return nullptr;
+    return v.asObject()->get(name);
+}
+
+std::string remoteClassName(const RemoteValue& v) {
+    if (v.type() != AmfValue::Type::Object || !v.asObject()) return "";
+    return v.asObject()->className;
 }
 
 std::string RemotingFaultValue::text() const {

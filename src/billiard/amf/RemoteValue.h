@@ -1,21 +1,28 @@
 #pragma once
 
-#include <any>
 #include <string>
+#include <vector>
+
+#include "platform/amf/AmfValue.h"
 
 namespace billiard {
 
-// One argument or answer of a remote call, as the transport hands it over: a plain value (int,
-// unsigned, bool, double, text, list) or a shared pointer to a record type that the AMF alias
-// registry knows. An empty value is the AMF null. The transport does the AMF3 encoding.
-using RemoteValue = std::any;
+// One argument or answer of a remote call: an AMF3 value. Typed records travel as objects whose
+// class name is their alias.
+using RemoteValue = platform::AmfValue;
+using RemoteDate = platform::AmfDate;
 
-// A point in time as AMF3 carries it: ms since 1970.
-struct RemoteDate {
-    double ms = 0;
-};
-
-// A short text form for log lines.
+// A text form for log lines: texts as they are, numbers in shortest form, lists joined by ",".
 std::string remoteValueText(const RemoteValue& v);
+
+// The items of a list as answers carry it: a plain array, an array collection or list wrapper
+// around one, or an object vector. Anything else has no items.
+std::vector<RemoteValue> remoteListItems(const RemoteValue& v);
+RemoteValue makeRemoteList(std::vector<RemoteValue> items);
+
+// A member of an object (typed or not); null when the value is no object or lacks it.
+const RemoteValue* remoteMember(const RemoteValue& v, const std::string& name);
+// The alias of a typed object, empty otherwise.
+std::string remoteClassName(const RemoteValue& v);
 
 }  // namespace billiard

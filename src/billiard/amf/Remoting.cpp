@@ -30,7 +30,7 @@ RemotingClient::CallHandle Remoting::make(const char* destination, const char* m
 }
 
 RemotingClient::CallHandle Remoting::postSyncDatas(std::vector<RemoteValue> datas, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "postSyncDatas191", std::vector<RemoteValue>{RemoteValue(std::move(datas))},
+    return make(_DESTINATION_OTHER_REMOTING, "postSyncDatas191", std::vector<RemoteValue>{makeRemoteList(std::move(datas))},
                 false, std::move(result), std::move(fault));
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "billiard/amf/RemoteValue.h"
+
 namespace billiard {
 
 // The result of a local game, carried as the data of sync records 201, 211, 221 and 231.
@@ -30,6 +32,9 @@ struct GameRecordVo {
     int32_t normalTaskId = -1;
     int32_t dailyTaskId = -1;
     std::string dailyTaskDateStr;
+
+    RemoteValue toAmf() const;
+    static std::shared_ptr<GameRecordVo> fromAmf(const RemoteValue& v);
 
     // MD5 hex of user id, room name, game time, "g,s,b", combo, wall clock ms and a random number.
     static std::string makeHash(const std::string& userId, const GameRecordVo& r, int64_t wallMs, double random);

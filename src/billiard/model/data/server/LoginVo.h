@@ -32,6 +32,8 @@ struct LoginVo {
     std::vector<std::string> postIds;
     int32_t trickinfoId = 0;
     uint32_t reviewId = 0;
+
+    static std::shared_ptr<LoginVo> fromAmf(const RemoteValue& v);
 };
 
 }  // namespace billiard

@@ -16,7 +16,7 @@ public:
     static constexpr const char* ALIAS = "zdv.billards.vo.SyncDatasVo";
 
     int32_t dataType = 0;
-    RemoteValue datas;  // text, int, RemoteDate or a shared pointer to a typed record
+    RemoteValue datas;  // text, int, date or a typed record
     bool isWin = false;
     std::string roomType;
     int32_t getCoins = 0;
@@ -34,6 +34,11 @@ public:
     // The same with the running clocks and a fresh random number.
     void initHash(const std::string& username);
 
+    // The AMF form. The owner goes along only into the local store, never to the server.
+    RemoteValue toAmf(bool withOwner) const;
+    // Null when the value is not a sync record.
+    static std::shared_ptr<SyncDatasVo> fromAmf(const RemoteValue& v);
+
     // The data as text or int, when it is one.
     std::string datasText() const;
     bool datasIsText() const;
@@ -50,6 +55,10 @@ struct ReturnSyncDataVo {
     static constexpr const char* ALIAS = "zdv.billards.vo.ReturnSyncDataVo";
     UserInfoVoPtr userinfoVo;
     std::vector<SyncDatasVoPtr> syncDatas;
+
+    // Reads the two fields of any answer that carries them (also LoginVo and ShopWithCuesVo);
+    // elements of the list that are not sync records are left out.
+    static ReturnSyncDataVo fromAmf(const RemoteValue& v);
 };
 
 // Wall clock in ms since 1970 and a random number in [0, 1), shared by the hash makers.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "billiard/amf/RemoteValue.h"
 
 namespace billiard {
 
@@ -15,6 +18,8 @@ struct UserDetailVo {
     int32_t lostCoins = 0, weekLostCoins = 0, monthLostCoins = 0;
     int32_t winCount = 0, weekWinCount = 0, monthWinCount = 0;
     int32_t lostCount = 0, weekLostCount = 0, monthLostCount = 0;
+
+    static std::shared_ptr<UserDetailVo> fromAmf(const RemoteValue& v);
 };
 
 // The daily log-in award countdown (alias "zdv.billards.vo.DailyAward").

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "billiard/amf/RemoteValue.h"
+
 namespace billiard {
 
 // A player as the servers describe it (alias "zdv.billards.vo.UserinfoVo"). Dates are ms since 1970.
@@ -43,6 +45,10 @@ public:
 
     // Every field copied; the aim-tool list is the clone's own.
     std::shared_ptr<UserInfoVo> clone() const { return std::make_shared<UserInfoVo>(*this); }
+
+    RemoteValue toAmf() const;
+    // Null when the value is no object.
+    static std::shared_ptr<UserInfoVo> fromAmf(const RemoteValue& v);
 
 private:
     std::string _cueId;
