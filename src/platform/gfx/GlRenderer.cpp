@@ -1,0 +1,609 @@
+#include "platform/gfx/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/display/Texture.h"
+#include "platform/gfx/Scene3D.h"
+
+namespace platform {
+
+namespace {
+
+const char* kVert2D = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uStage;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    vec2 n = aPos / uStage * 2.0 - 1.0;
+    gl_Position = vec4(n.x, -n.y, 0.0, 1.0);
+}
+)";
+
+// Masks are evaluated per pixel instead of with a stencil buffer: the pixel's stage position is
+// mapped into each mask's unit square; outside it is dropped, a texture mask scales coverage.
+const char* kFrag2D = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vWorld;
+uniform sampler2D uTex;
+uniform sampler2D uMask0;
+uniform sampler2D uMask1;
+uniform int uMaskCount;
+uniform vec3 uMaskRow0[2];
+uniform vec3 uMaskRow1[2];
+uniform vec4 uMaskUv[2];
+uniform int uMaskTex[2];
+out vec4 fragColor;
+float maskAt(int i, sampler2D s) {
+    vec3 w = vec3(vWorld, 1.0);
+    vec2 m = vec2(dot(uMaskRow0[i], w), dot(uMaskRow1[i], w));
+    if (m.x < 0.0 || m.y < 0.0 || m.x > 1.0 || m.y > 1.0) return 0.0;
+    if (uMaskTex[i] == 1) return texture(s, uMaskUv[i].xy + m * uMaskUv[i].zw).a;
+    return 1.0;
+}
+void main() {
+    vec4 c = vColor * texture(uTex, vUv);
+    if (uMaskCount > 0) {
+        float k = maskAt(0, uMask0);
+        if (uMaskCount > 1) k *= maskAt(1, uMask1);
+        if (k <= 0.0) discard;
+        c *= k;
+    }
+    fragColor = c;
+}
+)";
+
+const char* kVert3D = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat3 uNormalMat;
+out vec2 vUv;
+out vec3 vNormal;
+void main() {
+    vUv = aUv;
+    vNormal = uNormalMat * aNormal;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFrag3D = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec3 vNormal;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform int uCull;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform float uDiffuse;
+uniform float uAlpha;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    // No depth buffer: a closed solid drops the faces turned away from the camera (+z).
+    if (uCull == 1 && n.z > 0.0) discard;
+    vec4 c = texture(uTex, vUv);
+    if (uLit == 1) {
+        float f = uAmbient + uDiffuse * max(dot(n, -uLightDir), 0.0);
+        c.rgb *= f * uLightColor;
+    }
+    fragColor = c * uAlpha;
+}
+)";
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "[gfx] shader: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        std::fprintf(stderr, "[gfx] program: %s\n", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+class GlTexture final : public TextureGpuData {
+public:
+    GLuint name = 0;
+    uint64_t version = 0;
+    ~GlTexture() override {
+        if (name) glDeleteTextures(1, &name);
+    }
+};
+
+class GlBuffers final : public TextureGpuData {
+public:
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    ~GlBuffers() override {
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+};
+
+void applyBlend(BlendMode m, bool opaque) {
+    if (opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    // Colours are premultiplied; the alpha channel always composites source-over so offscreen
+    // pictures keep a meaningful coverage.
+    switch (m) {
+        case BlendMode::Screen:
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Add:
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        default:
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+constexpr int kMaxQuads = 16384;
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint prog2d = 0, prog3d = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLint uStage = -1, uTex = -1, uMask0 = -1, uMask1 = -1, uMaskCount = -1, uMaskRow0 = -1, uMaskRow1 = -1,
+          uMaskUv = -1, uMaskTex = -1;
+    GLint u3Mvp = -1, u3Normal = -1, u3Tex = -1, u3Lit = -1, u3Cull = -1, u3LightDir = -1, u3LightColor = -1,
+          u3Ambient = -1, u3Diffuse = -1, u3Alpha = -1;
+    std::shared_ptr<TextureSource> white;
+    std::vector<float> verts;
+    int pending = 0;
+    TextureSource* batchTex = nullptr;
+    BlendMode batchBlend = BlendMode::Normal;
+    int batchMask = -2;
+    const QuadList* batchList = nullptr;
+    int pixelW = 0, pixelH = 0;
+    float stageW = 1, stageH = 1;
+};
+
+GlRenderer::GlRenderer() : _d(std::make_unique<Impl>()) {
+    Impl& d = *_d;
+    d.prog2d = link(kVert2D, kFrag2D);
+    d.prog3d = link(kVert3D, kFrag3D);
+    if (!d.prog2d || !d.prog3d) return;
+    d.uStage = glGetUniformLocation(d.prog2d, "uStage");
+    d.uTex = glGetUniformLocation(d.prog2d, "uTex");
+    d.uMask0 = glGetUniformLocation(d.prog2d, "uMask0");
+    d.uMask1 = glGetUniformLocation(d.prog2d, "uMask1");
+    d.uMaskCount = glGetUniformLocation(d.prog2d, "uMaskCount");
+    d.uMaskRow0 = glGetUniformLocation(d.prog2d, "uMaskRow0");
+    d.uMaskRow1 = glGetUniformLocation(d.prog2d, "uMaskRow1");
+    d.uMaskUv = glGetUniformLocation(d.prog2d, "uMaskUv");
+    d.uMaskTex = glGetUniformLocation(d.prog2d, "uMaskTex");
+    d.u3Mvp = glGetUniformLocation(d.prog3d, "uMvp");
+    d.u3Normal = glGetUniformLocation(d.prog3d, "uNormalMat");
+    d.u3Tex = glGetUniformLocation(d.prog3d, "uTex");
+    d.u3Lit = glGetUniformLocation(d.prog3d, "uLit");
+    d.u3Cull = glGetUniformLocation(d.prog3d, "uCull");
+    d.u3LightDir = glGetUniformLocation(d.prog3d, "uLightDir");
+    d.u3LightColor = glGetUniformLocation(d.prog3d, "uLightColor");
+    d.u3Ambient = glGetUniformLocation(d.prog3d, "uAmbient");
+    d.u3Diffuse = glGetUniformLocation(d.prog3d, "uDiffuse");
+    d.u3Alpha = glGetUniformLocation(d.prog3d, "uAlpha");
+
+    glGenVertexArrays(1, &d.vao);
+    glBindVertexArray(d.vao);
+    glGenBuffers(1, &d.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads) * 4 * 8 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    std::vector<uint16_t> idx;
+    idx.reserve(static_cast<size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        uint16_t b = static_cast<uint16_t>(q * 4);
+        for (uint16_t k : {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3), uint16_t(b + 2)})
+            idx.push_back(k);
+    }
+    glGenBuffers(1, &d.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    uint8_t px[4] = {255, 255, 255, 255};
+    d.white = TextureSource::fromRgba(px, 1, 1);
+    d.verts.reserve(static_cast<size_t>(kMaxQuads) * 32);
+}
+
+GlRenderer::~GlRenderer() {
+    Impl& d = *_d;
+    d.white.reset();
+    if (d.ibo) glDeleteBuffers(1, &d.ibo);
+    if (d.vbo) glDeleteBuffers(1, &d.vbo);
+    if (d.vao) glDeleteVertexArrays(1, &d.vao);
+    if (d.prog2d) glDeleteProgram(d.prog2d);
+    if (d.prog3d) glDeleteProgram(d.prog3d);
+}
+
+bool GlRenderer::ok() const { return _d->prog2d && _d->prog3d; }
+
+unsigned GlRenderer::textureFor(TextureSource& src) {
+    auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
+    if (t && t->version == src.version()) return t->name;
+    if (!t) {
+        auto fresh = std::make_unique<GlTexture>();
+        glGenTextures(1, &fresh->name);
+        t = fresh.get();
+        src.gpu = std::move(fresh);
+    }
+    glBindTexture(GL_TEXTURE_2D, t->name);
+    GLint filter = src.smoothing ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto& px = src.pixels();
+    size_t n = static_cast<size_t>(src.width()) * src.height() * 4;
+    if (px.size() >= n) {
+        // Premultiply on the way up so every blend works on premultiplied colour.
+        std::vector<uint8_t> pm(n);
+        for (size_t i = 0; i < n; i += 4) {
+            unsigned a = px[i + 3];
+            pm[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
+            pm[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
+            pm[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
+            pm[i + 3] = static_cast<uint8_t>(a);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width(), src.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width(), src.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    t->version = src.version();
+    ++_stats.uploads;
+    return t->name;
+}
+
+void GlRenderer::begin(int pixelW, int pixelH, float stageW, float stageH) {
+    Impl& d = *_d;
+    d.pixelW = pixelW;
+    d.pixelH = pixelH;
+    d.stageW = stageW > 0 ? stageW : 1;
+    d.stageH = stageH > 0 ? stageH : 1;
+    glViewport(0, 0, pixelW, pixelH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::clear(uint32_t rgb, float alpha) {
+    flush();
+    glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.f * alpha, static_cast<float>((rgb >> 8) & 0xFF) / 255.f * alpha,
+                 static_cast<float>(rgb & 0xFF) / 255.f * alpha, alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::drawDisplayList(const DisplayObject& root, const Matrix2D& base) {
+    _scratch.clear();
+    _scratch.build(root, base);
+    drawQuads(_scratch);
+    flush();  // the list is reused by the next call
+}
+
+void GlRenderer::drawQuads(const QuadList& list) {
+    Impl& d = *_d;
+    if (!ok()) return;
+    for (const DrawQuad& q : list.quads) {
+        TextureSource* tex = q.texture ? q.texture : d.white.get();
+        if (d.pending > 0 &&
+            (tex != d.batchTex || q.blend != d.batchBlend || q.mask != d.batchMask || &list != d.batchList ||
+             d.pending >= kMaxQuads)) {
+            flush();
+        }
+        d.batchTex = tex;
+        d.batchBlend = q.blend;
+        d.batchMask = q.mask;
+        d.batchList = &list;
+        float a = q.a;
+        float col[4] = {q.r * a, q.g * a, q.b * a, a};
+        for (const QuadVertex& v : q.v) {
+            d.verts.insert(d.verts.end(), {v.x, v.y, v.u, v.v, col[0], col[1], col[2], col[3]});
+        }
+        ++d.pending;
+        ++_stats.quads;
+    }
+}
+
+void GlRenderer::flush() {
+    Impl& d = *_d;
+    if (d.pending == 0 || !ok()) {
+        d.verts.clear();
+        d.pending = 0;
+        return;
+    }
+    glUseProgram(d.prog2d);
+    glUniform2f(d.uStage, d.stageW, d.stageH);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureFor(*d.batchTex));
+    glUniform1i(d.uTex, 0);
+    glUniform1i(d.uMask0, 1);
+    glUniform1i(d.uMask1, 2);
+    // Up to two nested masks: the quad's own and its parent.
+    int count = 0;
+    float row0[6] = {}, row1[6] = {}, uv[8] = {};
+    int hasTex[2] = {0, 0};
+    const QuadList* list = d.batchList;
+    for (int m = d.batchMask; list && m >= 0 && m < static_cast<int>(list->masks.size()) && count < 2;
+         m = list->masks[static_cast<size_t>(m)].parent) {
+        const DrawMask& dm = list->masks[static_cast<size_t>(m)];
+        const Matrix2D& w = dm.worldToUnit;
+        row0[count * 3] = w.a, row0[count * 3 + 1] = w.c, row0[count * 3 + 2] = w.tx;
+        row1[count * 3] = w.b, row1[count * 3 + 1] = w.d, row1[count * 3 + 2] = w.ty;
+        uv[count * 4] = dm.uv.x, uv[count * 4 + 1] = dm.uv.y, uv[count * 4 + 2] = dm.uv.width,
+                   uv[count * 4 + 3] = dm.uv.height;
+        glActiveTexture(GL_TEXTURE1 + count);
+        if (dm.texture) {
+            hasTex[count] = 1;
+            glBindTexture(GL_TEXTURE_2D, textureFor(*dm.texture));
+        } else {
+            glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
+        }
+        ++count;
+    }
+    for (int k = count; k < 2; ++k) {
+        glActiveTexture(GL_TEXTURE1 + k);
+        glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(d.uMaskCount, count);
+    glUniform3fv(d.uMaskRow0, 2, row0);
+    glUniform3fv(d.uMaskRow1, 2, row1);
+    glUniform4fv(d.uMaskUv, 2, uv);
+    glUniform1iv(d.uMaskTex, 2, hasTex);
+    applyBlend(d.batchBlend, false);
+    glBindVertexArray(d.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)), d.verts.data());
+    glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    ++_stats.drawCalls;
+    d.verts.clear();
+    d.pending = 0;
+}
+
+namespace {
+
+struct Affine3 {
+    // 3x4 row-major: rotation/scale part and translation.
+    double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    Affine3 operator*(const Affine3& o) const {
+        Affine3 r;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                double s = j == 3 ? m[i * 4 + 3] : 0;
+                for (int k = 0; k < 3; ++k) s += m[i * 4 + k] * o.m[k * 4 + j];
+                r.m[i * 4 + j] = s;
+            }
+        }
+        return r;
+    }
+};
+
+Affine3 localOf(const Object3D& o) {
+    Affine3 a;
+    for (int i = 0; i < 3; ++i) {
+        a.m[i * 4 + 0] = o.orientation.at(i, 0) * o.scale.x;
+        a.m[i * 4 + 1] = o.orientation.at(i, 1) * o.scale.y;
+        a.m[i * 4 + 2] = o.orientation.at(i, 2) * o.scale.z;
+    }
+    a.m[3] = o.position.x;
+    a.m[7] = o.position.y;
+    a.m[11] = o.position.z;
+    return a;
+}
+
+}  // namespace
+
+void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, float vy, float vw, float vh) {
+    Impl& d = *_d;
+    if (!ok() || vw <= 0 || vh <= 0) return;
+    flush();
+    float sx = static_cast<float>(d.pixelW) / d.stageW, sy = static_cast<float>(d.pixelH) / d.stageH;
+    GLint px = static_cast<GLint>(std::lround(vx * sx)), pw = static_cast<GLint>(std::lround(vw * sx));
+    GLint ph = static_cast<GLint>(std::lround(vh * sy));
+    GLint py = d.pixelH - static_cast<GLint>(std::lround(vy * sy)) - ph;
+    glViewport(px, py, pw, ph);
+    glUseProgram(d.prog3d);
+    glUniform1i(d.u3Tex, 0);
+    Vector3D L = scene.light.direction.normalized();
+    glUniform3f(d.u3LightDir, static_cast<float>(L.x), static_cast<float>(L.y), static_cast<float>(L.z));
+    uint32_t lc = scene.light.color;
+    glUniform3f(d.u3LightColor, static_cast<float>((lc >> 16) & 0xFF) / 255.f, static_cast<float>((lc >> 8) & 0xFF) / 255.f,
+                static_cast<float>(lc & 0xFF) / 255.f);
+    glUniform1f(d.u3Ambient, static_cast<float>(scene.light.ambient));
+    glUniform1f(d.u3Diffuse, static_cast<float>(scene.light.diffuse));
+
+    // Camera as an affine map to normalised device x, y; z is dropped (no depth buffer).
+    double aspect = static_cast<double>(vw) / vh;
+    double r = -cam.roll * 3.14159265358979323846 / 180.0, cr = std::cos(r), sr = std::sin(r);
+    double halfH = cam.projectionHeight / 2, halfW = halfH * aspect;
+    Affine3 proj;
+    const double cx = cam.position.x, cy = cam.position.y;
+    double pm[12] = {cr / halfW, -sr / halfW, 0, (-cr * cx + sr * cy) / halfW,
+                     sr / halfH, cr / halfH,  0, (-sr * cx - cr * cy) / halfH,
+                     0,          0,           0, 0};
+    std::memcpy(proj.m, pm, sizeof pm);
+
+    glActiveTexture(GL_TEXTURE0);
+    // Depth-first in child order: the order given is the drawing order.
+    std::function<void(const Object3D&, const Affine3&, const Matrix3x3&)> visit =
+        [&](const Object3D& o, const Affine3& parent, const Matrix3x3& parentRot) {
+            if (!o.visible) return;
+            Affine3 world = parent * localOf(o);
+            Matrix3x3 rot = parentRot * o.orientation;
+            if (auto* mesh = dynamic_cast<const Mesh3D*>(&o); mesh && mesh->geometry) {
+                Geometry3D& g = *mesh->geometry;
+                auto* buf = dynamic_cast<GlBuffers*>(g.gpu.get());
+                if (!buf) {
+                    auto fresh = std::make_unique<GlBuffers>();
+                    glGenVertexArrays(1, &fresh->vao);
+                    glBindVertexArray(fresh->vao);
+                    glGenBuffers(1, &fresh->vbo);
+                    glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+                    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(float)),
+                                 g.vertices.data(), GL_STATIC_DRAW);
+                    glGenBuffers(1, &fresh->ibo);
+                    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
+                    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
+                                 g.indices.data(), GL_STATIC_DRAW);
+                    const GLsizei st = 8 * sizeof(float);
+                    glEnableVertexAttribArray(0);
+                    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, nullptr);
+                    glEnableVertexAttribArray(1);
+                    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(3 * sizeof(float)));
+                    glEnableVertexAttribArray(2);
+                    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(6 * sizeof(float)));
+                    fresh->count = static_cast<GLsizei>(g.indices.size());
+                    buf = fresh.get();
+                    g.gpu = std::move(fresh);
+                }
+                Affine3 mvp = proj * world;
+                float m4[16] = {};  // column-major
+                for (int row = 0; row < 3; ++row) {
+                    for (int col = 0; col < 4; ++col) m4[col * 4 + row] = static_cast<float>(mvp.m[row * 4 + col]);
+                }
+                m4[15] = 1;
+                glUniformMatrix4fv(d.u3Mvp, 1, GL_FALSE, m4);
+                float n3[9];
+                for (int row = 0; row < 3; ++row) {
+                    for (int col = 0; col < 3; ++col) n3[col * 3 + row] = static_cast<float>(rot.at(row, col));
+                }
+                glUniformMatrix3fv(d.u3Normal, 1, GL_FALSE, n3);
+                const Material3D& mat = mesh->material;
+                TextureSource* ts = mat.texture && *mat.texture ? mat.texture->source().get() : d.white.get();
+                glBindTexture(GL_TEXTURE_2D, textureFor(*ts));
+                glUniform1i(d.u3Lit, mat.lit ? 1 : 0);
+                glUniform1i(d.u3Cull, g.closed ? 1 : 0);
+                glUniform1f(d.u3Alpha, static_cast<float>(std::clamp(mat.alpha, 0.0, 1.0)));
+                bool opaque = mat.blendMode == BlendMode::Normal && !mat.alphaBlending && mat.alpha >= 1;
+                applyBlend(mat.blendMode, opaque);
+                glBindVertexArray(buf->vao);
+                glDrawElements(GL_TRIANGLES, buf->count, GL_UNSIGNED_INT, nullptr);
+                ++_stats.drawCalls;
+            }
+            for (auto& c : o.children()) visit(*c, world, rot);
+        };
+    visit(scene.root, Affine3{}, Matrix3x3{});
+    glBindVertexArray(0);
+    glViewport(0, 0, d.pixelW, d.pixelH);
+}
+
+PixelImage GlRenderer::readPixels(int x, int y, int w, int h) {
+    Impl& d = *_d;
+    flush();
+    PixelImage img;
+    if (w <= 0 || h <= 0) return img;
+    img.width = w;
+    img.height = h;
+    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, d.pixelH - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    img.rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int r = 0; r < h; ++r) {
+        std::memcpy(img.rgba.data() + static_cast<size_t>(r) * row, raw.data() + static_cast<size_t>(h - 1 - r) * row, row);
+    }
+    // Back to straight alpha.
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        unsigned a = img.rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int k = 0; k < 3; ++k) img.rgba[i + k] = static_cast<uint8_t>(std::min(255u, (img.rgba[i + k] * 255u + a / 2) / a));
+    }
+    return img;
+}
+
+PixelImage GlRenderer::renderToImage(const DisplayObject& root, int w, int h, uint32_t clearArgb, const Matrix2D& base) {
+    Impl& d = *_d;
+    PixelImage out;
+    if (w <= 0 || h <= 0 || !ok()) return out;
+    flush();
+    GLint prevFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+    int savedW = d.pixelW, savedH = d.pixelH;
+    float savedSW = d.stageW, savedSH = d.stageH;
+    GLuint tex = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        begin(w, h, static_cast<float>(w), static_cast<float>(h));
+        float a = static_cast<float>((clearArgb >> 24) & 0xFF) / 255.f;
+        clear(clearArgb & 0xFFFFFF, a);
+        drawDisplayList(root, base);
+        out = readPixels(0, 0, w, h);
+    } else {
+        std::fprintf(stderr, "[gfx] offscreen target %dx%d incomplete\n", w, h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    begin(savedW, savedH, savedSW, savedSH);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/QuadList.h"
+#include "platform/gfx/PixelImage.h"
+
+namespace platform {
+
+class Scene3D;
+class Camera3D;
+
+// Draws on the current GL context: batched 2D quads (display lists) and the 3D scene, into the
+// back buffer or an offscreen target. Textures are uploaded on first use and again whenever their
+// source's version moves. Coordinates are stage pixels, y down, mapped onto the whole target.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+    bool ok() const;
+
+    // Starts drawing into the bound framebuffer of pixelW x pixelH showing stageW x stageH.
+    void begin(int pixelW, int pixelH, float stageW, float stageH);
+    void clear(uint32_t rgb, float alpha = 1);
+    void drawDisplayList(const DisplayObject& root, const Matrix2D& base = {});
+    void drawQuads(const QuadList& list);
+    // The 3D scene into a viewport given in stage pixels (top-left origin); shares the target and
+    // neither clears nor presents.
+    void drawScene(const Scene3D& scene, const Camera3D& camera, float vx, float vy, float vw, float vh);
+    void flush();
+
+    // The target's pixels (before present), straight alpha, top row first.
+    PixelImage readPixels(int x, int y, int w, int h);
+    // Draws a tree into a new w x h picture through an offscreen target (transparent background
+    // unless a clear colour with alpha is given as 0xAARRGGBB).
+    PixelImage renderToImage(const DisplayObject& root, int w, int h, uint32_t clearArgb = 0,
+                             const Matrix2D& base = {});
+
+    // Uploads (or refreshes) a source; returns the GL texture name, 0 on failure.
+    unsigned textureFor(TextureSource& src);
+
+    struct Stats {
+        int drawCalls = 0;
+        int quads = 0;
+        int uploads = 0;
+    };
+    const Stats& stats() const { return _stats; }
+    void resetStats() { _stats = {}; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _d;
+    QuadList _scratch;
+    Stats _stats;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TextureSource;
+
+// Pixels read back from the GPU or decoded from a file: straight-alpha RGBA, rows top first.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // 0xAARRGGBB; 0 outside.
+    uint32_t pixel(int x, int y) const;
+    bool savePng(const std::string& path) const;
+    // Empty image on a missing or broken file.
+    static PixelImage loadPng(const std::string& path);
+    static PixelImage decodePng(const uint8_t* data, size_t size);
+    std::shared_ptr<TextureSource> toTextureSource() const;
+};
+
+}  // namespace platform
