@@ -220,6 +220,8 @@ bool AmfObject::remove(const std::string& name) {
     return false;
 }
 
+void PrintTo(const AmfValue& v, std::ostream* os) { *os << v.debugText(); }
+
 std::shared_ptr<AmfObject> makeAmfObject(std::string className) {
     auto o = std::make_shared<AmfObject>();
     o->className = std::move(className);

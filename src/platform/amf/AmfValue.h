@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <utility>
@@ -180,6 +181,9 @@ struct AmfDictionary {
     bool weakKeys = false;
     std::vector<std::pair<AmfValue, AmfValue>> entries;
 };
+
+// Test failure output.
+void PrintTo(const AmfValue& v, std::ostream* os);
 
 // Builders for tests and callers.
 std::shared_ptr<AmfObject> makeAmfObject(std::string className = {});

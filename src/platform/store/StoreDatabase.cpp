@@ -1,0 +1,238 @@
+#include "platform/store/StoreDatabase.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/amf/Amf3Codec.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path envPath(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? fs::path(v) : fs::path();
+}
+
+fs::path homeDir(const char* xdg, const char* fallback) {
+    if (auto x = envPath(xdg); !x.empty()) return x / "orvanta";
+    if (auto h = envPath("HOME"); !h.empty()) return h / fallback / "orvanta";
+    return fs::path(".orvanta");
+}
+
+std::string context(const std::string& store, const std::string& key) { return store + '\0' + key; }
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+}  // namespace
+
+fs::path resolveStoreDataDir(const StoreOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (auto d = envPath("ORVANTA_DATA_DIR"); !d.empty()) return d;
+    return homeDir("XDG_DATA_HOME", ".local/share");
+}
+
+fs::path resolveStoreKeyFile(const StoreOptions& o) {
+    if (!o.keyFile.empty()) return o.keyFile;
+    if (auto k = envPath("ORVANTA_KEY_FILE"); !k.empty()) return k;
+    return homeDir("XDG_CONFIG_HOME", ".config") / "store.key";
+}
+
+std::shared_ptr<StoreDatabase> StoreDatabase::open(const StoreOptions& options, std::string* error) {
+    std::shared_ptr<StoreDatabase> db(new StoreDatabase());
+    fs::path dir = resolveStoreDataDir(options);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    db->_path = dir / options.fileName;
+    db->_keys = options.keySource ? options.keySource : std::make_shared<KeyFileSource>(resolveStoreKeyFile(options));
+    int rc = sqlite3_open_v2(db->_path.c_str(), &db->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = "cannot open " + db->_path.string() + ": " + (db->_db ? sqlite3_errmsg(db->_db) : "");
+        return nullptr;
+    }
+    ::chmod(db->_path.c_str(), 0600);
+    sqlite3_busy_timeout(db->_db, 2000);
+    char* msg = nullptr;
+    rc = sqlite3_exec(db->_db,
+                      "CREATE TABLE IF NOT EXISTS kv (store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
+                      " sealed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (store, key))",
+                      nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        if (error) *error = std::string("cannot prepare ") + db->_path.string() + ": " + (msg ? msg : "");
+        sqlite3_free(msg);
+        return nullptr;
+    }
+    return db;
+}
+
+StoreDatabase::~StoreDatabase() {
+    if (_db) sqlite3_close_v2(_db);
+}
+
+void StoreDatabase::log(const std::string& line) const {
+    if (_log) {
+        _log(line);
+    } else {
+        std::cerr << "[store] " << line << std::endl;
+    }
+}
+
+bool StoreDatabase::setQueryOnly(bool on) {
+    return sqlite3_exec(_db, on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+}
+
+std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::string& store, std::string* error) {
+    std::map<std::string, Row> rows;
+    Stmt st;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value, sealed FROM kv WHERE store = ?1", -1, &st.s, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(_db);
+        return rows;
+    }
+    sqlite3_bind_text(st.s, 1, store.data(), int(store.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st.s) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        const auto* v = static_cast<const uint8_t*>(sqlite3_column_blob(st.s, 1));
+        int n = sqlite3_column_bytes(st.s, 1);
+        Row r;
+        if (v && n > 0) r.value.assign(v, v + n);
+        r.sealed = sqlite3_column_int(st.s, 2) != 0;
+        rows.emplace(k ? k : "", std::move(r));
+    }
+    return rows;
+}
+
+bool StoreDatabase::commit(const std::string& store, const std::map<std::string, std::optional<AmfValue>>& changes,
+                           std::string* error, std::set<std::string>* unsealed) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (error) *error = sqlite3_errmsg(_db);
+        return false;
+    }
+    Stmt put, del;
+    if (sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (store, key, value, sealed) VALUES (?1, ?2, ?3, ?4)", -1,
+                           &put.s, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE store = ?1 AND key = ?2", -1, &del.s, nullptr) != SQLITE_OK) {
+        return fail(sqlite3_errmsg(_db));
+    }
+    for (const auto& [key, value] : changes) {
+        sqlite3_stmt* s = value ? put.s : del.s;
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, store.data(), int(store.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+            std::vector<uint8_t> bytes = encodeAmf3(*value);
+            bool seal = isProtected(key);
+            if (seal) {
+                std::string why;
+                auto k = _keys ? _keys->key(&why) : std::nullopt;
+                auto sealed = k ? CredentialCipher::seal(*k, bytes, context(store, key)) : std::nullopt;
+                if (!sealed) {
+                    // never in the clear: this one waits, the others are written
+                    unsealed->insert(key);
+                    if (error) *error = "cannot seal " + key + (why.empty() ? "" : ": " + why);
+                    continue;
+                }
+                bytes = std::move(*sealed);
+            }
+            sqlite3_bind_blob(s, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 4, seal ? 1 : 0);
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) return fail(sqlite3_errmsg(_db));
+    }
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(_db));
+    return true;
+}
+
+std::shared_ptr<SharedStore> StoreDatabase::store(const std::string& name) {
+    if (auto it = _stores.find(name); it != _stores.end()) {
+        if (auto s = it->second.lock()) return s;
+    }
+    std::shared_ptr<SharedStore> s(new SharedStore(shared_from_this(), name));
+    std::string err;
+    auto rows = loadRows(name, &err);
+    if (!err.empty()) log("cannot read store " + name + ": " + err);
+    for (auto& [key, row] : rows) {
+        std::vector<uint8_t> bytes = std::move(row.value);
+        if (row.sealed) {
+            std::string why;
+            auto k = _keys ? _keys->key(&why) : std::nullopt;
+            auto plain = k ? CredentialCipher::open(*k, bytes, context(name, key)) : std::nullopt;
+            if (!plain) {
+                log("cannot unseal " + name + "/" + key + (why.empty() ? "" : ": " + why));
+                continue;
+            }
+            bytes = std::move(*plain);
+        }
+        std::string why;
+        auto v = decodeAmf3(bytes, &why);
+        if (!v) {
+            log("dropping unreadable value " + name + "/" + key + ": " + why);
+            continue;
+        }
+        if (!row.sealed && isProtected(key)) s->_plainCredentials.insert(key);
+        s->_values.emplace(key, std::move(*v));
+    }
+    _stores[name] = s;
+    return s;
+}
+
+std::optional<AmfValue> SharedStore::get(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    if (_plainCredentials.erase(key)) {
+        // an older store kept this credential in the clear: store it sealed now
+        _pending[key] = it->second;
+        std::string err;
+        if (!flush(&err)) _db->log("cannot re-protect " + _name + "/" + key + ": " + err);
+    }
+    return it->second;
+}
+
+bool SharedStore::set(const std::string& key, std::optional<AmfValue> value, std::string* error) {
+    if (value && value->isNone()) value.reset();
+    if (value) {
+        _values[key] = *value;
+    } else {
+        _values.erase(key);
+    }
+    _plainCredentials.erase(key);
+    _pending[key] = std::move(value);
+    return flush(error);
+}
+
+bool SharedStore::flush(std::string* error) {
+    if (_pending.empty()) return true;
+    std::string err;
+    std::set<std::string> unsealed;
+    if (!_db->commit(_name, _pending, &err, &unsealed)) {
+        if (error) *error = err;
+        return false;
+    }
+    // committed, except the values that could not be sealed
+    for (auto it = _pending.begin(); it != _pending.end();) {
+        it = unsealed.count(it->first) ? std::next(it) : _pending.erase(it);
+    }
+    if (!unsealed.empty() && error) *error = err;
+    return unsealed.empty();
+}
+
+std::vector<std::string> SharedStore::keys() const {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : _values) out.push_back(k);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/amf/AmfValue.h"
+#include "platform/store/CredentialCipher.h"
+
+struct sqlite3;
+
+namespace platform {
+
+struct StoreOptions {
+    // Folder of the database file; empty: $ORVANTA_DATA_DIR, else $XDG_DATA_HOME/orvanta, else
+    // ~/.local/share/orvanta.
+    std::filesystem::path dataDir;
+    std::string fileName = "stores.sqlite";
+    // Key file of the credential key; empty: $ORVANTA_KEY_FILE, else $XDG_CONFIG_HOME/orvanta/store.key,
+    // else ~/.config/orvanta/store.key (outside the data folder, so a copied database holds no key).
+    std::filesystem::path keyFile;
+    // Replaces the key file (tests).
+    std::shared_ptr<StoreKeySource> keySource;
+};
+
+std::filesystem::path resolveStoreDataDir(const StoreOptions& options);
+std::filesystem::path resolveStoreKeyFile(const StoreOptions& options);
+
+class SharedStore;
+
+// One SQLite file holding every named store: one row per store and key, the value AMF3-encoded,
+// credential keys sealed with AES-256-GCM.
+class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
+public:
+    static std::shared_ptr<StoreDatabase> open(const StoreOptions& options, std::string* error = nullptr);
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase&) = delete;
+    StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+    // The named store, loaded on first request and then the same object.
+    std::shared_ptr<SharedStore> store(const std::string& name);
+
+    // Keys whose values are sealed at rest, in every store.
+    void setProtectedKeys(std::set<std::string> keys) { _protected = std::move(keys); }
+    bool isProtected(const std::string& key) const { return _protected.count(key) != 0; }
+
+    const std::filesystem::path& path() const { return _path; }
+    // Refuses every write from now on (diagnostics, and tests of failed writes).
+    bool setQueryOnly(bool on);
+
+    // Error lines go here (default: standard error).
+    void setLogger(std::function<void(const std::string&)> log) { _log = std::move(log); }
+
+private:
+    friend class SharedStore;
+    StoreDatabase() = default;
+    struct Row {
+        std::vector<uint8_t> value;
+        bool sealed = false;
+    };
+    std::map<std::string, Row> loadRows(const std::string& store, std::string* error);
+    // Writes every change in one transaction; none = delete.
+    // True when the transaction committed. A credential that cannot be sealed is left out of it and
+    // named in unsealed.
+    bool commit(const std::string& store, const std::map<std::string, std::optional<AmfValue>>& changes,
+                std::string* error, std::set<std::string>* unsealed);
+    void log(const std::string& line) const;
+
+    sqlite3* _db = nullptr;
+    std::filesystem::path _path;
+    std::shared_ptr<StoreKeySource> _keys;
+    std::set<std::string> _protected;
+    std::map<std::string, std::weak_ptr<SharedStore>> _stores;
+    std::function<void(const std::string&)> _log;
+};
+
+// A named store of typed values. Reads come from memory; every set writes the store's pending
+// changes in one committed transaction before it returns. When that write fails the new value
+// stays visible and stays pending, so the next write that succeeds stores it too.
+class SharedStore {
+public:
+    const std::string& name() const { return _name; }
+
+    // None when absent.
+    std::optional<AmfValue> get(const std::string& key);
+    // None (or a null value) makes the key absent. False, with the reason, when storing failed.
+    bool set(const std::string& key, std::optional<AmfValue> value, std::string* error = nullptr);
+    // Writes what is pending; true when nothing is left pending.
+    bool flush(std::string* error = nullptr);
+    bool hasPending() const { return !_pending.empty(); }
+    std::vector<std::string> keys() const;
+
+private:
+    friend class StoreDatabase;
+    SharedStore(std::shared_ptr<StoreDatabase> db, std::string name) : _db(std::move(db)), _name(std::move(name)) {}
+
+    std::shared_ptr<StoreDatabase> _db;
+    std::string _name;
+    std::map<std::string, AmfValue> _values;
+    std::map<std::string, std::optional<AmfValue>> _pending;
+    std::set<std::string> _plainCredentials;  // found in the clear; sealed at first read
+};
+
+}  // namespace platform

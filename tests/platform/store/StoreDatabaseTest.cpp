@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/amf/Amf3Codec.h"
+#include "platform/amf/ClassAliasRegistry.h"
+#include "platform/store/StoreDatabase.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ServerInfo {
+    std::string serverAddr;
+    std::string lang;
+    std::string cdn;
+};
+
+const char* kToken = "EAABsecretTOKEN0123456789";
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() /
+               ("orv_store_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        StoreKey k{};
+        for (size_t i = 0; i < k.size(); ++i) k[i] = uint8_t(i * 7 + 1);
+        _key = std::make_shared<FixedKeySource>(k);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    std::shared_ptr<StoreDatabase> openDb(std::shared_ptr<StoreKeySource> keys = nullptr) {
+        StoreOptions o;
+        o.dataDir = _dir;
+        o.keySource = keys ? keys : _key;
+        std::string err;
+        auto db = StoreDatabase::open(o, &err);
+        EXPECT_TRUE(db) << err;
+        db->setProtectedKeys({"facebookMobileAccessToken", "weiboAccessToken", "QQ_OPEN_KEY"});
+        db->setLogger([this](const std::string& l) { _log.push_back(l); });
+        return db;
+    }
+
+    // Every byte the store left on disk, journal files included.
+    std::string diskBytes() {
+        std::string all;
+        for (auto& e : fs::directory_iterator(_dir)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+
+    fs::path _dir;
+    std::shared_ptr<FixedKeySource> _key;
+    std::vector<std::string> _log;
+};
+
+}  // namespace
+
+TEST_F(StoreTest, TypedRecordsSurviveClosingAndReopening) {
+    ClassAliasRegistry reg;
+    reg.registerClass<ServerInfo>("ServerInfo", {amfField("serverAddr", &ServerInfo::serverAddr),
+                                                 amfField("lang", &ServerInfo::lang), amfField("cdn", &ServerInfo::cdn)});
+    {
+        auto db = openDb();
+        auto s = db->store("pool_config");
+        ASSERT_TRUE(s->set("serverDomainV2", reg.toAmf(ServerInfo{"lobby.example", "zh-CN", "cdn.example"})));
+        auto rec = makeAmfObject();
+        rec->set("date", 1.5e12);
+        rec->set("balls", makeAmfArray({int32_t(1), int32_t(2)}));
+        ASSERT_TRUE(s->set("_CN_LOCAL_GAME_DATA", AmfValue(rec)));
+        ASSERT_TRUE(s->set("mute", true));
+        ASSERT_TRUE(s->set("_CN_RATE_DATA", int32_t(312000000)));
+    }
+    auto db = openDb();
+    auto s = db->store("pool_config");
+    auto info = reg.fromAmf<ServerInfo>(s->get("serverDomainV2").value());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->lang, "zh-CN");
+    EXPECT_EQ(info->cdn, "cdn.example");
+    auto game = s->get("_CN_LOCAL_GAME_DATA").value();
+    EXPECT_EQ(game.asObject()->get("date")->asDouble(), 1.5e12);
+    EXPECT_EQ(s->get("mute").value(), AmfValue(true));
+    // past 29 bits an integer travels as a double of the same value
+    EXPECT_EQ(s->get("_CN_RATE_DATA").value().toNumber(), 312000000.0);
+}
+
+TEST_F(StoreTest, NoValueMakesTheKeyAbsent) {
+    {
+        auto s = openDb()->store("pool_config");
+        EXPECT_FALSE(s->get("never"));
+        ASSERT_TRUE(s->set("a", std::string("x")));
+        ASSERT_TRUE(s->set("b", std::string("y")));
+        ASSERT_TRUE(s->set("a", std::nullopt));
+        ASSERT_TRUE(s->set("b", AmfValue()));  // a stored null counts as absent
+        EXPECT_FALSE(s->get("a"));
+        EXPECT_FALSE(s->get("b"));
+    }
+    auto s = openDb()->store("pool_config");
+    EXPECT_FALSE(s->get("a"));
+    EXPECT_TRUE(s->keys().empty());
+}
+
+TEST_F(StoreTest, StoresAreSeparateWhateverTheirNames) {
+    auto db = openDb();
+    ASSERT_TRUE(db->store("pool_config")->set("k", int32_t(1)));
+    ASSERT_TRUE(db->store("x'); DROP TABLE kv;--")->set("k", int32_t(2)));
+    EXPECT_EQ(db->store("pool_config")->get("k").value(), AmfValue(int32_t(1)));
+    auto again = openDb();
+    EXPECT_EQ(again->store("x'); DROP TABLE kv;--")->get("k").value(), AmfValue(int32_t(2)));
+    EXPECT_EQ(db->store("100200")->get("k"), std::nullopt);
+}
+
+TEST_F(StoreTest, CredentialsNeverReachTheFileInTheClear) {
+    {
+        auto s = openDb()->store("pool_config");
+        ASSERT_TRUE(s->set("facebookMobileAccessToken", std::string(kToken)));
+        ASSERT_TRUE(s->set("weiboUid", std::string("plainUid42")));
+    }
+    std::string disk = diskBytes();
+    EXPECT_EQ(disk.find(kToken), std::string::npos);
+    EXPECT_NE(disk.find("plainUid42"), std::string::npos);  // not a credential: stored as is
+
+    EXPECT_EQ(openDb()->store("pool_config")->get("facebookMobileAccessToken").value(), AmfValue(std::string(kToken)));
+
+    // another key cannot read it: the value is absent, never garbage
+    StoreKey other{};
+    auto s = openDb(std::make_shared<FixedKeySource>(other))->store("pool_config");
+    EXPECT_FALSE(s->get("facebookMobileAccessToken"));
+    EXPECT_TRUE(s->get("weiboUid"));
+}
+
+TEST_F(StoreTest, APlainTokenOfAnOlderStoreIsReadAndSealedAtFirstRead) {
+    {
+        auto db = openDb();
+        db->setProtectedKeys({});  // an older build that kept tokens in the clear
+        ASSERT_TRUE(db->store("pool_config")->set("QQ_OPEN_KEY", std::string(kToken)));
+    }
+    ASSERT_NE(diskBytes().find(kToken), std::string::npos);
+    {
+        auto s = openDb()->store("pool_config");
+        EXPECT_EQ(s->get("QQ_OPEN_KEY").value(), AmfValue(std::string(kToken)));
+    }
+    EXPECT_EQ(diskBytes().find(kToken), std::string::npos);
+    EXPECT_EQ(openDb()->store("pool_config")->get("QQ_OPEN_KEY").value(), AmfValue(std::string(kToken)));
+}
+
+TEST_F(StoreTest, AFailedWriteIsReportedAndWrittenByTheNextSuccessfulOne) {
+    {
+        auto db = openDb();
+        auto s = db->store("pool_config");
+        ASSERT_TRUE(db->setQueryOnly(true));
+        std::string err;
+        EXPECT_FALSE(s->set("diamonds", int32_t(40), &err));
+        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(s->get("diamonds").value(), AmfValue(int32_t(40)));  // still visible this run
+        EXPECT_TRUE(s->hasPending());
+        ASSERT_TRUE(db->setQueryOnly(false));
+        EXPECT_TRUE(s->set("mute", false));
+        EXPECT_FALSE(s->hasPending());
+    }
+    auto s = openDb()->store("pool_config");
+    EXPECT_EQ(s->get("diamonds").value(), AmfValue(int32_t(40)));
+    EXPECT_EQ(s->get("mute").value(), AmfValue(false));
+}
+
+TEST_F(StoreTest, WithoutAKeyACredentialWaitsAndOtherValuesAreStillWritten) {
+    auto noKey = std::make_shared<FixedKeySource>(std::nullopt);
+    {
+        auto s = openDb(noKey)->store("pool_config");
+        std::string err;
+        EXPECT_FALSE(s->set("weiboAccessToken", std::string(kToken), &err));
+        EXPECT_NE(err.find("weiboAccessToken"), std::string::npos);
+        EXPECT_TRUE(s->set("weiboUid", std::string("u1")) == false);  // still reports the waiting token
+        EXPECT_TRUE(s->get("weiboAccessToken"));
+    }
+    EXPECT_EQ(diskBytes().find(kToken), std::string::npos);
+    auto s = openDb()->store("pool_config");
+    EXPECT_EQ(s->get("weiboUid").value(), AmfValue(std::string("u1")));
+    EXPECT_FALSE(s->get("weiboAccessToken"));
+}
+
+TEST_F(StoreTest, UnreadableRowsAreDroppedWithALogLine) {
+    {
+        auto s = openDb()->store("pool_config");
+        ASSERT_TRUE(s->set("good", int32_t(1)));
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((_dir / "stores.sqlite").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO kv VALUES ('pool_config', 'bad', X'0A07', 0)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    auto s = openDb()->store("pool_config");
+    EXPECT_TRUE(s->get("good"));
+    EXPECT_FALSE(s->get("bad"));
+    ASSERT_FALSE(_log.empty());
+    EXPECT_NE(_log.front().find("bad"), std::string::npos);
+}
+
+TEST(KeyFileSource, MakesAUserOnlyKeyAndKeepsIt) {
+    fs::path dir = fs::temp_directory_path() / ("orv_key_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path file = dir / "sub" / "store.key";
+    std::string err;
+    auto k1 = KeyFileSource(file).key(&err);
+    ASSERT_TRUE(k1) << err;
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+
+    ::chmod(file.c_str(), 0644);
+    auto k2 = KeyFileSource(file).key(&err);
+    ASSERT_TRUE(k2);
+    EXPECT_EQ(*k1, *k2);
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    {
+        std::ofstream bad(dir / "short.key");
+        bad << "abc";
+    }
+    EXPECT_FALSE(KeyFileSource(dir / "short.key").key(&err));
+    EXPECT_EQ(fs::file_size(dir / "short.key"), 3u);  // left alone
+    fs::remove_all(dir);
+}
+
+TEST(StorePaths, OptionBeatsEnvironmentBeatsDefault) {
+    ::setenv("ORVANTA_DATA_DIR", "/tmp/orv_env_data", 1);
+    ::setenv("ORVANTA_KEY_FILE", "/tmp/orv_env_key", 1);
+    StoreOptions o;
+    EXPECT_EQ(resolveStoreDataDir(o), fs::path("/tmp/orv_env_data"));
+    EXPECT_EQ(resolveStoreKeyFile(o), fs::path("/tmp/orv_env_key"));
+    o.dataDir = "/tmp/orv_opt";
+    o.keyFile = "/tmp/orv_opt_key";
+    EXPECT_EQ(resolveStoreDataDir(o), fs::path("/tmp/orv_opt"));
+    EXPECT_EQ(resolveStoreKeyFile(o), fs::path("/tmp/orv_opt_key"));
+    ::unsetenv("ORVANTA_DATA_DIR");
+    ::unsetenv("ORVANTA_KEY_FILE");
+    ::setenv("XDG_DATA_HOME", "/tmp/xd", 1);
+    EXPECT_EQ(resolveStoreDataDir(StoreOptions{}), fs::path("/tmp/xd/orvanta"));
+    ::unsetenv("XDG_DATA_HOME");
+}
