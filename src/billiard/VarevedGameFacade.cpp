@@ -1,9 +1,17 @@
 #include "billiard/VarevedGameFacade.h"
 
+#include "billiard/configs/CC.h"
+#include "billiard/configs/SC.h"
+#include "common/utils/GlobeConfigUtils.h"
+#include "common/utils/GlobeUtil.h"
+
 
 namespace billiard {
 
-VarevedGameFacade::VarevedGameFacade() = default;
+VarevedGameFacade::VarevedGameFacade() {
+    // A launch link may arrive at any time; the settings send through the facade.
+    CC::setNotifier([this](const std::string& name) { sendNotification(name); });
+}
 
 VarevedGameFacade& VarevedGameFacade::getInstance() {
     static VarevedGameFacade* instance = new VarevedGameFacade();  // never torn down
@@ -299,6 +307,18 @@ VarevedGameFacade::allNotifications() {
         {"REVIEW_UPDATE_NEW_SAVED_ID", F::REVIEW_UPDATE_NEW_SAVED_ID},
     }};
     return table;
+}
+
+void VarevedGameFacade::startup(std::any root, platform::mvc::CommandFactory startupCommand,
+                                const std::function<void()>& registerAliases) {
+    common::GlobeConfigUtils::init(CC::IS_PC_VER(), SC::PREFIX_PROJECT, SC::PREFIX_VIEW_CLASS,
+                                   SC::PREFIX_SOUND_CLASS);
+    if (startupCommand) registerCommand(STARTUP, std::move(startupCommand));
+    if (registerAliases) registerAliases();
+    common::GlobeUtil::getInstance().setIsDebug(CC::SHOW_DEBUG_INFO);
+    _stage.reset();
+    sendNotification(STARTUP, root);
+    _stage = std::move(root);
 }
 
 }  // namespace billiard

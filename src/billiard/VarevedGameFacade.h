@@ -344,6 +344,12 @@ public:
     static constexpr size_t NOTIFICATION_COUNT = 283;
     static const std::array<std::pair<const char*, const char*>, NOTIFICATION_COUNT>& allNotifications();
 
+    // Starts the application: the device globals get the edition flag and class prefixes, the
+    // start-up command is registered under STARTUP, `registerAliases` runs (remote-call class
+    // aliases), the utilities' debug switch follows the client's debug flag, then STARTUP is
+    // sent with the root. The stage is null while the start-up commands run.
+    void startup(std::any root, platform::mvc::CommandFactory startupCommand,
+                 const std::function<void()>& registerAliases = {});
     const std::any& stage() const { return _stage; }
     void setStage(std::any stage) { _stage = std::move(stage); }
 

@@ -112,3 +112,31 @@ TEST(VarevedGameFacadeDelivery, MisspeltValueIsTheOneThatCounts) {
     EXPECT_EQ(listener->heard, std::vector<std::string>{"UPADTE_XML"});
     f.clear();
 }
+
+namespace {
+
+std::vector<std::string> gStartLog;
+bool gStageNullDuringStartup = false;
+
+class StartupProbe : public SimpleCommand {
+public:
+    void execute(const Notification& n) override {
+        gStageNullDuringStartup = !VarevedGameFacade::getInstance().stage().has_value();
+        gStartLog.push_back("startup:" + n.bodyOr<std::string>("?"));
+    }
+};
+
+}  // namespace
+
+TEST(VarevedGameFacadeStartup, RunsTheStartupCommandWithTheRootThenKeepsTheStage) {
+    auto& f = VarevedGameFacade::getInstance();
+    gStartLog.clear();
+    f.startup(std::string("root"), platform::mvc::commandFactory<StartupProbe>(),
+              [] { gStartLog.push_back("aliases"); });
+    EXPECT_EQ(gStartLog, (std::vector<std::string>{"aliases", "startup:root"}));
+    EXPECT_TRUE(gStageNullDuringStartup);
+    ASSERT_NE(std::any_cast<std::string>(&f.stage()), nullptr);
+    EXPECT_EQ(std::any_cast<std::string>(f.stage()), "root");
+    f.clear();
+    f.setStage({});
+}

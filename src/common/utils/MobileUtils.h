@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace common {
+
+// Device classification by the device table. The rule lists and the classification are pure
+// functions of the screen sides, DPI and OS code; initMobileDatas stores the result.
+class MobileUtils {
+public:
+    static constexpr const char* DEVICE_IPHONE = "iPhone";
+    static constexpr const char* DEVICE_IPAD = "iPad";
+    static constexpr const char* DEVICE_IPOD = "iPod";
+
+    // Classes only one edition carries, looked up by full name at application ready.
+    static constexpr const char* IOS_CLASS_IAP_PROXY = "zdv.billiard.model.IapProxy";
+    static constexpr const char* IOS_CLASS_SHARE_COMMAND = "zdv.billiard.controller.other.IosShareCommand";
+    static constexpr const char* ANDROID_CLASS_GOOGLE_PLAY_IAB_PROXY = "zdv.billiard.model.GooglePlayIabProxy";
+    static constexpr const char* ANDOROID_CLASS_SHARE_COMMAND =
+        "zdv.billiard.controller.other.AndroidShareCommand";
+
+    struct DeviceRow {
+        const char* key;
+        int ballRadius;
+        double tableScale;
+        double fullScale;
+        double otherScale;
+        const char* classPostfix;
+        const char* secondClassPostfix;  // null when none
+    };
+    static const std::array<DeviceRow, 22>& deviceTable();  // _PAD_LOAD_DATAS
+    static const DeviceRow* findRow(const std::string& key);
+
+    struct RuleResult {
+        std::string cfgKey;
+        bool isPad = false;
+        double xStart = 0;
+        double yStart = 0;
+        double fullScale = -1;  // -1: the row's value applies
+    };
+    static RuleResult checkAtAndroid(int minSize, int maxSize, double dpi);
+    static RuleResult checkAtIos(int minSize, int maxSize);
+
+    struct MobileDatas {
+        RuleResult rule;
+        const DeviceRow* row = nullptr;
+        bool isPad = false;
+        double fullScale = 1;
+        double stageWidth = 0;
+        double stageHeight = 0;
+        std::string classPostfixNormal;
+        int deviceType = 0;
+    };
+    // osCode "1" Android, "2" iOS (any other code uses the Android rules); isIosVer decides the
+    // first digit of the device type, as the edition flag does.
+    static MobileDatas classify(double screenX, double screenY, double dpi, const std::string& osCode,
+                                bool isIosVer);
+
+    // Classifies by SC's OS code and fills GlobeConfigUtils and CC's stage size and device type.
+    static void initMobileDatas(double screenX, double screenY, double dpi, const std::string& os);
+};
+
+}  // namespace common

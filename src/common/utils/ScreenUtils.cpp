@@ -1,0 +1,124 @@
+#include "common/utils/ScreenUtils.h"
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+const ScreenUtils::ConfigData kRows[3] = {
+    {ScreenUtils::SCREEN_TYPE_PAD_4_3, true, 800, 600, 56, 90, 1024, 768},
+    {ScreenUtils::SCREEN_TYPE_PAD_16_10, true, 960, 600, 137, 90, 1228, 768},
+    {ScreenUtils::SCREEN_TYPE_PHONE_16_9, false, 517.5, 920, 131, 70, 540, 960},
+};
+
+}  // namespace
+
+ScreenUtils::Metrics ScreenUtils::_m;
+
+const ScreenUtils::ConfigData& ScreenUtils::configData(const std::string& screenType) {
+    for (const ConfigData& row : kRows)
+        if (screenType == row.screenType) return row;
+    return kRows[2];
+}
+
+std::string ScreenUtils::checkAtAndroid(double minSize, double maxSize, double dpi) {
+    const double ratio = minSize / maxSize;
+    bool matched = true;
+    if (minSize == 320 || minSize == 360 || minSize == 480) return SCREEN_TYPE_PHONE_16_9;
+    if (minSize == 540) {
+        if (maxSize != 540) return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 600) {
+        if (maxSize > 900) return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 640 || minSize == 720) {
+        return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 768) {
+        if (maxSize > 1024) return SCREEN_TYPE_PHONE_16_9;
+        if (maxSize == 1024) return SCREEN_TYPE_PAD_4_3;
+    } else if (minSize == 800) {
+        if (dpi <= 213 && maxSize == 1280) return SCREEN_TYPE_PAD_16_10;
+        if (dpi > 213) return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 1080 || minSize == 1152) {
+        return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 1200) {
+        if (ratio == 0.75 || ratio < 0.625) return SCREEN_TYPE_PAD_4_3;
+        if (dpi > 240) return SCREEN_TYPE_PHONE_16_9;
+        if (maxSize == 1920) return SCREEN_TYPE_PAD_16_10;
+    } else if (minSize == 1440) {
+        return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 1536) {
+        if (maxSize == 2048) return SCREEN_TYPE_PAD_4_3;
+        if (maxSize > 2048) return SCREEN_TYPE_PHONE_16_9;
+    } else if (minSize == 1600) {
+        return SCREEN_TYPE_PHONE_16_9;
+    } else {
+        matched = false;
+    }
+    if (!matched) {
+        if (maxSize == 1024) {
+            if (minSize > 600) return SCREEN_TYPE_PAD_4_3;
+        } else if (maxSize == 1280) {
+            if (dpi != 213) return SCREEN_TYPE_PAD_16_10;
+        } else if (maxSize == 1920) {
+            return SCREEN_TYPE_PAD_16_10;
+        } else if (maxSize == 2048) {
+            return SCREEN_TYPE_PAD_4_3;
+        }
+    }
+    return ratio >= 0.7 ? SCREEN_TYPE_PAD_4_3 : SCREEN_TYPE_PHONE_16_9;
+}
+
+ScreenUtils::Metrics ScreenUtils::compute(double screenX, double screenY, double dpi, int clientType) {
+    Metrics m;
+    m.maxSize = std::max(screenX, screenY);
+    m.minSize = std::min(screenX, screenY);
+    m.dpi = dpi;
+    const double ratio = m.minSize / m.maxSize;
+    switch (clientType) {
+        case CLIENT_OS_ANDROID: m.screenType = checkAtAndroid(m.minSize, m.maxSize, dpi); break;
+        case CLIENT_OS_IOS: m.screenType = ratio >= 0.7 ? SCREEN_TYPE_PAD_4_3 : SCREEN_TYPE_PHONE_16_9; break;
+        case CLIENT_OS_PC: m.screenType = SCREEN_TYPE_PAD_4_3; break;
+        default: m.screenType = SCREEN_TYPE_PHONE_16_9; break;
+    }
+    const ConfigData& row = configData(m.screenType);
+    m.isPad = row.isPad;
+    m.realScreenWidth = m.isPad ? m.maxSize : m.minSize;
+    m.realScreenHeight = m.isPad ? m.minSize : m.maxSize;
+
+    m.gpu2dOrigionScreenWidth = row.gpu2dScreenWidth;
+    m.gpu2dOrigionScreenHeight = row.gpu2dScreenHeight;
+    m.gpu2dScaleFactor = m.realScreenWidth / m.gpu2dOrigionScreenWidth;
+    m.gpu2d43Width = m.screenType == SCREEN_TYPE_PAD_16_10 ? 0.625 * m.realScreenWidth * 4 / 3
+                                                           : m.realScreenWidth;
+
+    m.scene3DScreenWidth = row.scene3DScreenWidth;
+    m.scene3DScreenHeight = row.scene3DScreenHeight;
+    m.scene3DSkipX = row.scene3DSkipX;
+    m.scene3DSkipY = row.scene3DSkipY;
+    m.scene3DFullScale = m.scene3DScreenWidth / m.realScreenWidth;
+    m.scene3DTargetHeight = m.realScreenWidth * (m.scene3DScreenHeight / m.scene3DScreenWidth);
+    m.scene3DProjectionHeight = m.scene3DTargetHeight * m.scene3DFullScale;
+    m.scene3DLenScaleRadio = m.scene3DProjectionHeight / m.scene3DTargetHeight;
+    m.tableScale = 1 / m.scene3DFullScale;
+
+    m.showScreenHeight = m.realScreenHeight;
+    if (clientType == CLIENT_OS_ANDROID) {
+        if (m.isPad) {
+            m.showScreenHeight = m.realScreenWidth * (m.screenType == SCREEN_TYPE_PAD_4_3 ? 0.75 : 0.625);
+        } else {
+            const double r = m.realScreenWidth / m.realScreenHeight;
+            if (r > 0.625 && r < 0.75) {
+                m.showScreenHeight = m.realScreenWidth / 0.625;
+            } else if (r > 0.564 && r <= 0.625) {
+                m.showScreenHeight = m.realScreenWidth / 0.564;
+            }
+        }
+    }
+    return m;
+}
+
+void ScreenUtils::initScreen(double screenX, double screenY, double dpi, int clientType) {
+    _m = compute(screenX, screenY, dpi, clientType);
+}
+
+}  // namespace common
