@@ -206,7 +206,7 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
             const auto& vec = *v.asVectorObject();
             writeU29((uint32_t(vec.items.size()) << 1) | 1);
             _out.push_back(vec.fixed ? 1 : 0);
-            writeUtf8(vec.typeName.empty() ? std::string("*") : vec.typeName);
+            writeUtf8(vec.typeName);
             for (const auto& item : vec.items) writeValue(item);
             break;
         }
