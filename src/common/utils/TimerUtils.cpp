@@ -164,6 +164,7 @@ void TimerUtils::releaseSlot(Slot* slot) {
 
 size_t TimerUtils::liveCount() { return state().live.size(); }
 size_t TimerUtils::idleCount() { return state().idle.size(); }
+size_t TimerUtils::poolSize() { return state().all.size(); }
 bool TimerUtils::isLive(const std::string& handle) { return state().live.count(handle) != 0; }
 
 void TimerUtils::releaseAll() {

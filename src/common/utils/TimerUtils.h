@@ -42,6 +42,7 @@ public:
 
     static size_t liveCount();
     static size_t idleCount();
+    static size_t poolSize();  // every timer object made so far, live or idle
     static bool isLive(const std::string& handle);
 
     // The random part of handles (0..999); tests replace it to force collisions.

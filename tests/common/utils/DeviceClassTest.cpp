@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "billiard/configs/CC.h"
+#include "billiard/configs/SC.h"
+#include "common/utils/GlobeConfigUtils.h"
+#include "common/utils/MobileUtils.h"
+#include "common/utils/ScreenUtils.h"
+
+using common::GlobeConfigUtils;
+using common::MobileUtils;
+using common::ScreenUtils;
+
+namespace {
+
+struct Row {
+    const char* key;
+    int ballRadius;
+    double tableScale, fullScale, otherScale;
+    const char* postfix;
+    const char* second;
+};
+
+}  // namespace
+
+TEST(DeviceTable, EveryRow) {
+    const Row expected[] = {
+        {"Pad800", 12, 1, 1, 1, "Pad800", nullptr},
+        {"Pad960", 12, 1, 2, 1, "Pad960", nullptr},
+        {"Pad1024", 15, 1.25, 1, 1, "Pad1024", nullptr},
+        {"Pad1280", 15, 1.25, 1, 1, "Pad1280", "Pad1024"},
+        {"Pad2048", 15, 1.25, 2, 1, "Pad1024", nullptr},
+        {"Phone320", 7, 0.583333, 1, 1, "Phone320", nullptr},
+        {"Phone480", 11, 0.91666, 1, 1.5, "Phone480", nullptr},
+        {"Phone540", 12, 1, 1, 1.68, "Phone540", nullptr},
+        {"Phone600", 14, 1.16666, 1, 1.875, "Phone600", "Phone640"},
+        {"Phone600W", 14, 1.16666, 1, 1.875, "Phone600W", "Phone640"},
+        {"Phone640", 14, 1.16666, 1, 2, "Phone640", nullptr},
+        {"Phone640W", 14, 1.16666, 1, 2, "Phone640W", "Phone640"},
+        {"Phone720", 17, 1.416667, 1, 2.25, "Phone720", nullptr},
+        {"Phone750", 17, 1.416667, 1, 2.25, "Phone750", nullptr},
+        {"Phone768", 18, 1.5, 1, 2.25, "Phone768", nullptr},
+        {"Phone800", 18, 1.5, 1, 2.25, "Phone800", "Phone768"},
+        {"Phone1080", 12, 1, 2, 1.68, "Phone540", nullptr},
+        {"Phone1125", 25, 2.083333, 1, 3.36, "Phone1125", nullptr},
+        {"Phone1242", 25, 2.083333, 1.104, 3.36, "Phone1125", nullptr},
+        {"Phone1440", 14, 1.16666, 2, 1.875, "Phone600W", "Phone640"},
+        {"Phone1440W", 17, 1.416667, 2, 2.25, "Phone720", nullptr},
+        {"Phone1600", 18, 1.5, 2, 2.25, "Phone800", "Phone768"},
+    };
+    ASSERT_EQ(MobileUtils::deviceTable().size(), std::size(expected));
+    for (const Row& r : expected) {
+        SCOPED_TRACE(r.key);
+        const MobileUtils::DeviceRow* row = MobileUtils::findRow(r.key);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->ballRadius, r.ballRadius);
+        EXPECT_EQ(row->tableScale, r.tableScale);
+        EXPECT_EQ(row->fullScale, r.fullScale);
+        EXPECT_EQ(row->otherScale, r.otherScale);
+        EXPECT_STREQ(row->classPostfix, r.postfix);
+        if (r.second) {
+            EXPECT_STREQ(row->secondClassPostfix, r.second);
+        } else {
+            EXPECT_EQ(row->secondClassPostfix, nullptr);
+        }
+    }
+    EXPECT_EQ(MobileUtils::findRow("Phone999"), nullptr);
+}
+
+TEST(DeviceClassification, AndroidChain) {
+    struct Case {
+        int a, b;
+        double dpi;
+        const char* key;
+        double fullScale;  // the scale that applies in the end
+    };
+    const Case cases[] = {
+        {320, 480, 160, "Phone320", 1},      {360, 640, 320, "Phone320", 1},
+        {480, 800, 240, "Phone480", 1},      {540, 960, 240, "Phone540", 1},
+        {540, 540, 240, "Pad1024", 540 / 1024.0},   // test 4 fails inside: ratio fallback
+        {600, 1024, 160, "Phone600", 1},     {600, 800, 160, "Pad1024", 800 / 1024.0},
+        {640, 960, 320, "Phone640", 1},      {720, 1024, 320, "Phone600W", 1},
+        {720, 1280, 320, "Phone720", 1},     {768, 1280, 320, "Phone768", 1},
+        {768, 1024, 160, "Pad1024", 1},      {768, 1000, 160, "Pad1024", 1000 / 1024.0},
+        {800, 1280, 160, "Pad1280", 1},      {800, 1280, 213, "Pad1280", 1},
+        {800, 1280, 320, "Phone800", 1},     {800, 1200, 160, "Phone540", 800 / 540.0},
+        {1080, 1920, 480, "Phone1080", 2},   {1152, 1920, 320, "Phone768", 1.5},
+        {1200, 1920, 320, "Phone600", 2},    {1200, 1920, 240, "Pad960", 2},
+        {1200, 1600, 320, "Phone600", 2},    {1200, 1600, 160, "Pad1024", 1600 / 1024.0},
+        {1440, 2048, 480, "Phone1440", 2},   {1440, 2560, 560, "Phone1440W", 2},
+        {1536, 2048, 320, "Pad2048", 2},     {1536, 2560, 320, "Phone768", 2},
+        {1536, 1800, 320, "Pad1024", 1800 / 1024.0},
+        {1600, 2560, 320, "Phone1600", 2},   {700, 1024, 160, "Pad1024", 1},
+        {580, 1024, 160, "Phone540", 580 / 540.0},  {700, 1280, 160, "Pad1280", 1},
+        {700, 1280, 213, "Phone540", 700 / 540.0},  {1000, 1920, 320, "Pad960", 2},
+        {1000, 2048, 320, "Pad2048", 2},     {900, 1100, 160, "Pad1024", 1100 / 1024.0},
+        {1100, 2400, 400, "Phone540", 1100 / 540.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + "x" + std::to_string(c.b) + "@" + std::to_string(c.dpi));
+        // The side order of the resolution does not matter.
+        for (bool swap : {false, true}) {
+            auto d = MobileUtils::classify(swap ? c.b : c.a, swap ? c.a : c.b, c.dpi, "1", false);
+            EXPECT_EQ(d.rule.cfgKey, c.key);
+            EXPECT_DOUBLE_EQ(d.fullScale, c.fullScale);
+            EXPECT_EQ(d.isPad, std::string(c.key).rfind("Pad", 0) == 0);
+        }
+    }
+}
+
+TEST(DeviceClassification, IosChainByLongSide) {
+    struct Case {
+        int a, b;
+        const char* key;
+        double fullScale;
+    };
+    const Case cases[] = {
+        {768, 1024, "Pad1024", 1},       {1536, 2048, "Pad1024", 1},    {320, 480, "Phone320", 1},
+        {640, 960, "Phone640", 1},       {640, 1136, "Phone640W", 1},   {750, 1334, "Phone750", 1},
+        {1125, 2001, "Phone1125", 1},    {1242, 2208, "Phone1242", 1.104},
+        {2048, 2732, "Pad1024", 2732 / 1024.0}, {1125, 2436, "Phone640W", 1125 / 640.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto d = MobileUtils::classify(c.b, c.a, 326, "2", true);
+        EXPECT_EQ(d.rule.cfgKey, c.key);
+        EXPECT_DOUBLE_EQ(d.fullScale, c.fullScale);
+        EXPECT_EQ(d.deviceType, d.isPad ? 11 : 12);
+    }
+}
+
+TEST(ScreenClassification, AndroidChain) {
+    struct Case {
+        double a, b, dpi;
+        const char* type;
+    };
+    const Case cases[] = {
+        {320, 480, 160, "phone_16_9"}, {360, 640, 320, "phone_16_9"}, {480, 800, 240, "phone_16_9"},
+        {540, 960, 240, "phone_16_9"}, {540, 540, 240, "pad_4_3"},    {600, 1024, 160, "phone_16_9"},
+        {600, 800, 160, "pad_4_3"},    {640, 960, 320, "phone_16_9"}, {720, 1024, 320, "phone_16_9"},
+        {768, 1280, 320, "phone_16_9"}, {768, 1024, 160, "pad_4_3"},  {768, 1000, 160, "pad_4_3"},
+        {800, 1280, 160, "pad_16_10"}, {800, 1280, 320, "phone_16_9"}, {800, 1200, 160, "phone_16_9"},
+        {1080, 1920, 480, "phone_16_9"}, {1152, 1920, 320, "phone_16_9"},
+        {1200, 1600, 320, "pad_4_3"},  // ratio 0.75 whatever the DPI
+        {1200, 2000, 160, "pad_4_3"},  // ratio below 0.625
+        {1200, 1920, 320, "phone_16_9"}, {1200, 1920, 240, "pad_16_10"},
+        {1200, 1800, 160, "phone_16_9"},  // ratio 0.667 < 0.7
+        {1440, 2560, 560, "phone_16_9"}, {1536, 2048, 320, "pad_4_3"}, {1536, 2560, 320, "phone_16_9"},
+        {1600, 2560, 320, "phone_16_9"}, {700, 1024, 160, "pad_4_3"},  {700, 1280, 160, "pad_16_10"},
+        {700, 1280, 213, "phone_16_9"}, {1000, 1920, 320, "pad_16_10"}, {1000, 2048, 320, "pad_4_3"},
+        {900, 1100, 160, "pad_4_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + "x" + std::to_string(c.b) + "@" + std::to_string(c.dpi));
+        EXPECT_EQ(ScreenUtils::compute(c.a, c.b, c.dpi, 1).screenType, c.type);
+    }
+}
+
+TEST(ScreenClassification, OtherClients) {
+    EXPECT_EQ(ScreenUtils::compute(2732, 2048, 264, 2).screenType, "pad_4_3");
+    EXPECT_EQ(ScreenUtils::compute(1136, 640, 326, 2).screenType, "phone_16_9");
+    EXPECT_EQ(ScreenUtils::compute(640, 1136, 326, 3).screenType, "pad_4_3");
+    EXPECT_EQ(ScreenUtils::compute(2048, 1536, 264, 9).screenType, "phone_16_9");
+    // Only Android changes the usable height.
+    EXPECT_EQ(ScreenUtils::compute(640, 1136, 326, 2).showScreenHeight, 1136);
+}
+
+TEST(ScreenMetrics, UsableHeightOfPhones) {
+    struct Case {
+        double w, h, show;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1920},         // r 0.5625 keeps the real height
+        {480, 800, 480 / 0.564},    // r 0.6
+        {480, 720, 768},            // r 0.667
+        {540, 720, 720},            // r 0.75 keeps it
+    };
+    for (const Case& c : cases) {
+        auto m = ScreenUtils::compute(c.w, c.h, 240, 1);
+        ASSERT_FALSE(m.isPad);
+        EXPECT_DOUBLE_EQ(m.showScreenHeight, c.show);
+    }
+}
+
+namespace {
+
+class InitDevice : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        billiard::SC::resetForTests();
+        billiard::CC::resetForTests();
+        GlobeConfigUtils::resetForTests();
+    }
+};
+
+}  // namespace
+
+TEST_F(InitDevice, AndroidPhone1080x1920At480) {
+    billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
+    MobileUtils::initMobileDatas(1080, 1920, 480, "Linux");
+    ScreenUtils::initScreen(1080, 1920, 480, ScreenUtils::CLIENT_OS_ANDROID);
+
+    EXPECT_FALSE(GlobeConfigUtils::isPad());
+    EXPECT_EQ(GlobeConfigUtils::classPostfix(), "Phone540");
+    EXPECT_FALSE(GlobeConfigUtils::secondClassPostfix().has_value());
+    EXPECT_EQ(GlobeConfigUtils::classPostfixNormal(), "Phone");
+    EXPECT_EQ(GlobeConfigUtils::fullScale(), 2);
+    EXPECT_EQ(GlobeConfigUtils::viewBallRadius(), 12);
+    EXPECT_EQ(GlobeConfigUtils::tableScale(), 1);
+    EXPECT_EQ(GlobeConfigUtils::otherScale(), 1.68);
+    EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 1080);
+    EXPECT_EQ(billiard::CC::STAGE_HEIGHT(), 1920);
+    EXPECT_EQ(billiard::CC::clientDeviceType(), 22);
+
+    EXPECT_EQ(ScreenUtils::screenType(), "phone_16_9");
+    EXPECT_FALSE(ScreenUtils::isPad());
+    EXPECT_EQ(ScreenUtils::realScreenWidth(), 1080);
+    EXPECT_EQ(ScreenUtils::realScreenHeight(), 1920);
+    EXPECT_EQ(ScreenUtils::gpu2dScaleFactor(), 2);
+    EXPECT_DOUBLE_EQ(ScreenUtils::scene3DTargetHeight(), 1920);
+    EXPECT_DOUBLE_EQ(ScreenUtils::tableScale(), 1080 / 517.5);
+    EXPECT_EQ(ScreenUtils::showScreenHeight(), 1920);
+
+    GlobeConfigUtils::setViewBallRadius(13);  // the ball configuration overrides the row
+    EXPECT_EQ(GlobeConfigUtils::viewBallRadius(), 13);
+}
+
+TEST_F(InitDevice, AndroidTablet2048x1536) {
+    billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
+    MobileUtils::initMobileDatas(2048, 1536, 320, "Linux");
+    ScreenUtils::initScreen(2048, 1536, 320, ScreenUtils::CLIENT_OS_ANDROID);
+    EXPECT_TRUE(GlobeConfigUtils::isPad());
+    EXPECT_EQ(GlobeConfigUtils::classPostfix(), "Pad1024");
+    EXPECT_EQ(GlobeConfigUtils::fullScale(), 2);
+    EXPECT_EQ(GlobeConfigUtils::viewBallRadius(), 15);
+    EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 2048);
+    EXPECT_EQ(billiard::CC::STAGE_HEIGHT(), 1536);
+    EXPECT_EQ(billiard::CC::clientDeviceType(), 21);
+    EXPECT_EQ(ScreenUtils::screenType(), "pad_4_3");
+    EXPECT_EQ(ScreenUtils::gpu2dScaleFactor(), 2);
+    EXPECT_EQ(ScreenUtils::gpu2d43Width(), 2048);
+    EXPECT_EQ(ScreenUtils::scene3DFullScale(), 0.390625);
+    EXPECT_EQ(ScreenUtils::showScreenHeight(), 1536);
+    // The stage reset keeps the pad orientation whatever the argument order.
+    billiard::CC::resetStageSize(1536, 2048);
+    EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 2048);
+}
+
+TEST_F(InitDevice, Tablet1280x800At160) {
+    billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
+    MobileUtils::initMobileDatas(1280, 800, 160, "Linux");
+    ScreenUtils::initScreen(1280, 800, 160, ScreenUtils::CLIENT_OS_ANDROID);
+    EXPECT_EQ(GlobeConfigUtils::classPostfix(), "Pad1280");
+    EXPECT_EQ(GlobeConfigUtils::secondClassPostfix(), "Pad1024");
+    EXPECT_EQ(GlobeConfigUtils::classPostfixNormal(), "Pad");
+    EXPECT_EQ(ScreenUtils::screenType(), "pad_16_10");
+    EXPECT_DOUBLE_EQ(ScreenUtils::gpu2dScaleFactor(), 1280 / 1228.0);
+    EXPECT_DOUBLE_EQ(ScreenUtils::gpu2d43Width(), 0.625 * 1280 * 4 / 3);
+    EXPECT_EQ(ScreenUtils::showScreenHeight(), 800);
+}
