@@ -1,0 +1,95 @@
+#include "platform/draw/AtlasFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AtlasFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orv_atlasfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        BitmapData page(8, 4);
+        page.fillRect({2, 1, 3, 2}, 0xFF00FF00);
+        page.savePng((dir / "ui.png").string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string writeJson(const std::string& regions, const std::string& pages = R"([{"file":"ui.png","width":8,"height":4}])") {
+        std::string path = (dir / "ui.json").string();
+        std::ofstream(path) << R"({"format":"orvanta-atlas","version":1,"atlas":"ui","scaleClass":"2x","scale":2,"pages":)"
+                            << pages << R"(,"regions":)" << regions << "}";
+        return path;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(AtlasFileTest, ReadsRegionsAndTheirPixels) {
+    AtlasFile a;
+    ASSERT_TRUE(a.load(writeJson(
+        R"([{"name":"btLeftNormal0000","page":0,"x":2,"y":1,"w":3,"h":2,"pivotX":1.5,"pivotY":1,
+             "scale9":{"x":1,"y":0.5,"w":1,"h":1}}, {"name":"dot","page":0,"x":0,"y":0,"w":1,"h":1}])")));
+    EXPECT_EQ(a.atlas, "ui");
+    EXPECT_EQ(a.scaleClass, "2x");
+    EXPECT_DOUBLE_EQ(a.scale, 2);
+    const AtlasRegion* r = a.find("btLeftNormal0000");
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->hasPivot);
+    EXPECT_DOUBLE_EQ(r->pivotX, 1.5);
+    EXPECT_TRUE(r->hasScale9);
+    EXPECT_DOUBLE_EQ(r->scale9Y, 0.5);
+    EXPECT_FALSE(a.find("dot")->hasPivot);
+    EXPECT_EQ(a.find("nothing"), nullptr);
+    ASSERT_TRUE(a.loadPages());
+    BitmapData px = a.extract("btLeftNormal0000");
+    EXPECT_EQ(px.width(), 3);
+    for (uint32_t v : px.getVector(px.rect())) EXPECT_EQ(v, 0xFF00FF00u);
+    EXPECT_TRUE(a.extract("nothing").empty());
+}
+
+TEST_F(AtlasFileTest, RefusesBrokenFilesAndKeepsWhatItHad) {
+    struct Case {
+        const char* why;
+        std::string regions, pages;
+    } cases[] = {
+        {"outside its page", R"([{"name":"a","x":6,"y":0,"w":3,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"no such page", R"([{"name":"a","page":1,"x":0,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"negative", R"([{"name":"a","x":-1,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"path out of the folder", "[]", R"([{"file":"../ui.png","width":8,"height":4}])"},
+        {"missing field", R"([{"name":"a","x":0,"y":0,"w":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"wrong type", R"([{"name":"a","x":"0","y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+    };
+    AtlasFile a;
+    ASSERT_TRUE(a.load(writeJson(R"([{"name":"keep","x":0,"y":0,"w":1,"h":1}])")));
+    for (const Case& c : cases) {
+        EXPECT_FALSE(a.load(writeJson(c.regions, c.pages))) << c.why;
+        EXPECT_NE(a.find("keep"), nullptr) << c.why;
+    }
+    std::ofstream((dir / "bad.json").string()) << "{ not json";
+    EXPECT_FALSE(a.load((dir / "bad.json").string()));
+    EXPECT_FALSE(a.load((dir / "absent.json").string()));
+}
+
+TEST_F(AtlasFileTest, PageOfAnotherSizeThanListedIsRefused) {
+    AtlasFile a;
+    ASSERT_TRUE(a.load(writeJson("[]", R"([{"file":"ui.png","width":16,"height":4}])")));
+    EXPECT_FALSE(a.loadPages());
+}
+
+TEST(AtlasFileScale, ClassFollowsTheContentScale) {
+    EXPECT_EQ(AtlasFile::scaleClassFor(1), "1x");
+    EXPECT_EQ(AtlasFile::scaleClassFor(1.28), "1x");
+    EXPECT_EQ(AtlasFile::scaleClassFor(2), "2x");
+    EXPECT_EQ(AtlasFile::scaleClassFor(2.56), "2x");
+}
