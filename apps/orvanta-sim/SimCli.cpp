@@ -1,0 +1,286 @@
+#include "SimCli.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/CollisionEngine.h"
+#include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+#include "billiard/vo/BallSimpleDataVo.h"
+#include "billiard/vo/HittingBallVo.h"
+#include "common/math/Math2.h"
+#include "common/math/SeededRandom.h"
+#include "uitls/BallUtils.h"
+
+namespace orvanta_sim {
+
+using billiard::BallData;
+using billiard::BallPtr;
+using billiard::BallSimpleDataVo;
+using billiard::HittingBallVo;
+using billiard::PoolDatas;
+using billiard::ShotReport;
+using billiard::SimCollisionEngine;
+using nlohmann::json;
+
+namespace {
+
+// Input problems travel as this inside the tool and leave it as one line and status 2.
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string num(double v) {
+    if (v == 0) return "0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+const json& field(const json& obj, const char* name, const std::string& where) {
+    auto it = obj.find(name);
+    if (it == obj.end()) throw BadInput(where + ": missing \"" + name + "\"");
+    return *it;
+}
+
+double number(const json& v, const std::string& what) {
+    if (!v.is_number()) throw BadInput(what + " must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) throw BadInput(what + " must be finite");
+    return d;
+}
+
+std::int32_t integer(const json& v, const std::string& what) {
+    if (!v.is_number_integer()) throw BadInput(what + " must be an integer");
+    const double d = v.get<double>();
+    if (d < -2147483648.0 || d > 2147483647.0) throw BadInput(what + " out of range");
+    return static_cast<std::int32_t>(v.get<std::int64_t>());
+}
+
+common::Vector2D point(const json& v, const std::string& what) {
+    if (!v.is_object()) throw BadInput(what + " must be an object {\"x\":..,\"y\":..}");
+    return {number(field(v, "x", what), what + ".x"), number(field(v, "y", what), what + ".y")};
+}
+
+void ensureGeometry() {
+    PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
+    PoolDatas::setBallConfig(std::make_shared<billiard::Ball01Config>(0));
+}
+
+std::vector<BallSimpleDataVo> readLayout(const json& root) {
+    const bool hasBalls = root.contains("balls");
+    const bool hasRack = root.contains("rack");
+    if (hasBalls == hasRack) throw BadInput("give either \"balls\" or \"rack\"");
+    std::vector<BallSimpleDataVo> out;
+    if (hasRack) {
+        const json& rack = root["rack"];
+        if (!rack.is_object()) throw BadInput("\"rack\" must be an object");
+        const json& seed = field(rack, "seed", "rack");
+        if (!seed.is_number_unsigned()) throw BadInput("rack.seed must be a non-negative integer");
+        common::SeededRandom rng(seed.get<std::uint64_t>());
+        billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rng);
+        std::vector<BallPtr> all = vo.balls;
+        all.push_back(vo.guideBall);
+        for (const BallPtr& b : all) {
+            BallSimpleDataVo s;
+            s.number = b->number();
+            s.state = b->state();
+            s.renderType = b->renderType();
+            s.positionX = b->positionX();
+            s.positionY = b->positionY();
+            out.push_back(s);
+        }
+        PoolDatas::releaseBallDatas(all);
+        return out;
+    }
+    const json& balls = root["balls"];
+    if (!balls.is_array()) throw BadInput("\"balls\" must be a list");
+    for (size_t i = 0; i < balls.size(); ++i) {
+        const json& b = balls[i];
+        const std::string where = "balls[" + std::to_string(i) + "]";
+        if (!b.is_object()) throw BadInput(where + " must be an object");
+        BallSimpleDataVo s;
+        s.number = integer(field(b, "number", where), where + ".number");
+        // A hand-written layout means balls on the table unless it says otherwise.
+        s.state = b.contains("state") ? integer(b["state"], where + ".state") : BallData::nSTATE_IN_PLAY;
+        s.renderType = b.contains("renderType") ? integer(b["renderType"], where + ".renderType")
+                                                : BallData::RENDER_TYPE_NORMAL;
+        s.positionX = number(field(b, "positionX", where), where + ".positionX");
+        s.positionY = number(field(b, "positionY", where), where + ".positionY");
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<HittingBallVo> readShots(const json& root) {
+    const json& shots = field(root, "shots", "input");
+    if (!shots.is_array()) throw BadInput("\"shots\" must be a list");
+    std::vector<HittingBallVo> out;
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const json& s = shots[i];
+        const std::string where = "shots[" + std::to_string(i) + "]";
+        if (!s.is_object()) throw BadInput(where + " must be an object");
+        HittingBallVo r;
+        const double power = number(field(s, "power", where), where + ".power");
+        if (power < 0 || power > SimCollisionEngine::MAX_SHOT_POWER)
+            throw BadInput(where + ": power out of range");
+        r.power = common::Math2::toInt(power);
+        r.velocity = point(field(s, "velocity", where), where + ".velocity");
+        r.guideBallPosition = point(field(s, "guideBallPosition", where), where + ".guideBallPosition");
+        if (s.contains("guideBallPoint"))
+            r.guideBallPoint = point(s["guideBallPoint"], where + ".guideBallPoint");
+        if (s.contains("veloWithPosition"))
+            r.veloWithPosition = point(s["veloWithPosition"], where + ".veloWithPosition");
+        if (s.contains("plyaerId")) r.plyaerId = integer(s["plyaerId"], where + ".plyaerId");
+        if (s.contains("useAimTool")) r.useAimTool = integer(s["useAimTool"], where + ".useAimTool");
+        if (s.contains("isFreeBall")) {
+            if (!s["isFreeBall"].is_boolean()) throw BadInput(where + ".isFreeBall must be true or false");
+            r.isFreeBall = s["isFreeBall"].get<bool>();
+        }
+        if (s.contains("isFromData")) {
+            if (!s["isFromData"].is_boolean()) throw BadInput(where + ".isFromData must be true or false");
+            r.isFromData = s["isFromData"].get<bool>();
+        }
+        if (s.contains("hitBallCount")) {
+            const std::int32_t c = integer(s["hitBallCount"], where + ".hitBallCount");
+            if (c < 0) throw BadInput(where + ".hitBallCount must not be negative");
+            r.hitBallCount = static_cast<std::uint32_t>(c);
+        }
+        if (std::string e = SimCollisionEngine::validateShot(r); !e.empty()) throw BadInput(where + ": " + e);
+        out.push_back(r);
+    }
+    if (out.empty()) throw BadInput("\"shots\" is empty");
+    return out;
+}
+
+// The live table's loop: one step per tick, a captured ball drops in the tick that captured it,
+// the shot is over when a step reports that nothing moved.
+billiard::SimRunResult playOnTable(const std::vector<BallSimpleDataVo>& layout,
+                                   const std::vector<HittingBallVo>& shots) {
+    using billiard::CollisionEngine;
+    billiard::SimRunResult result;
+    uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
+    BallPtr cue;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        PoolDatas::balls[i]->setState(layout[i].state);
+        if (layout[i].number == 0) cue = PoolDatas::balls[i];
+    }
+    for (const HittingBallVo& r : shots) {
+        ShotReport report;
+        CollisionEngine::clearFirstCollisionBall();
+        CollisionEngine::clearCollisionLineCount();
+        for (const BallPtr& b : PoolDatas::balls)
+            if (b->state() == BallData::nSTATE_IN_PLAY) b->clearCollisionPoints();
+        if (cue->state() != BallData::nSTATE_IN_PLAY) cue->setState(BallData::nSTATE_IN_PLAY);
+        CollisionEngine::strikeCueBall(*cue, r, r.power <= 0 ? SimCollisionEngine::DEFAULT_POWER : r.power);
+        bool going = true;
+        while (going) {
+            if (report.steps >= SimCollisionEngine::MAX_STEPS_PER_SHOT) {
+                report.capped = true;
+                break;
+            }
+            going = CollisionEngine::runTick(PoolDatas::timerStep);
+            ++report.steps;
+            for (const BallPtr& b : PoolDatas::balls) {
+                if (b->state() == BallData::nSTATE_IN_POCKET) {
+                    report.pocketed.push_back(b->number());
+                    b->dropPocket();
+                }
+            }
+        }
+        for (const BallPtr& b : PoolDatas::balls) {
+            b->setLast_position();
+            b->stopMoving();
+        }
+        for (const BallPtr& b : PoolDatas::balls) {
+            if (b->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(*b)) {
+                report.pocketed.push_back(b->number());
+                b->dropPocket();
+            }
+        }
+        report.firstBallHit =
+            CollisionEngine::firstCollisionBall() ? CollisionEngine::firstCollisionBall()->number() : -1;
+        report.cushionContacts = CollisionEngine::collisionLineCount();
+        result.shots.push_back(std::move(report));
+    }
+    for (const BallPtr& b : PoolDatas::balls) {
+        if (b->state() != BallData::nSTATE_IN_PLAY) continue;
+        BallSimpleDataVo v;
+        v.number = b->number();
+        v.renderType = b->renderType();
+        v.positionX = b->positionX();
+        v.positionY = b->positionY();
+        v.state = BallData::nSTATE_IN_PLAY;
+        result.balls.push_back(v);
+    }
+    PoolDatas::releaseAllBalls();
+    result.ok = true;
+    return result;
+}
+
+std::string writeResult(const billiard::SimRunResult& r) {
+    std::string o = "{\n  \"shots\": [";
+    for (size_t i = 0; i < r.shots.size(); ++i) {
+        const ShotReport& s = r.shots[i];
+        o += i ? ",\n    " : "\n    ";
+        o += "{\"steps\": " + std::to_string(s.steps) +
+             ", \"firstBallHit\": " + std::to_string(s.firstBallHit) +
+             ", \"cushionContacts\": " + std::to_string(s.cushionContacts) + ", \"pocketed\": [";
+        for (size_t k = 0; k < s.pocketed.size(); ++k) o += (k ? ", " : "") + std::to_string(s.pocketed[k]);
+        o += "], \"capped\": ";
+        o += s.capped ? "true}" : "false}";
+    }
+    o += "\n  ],\n  \"balls\": [";
+    for (size_t i = 0; i < r.balls.size(); ++i) {
+        const BallSimpleDataVo& b = r.balls[i];
+        o += i ? ",\n    " : "\n    ";
+        o += "{\"number\": " + std::to_string(b.number) + ", \"state\": " + std::to_string(b.state) +
+             ", \"renderType\": " + std::to_string(b.renderType) + ", \"positionX\": " + num(b.positionX) +
+             ", \"positionY\": " + num(b.positionY) + "}";
+    }
+    o += "\n  ]\n}\n";
+    return o;
+}
+
+}  // namespace
+
+SimCliResult SimCli::run(const std::string& command, const std::string& input) {
+    SimCliResult out;
+    try {
+        if (command != "resim" && command != "table") throw BadInput("unknown command \"" + command + "\"");
+        json root;
+        try {
+            root = json::parse(input);
+        } catch (const json::exception& e) {
+            throw BadInput(std::string("malformed JSON: ") + e.what());
+        }
+        if (!root.is_object()) throw BadInput("the input must be a JSON object");
+        ensureGeometry();
+        std::vector<BallSimpleDataVo> layout = readLayout(root);
+        if (std::string e = SimCollisionEngine::validateLayout(layout); !e.empty()) throw BadInput(e);
+        std::vector<HittingBallVo> shots = readShots(root);
+        billiard::SimRunResult r =
+            command == "resim" ? SimCollisionEngine::run(layout, shots) : playOnTable(layout, shots);
+        if (!r.ok) throw BadInput(r.error);
+        out.out = writeResult(r);
+    } catch (const BadInput& e) {
+        out.status = 2;
+        out.err = e.what();
+    } catch (const std::exception& e) {
+        out.status = 2;
+        out.err = std::string("bad input: ") + e.what();
+    }
+    // One line only.
+    for (char& c : out.err)
+        if (c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+
+}  // namespace orvanta_sim

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace orvanta_sim {
+
+struct SimCliResult {
+    int status = 0;   // 0 fine, 2 bad input
+    std::string out;  // JSON
+    std::string err;  // one line when status is not 0
+};
+
+// The headless tool: `resim` replays shots with the re-simulation, `table` with the live table's
+// step loop. Input and output are JSON; doubles are written in shortest round-trip form so that
+// runs compare byte for byte.
+class SimCli {
+  public:
+    static SimCliResult run(const std::string& command, const std::string& input);
+};
+
+}  // namespace orvanta_sim

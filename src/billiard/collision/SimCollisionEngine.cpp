@@ -1,0 +1,138 @@
+#include "billiard/collision/SimCollisionEngine.h"
+
+#include <cmath>
+
+#include "billiard/ball/PoolDatas.h"
+#include "uitls/BallUtils.h"
+
+namespace billiard {
+
+std::vector<BallPtr> SimCollisionEngine::slots_;
+
+namespace {
+bool finite(const common::Vector2D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+}  // namespace
+
+void SimCollisionEngine::ensureSlots() {
+    if (!slots_.empty()) return;
+    for (int i = 0; i < SLOT_COUNT; ++i)
+        slots_.push_back(std::make_shared<BallData>(i, PoolDatas::ballConfig->RADIUS));
+}
+
+std::string SimCollisionEngine::validateShot(const HittingBallVo& shot, int maxPower) {
+    if (!finite(shot.guideBallPosition)) return "cue-ball position is not finite";
+    if (!finite(shot.velocity)) return "direction is not finite";
+    if (!finite(shot.guideBallPoint)) return "spin point is not finite";
+    const double len = shot.velocity.length();
+    if (!(std::fabs(len - 1) <= 1e-6)) return "direction is not a unit vector";
+    if (shot.power < 0 || shot.power > maxPower) return "power out of range";
+    if (!(shot.guideBallPoint.modulo2() <= 1 + 1e-9)) return "spin point outside the unit disc";
+    return {};
+}
+
+std::string SimCollisionEngine::validateLayout(const std::vector<BallSimpleDataVo>& datas) {
+    if (datas.size() > SLOT_COUNT) return "more than 16 balls";
+    int cue = 0;
+    for (const BallSimpleDataVo& s : datas) {
+        if (!std::isfinite(s.positionX) || !std::isfinite(s.positionY)) return "ball position is not finite";
+        if (s.number == 0) ++cue;
+    }
+    if (cue != 1) return "the layout needs exactly one cue ball";
+    return {};
+}
+
+SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
+                                     const std::vector<HittingBallVo>& hitVos) {
+    SimRunResult result;
+    if (std::string e = validateLayout(datas); !e.empty()) {
+        result.error = e;
+        return result;
+    }
+    if (hitVos.empty()) {
+        result.error = "no shots";
+        return result;
+    }
+    for (size_t i = 0; i < hitVos.size(); ++i) {
+        if (std::string e = validateShot(hitVos[i]); !e.empty()) {
+            result.error = "shot " + std::to_string(i) + ": " + e;
+            return result;
+        }
+    }
+    ensureSlots();
+    for (const BallPtr& s : slots_) {
+        s->resetThisBall();
+        s->setState(BallData::nSTATE_IN_NONE);
+    }
+    BallPtr cue;
+    for (size_t i = 0; i < datas.size(); ++i) {
+        BallData& s = *slots_[i];
+        s.setNumber(datas[i].number);
+        s.setState(datas[i].state);
+        s.setRenderType(datas[i].renderType);
+        s.setPosition(datas[i].positionX, datas[i].positionY);
+        s.setLast_position();
+        if (datas[i].number == 0) cue = slots_[i];
+    }
+
+    for (const HittingBallVo& r : hitVos) {
+        ShotReport report;
+        ShotBookkeeping book;
+        for (const BallPtr& s : slots_) s->clearCollisionPoints();
+        if (cue->state() != BallData::nSTATE_IN_PLAY) cue->setState(BallData::nSTATE_IN_PLAY);
+        CollisionEngine::strikeCueBall(*cue, r, r.power <= 0 ? DEFAULT_POWER : r.power);
+        bool moving = true;
+        while (moving) {
+            if (report.steps >= MAX_STEPS_PER_SHOT) {
+                report.capped = true;
+                break;
+            }
+            moving = CollisionEngine::step(slots_, PoolDatas::timerMileSec, &book, nullptr);
+            ++report.steps;
+            for (const BallPtr& s : slots_) {
+                if (s->state() == BallData::nSTATE_IN_POCKET) report.pocketed.push_back(s->number());
+                if (s->state() != BallData::nSTATE_IN_PLAY) s->setState(BallData::nSTATE_POCKETED);
+            }
+        }
+        // The rules take a ball that rests inside a capture zone, as on the live table.
+        for (const BallPtr& s : slots_) {
+            if (s->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(*s)) {
+                report.pocketed.push_back(s->number());
+                s->setState(BallData::nSTATE_POCKETED);
+            }
+        }
+        for (const BallPtr& s : slots_) s->stopMoving();
+        report.firstBallHit = book.firstCollisionBall ? book.firstCollisionBall->number() : -1;
+        report.cushionContacts = book.collisionLineCount;
+        result.shots.push_back(std::move(report));
+    }
+    for (const BallPtr& s : slots_) {
+        if (s->state() != BallData::nSTATE_IN_PLAY) continue;
+        BallSimpleDataVo v;
+        v.number = s->number();
+        v.renderType = s->renderType();
+        v.positionX = s->positionX();
+        v.positionY = s->positionY();
+        v.state = BallData::nSTATE_IN_PLAY;
+        result.balls.push_back(v);
+    }
+    result.ok = true;
+    return result;
+}
+
+std::vector<BallSimpleDataVo> SimCollisionEngine::setDatasAndStartRun(
+    const std::vector<BallSimpleDataVo>& datas, const std::vector<HittingBallVo>& hitVos) {
+    return run(datas, hitVos).balls;
+}
+
+void SimCollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& point) {
+    if (point) CollisionEngine::resolve(*point, nullptr);
+}
+
+bool SimCollisionEngine::updateAllVelocity(double time) {
+    ensureSlots();
+    return CollisionEngine::updateAllVelocityOf(slots_, time);
+}
+
+}  // namespace billiard

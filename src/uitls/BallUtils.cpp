@@ -1,0 +1,306 @@
+#include "uitls/BallUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "billiard/ball/IBallView.h"
+#include "billiard/ball/PoolDatas.h"
+#include "common/math/DetTrig.h"
+#include "common/math/Math2.h"
+
+namespace uitls {
+
+using billiard::BallData;
+using billiard::BallPtr;
+using billiard::BallsDataVo;
+using billiard::BallSimpleDataVo;
+using billiard::PoolDatas;
+using common::Math2;
+using common::Vector2D;
+
+namespace {
+
+bool passes(const BallData& b, const BallData& source, int ballType, bool includeGuideBall,
+            const std::vector<int>* exclude, bool includeIPocketBall) {
+    if (b.state() != BallData::nSTATE_IN_PLAY && !includeIPocketBall) return false;
+    if (b.number() == source.number()) return false;
+    if (b.number() == 0 && !includeGuideBall) return false;
+    if (ballType != -1 && BallUtils::get8BallTypeByNumber(b.number()) != ballType) return false;
+    if (exclude && std::find(exclude->begin(), exclude->end(), b.number()) != exclude->end()) return false;
+    return true;
+}
+
+// Clamps the ball inside the range; with a push vector it first hops back over the ball it was
+// pushed from.
+void pullIn(BallData& ball, const Vector2D* push) {
+    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+    const double diam = PoolDatas::ballConfig->DIAM;
+    const double side = PoolDatas::ballConfig->MIN_SIDE_RADIUS();
+    if (push) {
+        Vector2D v = *push;
+        v.reverse();
+        const double L = v.length();
+        v.scale((diam + L) / L + 0.01);
+        ball.setPosition(ball.positionX() + v.x, ball.positionY() + v.y);
+    }
+    double x = ball.positionX();
+    double y = ball.positionY();
+    if (x - side <= range[0])
+        x = range[0] + side;
+    else if (x + side >= range[1])
+        x = range[1] - side;
+    if (y - side <= range[2])
+        y = range[2] + side;
+    else if (y + side >= range[3])
+        y = range[3] - side;
+    ball.setPosition(x, y);
+}
+
+bool isFreeSpot(BallData& tBall, int ballType, bool includeGuideBall, const std::vector<int>* exclude,
+                bool includeIPocketBall) {
+    if (BallUtils::isOutOfTable(tBall)) return false;
+    BallPtr n = BallUtils::getNearestBall(tBall, ballType, includeGuideBall, exclude, includeIPocketBall);
+    return !n || BallUtils::get2BallsDist(*n, tBall) >= PoolDatas::ballConfig->DIAM;
+}
+
+}  // namespace
+
+int BallUtils::get8BallTypeByNumber(int number) {
+    if (number == 8) return 8;
+    if (number == 0) return -2;
+    if (number <= 7) return 0;
+    return 1;
+}
+
+int BallUtils::get8BallType(const BallData* ball) {
+    return ball ? get8BallTypeByNumber(ball->number()) : -1;
+}
+
+BallPtr BallUtils::getNearestBall(const BallData& sourceBall, int ballType, bool includeGuideBall,
+                                  const std::vector<int>* excludeBallNumbers, bool includeIPocketBall) {
+    BallPtr best;
+    double bestDist = 0;
+    for (const BallPtr& b : PoolDatas::balls) {
+        if (!passes(*b, sourceBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall))
+            continue;
+        const double d = get2BallsDist(*b, sourceBall);
+        if (!best || d < bestDist) {
+            best = b;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+double BallUtils::get2BallsDist(const BallData& ball1, const BallData& ball2) {
+    return Math2::getDist(ball1.positionX(), ball1.positionY(), ball2.positionX(), ball2.positionY());
+}
+
+bool BallUtils::isOutOfTable(const BallData& ball) {
+    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+    const double side = PoolDatas::ballConfig->MIN_SIDE_RADIUS();
+    const double x = ball.positionX();
+    const double y = ball.positionY();
+    return x - side < range[0] || x + side > range[1] || y - side < range[2] || y + side > range[3];
+}
+
+void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includeGuideBall,
+                                      const std::vector<int>* excludeBallNumbers, bool includeIPocketBall) {
+    const double diam = PoolDatas::ballConfig->DIAM;
+    const Vector2D reset = PoolDatas::tableConfig->GUIDE_RESET_POSITION;
+    int a = 0;
+    for (int attempt = 0; attempt < MAX_PLACEMENT_ATTEMPTS; ++attempt) {
+        BallPtr n = getNearestBall(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall);
+        if (!n) {
+            if (isOutOfTable(tBall)) pullIn(tBall, nullptr);
+            return;
+        }
+        const double d = get2BallsDist(*n, tBall);
+        if (d < diam) {
+            Vector2D v(tBall.positionX() - n->positionX(), tBall.positionY() - n->positionY());
+            const double L = v.length();
+            if (L == 0) {
+                v.reset(diam + 0.01 + a * 3, 0);  // no direction: push along +x
+            } else {
+                v.scale(((diam - L) / L + 0.01) + a * 3);
+            }
+            tBall.setPosition(tBall.positionX() + v.x, tBall.positionY() + v.y);
+            if (isOutOfTable(tBall)) pullIn(tBall, &v);
+        } else {
+            if (!isOutOfTable(tBall)) return;
+            pullIn(tBall, nullptr);
+        }
+        a = a + 1;
+        if (a == 5) {
+            tBall.setPositionWithPoint(reset);
+            a = 0;
+        }
+    }
+    if (isFreeSpot(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall)) return;
+    // The pushes did not find room: search rings around the reset spot, nearest first.
+    for (int k = 0; k <= 400; ++k) {
+        const double r = k * 2.0;
+        const int m = k == 0 ? 1 : 8 + 3 * k;
+        for (int i = 0; i < m; ++i) {
+            const double ang = (2 * Math2::PI * i) / m;
+            tBall.setPosition(reset.x + r * common::DetTrig::cos(ang),
+                              reset.y + r * common::DetTrig::sin(ang));
+            if (isFreeSpot(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall)) return;
+        }
+    }
+    tBall.setPositionWithPoint(reset);  // a full table: nothing better exists
+}
+
+void BallUtils::moveOutBall(BallData& ball) {
+    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return;
+    if (isOutOfTable(ball)) pullIn(ball, nullptr);
+}
+
+bool BallUtils::isBallInPocket(BallData& ball) {
+    if (ball.state() != BallData::nSTATE_IN_PLAY) return true;
+    const auto& table = *PoolDatas::tableConfig;
+    for (const Vector2D& P : table.POCKET_POS) {
+        const double dx = P.x - ball.positionX();
+        const double dy = P.y - ball.positionY();
+        if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) {
+            ball.setState(BallData::nSTATE_IN_POCKET);
+            ball.setPocketPoint(&P);
+            ball.stopMoving();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BallUtils::isBallInRange(const BallData& ball) {
+    if (ball.state() != BallData::nSTATE_IN_PLAY) return true;
+    return isBallInRangeWithPosition(ball.positionX(), ball.positionY());
+}
+
+bool BallUtils::isBallInRangeWithPosition(double pX, double pY) {
+    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+    return !(pX < range[0] - 15 || pX > range[1] + 15 || pY < range[2] - 15 || pY > range[3] + 15);
+}
+
+BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBallDatas,
+                                  common::IRandomSource* random) {
+    const auto& table = *PoolDatas::tableConfig;
+    const auto& ballCfg = *PoolDatas::ballConfig;
+    BallsDataVo vo;
+    vo.ballCount = static_cast<std::uint32_t>(table.TYPE_8BALL_BALL_COUNT);
+    vo.setSpace = ballCfg.RADIUS;
+    vo.radiusSqrt3 = ballCfg.RADIUS_SQR_3;
+    vo.guideBall = initGuideBall();
+    if (simpleBallDatas) {
+        for (const BallSimpleDataVo& s : *simpleBallDatas) {
+            if (s.number == 0) {
+                vo.guideBall->setPosition(s.positionX, s.positionY);
+                vo.guideBall->setState(s.state);
+                continue;
+            }
+            BallPtr b = PoolDatas::getBallData(s.number, ballCfg.RADIUS, BallData::RENDER_TYPE_NORMAL);
+            b->setState(s.state);
+            b->setPosition(s.positionX, s.positionY);
+            vo.balls.push_back(b);
+        }
+        return vo;
+    }
+    common::IRandomSource& rng = random ? *random : Math2::randomSource();
+    const int count = table.TYPE_8BALL_BALL_COUNT;
+    std::vector<BallPtr>& balls = vo.balls;
+    for (int i = 1; i <= count; ++i) {
+        BallPtr b = PoolDatas::getBallData(i, ballCfg.RADIUS, BallData::RENDER_TYPE_NORMAL);
+        b->setState(BallData::nSTATE_IN_PLAY);
+        balls.push_back(b);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int a = Math2::toInt(rng.next() * count);
+        const int b = Math2::toInt(rng.next() * count);
+        std::swap(balls[a], balls[b]);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (balls[i]->number() == 8) {
+            std::swap(balls[i], balls[4]);
+            break;
+        }
+    }
+    const int g = get8BallTypeByNumber(balls[0]->number());
+    std::swap(balls[0], balls[10]);
+    for (int i = 0; i < count; ++i) {
+        if (i == 4) continue;
+        if (get8BallTypeByNumber(balls[i]->number()) != g) {
+            if (i != 14) std::swap(balls[i], balls[14]);
+            break;
+        }
+    }
+    double x = table.TYPE_8BALL_TARGET_BALL_POS.x;
+    const double y0 = table.TYPE_8BALL_TARGET_BALL_POS.y;
+    int r = 0, k = 0;
+    for (int i = 0; i < count; ++i) {
+        const double j = r == 4 ? rng.next() * 0.00001 : 0;
+        balls[i]->setPosition(x + j, y0 + r * vo.setSpace - (k * 2) * vo.setSpace);
+        balls[i]->stopMoving();
+        balls[i]->setState(BallData::nSTATE_IN_PLAY);
+        k = k + 1;
+        if (k > r) {
+            k = 0;
+            x = x + vo.radiusSqrt3;
+            r = r + 1;
+        }
+    }
+    return vo;
+}
+
+BallPtr BallUtils::initGuideBall() {
+    BallPtr b = PoolDatas::getBallData(0, PoolDatas::ballConfig->RADIUS, BallData::RENDER_TYPE_NORMAL);
+    b->setState(BallData::nSTATE_IN_PLAY);
+    b->setPositionWithPoint(PoolDatas::tableConfig->TYPE_8BALL_GUIDE_BALL_POS);
+    b->stopMoving();
+    return b;
+}
+
+void BallUtils::setBallAlphaAsMove(BallData& ball) {
+    BallPtr n = getNearestBall(ball, -1, true);
+    if (!n || !ball.ballView()) return;
+    ball.ballView()->setBallAlpha(get2BallsDist(*n, ball) < 2 * PoolDatas::ballConfig->RADIUS ? 0.99 : 1);
+}
+
+void BallUtils::initBallsFromBallSimpleDatas(const std::vector<BallSimpleDataVo>& datas) {
+    std::vector<BallPtr> list;
+    BallPtr cue;
+    for (const BallSimpleDataVo& s : datas) {
+        BallPtr b = PoolDatas::getBallData(s.number, PoolDatas::ballConfig->RADIUS, s.renderType);
+        b->setState(BallData::nSTATE_IN_PLAY);
+        b->setPosition(s.positionX, s.positionY);
+        b->setLast_position();
+        list.push_back(b);
+        if (s.number == 0 && s.renderType == BallData::RENDER_TYPE_NORMAL) cue = b;
+    }
+    PoolDatas::setBalls(list, cue);
+}
+
+void BallUtils::genCurrBallSimpleVos(std::vector<BallSimpleDataVo>* vos, bool onlyInPlayed) {
+    if (!vos) return;
+    vos->clear();
+    for (const BallPtr& b : PoolDatas::balls) {
+        if (onlyInPlayed && b->state() != BallData::nSTATE_IN_PLAY && b != PoolDatas::guideBall) continue;
+        BallSimpleDataVo s;
+        s.number = b->number();
+        s.positionX = b->positionX();
+        s.positionY = b->positionY();
+        s.renderType = b->renderType();
+        s.state = b->state();
+        vos->push_back(s);
+    }
+}
+
+int BallUtils::countInPocketBalls(bool withOutGuideBall) {
+    int n = 0;
+    for (const BallPtr& b : PoolDatas::balls) {
+        if (withOutGuideBall && b == PoolDatas::guideBall) continue;
+        if (b->state() != BallData::nSTATE_IN_PLAY) ++n;
+    }
+    return n;
+}
+
+}  // namespace uitls
