@@ -9,9 +9,23 @@
 
 namespace platform {
 
-// Named regions of one or more atlas pictures.
+// Named regions of one or more atlas pictures, with the layout data the art carries (a pivot, the
+// stretching centre of a nine-slice picture), both in region pixels.
 class TextureAtlas {
 public:
+    struct RegionInfo {
+        bool hasPivot = false;
+        Point2D pivot;
+        bool hasScale9 = false;
+        Rect2D scale9;
+    };
+    void setInfo(const std::string& name, RegionInfo info) { _info[name] = info; }
+    // Default info for unknown names.
+    RegionInfo info(const std::string& name) const {
+        auto it = _info.find(name);
+        return it == _info.end() ? RegionInfo{} : it->second;
+    }
+
     void add(const std::string& name, TexturePtr texture) { _regions[name] = std::move(texture); }
     void addRegion(const std::string& name, std::shared_ptr<TextureSource> source, Rect2D region, Rect2D frame = {});
     // nullptr when the name is unknown.
@@ -22,6 +36,7 @@ public:
 
 private:
     std::map<std::string, TexturePtr> _regions;
+    std::map<std::string, RegionInfo> _info;
 };
 
 }  // namespace platform

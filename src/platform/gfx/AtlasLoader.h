@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/display/TextureAtlas.h"
+
+namespace platform {
+
+// Reads the art pipeline's atlases: a region file "<name>.json" ("format": "orvanta-atlas") naming
+// its page pictures beside it and every region's page, x, y, w, h, and optional pivot and
+// nine-slice centre.
+class AtlasLoader {
+public:
+    // Adds the regions to `atlas`. false (with a reason) on a missing or malformed file; regions
+    // that point outside their page are skipped and reported, the others still load.
+    static bool load(const std::string& jsonPath, TextureAtlas& atlas, std::string* error = nullptr);
+    // Every "*.json" atlas in a folder; false when none loads.
+    static bool loadFolder(const std::string& dir, TextureAtlas& atlas, std::string* error = nullptr);
+    // One picture file as a whole-texture.
+    static TexturePtr loadPicture(const std::string& pngPath);
+};
+
+}  // namespace platform
