@@ -52,6 +52,24 @@ BitmapData composeBall(const BitmapData& mask, const BitmapData& glyphs, int num
     return t;
 }
 
+// The ball seen from straight above with the number towards the viewer, lit head on.
+void drawBallFront(BitmapData& into, const BitmapData& tex, double cx, double cy, double r) {
+    int w = tex.width(), h = tex.height();
+    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
+        for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
+            double u = (x + 0.5 - cx) / r, v = (y + 0.5 - cy) / r, d = u * u + v * v;
+            if (d >= 1) continue;
+            double z = std::sqrt(1 - d);
+            double lon = std::atan2(u, z), lat = std::asin(v);
+            int sx = std::clamp(int(w / 2 + lon / (2 * M_PI) * w), 0, w - 1);
+            int sy = std::clamp(int(h / 2 + lat / M_PI * h), 0, h - 1);
+            uint32_t c = tex.getPixel32(sx, sy), out = 0xFF000000;
+            double shade = 0.4 + 0.7 * z;
+            for (int s : {16, 8, 0}) out |= uint32_t(std::min(255.0, ch(c, s) * shade)) << s;
+            into.setPixel32(x, y, out);
+        }
+}
+
 }  // namespace
 
 TEST(GameArt, TableAtlasHasThePicturesTheGameNames) {
@@ -171,22 +189,53 @@ TEST(GameArt, ComposedBallTexturesShowColourBandAndNumber) {
     for (int n = 0; n < 16; ++n) {
         BitmapData t = composeBall(mask3, glyphs, n);
         sheet.copyPixels(t, t.rect(), (n % 4) * w, (n / 4) * h);
-        const int r = 30;
-        for (int y = -r; y < r; ++y)
-            for (int x = -r; x < r; ++x) {
-                double u = (x + 0.5) / r, v = (y + 0.5) / r, d = u * u + v * v;
-                if (d >= 1) continue;
-                double z = std::sqrt(1 - d);
-                // Longitude 0 at the texture centre, seen head on.
-                double lon = std::atan2(u, z), lat = std::asin(v);
-                int sx = std::clamp(int(w / 2 + lon / (2 * M_PI) * w), 0, w - 1);
-                int sy = std::clamp(int(h / 2 + lat / M_PI * h), 0, h - 1);
-                uint32_t c = t.getPixel32(sx, sy), out = 0xFF000000;
-                double shade = 0.4 + 0.7 * z;
-                for (int s : {16, 8, 0}) out |= uint32_t(std::min(255.0, ch(c, s) * shade)) << s;
-                fronts.setPixel32((n % 8) * 64 + 32 + x, (n / 8) * 64 + 32 + y, out);
-            }
+        drawBallFront(fronts, t, (n % 8) * 64 + 32, (n / 8) * 64 + 32, 30);
     }
     EXPECT_TRUE(sheet.savePng("screenshots/ball_textures.png"));
     EXPECT_TRUE(fronts.savePng("screenshots/ball_fronts.png"));
+}
+
+// A picture for people: the 2x table with the rack, shadows and highlights, as the views lay them.
+TEST(GameArt, RackOnTheTablePreview) {
+    std::ifstream f(kAssets / "textures/2x/table.json");
+    auto doc = nlohmann::json::parse(f);
+    BitmapData page = BitmapData::fromPngFile((kAssets / "textures/2x/table.png").string());
+    BitmapData mask3 = library("view.BallMask3D"), glyphs = library("view.BallNumber");
+    BitmapData shadow = library("view.BallShadow"), light = library("view.BallHighLight");
+    ASSERT_FALSE(page.empty());
+    ASSERT_FALSE(shadow.empty());
+    BitmapData table;
+    for (const auto& r : doc["regions"])
+        if (r["name"] == "imgTable000") {
+            table = BitmapData(r["w"].get<int>(), r["h"].get<int>());
+            table.copyPixels(page, {r["x"].get<int>(), r["y"].get<int>(), table.width(), table.height()}, 0, 0);
+        }
+    ASSERT_FALSE(table.empty());
+    const double s = 2, R = 12;
+    auto px = [&](double v) { return (v + 30) * s; };
+    std::vector<std::pair<int, std::pair<double, double>>> balls = {{0, {162, 189}}};
+    const int order[] = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+    int k = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i <= row; ++i)
+            balls.push_back({order[k++], {455 + row * R * std::sqrt(3.0), 189 + (i - row / 2.0) * 2 * R}});
+    for (auto& b : balls)
+        table.drawBitmap(shadow,
+                         platform::DrawMatrix::scaling(s, s).after(
+                             platform::DrawMatrix::translation(b.second.first + 30 - 32, b.second.second + 30 - 32)),
+                         true);
+    for (auto& b : balls) {
+        // Picture pixels: table point + 30, at twice the size.
+        drawBallFront(table, composeBall(mask3, glyphs, b.first), px(b.second.first), px(b.second.second), R * s);
+        platform::DrawMatrix m = platform::DrawMatrix::translation(px(b.second.first) - 16 * s, px(b.second.second) - 16 * s)
+                                     .after(platform::DrawMatrix::scaling(s, s));
+        table.drawBitmap(light, m, true);
+    }
+    fs::create_directories("screenshots");
+    EXPECT_TRUE(table.savePng("screenshots/table_rack_preview.png"));
+    // The cue ball's centre is ivory-lit, and the felt beside the rack is still felt.
+    uint32_t cue = table.getPixel32(int(px(162)), int(px(189)));
+    EXPECT_GT(ch(cue, 16), 0xC0u);
+    uint32_t felt = table.getPixel32(int(px(300)), int(px(189)));
+    EXPECT_GT(ch(felt, 8), ch(felt, 16) + 40);
 }
