@@ -529,7 +529,89 @@ const std::unordered_map<std::string_view, size_t>& positionsByName() {
     return table;
 }
 
+// Texts whose marks are replaced at every occurrence; "*" stands for every mark of the text.
+struct AllRule {
+    std::string_view text;
+    std::string_view marks;  // blank-separated
+};
+constexpr AllRule kAllRules[] = {
+    {"inviteAward", "*"},
+    {"tipsBuyed", "*"},
+    {"buyConfirmInfo", "*"},
+    {"shopNotEnough", "*"},
+    {"useSightTableTips", "*"},
+    {"sysInfoLoginOut", "*"},
+    {"topTipNotCoinMultiple", "*"},
+    {"adsGotFlurryDiamondAward", "*"},
+    {"gotDiamondsByOfferWall", "*"},
+    {"gotDiamonds", "*"},
+    {"taskDetail1", "*"},  {"taskDetail2", "*"},  {"taskDetail3", "*"},  {"taskDetail4", "*"},
+    {"taskDetail5", "*"},  {"taskDetail6", "*"},  {"taskDetail7", "*"},  {"taskDetail8", "*"},
+    {"taskDetail9", "*"},  {"taskDetail10", "*"}, {"taskDetail11", "*"}, {"taskDetail12", "*"},
+    {"taskDetail13", "*"}, {"taskDetail14", "*"}, {"taskDetail15", "*"},
+    {"heartLowTips", "*"},
+    {"multipleRule", "*"},
+    {"multipleAddRule", "{br} {val12} {val13}"},
+    {"timeModeRule1", "*"},
+    {"timeModeRule2", "*"},
+    {"feedName1", "{val1} {val2}"},
+    {"feedName2", "{val1}"},
+    {"feedName3", "{val1}"},
+    {"feedDescription1", "*"},
+    {"feedDescription3", "*"},
+    {"feedDescription5", "*"},
+    {"prePublishRule", "{n}"},
+    {"vfCreateTimesOutTips", "*"},
+    {"invitePlayGameTips", "*"},
+};
+
+std::string replaceMark(const std::string& text, std::string_view mark, const std::string& value,
+                        bool all) {
+    if (mark.empty()) return text;
+    std::string out;
+    size_t last = 0;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, last)) {
+        out.append(text, last, at - last);
+        out += value;
+        last = at + mark.size();
+        if (!all) break;
+    }
+    out.append(text, last, std::string::npos);
+    return out;
+}
+
 }  // namespace
+
+bool S::replacesAll(std::string_view getterName, std::string_view mark) {
+    for (const AllRule& rule : kAllRules) {
+        if (rule.text != getterName) continue;
+        if (rule.marks == "*") return true;
+        size_t begin = 0;
+        while (begin <= rule.marks.size()) {
+            size_t end = rule.marks.find(' ', begin);
+            if (end == std::string_view::npos) end = rule.marks.size();
+            if (rule.marks.substr(begin, end - begin) == mark) return true;
+            begin = end + 1;
+        }
+        return false;
+    }
+    return false;
+}
+
+std::string S::fillText(std::string_view getterName, const std::string& text, const MarkValues& values) {
+    std::string out = text;
+    for (const auto& [mark, value] : values) out = replaceMark(out, mark, value, replacesAll(getterName, mark));
+    return out;
+}
+
+std::string S::fill(std::string_view getterName, const MarkValues& values) {
+    auto text = getByName(getterName);
+    return text ? fillText(getterName, *text, values) : std::string();
+}
+
+std::string S::lineBreaks(const std::string& text) {
+    return replaceMark(replaceMark(text, "{br}", "\n", true), "{n}", "\n", true);
+}
 
 void S::initLangCfg(const std::vector<std::string>& texts) {
     if (_texts.size() < texts.size()) _texts.resize(texts.size());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace billiard {
@@ -25,6 +26,18 @@ public:
     // Getter name of a position, empty past the last getter.
     static std::string_view nameAt(size_t position);
     static size_t storedCount() { return _texts.size(); }
+
+    // Fills a text's marks by the rule of that text: a mark that the text shows several times
+    // is replaced everywhere where the text's rule says so, else at its first place only.
+    // Marks not given stay visible.
+    using MarkValues = std::vector<std::pair<std::string, std::string>>;
+    static std::string fill(std::string_view getterName, const MarkValues& values);
+    static std::string fillText(std::string_view getterName, const std::string& text,
+                                const MarkValues& values);
+    // Whether the text's rule replaces every occurrence of the mark.
+    static bool replacesAll(std::string_view getterName, std::string_view mark);
+    // "{br}" and "{n}" become line feeds.
+    static std::string lineBreaks(const std::string& text);
     static void clearForTests() { _texts.clear(); }
 
     static const std::string& gameName() { return at(0); }

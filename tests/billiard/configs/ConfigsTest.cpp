@@ -13,6 +13,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/TC.h"
+#include "billiard/configs/TipsCfg.h"
 #include "common/utils/LangXmlUtils.h"
 
 using billiard::CC;
@@ -283,4 +284,37 @@ TEST_F(ConfigsTest, EveryGetterNameIsDistinctAndPositional) {
     EXPECT_EQ(S::nameAt(165), "highScoerTxt");
     EXPECT_EQ(S::nameAt(354), "sysInfoGiveUpMutltiGame");
     EXPECT_EQ(S::nameAt(508), "topTipsExistCurrentGame");
+}
+
+TEST_F(ConfigsTest, MarksFilledByEachTextsRule) {
+    std::vector<std::string> texts(S::TEXT_COUNT);
+    texts[171] = "{val5} then {val5}{br}{val6}";           // timeModeRule2: all
+    texts[154] = "{val} or {val}";                          // tipsOnline: first only
+    texts[196] = "{val1}/{val1} {val12}/{val12} {br}{br}";  // multipleAddRule: mixed
+    texts[130] = "US{val} for {val2}";                      // buyConfirmInfo
+    S::initLangCfg(texts);
+    EXPECT_EQ(S::fill("timeModeRule2", {{"{val5}", "3"}, {"{br}", "\n"}}), "3 then 3\n{val6}");
+    EXPECT_EQ(S::fill("tipsOnline", {{"{val}", "Rooms"}}), "Rooms or {val}");
+    EXPECT_EQ(S::fill("multipleAddRule", {{"{val1}", "2"}, {"{val12}", "5"}}),
+              "2/{val1} 5/5 {br}{br}");
+    EXPECT_EQ(S::fill("buyConfirmInfo", {{"{val}", "$4.99"}, {"{val2}", "100 Diamonds"}}),
+              "US$4.99 for 100 Diamonds");
+    EXPECT_EQ(S::fill("noSuchText", {{"{val}", "x"}}), "");
+    EXPECT_EQ(S::lineBreaks("a{br}b{n}c"), "a\nb\nc");
+    EXPECT_TRUE(S::replacesAll("taskDetail15", "{val}"));
+    EXPECT_FALSE(S::replacesAll("prePublishRule", "{val1}"));
+    EXPECT_TRUE(S::replacesAll("prePublishRule", "{n}"));
+}
+
+TEST_F(ConfigsTest, TipStoreIsEmptyUnlessLoaded) {
+    billiard::TipsCfg::clear();
+    EXPECT_EQ(billiard::TipsCfg::getTipByType(billiard::TipsCfg::LOAD_TIPS), "");
+    EXPECT_EQ(billiard::TipsCfg::getTipByTypeCount("3"), 0);
+    billiard::TipsCfg::initTips({{"a", "2"}, {"b", "2"}});
+    billiard::TipsCfg::setRandomSource([] { return 1u; });
+    EXPECT_EQ(billiard::TipsCfg::getTipByType("2", 0), "a");
+    EXPECT_EQ(billiard::TipsCfg::getTipByType("2", 5), "b");  // out of range: random pick
+    EXPECT_EQ(billiard::TipsCfg::getTipByTypeCount("2"), 2);
+    billiard::TipsCfg::setRandomSource({});
+    billiard::TipsCfg::clear();
 }
