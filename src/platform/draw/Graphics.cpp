@@ -67,6 +67,10 @@ void Graphics::openStroke() {
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting, CapsStyle caps,
                          JointStyle joints, double miterLimit) {
+    if (std::isnan(thickness)) {  // no thickness: no stroke, as noLineStyle()
+        noLineStyle();
+        return;
+    }
     _hasStroke = true;
     _style = {std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFFu, alpha, pixelHinting, caps, joints,
               std::max(1.0, miterLimit)};

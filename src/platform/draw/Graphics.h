@@ -34,7 +34,7 @@ public:
     void clear();
 
     // Stroke for the following segments. Thickness 0 is a hairline of one pixel. With pixel
-    // hinting the anchor points are rounded to whole pixels.
+    // hinting the anchor points are rounded to whole pixels. NaN thickness means no stroke.
     void lineStyle(double thickness, uint32_t color = 0, double alpha = 1, bool pixelHinting = false,
                    CapsStyle caps = CapsStyle::Round, JointStyle joints = JointStyle::Round,
                    double miterLimit = 3);

@@ -213,3 +213,15 @@ TEST(BitmapDraw, ScaledBitmapIsLaidOver) {
     into.drawBitmap(half, DrawMatrix::translation(1, 2));
     EXPECT_EQ(into.getPixel32(1, 2), 0x80FFFFFFu);
 }
+
+TEST(GraphicsStroke, NanThicknessDrawsNoStrokeButKeepsTheFill) {
+    Shape s;
+    s.graphics.lineStyle(std::nan(""), 0xFF0000);
+    s.graphics.beginFill(0x0000FF);
+    s.graphics.drawRect(2, 2, 6, 6);
+    s.graphics.endFill();
+    BitmapData b(10, 10);
+    b.draw(s);
+    EXPECT_EQ(b.getPixel32(2, 5), 0xFF0000FFu);
+    EXPECT_EQ(alphaAt(b, 1, 5), 0u);
+}
