@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimCli.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+#include "common/math/DetTrig.h"
+#include "common/math/SeededRandom.h"
+#include "uitls/BallUtils.h"
+
+using namespace billiard;
+using orvanta_sim::SimCli;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    const char* dir = std::getenv("ORVANTA_FIXTURES");
+    return std::string(dir ? dir : ORVANTA_SOURCE_DIR "/tests/fixtures") + "/sim/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string num(double v) {
+    if (v == 0) return "0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string pointJson(const common::Vector2D& p) {
+    return "{\"x\": " + num(p.x) + ", \"y\": " + num(p.y) + "}";
+}
+
+// Writes the input of the rack fixture: a seeded rack, a break and further shots, each aimed at
+// an object ball from wherever the cue ball came to rest (ball in hand from a free spot).
+std::string buildRackInput(std::uint64_t seed, int furtherShots) {
+    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    common::SeededRandom rackRng(seed);
+    BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rackRng);
+    std::vector<BallSimpleDataVo> layout;
+    for (auto& b : vo.balls) layout.push_back({b->number(), 1, 1, b->positionX(), b->positionY()});
+    layout.push_back({0, 1, 1, 162, 189});
+    PoolDatas::releaseBallDatas(vo.balls);
+    PoolDatas::releaseBallData(vo.guideBall);
+
+    common::SeededRandom rng(seed * 7919 + 1);
+    std::vector<HittingBallVo> shots;
+    HittingBallVo brk;
+    brk.guideBallPosition = {162, 190.5};
+    brk.velocity = {1, 0};
+    brk.power = 150;
+    brk.guideBallPoint = {0.05, -0.3};
+    shots.push_back(brk);
+    std::vector<BallSimpleDataVo> now = SimCollisionEngine::run(layout, shots).balls;
+    while (static_cast<int>(shots.size()) < furtherShots + 1) {
+        uitls::BallUtils::initBallsFromBallSimpleDatas(now);
+        BallPtr cue;
+        for (auto& b : PoolDatas::balls)
+            if (b->number() == 0) cue = b;
+        if (!cue) {
+            cue = PoolDatas::getBallData(0, 12);
+            cue->setState(1);
+            cue->setPosition(313, 193);
+            PoolDatas::addBalls({cue});
+            uitls::BallUtils::moveBallVaildPosition(*cue);
+        }
+        BallPtr target = uitls::BallUtils::getNearestBall(*cue);
+        HittingBallVo r;
+        r.guideBallPosition = cue->positionClone();
+        double ang;
+        if (target) {
+            ang = std::atan2(target->positionY() - cue->positionY(), target->positionX() - cue->positionX());
+            ang = static_cast<double>(static_cast<float>(ang + (rng.next() - 0.5) * 0.2));
+        } else {
+            ang = rng.next() * 6.283185307179586;
+        }
+        r.velocity = {common::DetTrig::cos(ang), common::DetTrig::sin(ang)};
+        r.power = 30 + static_cast<int>(rng.next() * 110);
+        r.guideBallPoint = {std::floor((rng.next() - 0.5) * 100) / 100,
+                            std::floor((rng.next() - 0.5) * 100) / 100};
+        r.plyaerId = static_cast<int>(shots.size() % 2);
+        PoolDatas::releaseAllBalls();
+        shots.push_back(r);
+        now = SimCollisionEngine::run(layout, shots).balls;
+        if (now.size() <= 3) break;
+    }
+    std::string o = "{\n  \"rack\": {\"seed\": " + std::to_string(seed) + "},\n  \"shots\": [";
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const HittingBallVo& r = shots[i];
+        o += i ? ",\n    " : "\n    ";
+        o += "{\"plyaerId\": " + std::to_string(r.plyaerId) + ", \"power\": " + std::to_string(r.power) +
+             ", \"guideBallPosition\": " + pointJson(r.guideBallPosition) +
+             ", \"velocity\": " + pointJson(r.velocity) +
+             ", \"guideBallPoint\": " + pointJson(r.guideBallPoint) + "}";
+    }
+    o += "\n  ]\n}\n";
+    return o;
+}
+
+TEST(SimCliFixture, RackBreakAndShotsMatchTheCommittedOutputInBothModes) {
+    const std::string inPath = fixture("rack_break_input.json");
+    const std::string outPath = fixture("rack_break_expected.json");
+    if (std::getenv("ORVANTA_UPDATE_FIXTURES")) {
+        std::ofstream(inPath, std::ios::binary) << buildRackInput(2026, 24);
+        auto r = SimCli::run("resim", readFile(inPath));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ofstream(outPath, std::ios::binary) << r.out;
+    }
+    const std::string input = readFile(inPath);
+    const std::string expected = readFile(outPath);
+    ASSERT_FALSE(input.empty()) << inPath;
+    ASSERT_FALSE(expected.empty()) << outPath;
+    auto resim = SimCli::run("resim", input);
+    ASSERT_EQ(resim.status, 0) << resim.err;
+    EXPECT_EQ(resim.out, expected);
+    auto table = SimCli::run("table", input);
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out, expected);
+    // The fixture is a real game: a break, more than twenty shots, balls dropping.
+    EXPECT_GE(std::count(input.begin(), input.end(), '\n'), 24);
+    size_t left = 0;
+    for (size_t p = expected.find("\"number\""); p != std::string::npos;
+         p = expected.find("\"number\"", p + 1))
+        ++left;
+    EXPECT_LT(left, 16u);
+}
+
+TEST(SimCli, BadInputIsOneLineAndStatusTwo) {
+    const std::string okShot =
+        R"({"power": 50, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}})";
+    const std::string okBalls = R"("balls": [{"number": 0, "positionX": 200, "positionY": 200}])";
+    struct Case {
+        const char* what;
+        std::string command;
+        std::string input;
+    } cases[] = {
+        {"malformed", "resim", "{\"balls\": ["},
+        {"not an object", "resim", "[1, 2]"},
+        {"unknown command", "fly", "{" + okBalls + ", \"shots\": [" + okShot + "]}"},
+        {"no layout", "resim", "{\"shots\": [" + okShot + "]}"},
+        {"both layouts", "resim", "{" + okBalls + ", \"rack\": {\"seed\": 1}, \"shots\": [" + okShot + "]}"},
+        {"string number", "resim",
+         R"({"balls": [{"number": "0", "positionX": 1, "positionY": 2}], "shots": [)" + okShot + "]}"},
+        {"negative seed", "resim", "{\"rack\": {\"seed\": -4}, \"shots\": [" + okShot + "]}"},
+        {"no shots", "table", "{" + okBalls + ", \"shots\": []}"},
+        {"shot not unit", "resim",
+         "{" + okBalls +
+             R"(, "shots": [{"power": 50, "velocity": {"x": 3, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}}]})"},
+        {"power too big", "table",
+         "{" + okBalls +
+             R"(, "shots": [{"power": 1e12, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}}]})"},
+        {"spin outside", "resim",
+         "{" + okBalls +
+             R"(, "shots": [{"power": 5, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}, "guideBallPoint": {"x": 1, "y": 1}}]})"},
+        {"point not object", "resim",
+         "{" + okBalls +
+             R"(, "shots": [{"power": 5, "velocity": [1, 0], "guideBallPosition": {"x": 200, "y": 200}}]})"},
+        {"no cue ball", "resim",
+         R"({"balls": [{"number": 3, "positionX": 1, "positionY": 2}], "shots": [)" + okShot + "]}"},
+        {"wrong bool", "resim",
+         "{" + okBalls +
+             R"(, "shots": [{"power": 5, "isFreeBall": 1, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}}]})"},
+    };
+    for (const auto& c : cases) {
+        auto r = SimCli::run(c.command, c.input);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_FALSE(r.err.empty()) << c.what;
+        EXPECT_EQ(r.err.find('\n'), std::string::npos) << c.what;
+        EXPECT_TRUE(r.out.empty()) << c.what;
+    }
+    auto fine = SimCli::run("resim", "{" + okBalls + ", \"shots\": [" + okShot + "]}");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+}
+
+TEST(SimCli, ShortestRoundTripNumbers) {
+    auto r = SimCli::run(
+        "resim",
+        R"({"balls": [{"number": 0, "positionX": 100.1, "positionY": 200}, )"
+        R"({"number": 4, "positionX": 600, "positionY": 300}], )"
+        R"("shots": [{"power": 1, "velocity": {"x": 0, "y": -1}, "guideBallPosition": {"x": 100.1, "y": 200}}]})");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"positionX\": 100.1,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(
+                  "{\"number\": 4, \"state\": 1, \"renderType\": 1, \"positionX\": 600, \"positionY\": 300}"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace
