@@ -99,7 +99,7 @@ struct PlayerEnv {
     std::function<void(bool)> setHasOfferWall;
     std::function<void(const std::string& accountTypeName)> showMergeDialog;
 
-    // Fills every unset clock with the running one.
+    // Fills unset clocks with the running ones and the texts with the loaded language.
     void fillClocks();
 };
 

@@ -8,6 +8,7 @@
 #include "billiard/amf/Remoting.h"
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/Md5.h"
+#include "billiard/configs/S.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -34,6 +35,7 @@ void PlayerEnv::fillClocks() {
     if (!msClock) msClock = [] { return platform::MainLoop::instance().nowMs(); };
     if (!wallClock) wallClock = [] { return wallClockMs(); };
     if (!random) random = [] { return randomUnit(); };
+    if (!text) text = [](const std::string& name) { return S::getByName(name).value_or(""); };
 }
 
 PlayerProxy::PlayerProxy(std::shared_ptr<PlayerStore> store, PlayerEnv env)
@@ -56,7 +58,7 @@ void PlayerProxy::logInfo(const std::string& s) const {
 void PlayerProxy::logError(const std::string& s) const {
     if (_env.logError) _env.logError(s);
 }
-std::string PlayerProxy::text(const std::string& name) const { return _env.text ? _env.text(name) : name; }
+std::string PlayerProxy::text(const std::string& name) const { return _env.text ? _env.text(name) : std::string(); }
 int64_t PlayerProxy::nowMs() const { return _env.msClock(); }
 platform::TimerService& PlayerProxy::timers() const {
     return _env.timers ? *_env.timers : platform::MainLoop::instance().timers();

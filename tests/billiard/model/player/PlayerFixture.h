@@ -20,7 +20,8 @@ namespace billiard::testing {
 // Hears the given notifications and keeps their names and bodies in order.
 class RecorderMediator : public platform::mvc::Mediator {
 public:
-    explicit RecorderMediator(std::vector<std::string> names) : Mediator("Recorder"), _names(std::move(names)) {}
+    explicit RecorderMediator(std::vector<std::string> names, std::string mediatorName = "Recorder")
+        : Mediator(std::move(mediatorName)), _names(std::move(names)) {}
     std::vector<std::string> listNotificationInterests() const override { return _names; }
     void handleNotification(const platform::mvc::Notification& note) override {
         names.push_back(note.name());
