@@ -1,0 +1,125 @@
+#include "billiard/controller/game/BallInPocketCommand.h"
+
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/CollisionPoint.h"
+#include "billiard/model/game/MatchServices.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/ShotFacts.h"
+#include "common/math/Math2.h"
+
+namespace billiard {
+
+namespace {
+int groupOf(int number) {
+    if (number == 8) return 8;
+    if (number == 0) return -2;
+    if (number >= 1 && number <= 7) return 0;
+    return 1;
+}
+
+BallPtr ballOf(const platform::mvc::Notification& note) {
+    if (auto* p = note.bodyAs<BallPtr>()) return *p;
+    return nullptr;
+}
+
+const BallData* otherBall(const CollisionPoint& c, const BallData& self) {
+    if (c.kind != CollisionPoint::Kind::Ball) return nullptr;
+    const auto& bb = static_cast<const BBCollisionPoint&>(c);
+    return bb.ballA == &self ? bb.ballB : bb.ballA;
+}
+}  // namespace
+
+void BallInPocketCommand::execute(const platform::mvc::Notification& note) {
+    auto* game = AbstractGameDataProxy::proxy();
+    BallPtr ball = ballOf(note);
+    if (!game || !ball) return;
+    switch (game->gameType()) {
+        case 10:
+            if (auto* normal = NormalGameDataProxy::proxy()) pot8Ball(*normal, ball);
+            break;
+        case 11: {
+            auto vo = timeModePot(*ball);
+            if (ball->number() == 0)
+                MatchServices::current().timeModeGuideBallInPocket(vo);
+            else
+                MatchServices::current().timeModeTargetBallInPocket(vo);
+            break;
+        }
+        case 20:
+            MatchServices::current().trickAddInPocketBall(*ball);
+            break;
+        default:
+            break;
+    }
+}
+
+void BallInPocketCommand::pot8Ball(NormalGameDataProxy& game, const BallPtr& ball) {
+    if (ball->number() == 0) {
+        game.addFaultByType(1);
+        return;
+    }
+    game.addCurrRoundInPocketBall(*ball);
+    const int shooter = static_cast<int>(game.currPlayer());
+    const int group = groupOf(ball->number());
+    const int firstNumber = ShotFacts::current().firstCollisionBallNumber();
+    const int firstGroup = firstNumber < 0 ? -99 : groupOf(firstNumber);
+
+    if (ball->number() == 8) {
+        int filed = game.getCurrPlayerInPocketBallsLenght();
+        if (filed < 7 || (filed == 7 && game.getCurrRoundInPocketBallLenth() > 1)) {
+            game.addFaultByType(64);
+        } else {
+            game.addInPocketBall8Ball(shooter, ball);
+            game.addComboHit();
+        }
+        return;
+    }
+    if (game.getTotalHittingBallCount() == 1) {
+        game.addInPocketBallInTemp(ball);
+        game.addComboHit();
+        return;
+    }
+    if (group != firstGroup) {
+        if (game.isClose8Ball()) {
+            game.addInPocketBallAtClose(ball);
+        } else {
+            game.addInPocketBallInTemp(ball);
+            game.addComboHit();
+        }
+        return;
+    }
+    if (!game.isClose8Ball()) game.close8Ball(group, shooter);
+    game.addInPocketBallAtClose(ball);
+    if (game.isCorrectBall(group, shooter)) game.addComboHit();
+}
+
+BallInPocketVo BallInPocketCommand::timeModePot(const BallData& ball) {
+    BallInPocketVo vo;
+    vo.number = ball.number();
+    if (PoolDatas::tableConfig) vo.pocketNumber = PoolDatas::tableConfig->getPointIdxByPoint(ball.pocketPoint());
+    if (ball.number() == 0) return vo;
+    auto first = ball.getFirstCollision();
+    const BallData* striker = first ? otherBall(*first, ball) : nullptr;
+    if (!striker) return vo;
+    if (striker->number() == 0) {
+        auto cueFirst = striker->getFirstCollision();
+        if (cueFirst && cueFirst->kind == CollisionPoint::Kind::Line) {
+            vo.withStar = true;
+        } else {
+            auto second = ball.getSecondCollision();
+            const common::Vector2D* pocket = ball.pocketPoint();
+            double radius = PoolDatas::ballConfig ? PoolDatas::ballConfig->VIEW_BALL_RADIUS : 12.0;
+            if (second && second->kind == CollisionPoint::Kind::Line && pocket &&
+                common::Math2::getDist(second->ballPosition.x, second->ballPosition.y, pocket->x, pocket->y) >
+                    4 * radius)
+                vo.withStar = true;
+        }
+    } else {
+        auto strikerFirst = striker->getFirstCollision();
+        const BallData* behind = strikerFirst ? otherBall(*strikerFirst, *striker) : nullptr;
+        if (behind && behind->number() == 0) vo.withOtherBall = true;
+    }
+    return vo;
+}
+
+}  // namespace billiard

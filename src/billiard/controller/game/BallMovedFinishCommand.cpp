@@ -1,0 +1,369 @@
+#include "billiard/controller/game/BallMovedFinishCommand.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/model/data/client/MoveErrorVo.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
+#include "billiard/model/game/MatchSchedule.h"
+#include "billiard/model/game/MatchServices.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/RoundRecordVo.h"
+#include "billiard/model/game/ShotFacts.h"
+#include "billiard/model/game/TopTipsVo.h"
+#include "billiard/vo/BallSimpleDataVo.h"
+#include "common/math/Math2.h"
+#include "uitls/BallUtils.h"
+#include "platform/mvc/Facade.h"
+
+namespace billiard {
+
+namespace {
+using F = VarevedGameFacade;
+
+constexpr int FAULT_GUIDE_IN_POCKET = 1;
+constexpr int FAULT_NONE_COLLISION_BALL = 2;
+constexpr int FAULT_OPPONENT_BALL_IN_POCKET = 4;
+constexpr int FAULT_WRONG_FIRST_COLLISON_BALL = 32;
+constexpr int FAULT_ILLEGAL_8 = 64;
+constexpr int FAULT_NONE_COLLISION_LINE_WITHOUT_IN_POCKET = 128;
+
+int groupOf(int number) {
+    if (number == 8) return 8;
+    if (number == 0) return -2;
+    if (number >= 1 && number <= 7) return 0;
+    return 1;
+}
+
+std::string userIdOf(int role) {
+    auto& svc = MatchServices::current();
+    return role == 0 ? svc.selfUserId() : svc.opponentUserId();
+}
+
+std::vector<int> intList(const nlohmann::json& v) {
+    std::vector<int> out;
+    if (!v.is_array()) return out;
+    for (const auto& e : v)
+        if (e.is_number_integer()) out.push_back(e.get<int>());
+    return out;
+}
+
+double num(const nlohmann::json& obj, const char* key) {
+    auto it = obj.find(key);
+    return (it != obj.end() && it->is_number()) ? it->get<double>() : 0.0;
+}
+
+std::string joinOper(const std::array<int, AbstractGameDataProxy::OPER_COUNT>& ops) {
+    std::string s;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (i) s += ',';
+        s += std::to_string(ops[i]);
+    }
+    return s;
+}
+}  // namespace
+
+void BallMovedFinishCommand::execute(const platform::mvc::Notification& note) {
+    auto* game = AbstractGameDataProxy::proxy();
+    if (!game) return;
+    int hitCount = note.bodyOr<int>(0);
+    auto& svc = MatchServices::current();
+    switch (game->gameType()) {
+        case 10:
+            if (auto* normal = NormalGameDataProxy::proxy()) checkBy8BallRault(*normal, hitCount);
+            break;
+        case 11: {
+            NextRoundVo next;
+            next.nextRoundUserId = "0";
+            next.nextRoundIsFreeBall = game->faultType() != 0;
+            next.fouls = std::vector<int>{};
+            sendNotification(F::NEXT_ROUND, next);
+            break;
+        }
+        case 20:
+            svc.calls.push_back("trickBallMoveFinish");
+            break;
+        case 30:
+            svc.calls.push_back("reviewBallMoveFinish");
+            break;
+        default:
+            break;
+    }
+}
+
+int BallMovedFinishCommand::vaildBallRange() {
+    auto balls = PoolDatas::balls;
+    for (const auto& b : balls) {
+        if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
+        // A ball resting inside a pocket's capture radius is taken as captured first.
+        if (uitls::BallUtils::isBallInPocket(*b)) continue;
+        if (!uitls::BallUtils::isBallInRange(*b) || !std::isfinite(b->positionX()) || !std::isfinite(b->positionY()))
+            return b->number();
+    }
+    return -1;
+}
+
+BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameDataProxy& game) {
+    auto& svc = MatchServices::current();
+    Judgement j;
+    auto saved = game.isLocalGame() ? svc.getLocalGameData() : std::nullopt;
+    j.resumed = saved && saved->is_object();
+    const int total = game.getTotalHittingBallCount();
+    const int shooter = static_cast<int>(game.currPlayer());
+    const int other = 1 - shooter;
+    j.nextRole = shooter;
+    if (j.resumed) return j;
+
+    if (total == 0) {
+        j.firstRest = true;
+        int breaker = 0;
+        if (!game.isLocalVsFriend()) {
+            int n = static_cast<int>(common::Math2::randomSource().next() * 100);
+            breaker = n <= 50 ? 0 : 1;
+        }
+        j.nextRole = breaker;
+        j.nextIsFreeBall = false;
+        return j;
+    }
+
+    const auto& facts = ShotFacts::current();
+    const int first = facts.firstCollisionBallNumber();
+    const int pots = game.getCurrRoundInPocketBallLenth();
+    j.fouls = game.getFaultDatasByRole(shooter).value_or(std::vector<int>{});
+
+    if (first < 0) {
+        game.addFaultByType(FAULT_NONE_COLLISION_BALL);
+    } else if (facts.collisionLineCount() == 0 && pots == 0 && !(game.faultType() & FAULT_GUIDE_IN_POCKET)) {
+        game.addFaultByType(FAULT_NONE_COLLISION_LINE_WITHOUT_IN_POCKET);
+    } else {
+        const int group = groupOf(first);
+        if (game.isClose8Ball()) {
+            // Judged by the balls filed when the stroke began: the 8 is a legal first ball only
+            // for a shooter who had cleared the group before this shot.
+            if (first == 8) {
+                if (game.strokeStartFiledCount() < 7) game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
+            } else if (!game.isCorrectBall(group, shooter)) {
+                game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
+            }
+        } else if (first == 8) {
+            game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
+        }
+    }
+    if (game.faultType() != 0) j.fouls.push_back(static_cast<int>(game.faultType()));
+
+    if (game.faultType() & FAULT_ILLEGAL_8) {
+        if (total == 1) {
+            j.needResetGame = true;
+        } else {
+            j.verdict = 2;
+            j.winner = other;
+        }
+    } else if (game.getInPocketBallsLenght(shooter) >= 8) {
+        if (game.faultType() == 0) {
+            j.verdict = 1;
+            j.winner = shooter;
+        } else {
+            j.verdict = 3;
+            j.winner = other;
+        }
+    } else if (j.fouls.size() >= 3) {
+        j.verdict = 4;
+        j.winner = other;
+        game.setFaultDatasAtGameOver(j.fouls);
+    } else if (total > 1 && pots > 0) {
+        bool anyCounts = false;
+        for (const auto& e : game.currRoundBallInPocket())
+            if (game.isCorrectBall(groupOf(e[0]), shooter)) anyCounts = true;
+        if (!anyCounts) game.addFaultByType(FAULT_OPPONENT_BALL_IN_POCKET);
+    }
+
+    const std::uint32_t mask = game.faultType();
+    const bool passes = mask != 0 || pots == 0;
+    if (!j.verdict) {
+        if (passes) {
+            j.nextRole = other;
+            j.nextIsFreeBall = mask != 0 && mask != FAULT_OPPONENT_BALL_IN_POCKET;
+        } else {
+            j.nextRole = shooter;
+            j.nextIsFreeBall = false;
+        }
+        if (mask == 0 || mask == FAULT_OPPONENT_BALL_IN_POCKET) j.fouls.clear();
+    }
+    return j;
+}
+
+void BallMovedFinishCommand::checkBy8BallRault(NormalGameDataProxy& game, int hitCount) {
+    auto& svc = MatchServices::current();
+    Judgement j = judge8Ball(game);
+
+    RoundRecordVo snapshot;
+    snapshot.recordDatas();
+    game.addRoundData(snapshot);
+    int offTable = vaildBallRange();
+    j.outOfRange = offTable >= 0;
+    if (j.outOfRange) {
+        MoveErrorVo err;
+        err.type = 1;
+        err.data = "ball " + std::to_string(offTable) + " off the table";
+        err.exitGame = true;
+        sendNotification(F::BIG_GAME_ERROR, err);
+        if (game.isLocalGame()) {
+            // The error ends a local game: no result is booked and no next turn is started.
+            MatchSchedule::cancelAll();
+            return;
+        }
+    }
+
+    if (j.needResetGame) {
+        TopTipsVo tips;
+        tips.tipsTxt = svc.text("topTipsResetFirst8Ball");
+        sendNotification(F::SHOW_TOP_TIPS, tips);
+    }
+
+    std::optional<GameOverVo> over;
+    if (j.verdict) {
+        const int shooter = static_cast<int>(game.currPlayer());
+        GameOverVo vo;
+        vo.gameOverType = *j.verdict;
+        vo.foulsDatas[userIdOf(shooter)] = j.fouls;
+        vo.winPlayerId = game.isLocalGame() ? std::to_string(j.winner) : userIdOf(j.winner);
+        int bet = game.currEnterGameVo().betCoin;
+        vo.winCoin = bet;
+        if (game.isMultipleMode()) {
+            game.processMulipleAtGameOver(*j.verdict != 1);
+            long long stake = static_cast<long long>(bet) * game.getCurrMultiple();
+            vo.winCoin = static_cast<int>(std::min<long long>(stake, svc.selfCoins()));
+        }
+        vo.hitBallCount = game.getTotalHittingBallCount();
+        svc.reviewCheckAtNextRoundOrGameOver(false, false, true);
+        svc.reviewAddGameReviewToServer(j.winner == 0);
+        over = vo;
+    }
+
+    if (game.isLocalGame())
+        localResult(game, j, over);
+    else
+        onlineResult(game, j, over, hitCount);
+}
+
+void BallMovedFinishCommand::localResult(NormalGameDataProxy& game, Judgement& j, std::optional<GameOverVo>& over) {
+    auto& svc = MatchServices::current();
+    auto* facade = this->facade();
+    if (over) {
+        if (!svc.isGameOver() && !game.isGameOver()) {
+            over->isLocal = true;
+            if (auto* records = LocalGameRecordProxy::proxy())
+                records->setLocalGameRecord(game.currEnterGameVo().roomTypeStr(), j.winner == 0);
+            svc.setIsGameOver(true);
+            svc.clearLocalGameData();
+            sendNotification(F::GAME_OVER, *over);
+        } else if (svc.inGameScene()) {
+            sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+        }
+        return;
+    }
+
+    NextRoundVo next;
+    next.countDown = 0;
+    next.hittingBallCount = game.getTotalHittingBallCount() + 1;
+    next.needResetGame = j.needResetGame;
+    if (j.resumed) {
+        auto saved = svc.getLocalGameData().value_or(nlohmann::json::object());
+        if (auto t = saved.find("passTime"); t != saved.end() && t->is_number())
+            game.setPassGameTimeAtResume(t->get<int>());
+        int role = 0;
+        auto nr = saved.find("nextRound");
+        auto hb = saved.find("hitBallData");
+        if (nr != saved.end() && nr->is_object()) {
+            std::string user = nr->value("currUser", std::string("0"));
+            if (auto c = nr->find("currUser"); c != nr->end() && c->is_number_integer()) user = std::to_string(c->get<int>());
+            role = user == "1" ? 1 : 0;
+            next.nextRoundIsFreeBall = nr->value("freeBall", false);
+        } else if (hb != saved.end() && hb->is_object()) {
+            HittingBallVo shot;
+            shot.plyaerId = static_cast<int>(num(*hb, "playerId"));
+            shot.guideBallPoint = {num(*hb, "gbpx"), num(*hb, "gbpy")};
+            shot.guideBallPosition = {num(*hb, "gbpsx"), num(*hb, "gbpsy")};
+            shot.velocity = {num(*hb, "vx"), num(*hb, "vy")};
+            shot.power = static_cast<int>(num(*hb, "pow"));
+            shot.veloWithPosition = {shot.guideBallPosition.x + shot.velocity.x,
+                                     shot.guideBallPosition.y + shot.velocity.y};
+            // Marked as recorded so that the playback strikes it even when it is the own shot.
+            shot.isFromData = true;
+            role = shot.plyaerId == 1 ? 1 : 0;
+            next.isFromData = true;
+            next.nextRoundIsFreeBall = false;
+            MatchSchedule::delay(500, [facade, shot] {
+                if (facade) facade->sendNotification(F::START_HITTING_BALL_WITH_VO, shot);
+            });
+        } else {
+            svc.logError("BallMovedFinishCommand", "saved game holds neither a next turn nor a shot");
+        }
+        next.nextRoundUserId = std::to_string(role);
+        game.setCurrPlayer(static_cast<std::uint32_t>(role));
+        std::vector<int> fouls;
+        if (auto f = saved.find("fouls"); f != saved.end() && f->is_object()) {
+            if (auto e = f->find(userIdOf(role)); e != f->end()) fouls = intList(*e);
+        }
+        if (fouls.size() > 3) fouls.resize(3);
+        next.fouls = fouls;
+        if (auto m = saved.find("multiples"); m != saved.end() && game.isMultipleMode()) {
+            auto parts = intList(*m);
+            if (parts.size() == 3) game.setMultiples(parts);
+        }
+        svc.clearLocalGameData();
+    } else {
+        next.nextRoundUserId = std::to_string(j.nextRole);
+        next.nextRoundIsFreeBall = j.nextIsFreeBall;
+        next.fouls = j.fouls;
+    }
+
+    if (j.needResetGame) {
+        game.mutableEnterGameVo().isResetGame = true;
+        sendNotification(F::ENTER_GAME_BY_TYPE, game.currEnterGameVo());
+        return;
+    }
+    svc.saveBallDatas(next);
+    MatchSchedule::delay(200, [facade, next] {
+        if (facade) facade->sendNotification(F::NEXT_ROUND, next);
+    });
+}
+
+void BallMovedFinishCommand::onlineResult(NormalGameDataProxy& game, const Judgement& j,
+                                          const std::optional<GameOverVo>& over, int hitCount) {
+    auto& svc = MatchServices::current();
+    if (game.haveOnlineNextRound() && !j.outOfRange) {
+        game.startOnlineNextRound();
+        return;
+    }
+    const int shooter = static_cast<int>(game.currPlayer());
+    BallMoveFinishVo rep;
+    rep.userId = userIdOf(shooter);
+    rep.currHittingCount = hitCount;
+    rep.faultCode = static_cast<int>(game.faultType());
+    rep.inPocketBalls = game.getCurrRoundInPocketNumberArrayCollection();
+    if (game.isClose8Ball()) {
+        rep.ballSide = game.getClose8BallAsUserId();
+        rep.ballCounts = game.getInPocketBallsLenght(shooter);
+    }
+    rep.gameOverType = j.outOfRange ? -2 : j.needResetGame ? 100 : j.verdict ? *j.verdict : -1;
+    for (const auto& b : PoolDatas::balls) {
+        if (!b) continue;
+        BallSimpleDataVo s;
+        s.number = b->number();
+        s.state = b->state();
+        if (b->state() == BallData::nSTATE_IN_PLAY) {
+            s.positionX = b->positionX();
+            s.positionY = b->positionY();
+        }
+        rep.ballPositions.push_back(s);
+    }
+    rep.comboBall = game.getMaxComboBall();
+    if (j.verdict || game.getTotalHittingBallCount() % 5 == 0) rep.operDatas = joinOper(game.operCount());
+    svc.sendBallMoveFinish(rep, over);
+    if (rep.gameOverType == 100) svc.setGameOverAtFirst8BallInPocket();
+}
+
+}  // namespace billiard

@@ -1,0 +1,100 @@
+#include "billiard/model/game/AimToolsProxy.h"
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/model/game/MatchServices.h"
+#include <charconv>
+
+namespace billiard {
+
+AimToolsProxy* AimToolsProxy::_proxy = nullptr;
+
+AimToolsProxy::AimToolsProxy() : platform::mvc::Proxy(NAME) { _proxy = this; }
+
+AimToolsProxy::~AimToolsProxy() {
+    if (_proxy == this) _proxy = nullptr;
+}
+
+namespace {
+std::vector<std::string> splitComma(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(',', start);
+        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}
+
+int intOr0(const std::string& s) {
+    int v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return (r.ec == std::errc() && r.ptr == s.data() + s.size()) ? v : 0;
+}
+}  // namespace
+
+void AimToolsProxy::initAimTools(const std::string& text) {
+    auto items = splitComma(text);
+    for (size_t i = 0; i < 3; ++i) {
+        std::string item = i < items.size() ? items[i] : std::string();
+        // Allow the blanks a hand-edited configuration may carry.
+        while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+        while (!item.empty() && item.back() == ' ') item.pop_back();
+        _initAimToolsConfig[i] = intOr0(item);
+    }
+}
+
+std::vector<int> AimToolsProxy::getLocalAimTools() {
+    auto& svc = MatchServices::current();
+    auto stored = svc.getConfigFromSO(KEY_AIM_TOOLS);
+    std::vector<int> grant(_initAimToolsConfig.begin(), _initAimToolsConfig.end());
+    if (!stored || !stored->is_array()) {
+        svc.setConfigToSO(KEY_AIM_TOOLS, grant);
+        return grant;
+    }
+    std::vector<int> out;
+    for (const auto& v : *stored) out.push_back(v.is_number_integer() ? v.get<int>() : 0);
+    while (out.size() < 3) out.push_back(0);
+    return out;
+}
+
+void AimToolsProxy::saveLocalAimTools(const std::vector<int>& list) {
+    MatchServices::current().setConfigToSO(KEY_AIM_TOOLS, list);
+}
+
+void AimToolsProxy::storeCounts() {
+    auto& tools = MatchServices::current().selfAimTools();
+    std::vector<int> copy(tools.begin(), tools.end());
+    copy.resize(3, 0);
+    MatchServices::current().setConfigToSO(KEY_AIM_TOOLS, copy);
+    sendNotification(VarevedGameFacade::UPDATE_AIM_TOOLS_VIEW);
+}
+
+void AimToolsProxy::saveUseAimTool(int type, bool isUsed) {
+    if (type < 0 || type > 2) return;
+    auto& svc = MatchServices::current();
+    int change = isUsed ? 1 : -1;
+    auto used = svc.getConfigFromSO(KEY_USE_COUNT);
+    int count = (used && used->is_number_integer()) ? used->get<int>() + change : 1;
+    svc.setConfigToSO(KEY_USE_COUNT, count);
+    auto& tools = svc.selfAimTools();
+    if (tools.size() < 3) tools.resize(3, 0);
+    tools[static_cast<size_t>(type)] -= change;
+    storeCounts();
+}
+
+void AimToolsProxy::saveAddAimTool(int type, int count) {
+    if (type < 0 || type > 2) return;
+    auto& tools = MatchServices::current().selfAimTools();
+    if (tools.size() < 3) tools.resize(3, 0);
+    tools[static_cast<size_t>(type)] += count;
+    storeCounts();
+}
+
+int AimToolsProxy::getAimToolsCountByType(int type) const {
+    auto& tools = MatchServices::current().selfAimTools();
+    if (type < 0 || static_cast<size_t>(type) >= tools.size()) return 0;
+    return tools[static_cast<size_t>(type)];
+}
+
+}  // namespace billiard

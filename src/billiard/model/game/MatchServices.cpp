@@ -1,0 +1,133 @@
+#include "billiard/model/game/MatchServices.h"
+
+#include <cstdio>
+
+#include "billiard/ball/BallData.h"
+#include "billiard/model/game/BallMoveFinishVo.h"
+#include "billiard/vo/HittingBallVo.h"
+
+namespace billiard {
+
+namespace {
+MatchServices* installed = nullptr;
+
+const std::map<std::string, std::string>& englishTexts() {
+    static const std::map<std::string, std::string> t = {
+        {"roundEndFoulTxt", "Foul"},
+        {"roundEndContinute", "Great!"},
+        {"roundEndChangeTxt", "Change of stroke"},
+        {"roundEndStart", "Start game!"},
+        {"topTipsResetFirst8Ball", "The 8-ball went down on the break. The rack is replayed."},
+        {"useSightTableTips", "{val} in use"},
+        {"shopGAimTool", "Golden sight"},
+        {"shopSAimTool", "Silver sight"},
+        {"shopBAimTool", "Bronze sight"},
+    };
+    return t;
+}
+}  // namespace
+
+MatchServices& MatchServices::current() {
+    static MatchServices fallback;
+    return installed ? *installed : fallback;
+}
+
+void MatchServices::install(MatchServices* services) { installed = services; }
+
+std::optional<MatchServices::RoomLimits> MatchServices::roomByType(const std::string& roomType) const {
+    auto it = rooms.find(roomType);
+    if (it == rooms.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<MultipleModeVo> MatchServices::multipleConfigByRoomType(const std::string& roomType) const {
+    auto it = multipleConfigs.find(roomType);
+    if (it == multipleConfigs.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<MatchServices::CueLimits> MatchServices::cueById(const std::string& productId) const {
+    auto it = cues.find(productId);
+    if (it == cues.end()) return std::nullopt;
+    return it->second;
+}
+
+void MatchServices::sendUseAimTool(const std::string& userId, int type) {
+    calls.push_back("sendUseAimTool " + userId + " " + std::to_string(type));
+}
+
+void MatchServices::sendBallMoveFinish(const BallMoveFinishVo& report, const std::optional<GameOverVo>& verdict) {
+    calls.push_back("sendBallMoveFinish " + std::to_string(report.gameOverType));
+    reports.push_back(report);
+    reportVerdicts.push_back(verdict);
+}
+
+void MatchServices::setGameOverAtFirst8BallInPocket() { calls.push_back("setGameOverAtFirst8BallInPocket"); }
+
+void MatchServices::reviewAddHitVo(const HittingBallVo& vo, int hitBallCount) {
+    (void)vo;
+    calls.push_back("reviewAddHitVo " + std::to_string(hitBallCount));
+}
+
+void MatchServices::reviewCheckAtNextRoundOrGameOver(bool changePlayer, bool isFreeBall, bool isGameOver) {
+    calls.push_back(std::string("reviewCheck ") + (changePlayer ? "1" : "0") + (isFreeBall ? "1" : "0") +
+                    (isGameOver ? "1" : "0"));
+}
+
+void MatchServices::reviewSetComboCount() { calls.push_back("reviewSetComboCount"); }
+
+void MatchServices::reviewAddGameReviewToServer(bool isWin) {
+    calls.push_back(std::string("reviewAddGameReviewToServer ") + (isWin ? "1" : "0"));
+}
+
+void MatchServices::clearLocalGameData() {
+    calls.push_back("clearLocalGameData");
+    localGameData.reset();
+}
+
+void MatchServices::saveBallDatas(const NextRoundVo& nextRound) {
+    calls.push_back("saveBallDatas " + nextRound.nextRoundUserId);
+}
+
+std::optional<nlohmann::json> MatchServices::getConfigFromSO(const std::string& key) const {
+    auto it = store.find(key);
+    if (it == store.end() || it->is_null()) return std::nullopt;
+    return *it;
+}
+
+void MatchServices::setConfigToSO(const std::string& key, const nlohmann::json& value) {
+    if (value.is_null())
+        store.erase(key);
+    else
+        store[key] = value;
+}
+
+std::string MatchServices::text(const std::string& getter) const {
+    if (auto it = texts.find(getter); it != texts.end()) return it->second;
+    const auto& en = englishTexts();
+    if (auto it = en.find(getter); it != en.end()) return it->second;
+    return getter;
+}
+
+void MatchServices::playSound(const std::string& name) { calls.push_back("playSound " + name); }
+
+void MatchServices::timeModeGuideBallInPocket(const BallInPocketVo& vo) {
+    calls.push_back("timeModeGuideBallInPocket");
+    timeModePots.push_back(vo);
+}
+
+void MatchServices::timeModeTargetBallInPocket(const BallInPocketVo& vo) {
+    calls.push_back("timeModeTargetBallInPocket " + std::to_string(vo.number));
+    timeModePots.push_back(vo);
+}
+
+void MatchServices::trickAddInPocketBall(const BallData& ball) {
+    calls.push_back("trickAddInPocketBall " + std::to_string(ball.number()));
+}
+
+void MatchServices::logError(const std::string& tag, const std::string& message) {
+    errors.push_back(tag + ": " + message);
+    if (echoErrors) std::fprintf(stderr, "[error] %s: %s\n", tag.c_str(), message.c_str());
+}
+
+}  // namespace billiard

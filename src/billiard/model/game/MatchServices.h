@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "billiard/model/game/BallInPocketVo.h"
+#include "billiard/model/game/BallMoveFinishVo.h"
+#include "billiard/model/game/GameOverVo.h"
+#include "billiard/model/game/MultipleModeVo.h"
+#include "billiard/model/game/NextRoundVo.h"
+
+namespace billiard {
+
+class BallData;
+class HittingBallVo;
+
+// What the match flow asks of the subsystems around it: the room and cue catalogues, the player
+// records, the match connection, the review recorder, the configuration model and its store,
+// the language texts, sounds and the logger. This base is the headless stand-in: it answers from
+// plain data members and records every outgoing call in `calls`, so tests and tools can script
+// it. The real subsystems install a subclass.
+class MatchServices {
+public:
+    struct RoomLimits {
+        int gLen = 0, tLen = 0, pow = 0, spin = 0;
+    };
+    struct CueLimits {
+        int glen = 0, tlen = 0, power = 0, spin = 0;
+    };
+
+    virtual ~MatchServices() = default;
+
+    static MatchServices& current();
+    // nullptr restores the built-in stand-in.
+    static void install(MatchServices* services);
+
+    // Room and cue catalogues.
+    virtual std::optional<RoomLimits> roomByType(const std::string& roomType) const;
+    virtual std::optional<MultipleModeVo> multipleConfigByRoomType(const std::string& roomType) const;
+    virtual std::optional<CueLimits> cueById(const std::string& productId) const;
+    virtual CueLimits defaultCue() const { return defaultCueLimits; }
+    virtual std::string selectedCueId() const { return selectedCue; }
+
+    // Player records.
+    virtual std::string selfUserId() const { return selfId; }
+    virtual std::string opponentUserId() const { return opponentId; }
+    virtual std::string opponentCueId() const { return opponentCue; }
+    virtual int selfCoins() const { return coins; }
+    // The own aim-tool counts [golden, silver, bronze], changed in place.
+    virtual std::vector<int>& selfAimTools() { return aimTools; }
+
+    // Match connection.
+    virtual void sendUseAimTool(const std::string& userId, int type);
+    virtual void sendBallMoveFinish(const BallMoveFinishVo& report, const std::optional<GameOverVo>& verdict);
+    virtual void setGameOverAtFirst8BallInPocket();
+
+    // Review recorder.
+    virtual void reviewAddHitVo(const HittingBallVo& vo, int hitBallCount);
+    virtual void reviewCheckAtNextRoundOrGameOver(bool changePlayer, bool isFreeBall, bool isGameOver);
+    virtual void reviewSetComboCount();
+    virtual void reviewAddGameReviewToServer(bool isWin);
+
+    // Configuration model: the saved unfinished local game and the run's game-over flag.
+    virtual std::optional<nlohmann::json> getLocalGameData() const { return localGameData; }
+    virtual void clearLocalGameData();
+    virtual void saveBallDatas(const NextRoundVo& nextRound);
+    virtual bool isGameOver() const { return gameOverFlag; }
+    virtual void setIsGameOver(bool flag) { gameOverFlag = flag; }
+
+    // The common store "pool_config".
+    virtual std::optional<nlohmann::json> getConfigFromSO(const std::string& key) const;
+    virtual void setConfigToSO(const std::string& key, const nlohmann::json& value);
+
+    // Language texts by getter name ("roundEndFoulTxt"); unknown names give the name itself.
+    virtual std::string text(const std::string& getter) const;
+
+    virtual void playSound(const std::string& name);
+    virtual bool inGameScene() const { return gameSceneShowing; }
+
+    // Other game models that pots are handed to.
+    virtual void timeModeGuideBallInPocket(const BallInPocketVo& vo);
+    virtual void timeModeTargetBallInPocket(const BallInPocketVo& vo);
+    virtual void trickAddInPocketBall(const BallData& ball);
+
+    // Logger (category "error"); kept in `errors` as well.
+    virtual void logError(const std::string& tag, const std::string& message = {});
+
+    // --- stand-in data ---
+    std::map<std::string, RoomLimits> rooms;
+    std::map<std::string, MultipleModeVo> multipleConfigs;
+    std::map<std::string, CueLimits> cues{{"cue0", CueLimits{}}};
+    CueLimits defaultCueLimits;
+    std::string selectedCue = "cue0";
+    std::string selfId = "self";
+    std::string opponentId = "1";
+    std::string opponentCue = "cue0";
+    int coins = 100000;
+    std::vector<int> aimTools{0, 0, 0};
+    std::optional<nlohmann::json> localGameData;
+    bool gameOverFlag = true;
+    bool gameSceneShowing = true;
+    nlohmann::json store = nlohmann::json::object();
+    std::map<std::string, std::string> texts;
+    bool echoErrors = true;
+
+    std::vector<std::string> calls;
+    std::vector<std::string> errors;
+    std::vector<BallMoveFinishVo> reports;
+    std::vector<std::optional<GameOverVo>> reportVerdicts;
+    std::vector<BallInPocketVo> timeModePots;
+};
+
+}  // namespace billiard
