@@ -53,6 +53,17 @@ int32_t CC::versionWireValue(int64_t versionNumber) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(versionNumber)));
 }
 
+std::string CC::composeFullVerStr(const std::string& osCode, const std::string& middleField,
+                                  int engineVersion, const std::string& verConfig,
+                                  const std::string& verLang, const std::string& lang,
+                                  const std::string& lastField, bool androidTrailer) {
+    std::string out = std::string(SC::VERSION_STR) + "_" + osCode + "." + middleField + "." +
+                      std::to_string(engineVersion) + "_" + verConfig + "." + verLang + ":" + lang +
+                      "." + lastField;
+    if (androidTrailer) out += std::string("_") + SC::ANDROID_STORE_TYPE;
+    return out;
+}
+
 void CC::resetStageSize(double width, double height) {
     const double larger = std::trunc(std::max(width, height));
     const double smaller = std::trunc(std::min(width, height));

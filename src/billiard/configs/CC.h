@@ -36,6 +36,15 @@ public:
     static const std::string& clientFullVerStr() { return _clientFullVerStr; }
     static void setClientVerStr(std::string value) { _clientFullVerStr = std::move(value); }
 
+    // The full version text sent with remote calls: "1.24.1_", OS code, ".", middle field
+    // (device type; the PC edition's user type), ".", engine version, "_", configuration
+    // version, ".", language file version, ":", language, ".", last field (mobile
+    // configuration version; the PC build tag), and "_" + the Android store type on Android.
+    static std::string composeFullVerStr(const std::string& osCode, const std::string& middleField,
+                                         int engineVersion, const std::string& verConfig,
+                                         const std::string& verLang, const std::string& lang,
+                                         const std::string& lastField, bool androidTrailer);
+
     // 11 iOS pad, 12 iOS phone, 21 Android pad, 22 Android phone.
     static int clientDeviceType() { return _clientDeviceType; }
     static void setClientDeviceType(int value) { _clientDeviceType = value; }

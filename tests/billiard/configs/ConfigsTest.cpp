@@ -157,6 +157,18 @@ TEST_F(ConfigsTest, VersionNumbersDoNotWrap) {
     EXPECT_EQ(CC::clientVerIntWire(), 1240100000);
 }
 
+TEST_F(ConfigsTest, FullVersionTexts) {
+    // An English Android phone with the shipped files.
+    EXPECT_EQ(CC::composeFullVerStr("1", "22", 3, "160324", "150411", "en", "150411", true),
+              "1.24.1_1.22.3_160324.150411:en.150411_1");
+    // iOS pad: no trailer.
+    EXPECT_EQ(CC::composeFullVerStr("2", "11", 3, "160324", "150411", "zh-CN", "150411", false),
+              "1.24.1_2.11.3_160324.150411:zh-CN.150411");
+    // PC: user type in the middle, the build tag last.
+    EXPECT_EQ(CC::composeFullVerStr("0", "0", 3, "160324", "150411", "en", SC::PC_BUILD_VER, false),
+              "1.24.1_0.0.3_160324.150411:en.160423_1");
+}
+
 TEST_F(ConfigsTest, StageSizeByPadRuleWhateverTheArgumentOrder) {
     EXPECT_TRUE(std::isnan(CC::STAGE_WIDTH()));
     CC::setStageIsPad(false);
