@@ -1,0 +1,127 @@
+#include "billiard/model/SOProxy.h"
+
+#include <iostream>
+
+#include "billiard/model/ModelLog.h"
+
+namespace billiard {
+
+namespace {
+SOProxy*& instance() {
+    static SOProxy* p = nullptr;
+    return p;
+}
+
+std::shared_ptr<platform::StoreDatabase> openDatabase(const platform::StoreOptions& options) {
+    std::string err;
+    auto db = platform::StoreDatabase::open(options, &err);
+    if (!db) ModelLog::error("SOProxy: cannot open the local store, values last only for this run: " + err);
+    return db;
+}
+}  // namespace
+
+SOProxy::SOProxy(const platform::StoreOptions& options) : SOProxy(openDatabase(options)) {}
+
+SOProxy::SOProxy(std::shared_ptr<platform::StoreDatabase> db) : platform::mvc::Proxy(NAME), _db(std::move(db)) {
+    if (_db) {
+        _db->setProtectedKeys({FACEBOOK_ACCESS_TOKEN, WEIBO_ACCESS_TOKEN, QQ_OPEN_KEY});
+        _db->setLogger([](const std::string& line) { ModelLog::error(line); });
+        _common = _db->store(COMMON_STORE);
+    }
+    instance() = this;
+}
+
+SOProxy::~SOProxy() {
+    if (instance() == this) instance() = nullptr;
+}
+
+SOProxy* SOProxy::proxy() { return instance(); }
+
+platform::AmfValue SOProxy::getConfigFromSO(const std::string& key) {
+    if (!_common) {
+        auto it = _memory.find(key);
+        return it == _memory.end() ? platform::AmfValue() : it->second;
+    }
+    return _common->get(key).value_or(platform::AmfValue());
+}
+
+bool SOProxy::write(platform::SharedStore* store, const std::string& key, const platform::AmfValue& value) {
+    if (!store) {
+        if (value.isNone()) {
+            _memory.erase(key);
+        } else {
+            _memory[key] = value;
+        }
+        ModelLog::error("setConfigToSO: no local store, " + key + " kept for this run only");
+        return false;
+    }
+    std::string err;
+    if (store->set(key, value.isNone() ? std::nullopt : std::optional<platform::AmfValue>(value), &err)) return true;
+    ModelLog::error("setConfigToSO: " + store->name() + "/" + key + ": " + err + " (written again with the next write)");
+    return false;
+}
+
+bool SOProxy::setConfigToSO(const std::string& key, const platform::AmfValue& value) {
+    return write(_common.get(), key, value);
+}
+
+std::shared_ptr<platform::SharedStore> SOProxy::userStore(const std::string& userId) {
+    if (!_db || userId.empty()) return nullptr;
+    return _db->store(userId);
+}
+
+platform::AmfValue SOProxy::getUserConfig(const std::string& userId, const std::string& key) {
+    auto s = userStore(userId);
+    if (!s) return getConfigFromSO(key);
+    return s->get(key).value_or(platform::AmfValue());
+}
+
+bool SOProxy::setUserConfig(const std::string& userId, const std::string& key, const platform::AmfValue& value) {
+    auto s = userStore(userId);
+    if (!s) return setConfigToSO(key, value);
+    if (write(s.get(), key, value)) return true;
+    // keep it somewhere that may still reach storage
+    setConfigToSO(key, value);
+    return false;
+}
+
+platform::AmfValue SOProxy::getUserConfigFromSO(const std::string& key) {
+    return getUserConfig(_userId ? _userId() : std::string(), key);
+}
+
+bool SOProxy::setUserConfigToSO(const std::string& key, const platform::AmfValue& value) {
+    return setUserConfig(_userId ? _userId() : std::string(), key, value);
+}
+
+void SOProxy::saveDebugTxt() {
+    if (!_debugSwitch) return;
+    auto v = getConfigFromSO(SAVE_DEBUG_INFO);
+    std::string text = v.type() == platform::AmfValue::Type::String ? v.asString() : std::string();
+    if (_takeDebugText) text += _takeDebugText();
+    setConfigToSO(SAVE_DEBUG_INFO, text);
+}
+
+void SOProxy::getDebugTxt() {
+    auto v = getConfigFromSO(SAVE_DEBUG_INFO);
+    std::cout << "======================getDebugTxt_START========================" << '\n'
+              << (v.type() == platform::AmfValue::Type::String ? v.asString() : std::string()) << '\n'
+              << "======================getDebugTxt_END========================" << std::endl;
+}
+
+void SOProxy::clearDebugTxt() { setConfigToSO(SAVE_DEBUG_INFO, platform::AmfValue()); }
+
+void SOProxy::initSO(const Defaults& d) {
+    auto mute = getConfigFromSO(MUTE);
+    if (mute.isNone()) {
+        setConfigToSO(MUTE, false);
+    } else if (d.applyMute) {
+        d.applyMute(mute.type() == platform::AmfValue::Type::Boolean && mute.asBool());
+    }
+    if (d.isPc && getConfigFromSO(MOBILE_CTR).isNone()) setConfigToSO(MOBILE_CTR, false);
+    if (getConfigFromSO(DIAMONDS).isNone()) setConfigToSO(DIAMONDS, d.initDiamonds);
+    if (getConfigFromSO(LOCAL_GOLDEN_COIN).isNone()) setConfigToSO(LOCAL_GOLDEN_COIN, d.initGoldenCoin);
+    if (getConfigFromSO(LOCAL_HEART).isNone()) setConfigToSO(LOCAL_HEART, d.maxHeartAtZero);
+    if (getConfigFromSO(LOCAL_ROOM_RECORDS).isNone()) setConfigToSO(LOCAL_ROOM_RECORDS, platform::makeAmfObject());
+}
+
+}  // namespace billiard
