@@ -54,6 +54,17 @@ BitmapData::BitmapData(int width, int height, uint32_t fillColor)
     if (fillColor != 0) fill(fillColor);
 }
 
+BitmapData BitmapData::fromRgba(const uint8_t* rgba, int width, int height, int stride, bool bottomUp) {
+    BitmapData b(width, height);
+    if (!rgba || b.empty()) return b;
+    if (stride <= 0) stride = b.stride();
+    for (int y = 0; y < b._height; ++y) {
+        const uint8_t* row = rgba + size_t(bottomUp ? b._height - 1 - y : y) * size_t(stride);
+        std::memcpy(&b._pixels[size_t(y) * b.stride()], row, size_t(b.stride()));
+    }
+    return b;
+}
+
 BitmapRect BitmapData::clip(BitmapRect r) const {
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     int x1 = std::min(_width, r.x + std::max(0, r.width));

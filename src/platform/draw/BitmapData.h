@@ -30,6 +30,10 @@ public:
     // Negative sizes count as 0.
     BitmapData(int width, int height, uint32_t fillColor = 0);
 
+    // Copies straight-alpha RGBA rows `stride` bytes apart (0: packed); bottomUp for rows read
+    // back from GL, which come last row first.
+    static BitmapData fromRgba(const uint8_t* rgba, int width, int height, int stride = 0, bool bottomUp = false);
+
     int width() const { return _width; }
     int height() const { return _height; }
     // Bytes from one row to the next.

@@ -154,3 +154,14 @@ TEST(BitmapDataPng, BrokenOrMissingFilesFailAndKeepTheBitmap) {
     std::remove(junk.c_str());
     EXPECT_FALSE(BitmapData().savePng(tempPath("empty.png")));
 }
+
+TEST(BitmapData, FromRgbaHonoursStrideAndRowOrder) {
+    // Two rows of one pixel, 8 bytes apart (4 bytes of padding each).
+    const uint8_t rows[16] = {1, 2, 3, 4, 9, 9, 9, 9, 5, 6, 7, 8, 9, 9, 9, 9};
+    BitmapData top = BitmapData::fromRgba(rows, 1, 2, 8);
+    EXPECT_EQ(top.getPixel32(0, 0), 0x04010203u);
+    EXPECT_EQ(top.getPixel32(0, 1), 0x08050607u);
+    BitmapData flipped = BitmapData::fromRgba(rows, 1, 2, 8, true);
+    EXPECT_EQ(flipped.getPixel32(0, 0), 0x08050607u);
+    EXPECT_TRUE(BitmapData::fromRgba(nullptr, 0, 0).empty());
+}
