@@ -1,0 +1,132 @@
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "RackLayout.h"
+#include "TableScene.h"
+#include "platform/display/Quad.h"
+#include "platform/display/QuadList.h"
+#include "platform/display/TextField.h"
+#include "platform/gfx/GlContext.h"
+#include "platform/gfx/GlRenderer.h"
+#include "platform/text/TtfTextEngine.h"
+
+using namespace platform;
+
+namespace {
+
+// Assets are looked for in the working directory (the build folder), then beside the program.
+std::string assetsDir() {
+    if (const char* env = std::getenv("ORVANTA_ASSETS")) return env;
+    if (std::filesystem::exists("assets/textures")) return "assets";
+    if (char* base = SDL_GetBasePath()) {
+        std::string p = std::string(base) + "../assets";
+        SDL_free(base);
+        return p;
+    }
+    return "assets";
+}
+
+struct Gl {
+    std::unique_ptr<GlContext> ctx;
+    std::unique_ptr<GlRenderer> renderer;
+    std::string why;
+    Gl(int w, int h) {
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        GlContextOptions o;
+        o.width = w;
+        o.height = h;
+        o.visible = false;
+        o.vsync = false;
+        ctx = GlContext::create(o, &why);
+        if (ctx) renderer = std::make_unique<GlRenderer>();
+    }
+};
+
+// 200 display objects over the table: panels, labels and icons as a game scene has them.
+void addUi(Stage& stage) {
+    for (int i = 0; i < 180; ++i) {
+        auto q = std::make_shared<Quad>(40, 24, 0x202020 + static_cast<uint32_t>(i) * 0x010101);
+        q->setPosition(static_cast<float>(20 + (i % 30) * 62), static_cast<float>(20 + (i / 30) * 30));
+        q->setAlpha(0.8f);
+        stage.addChild(q);
+    }
+    TextFormat f;
+    f.size = 18;
+    f.color = 0xE5E5E5;
+    for (int i = 0; i < 20; ++i) {
+        auto t = std::make_shared<TextField>(160, 30, "Player " + std::to_string(i) + "  1,234", f);
+        t->setPosition(static_cast<float>(20 + (i % 10) * 180), static_cast<float>(220 + (i / 10) * 34));
+        stage.addChild(t);
+    }
+}
+
+void BM_TableFrame1080p(benchmark::State& state) {
+    Gl gl(1920, 1080);
+    if (!gl.ctx) {
+        state.SkipWithError(("no GL context: " + gl.why).c_str());
+        return;
+    }
+    TtfTextEngine text;
+    TextEngine::setCurrent(&text);
+    TableScene scene;
+    std::string problems;
+    scene.build(assetsDir(), 1920, 1080, &problems);
+    scene.setBalls(rackLayout(5));
+    addUi(scene.main());
+    for (auto _ : state) {
+        gl.renderer->begin(1920, 1080, 1920, 1080);
+        gl.renderer->clear(0);
+        scene.render(*gl.renderer, 1920, 1080);
+        glFinish();  // count the GPU's work, not just the queueing
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["balls"] = static_cast<double>(scene.ballCount());
+    state.counters["objects2d"] = static_cast<double>(scene.main().numChildren() + scene.background().numChildren());
+    TextEngine::setCurrent(nullptr);
+}
+BENCHMARK(BM_TableFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One label changing its number, as a countdown or a coin counter does every update.
+void BM_TextFieldUpdate(benchmark::State& state) {
+    TtfTextEngine text;
+    TextEngine::setCurrent(&text);
+    TextFormat f;
+    f.size = 20;
+    f.color = 0xFFF117;
+    TextField tf(200, 30, "0", f);
+    QuadList list;
+    int n = 0;
+    for (auto _ : state) {
+        tf.setText(std::to_string(1000000 + (n++ % 5000)));
+        list.clear();
+        list.build(tf);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    TextEngine::setCurrent(nullptr);
+}
+BENCHMARK(BM_TextFieldUpdate)->Unit(benchmark::kMicrosecond);
+
+// Flattening a 200-object tree into quads, the CPU side of every 2D frame.
+void BM_FlattenDisplayList(benchmark::State& state) {
+    Stage stage(1920, 1080);
+    for (int i = 0; i < 200; ++i) {
+        auto q = std::make_shared<Quad>(10, 10);
+        q->setPosition(static_cast<float>(i), static_cast<float>(i));
+        q->setRotation(static_cast<float>(i) * 0.01f);
+        stage.addChild(q);
+    }
+    QuadList list;
+    for (auto _ : state) {
+        list.clear();
+        list.build(stage);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+}
+BENCHMARK(BM_FlattenDisplayList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
