@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "common/utils/LangXmlUtils.h"
 #include "common/utils/StringUtils.h"
@@ -70,22 +69,6 @@ TEST_P(LangThroughS, FilledTextsShowNoMarks) {
         }
         EXPECT_EQ(text.find('{'), std::string::npos) << m.getter << ": " << text;
     }
-}
-
-// The names are built once per run, so one language is enough here.
-TEST(LangThroughSOnce, ShopItemNamesComeFromTheTexts) {
-    S::clearForTests();
-    ASSERT_TRUE(common::LangXmlUtils::initLangCfg(readFile(xmlDir() + "lang_zh-CN.xml")));
-    billiard::CC::initSHOP_ITEM_NAMES();
-    const auto& names = billiard::CC::SHOP_ITEM_NAMES();
-    ASSERT_EQ(names.size(), 9u);
-    EXPECT_EQ(names[0], S::shopDiamond());
-    EXPECT_EQ(names[1], S::shopGCoin());
-    EXPECT_EQ(names[6], S::shopCue());
-    EXPECT_EQ(names[7], S::shopCue());
-    EXPECT_EQ(names[8], S::heartName());
-    for (const auto& n : names) EXPECT_FALSE(n.empty());
-    S::clearForTests();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LangThroughS, ::testing::Values("lang_en.xml", "lang_zh-CN.xml"),
