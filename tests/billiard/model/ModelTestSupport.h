@@ -38,11 +38,11 @@ inline std::shared_ptr<pugi::xml_document> parse(const std::string& text, const 
 // A fresh data folder with the stores and the storage files of one test.
 class TempData {
 public:
-    TempData() {
+    explicit TempData(const std::string& suffix = "") {
         dir = std::filesystem::temp_directory_path() /
               ("orv_model_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         common::FileUtils::setStorageFolder(dir / "files");

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "billiard/model/ModelLog.h"
+#include "billiard/model/SOProxy.h"
+#include "billiard/model/ServerInfo.h"
+#include "ModelTestSupport.h"
+
+using namespace billiard;
+using namespace billiard::testing_support;
+using platform::AmfValue;
+
+namespace {
+
+struct LogCapture {
+    LogCapture() {
+        ModelLog::setSink([this](ModelLog::Level l, const std::string& s) {
+            if (l == ModelLog::Level::Error) errors.push_back(s);
+        });
+    }
+    ~LogCapture() { ModelLog::setSink({}); }
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST(SOProxy, KeysAreThePersistedNames) {
+    EXPECT_STREQ(SOProxy::COMMON_STORE, "pool_config");
+    EXPECT_STREQ(SOProxy::CHIOCE_LOGIN_TYPE, "_CN_CHIOCE_LOGIN_TYPE");
+    EXPECT_STREQ(SOProxy::LASE_SHOW_UPAGRDE, "_CN_LASE_SHOW_UPAGRDE");
+    EXPECT_STREQ(SOProxy::SERVER_DOMAIN, "serverDomainV2");
+    EXPECT_STREQ(SOProxy::UUID, "cn_deviceId");
+    EXPECT_STREQ(SOProxy::OLD_LOCAL_COIN, "localCoin");
+}
+
+TEST(SOProxy, NoValueAndTypedRecordsAcrossRuns) {
+    TempData data;
+    {
+        SOProxy so(data.options());
+        EXPECT_EQ(SOProxy::proxy(), &so);
+        EXPECT_TRUE(so.getConfigFromSO("never").isNull());
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::SERVER_DOMAIN, ServerInfo{"lobby.test", "en", "cdn.test"}.toAmf()));
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::WEIBO_UID, std::string("u")));
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::WEIBO_UID, AmfValue()));
+        EXPECT_TRUE(so.getConfigFromSO(SOProxy::WEIBO_UID).isNull());
+    }
+    EXPECT_EQ(SOProxy::proxy(), nullptr);
+    SOProxy so(data.options());
+    AmfValue v = so.getConfigFromSO(SOProxy::SERVER_DOMAIN);
+    ASSERT_EQ(v.type(), AmfValue::Type::Object);
+    EXPECT_EQ(v.asObject()->className, ServerInfo::ALIAS);
+    ServerInfo info;
+    ASSERT_TRUE(ServerInfo::fromAmf(v, info));
+    EXPECT_EQ(info, (ServerInfo{"lobby.test", "en", "cdn.test"}));
+    EXPECT_TRUE(so.getConfigFromSO(SOProxy::WEIBO_UID).isNull());
+}
+
+TEST(SOProxy, AFailedWriteIsLoggedReportedAndRetriedAtTheNextWrite) {
+    TempData data;
+    LogCapture log;
+    {
+        SOProxy so(data.options());
+        so.database()->setQueryOnly(true);
+        EXPECT_FALSE(so.setConfigToSO(SOProxy::DIAMONDS, int32_t(77)));
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_EQ(log.errors[0].rfind("setConfigToSO", 0), 0u);
+        EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(77)));
+        so.database()->setQueryOnly(false);
+        EXPECT_TRUE(so.setConfigToSO(SOProxy::MUTE, true));
+    }
+    SOProxy so(data.options());
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(77)));
+}
+
+TEST(SOProxy, CredentialKeysAreProtected) {
+    TempData data;
+    {
+        SOProxy so(data.options());
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::FACEBOOK_ACCESS_TOKEN, std::string("TOKEN_fb_123456")));
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::QQ_OPEN_KEY, std::string("TOKEN_qq_123456")));
+    }
+    std::ifstream in(data.dir / "stores.sqlite", std::ios::binary);
+    std::string disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(disk.find("TOKEN_fb"), std::string::npos);
+    EXPECT_EQ(disk.find("TOKEN_qq"), std::string::npos);
+    SOProxy so(data.options());
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::FACEBOOK_ACCESS_TOKEN).asString(), "TOKEN_fb_123456");
+}
+
+TEST(SOProxy, PerUserStoresAreSeparateAndFallBackToTheCommonStore) {
+    TempData data;
+    SOProxy so(data.options());
+    std::string user = "100123";
+    so.setCurrentUserIdSource([&] { return user; });
+    ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CUE_SELECTED, std::string("cue7")));
+    user = "400999";
+    EXPECT_TRUE(so.getUserConfigFromSO(SOProxy::CUE_SELECTED).isNull());
+    EXPECT_EQ(so.getUserConfig("100123", SOProxy::CUE_SELECTED), AmfValue(std::string("cue7")));
+    EXPECT_TRUE(so.getConfigFromSO(SOProxy::CUE_SELECTED).isNull());
+
+    // no current user: the common store answers
+    user.clear();
+    ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CTR_USE_RING, true));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::CTR_USE_RING), AmfValue(true));
+}
+
+TEST(SOProxy, WithoutADatabaseValuesLastTheRunAndWritesReportFailure) {
+    LogCapture log;
+    SOProxy so(std::shared_ptr<platform::StoreDatabase>{});
+    EXPECT_FALSE(so.persistent());
+    EXPECT_FALSE(so.setConfigToSO(SOProxy::MUTE, true));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::MUTE), AmfValue(true));
+    EXPECT_FALSE(log.errors.empty());
+}
+
+TEST(SOProxy, StoreDefaultsAreWrittenOnceAndApplyAStoredMute) {
+    TempData data;
+    SOProxy so(data.options());
+    std::vector<bool> muted;
+    SOProxy::Defaults d{true, 100, 50, 5, [&](bool m) { muted.push_back(m); }};
+    so.initSO(d);
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::MUTE), AmfValue(false));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::MOBILE_CTR), AmfValue(false));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(100)));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_GOLDEN_COIN), AmfValue(int32_t(50)));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_HEART), AmfValue(int32_t(5)));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_ROOM_RECORDS).type(), AmfValue::Type::Object);
+    EXPECT_TRUE(muted.empty());
+
+    so.setConfigToSO(SOProxy::MUTE, true);
+    so.setConfigToSO(SOProxy::DIAMONDS, int32_t(3));
+    so.initSO(d);
+    EXPECT_EQ(muted, std::vector<bool>{true});
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::MUTE), AmfValue(true));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(3)));
+
+    TempData mobile("_mobile");
+    SOProxy so2(mobile.options());
+    so2.initSO(SOProxy::Defaults{false, 1, 1, 1, {}});
+    EXPECT_TRUE(so2.getConfigFromSO(SOProxy::MOBILE_CTR).isNull());
+}
+
+TEST(SOProxy, DebugTextIsKeptOnlyWhileTheSwitchIsOn) {
+    TempData data;
+    SOProxy so(data.options());
+    so.setDebugTextSource([] { return std::string("line;"); });
+    so.saveDebugTxt();
+    EXPECT_TRUE(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO).isNull());
+    so.setDebugSwitch(true);
+    so.saveDebugTxt();
+    so.saveDebugTxt();
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO), AmfValue(std::string("line;line;")));
+    so.clearDebugTxt();
+    EXPECT_TRUE(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO).isNull());
+}
