@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <regex>
+#include <cstring>
 
 #include "billiard/configs/CC.h"
 #include "common/utils/DateTimeUtils.h"
@@ -32,6 +32,49 @@ LoggerState& st() {
 }
 
 int64_t nowMs() { return st().now ? st().now() : common::DateTimeUtils::nowMs(); }
+
+bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+
+bool credentialKey(std::string key) {
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"token", "key", "secret", "password", "passwd", "signature", "receipt", "authorization"})
+        if (key.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Masks the value of key=value and "key":"value" pairs whose key names a credential. One pass
+// with short look-backs: log lines can be long and must never stall the frame.
+std::string maskCredentialPairs(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    size_t copied = 0;
+    for (size_t p = 0; p < in.size(); ++p) {
+        if (in[p] != '=' && in[p] != ':') continue;
+        size_t k = p;
+        while (k > 0 && (in[k - 1] == ' ' || in[k - 1] == '"')) --k;
+        size_t keyEnd = k;
+        while (k > 0 && isKeyChar(in[k - 1]) && keyEnd - k < 64) --k;
+        if (k == keyEnd || !credentialKey(in.substr(k, keyEnd - k))) continue;
+        size_t v = p + 1;
+        while (v < in.size() && (in[v] == ' ' || in[v] == '"')) ++v;
+        size_t vEnd = v;
+        while (vEnd < in.size() && !std::strchr("\"&,;} \t\r\n", in[vEnd])) ++vEnd;
+        if (vEnd == v) continue;
+        std::string scheme = in.substr(v, vEnd - v);
+        for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((scheme == "bearer" || scheme == "basic") && vEnd < in.size() && in[vEnd] == ' ') {
+            v = vEnd + 1;  // keep the scheme, mask its credential
+            vEnd = v;
+            while (vEnd < in.size() && !std::strchr("\"&,;} \t\r\n", in[vEnd])) ++vEnd;
+        }
+        out.append(in, copied, v - copied);
+        out += "<redacted>";
+        copied = vEnd;
+        p = vEnd - 1;
+    }
+    out.append(in, copied, std::string::npos);
+    return out;
+}
 
 }  // namespace
 
@@ -62,11 +105,7 @@ std::string DebugMediator::redact(const std::string& text) {
         for (size_t at = out.find(s); at != std::string::npos; at = out.find(s, at + 10))
             out.replace(at, s.size(), "<redacted>");
     }
-    // key=value and "key":"value" forms of credential-like keys.
-    static const std::regex pair(
-        R"re(((?:[A-Za-z_]*(?:token|key|secret|password|passwd|signature|receipt)[A-Za-z_]*)"?\s*[:=]\s*"?)([^"&,;\s}]+))re",
-        std::regex::icase);
-    return std::regex_replace(out, pair, "$1<redacted>");
+    return maskCredentialPairs(out);
 }
 
 std::string DebugMediator::callStack() {

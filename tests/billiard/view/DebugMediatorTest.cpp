@@ -105,13 +105,15 @@ TEST_F(DebugMediatorTest, CredentialsAreRedacted) {
     DebugMediator::error("login", DebugMediator::Secret{"s3cr3t-token"}, "with", "EAAGm0PX4ZCpsBA");
     DebugMediator::error("url", "https://h/x?access_token=abc123&user=7");
     DebugMediator::error(R"({"receipt":"MIIT9gYJ","productId":"d1","apiKey": "k-99"})");
-    ASSERT_EQ(trace.size(), 3u);
+    DebugMediator::error("headers", "Authorization: Bearer zzTopSecretzz;", "ms=5");
+    ASSERT_EQ(trace.size(), 4u);
     for (const std::string& l : trace) {
-        for (const char* secret : {"s3cr3t-token", "EAAGm0PX4ZCpsBA", "abc123", "MIIT9gYJ", "k-99"})
+        for (const char* secret : {"s3cr3t-token", "EAAGm0PX4ZCpsBA", "abc123", "MIIT9gYJ", "k-99", "zzTopSecretzz"})
             EXPECT_EQ(l.find(secret), std::string::npos) << l;
     }
     EXPECT_NE(trace[1].find("user=7"), std::string::npos);
     EXPECT_NE(trace[2].find("\"productId\":\"d1\""), std::string::npos);
+    EXPECT_NE(trace[3].find("ms=5"), std::string::npos);
     EXPECT_EQ(DebugMediator::debugTxt().find("abc123"), std::string::npos);
 }
 
