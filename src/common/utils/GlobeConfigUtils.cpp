@@ -26,6 +26,18 @@ void GlobeConfigUtils::initMobileSet(bool isPad, double fullScale, int viewBallR
     _otherScale = otherScale;
 }
 
+std::vector<std::string> GlobeConfigUtils::displayClassNames(const std::string& shortName) {
+    const std::string base = _viewClassPrefix.value_or("") + "." + shortName + "_";
+    std::vector<std::string> names;
+    for (const auto* postfix : {&_classPostfix, &_secondClassPostfix, &_classPostfixNormal})
+        if (*postfix) names.push_back(base + **postfix);
+    return names;
+}
+
+std::string GlobeConfigUtils::soundClassName(const std::string& soundName) {
+    return _soundClassPrefix.value_or("") + "." + soundName;
+}
+
 void GlobeConfigUtils::resetForTests() {
     _isPad = false;
     _fullScale = 1;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -30,6 +31,12 @@ public:
     static const std::optional<std::string>& viewClassPrefix() { return _viewClassPrefix; }
     static const std::optional<std::string>& soundClassPrefix() { return _soundClassPrefix; }
     static double ballShowScale() { return _ballShowScale; }
+
+    // Qualified display-class names to try for a short name, in order: "<view>.<name>_" with
+    // classPostfix, then secondClassPostfix when there is one, then "Pad" or "Phone".
+    static std::vector<std::string> displayClassNames(const std::string& shortName);
+    // "<sound>.<name>".
+    static std::string soundClassName(const std::string& soundName);
 
     static void resetForTests();
 

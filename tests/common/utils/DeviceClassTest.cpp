@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
@@ -261,4 +262,10 @@ TEST_F(InitDevice, Tablet1280x800At160) {
     EXPECT_DOUBLE_EQ(ScreenUtils::gpu2dScaleFactor(), 1280 / 1228.0);
     EXPECT_DOUBLE_EQ(ScreenUtils::gpu2d43Width(), 0.625 * 1280 * 4 / 3);
     EXPECT_EQ(ScreenUtils::showScreenHeight(), 800);
+
+    GlobeConfigUtils::init(false, "zdv.billiard.utils.EmbedClass_", "view", "sound");
+    EXPECT_EQ(GlobeConfigUtils::displayClassNames("LoadingMc"),
+              (std::vector<std::string>{"view.LoadingMc_Pad1280", "view.LoadingMc_Pad1024",
+                                        "view.LoadingMc_Pad"}));
+    EXPECT_EQ(GlobeConfigUtils::soundClassName("hit"), "sound.hit");
 }
