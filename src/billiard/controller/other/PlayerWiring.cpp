@@ -1,0 +1,174 @@
+#include "billiard/controller/other/PlayerWiring.h"
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/CC.h"
+#include "billiard/configs/S.h"
+#include "billiard/controller/other/InternetChecker.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/PostFeedVo.h"
+#include "billiard/model/SOProxy.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/AimToolsProxy.h"
+#include "billiard/model/game/TopTipsVo.h"
+#include "billiard/model/player/DatabasePlayerStore.h"
+#include "billiard/view/DebugMediator.h"
+
+namespace billiard {
+
+namespace {
+ConfigProxy* config() { return ConfigProxy::proxy(); }
+void info(const std::string& s) { DebugMediator::info(s); }
+void error(const std::string& s) { DebugMediator::error(s); }
+}  // namespace
+
+void PlayerWiring::showTopTips(const std::string& text) {
+    TopTipsVo tips;
+    tips.tipsTxt = text;
+    VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::SHOW_TOP_TIPS, tips);
+}
+
+PlayerEnv PlayerWiring::gameEnv() {
+    PlayerEnv e;
+    e.isMobile = CC::IS_MOBILE_VER();
+    e.isPc = !CC::IS_MOBILE_VER();
+    e.logInfo = info;
+    e.logError = error;
+    e.text = [](const std::string& name) { return S::getByName(name).value_or(""); };
+    e.showTopTips = showTopTips;
+
+    e.heartRecoverTime = [] { return config() ? config()->heartRecoverTime() : 0; };
+    e.maxHeartByExp = [](int32_t exp) { return config() ? config()->getMaxHeartByExt(exp) : 0; };
+    e.userLevelByExp = [](int32_t exp) { return config() ? config()->getUserLevelByExp(exp) : 1; };
+    e.feedAddDiamonds = [](int32_t id) {
+        auto feed = config() ? config()->getFeedConfigById(id) : nullptr;
+        return feed ? feed->addDiamonds : 0;
+    };
+    e.expAddFinishTrick = [] { return config() ? config()->expAddFinishTrick() : 0; };
+    e.isMerge = [] { return config() && config()->isMerge(); };
+    e.localUserId = [] { return config() ? config()->localUserId() : std::string(); };
+    e.localUsername = [] { return config() ? config()->localUsername() : std::string(); };
+    e.localDiamonds = [] { return config() ? config()->localDiamonds() : 0; };
+    e.localHeart = [] { return config() ? config()->localHeart() : 0; };
+    e.localGoldenCoin = [] { return config() ? config()->localGoldenCoin() : 0; };
+    e.saveLocalDiamonds = [](int32_t v) {
+        if (config()) config()->saveLocalDiamonds(v);
+    };
+    e.saveLocalGoldenCoin = [](int32_t v) {
+        if (config()) config()->saveLocalGoldenCoin(v);
+    };
+    e.saveLocalHeart = [](int32_t v) {
+        if (config()) config()->saveLocalHeart(v);
+    };
+    e.saveLocalUsername = [](const std::string& v) {
+        if (config()) config()->saveLocalUsername(v);
+    };
+    e.saveLocalUserId = [](const std::string& v) {
+        if (config()) config()->saveLocalUserId(v);
+    };
+    e.generatedLocalUserId = [] {
+        return config() ? "2" + std::to_string(CC::clientDeviceType()) + config()->uuid() : std::string();
+    };
+
+    e.getLocalAimTools = [] {
+        std::vector<int32_t> out;
+        if (auto* a = AimToolsProxy::proxy())
+            for (int v : a->getLocalAimTools()) out.push_back(v);
+        return out;
+    };
+    e.saveLocalAimTools = [](const std::vector<int32_t>& v) {
+        if (auto* a = AimToolsProxy::proxy()) a->saveLocalAimTools(std::vector<int>(v.begin(), v.end()));
+    };
+    e.localGameAimTools = []() -> std::optional<std::array<int32_t, 3>> {
+        auto* g = AbstractGameDataProxy::proxy();
+        if (!g) return std::nullopt;
+        auto t = g->localGameAimTools();
+        return std::array<int32_t, 3>{t[0], t[1], t[2]};
+    };
+    e.getOperVal = [](int32_t i) -> std::optional<int32_t> {
+        auto* g = AbstractGameDataProxy::proxy();
+        if (!g) return std::nullopt;
+        return g->getOperVal(i);
+    };
+    e.setOperVal = [](int32_t i, int32_t v) {
+        if (auto* g = AbstractGameDataProxy::proxy()) g->setOperVal(i, v);
+    };
+    return e;
+}
+
+std::shared_ptr<PlayerStore> PlayerWiring::gameStore() {
+    SOProxy* so = SOProxy::proxy();
+    if (!so || !so->database()) return nullptr;
+    return std::make_shared<DatabasePlayerStore>(so->database());
+}
+
+RemotingClient::Hooks PlayerWiring::remotingHooks() {
+    RemotingClient::Hooks h;
+    h.commVoFail = [](int32_t code) {
+        VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::COMM_VO_FAIL, code);
+    };
+    h.markOnline = [] {
+        if (config()) config()->setHasInternet(true, true);
+    };
+    h.logAmf = [](const std::string& s) { DebugMediator::amf(DebugMediator::redact(s)); };
+    h.logError = [](const std::string& s) { DebugMediator::error(DebugMediator::redact(s)); };
+    return h;
+}
+
+MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents* lifecycle,
+                                                      platform::KeepAwake* keepAwake) {
+    MobileMediator::Services s;
+    s.lifecycle = lifecycle;
+    s.keepAwake = keepAwake;
+    s.isIos = CC::IS_IOS_VER();
+    s.isAndroid = CC::IS_ANDROID_VER();
+    s.logInfo = info;
+    s.logError = error;
+    s.saveDebugTxt = [] {
+        if (auto* so = SOProxy::proxy()) so->saveDebugTxt();
+    };
+    s.setHasInternet = [](bool v) {
+        if (config()) config()->setHasInternet(v, true);
+    };
+    s.checkInternet = [](std::function<void(bool)> cb) { InternetChecker::checkInternet(std::move(cb)); };
+    s.upgradeTips = [] { return config() ? config()->upgradeTips() : std::string(); };
+    s.upgradeAppStoreUrl = [] { return config() ? config()->upgradeAppStoreUrl() : std::string(); };
+    s.upgradeGooglePlay = [] { return config() ? config()->upgradeGooglePlay() : std::string(); };
+    s.saveLocalUsernameNull = [] {
+        if (config()) config()->saveLocalUsername(std::nullopt);
+    };
+    s.setIsLogin = [](bool v) {
+        if (config()) config()->setIsLogin(v);
+    };
+    s.setMobileLoginType = [](int v) {
+        if (config()) config()->setMobileLoginType(v);
+    };
+    s.uuid = [] { return config() ? config()->uuid() : std::string(); };
+    s.clientFullVerStr = [] { return CC::clientFullVerStr(); };
+    s.feedNameAndDescription = [](const std::any& body) -> std::optional<std::pair<std::string, std::string>> {
+        if (auto p = std::any_cast<std::shared_ptr<PostFeedVo>>(&body); p && *p) return std::make_pair((*p)->name, (*p)->description);
+        if (auto v = std::any_cast<PostFeedVo>(&body)) return std::make_pair(v->name, v->description);
+        return std::nullopt;
+    };
+    return s;
+}
+
+BigErrorCommand::Services PlayerWiring::bigErrorServices() {
+    BigErrorCommand::Services s;
+    s.hasGame = [] { return AbstractGameDataProxy::proxy() != nullptr; };
+    s.roomType = [] {
+        auto* g = AbstractGameDataProxy::proxy();
+        return g ? g->currEnterGameVo().roomTypeStr() : std::string();
+    };
+    s.totalHitCount = [] {
+        auto* g = AbstractGameDataProxy::proxy();
+        return g ? g->getTotalHittingBallCount() : 0;
+    };
+    s.errMoveCount = [] { return config() ? config()->errMoveCount() : 0; };
+    s.deviceType = [] { return CC::clientDeviceType(); };
+    s.logInfo = info;
+    s.logError = error;
+    s.showTopTips = showTopTips;
+    return s;
+}
+
+}  // namespace billiard

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/controller/other/BigErrorCommand.h"
+#include "billiard/controller/other/MobileMediator.h"
+#include "billiard/model/player/PlayerEnv.h"
+#include "billiard/model/player/PlayerStore.h"
+
+namespace billiard {
+
+// Binds the player data, the lifecycle mediator, the error report and the remote-call client to
+// the game's registered models (ConfigProxy, SOProxy, AimToolsProxy, the running game), the
+// language texts and the logger. Entries whose owners come with later parts of the game (tasks,
+// cues, tricks, rooms, reviews, dialogs, analytics) stay unset until those owners exist.
+class PlayerWiring {
+public:
+    // "SHOW_TOP_TIPS" with a notice of the text.
+    static void showTopTips(const std::string& text);
+
+    static PlayerEnv gameEnv();
+    // The player's stores on SOProxy's database; null when SOProxy has none.
+    static std::shared_ptr<PlayerStore> gameStore();
+    static RemotingClient::Hooks remotingHooks();
+    static MobileMediator::Services mobileServices(platform::LifecycleEvents* lifecycle, platform::KeepAwake* keepAwake);
+    static BigErrorCommand::Services bigErrorServices();
+};
+
+}  // namespace billiard
