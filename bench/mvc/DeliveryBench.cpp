@@ -11,7 +11,7 @@ using namespace platform::mvc;
 namespace {
 
 class Listener : public Mediator {
-public:
+  public:
     Listener(std::string name, int* sink) : Mediator(std::move(name)), _sink(sink) {}
     std::vector<std::string> listNotificationInterests() const override {
         return {"UPDATE_CUE_POWER_AND_VIEW", "OTHER"};
@@ -20,12 +20,12 @@ public:
         if (const int* v = n.bodyAs<int>()) *_sink += *v;
     }
 
-private:
+  private:
     int* _sink;
 };
 
 class Counter : public SimpleCommand {
-public:
+  public:
     void execute(const Notification& n) override { benchmark::DoNotOptimize(n.bodyAs<int>()); }
 };
 

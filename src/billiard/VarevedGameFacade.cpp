@@ -5,7 +5,6 @@
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/GlobeUtil.h"
 
-
 namespace billiard {
 
 VarevedGameFacade::VarevedGameFacade() {

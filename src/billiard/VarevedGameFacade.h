@@ -15,7 +15,7 @@ namespace billiard {
 // (KEEP_AMF_ALIVE is START_SHOW_OPPO_COUNT_DOWN), and some values differ from their names
 // (UPDATE_XML is "UPADTE_XML"), so always send and listen through the constants.
 class VarevedGameFacade : public platform::mvc::Facade {
-public:
+  public:
     // The one facade, created on first use and kept for the run; callable before start-up.
     static VarevedGameFacade& getInstance();
 
@@ -46,7 +46,8 @@ public:
     static constexpr const char* HITTING_BALL_STOP_WAVE = "HITTING_BALL_STOP_WAVE";
     static constexpr const char* UPDATE_CUE_ROTATION_BY_OPPONENT = "UPDATE_CUE_ANGLE_BY_OPPONENT";
     static constexpr const char* UPDATE_CUE_ROTATION_BY_OPPONENT_SLOW = "UPDATE_CUE_ANGLE_BY_OPPONENT_SLOW";
-    static constexpr const char* UPDATE_CUE_ROTATION_BY_OPPONENT_FINAL = "UPDATE_CUE_ROTATION_BY_OPPONENT_FINAL";
+    static constexpr const char* UPDATE_CUE_ROTATION_BY_OPPONENT_FINAL =
+        "UPDATE_CUE_ROTATION_BY_OPPONENT_FINAL";
     static constexpr const char* UPDATE_CUE_ANGLE_BY_RANDOM = "UPDATE_CUE_ANGLE_BY_RANDOM";
     static constexpr const char* NEXT_ROUND = "NEXT_ROUND";
     static constexpr const char* CHANGE_PLAYER_TWEEN = "CHANGE_PLAY_TWEEN";
@@ -142,8 +143,10 @@ public:
     static constexpr const char* UPDATE_TIMEMODE_MULTIPLE = "UPDATE_TIMEMODE_MULTIPLE";
     static constexpr const char* UPDATE_TIMEMODE_SCOER = "UPDATE_TIMEMODE_SCOER";
     static constexpr const char* UPDATE_TIMEMODE_COMBO = "UPDATE_TIMEMODE_COMBO";
-    static constexpr const char* UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET = "UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET";
-    static constexpr const char* UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET = "UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET";
+    static constexpr const char* UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET =
+        "UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET";
+    static constexpr const char* UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET =
+        "UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET";
     static constexpr const char* START_TIMEMODE_GAME = "START_TIMEMODE_GAME";
     static constexpr const char* IN_POCKET_FINISHED = "IN_POCKET_FINISHED";
     static constexpr const char* RESET_ALL_BALL_AT_TIMEMODE = "RESET_ALL_BALL_AT_TIMEMODE";
@@ -189,11 +192,13 @@ public:
     static constexpr const char* START_FACEBOOK_LOGIN_BY_WEBVIEW = "START_FACEBOOK_LOGIN_BY_WEBVIEW";
     static constexpr const char* START_FACEBOOK_LOGOUT_BY_WEBVIEW = "START_FACEBOOK_LOGOUT_BY_WEBVIEW";
     static constexpr const char* START_FACEBOOK_INVITE_BY_WEBVIEW = "START_FACEBOOK_INVITE_BY_WEBVIEW";
-    static constexpr const char* SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK = "SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK";
+    static constexpr const char* SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK =
+        "SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK";
     static constexpr const char* OPEN_APP_BY_OTHER_APP = "OPEN_APP_BY_OTHER_APP";
     static constexpr const char* START_ANDROID_SHARE = "START_ANDROID_SHARE";
     static constexpr const char* SUCCESS_OF_ENTER_ONLINE_ROOM = "SUCCESS_OF_ENTER_ONLINE_ROOM";
-    static constexpr const char* FAIL_OF_CREATE_VS_FRIEND_ONLINE_ROOM = "FAIL_OF_CREATE_VS_FRIEND_ONLINE_ROOM";
+    static constexpr const char* FAIL_OF_CREATE_VS_FRIEND_ONLINE_ROOM =
+        "FAIL_OF_CREATE_VS_FRIEND_ONLINE_ROOM";
     static constexpr const char* FAIL_OF_JOIN_VS_FRIEND_ONLINE_ROOM = "FAIL_OF_JOIN_VS_FRIEND_ONLINE_ROOM";
     static constexpr const char* START_WEIBO_LOGIN = "START_WEIBO_LOGIN";
     static constexpr const char* MOBILE_LOGOUT = "MOBILE_LOGOUT";
@@ -276,7 +281,8 @@ public:
     // Trick editor and trick lists
     static constexpr const char* TRICK_RESET_SHOT_LIMIT_AT_EDIT = "TRICK_RESET_SHOT_LIMIT_AT_EDIT";
     static constexpr const char* TRICK_ADD_BALL_VIEW_AT_EDIT = "TRICK_ADD_BALL_VIEW_AT_EDIT";
-    static constexpr const char* TRICK_RESET_GUIDE_BALL_POSITION_AT_EDIT = "TRICK_RESET_GUIDE_BALL_POSITION_AT_EDIT";
+    static constexpr const char* TRICK_RESET_GUIDE_BALL_POSITION_AT_EDIT =
+        "TRICK_RESET_GUIDE_BALL_POSITION_AT_EDIT";
     static constexpr const char* GET_BUDDYS_SUCCESS = "GET_BUDDYS_SUCCESS";
     static constexpr const char* TRICK_GET_LIST_SUCCESS = "TRICK_GET_LIST_SUCCESS";
     static constexpr const char* TRICK_GET_LIST_FAULT = "TRICK_GET_LIST_FAULT";
@@ -353,7 +359,7 @@ public:
     const std::any& stage() const { return _stage; }
     void setStage(std::any stage) { _stage = std::move(stage); }
 
-private:
+  private:
     VarevedGameFacade();
     std::any _stage;
 };

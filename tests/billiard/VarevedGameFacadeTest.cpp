@@ -1,11 +1,11 @@
-#include "billiard/VarevedGameFacade.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "billiard/VarevedGameFacade.h"
 
 using billiard::VarevedGameFacade;
 using platform::mvc::Mediator;
@@ -17,19 +17,19 @@ namespace {
 int gKeepAlive = 0;
 
 class KeepAliveCommand : public SimpleCommand {
-public:
+  public:
     void execute(const Notification&) override { ++gKeepAlive; }
 };
 
 class Recorder : public Mediator {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string> interests)
         : Mediator(std::move(name)), _interests(std::move(interests)) {}
     std::vector<std::string> listNotificationInterests() const override { return _interests; }
     void handleNotification(const Notification& n) override { heard.push_back(n.name()); }
     std::vector<std::string> heard;
 
-private:
+  private:
     std::vector<std::string> _interests;
 };
 
@@ -119,7 +119,7 @@ std::vector<std::string> gStartLog;
 bool gStageNullDuringStartup = false;
 
 class StartupProbe : public SimpleCommand {
-public:
+  public:
     void execute(const Notification& n) override {
         gStageNullDuringStartup = !VarevedGameFacade::getInstance().stage().has_value();
         gStartLog.push_back("startup:" + n.bodyOr<std::string>("?"));

@@ -54,12 +54,12 @@ int32_t CC::versionWireValue(int64_t versionNumber) {
 }
 
 std::string CC::composeFullVerStr(const std::string& osCode, const std::string& middleField,
-                                  int engineVersion, const std::string& verConfig,
-                                  const std::string& verLang, const std::string& lang,
-                                  const std::string& lastField, bool androidTrailer) {
+                                  int engineVersion, const std::string& verConfig, const std::string& verLang,
+                                  const std::string& lang, const std::string& lastField,
+                                  bool androidTrailer) {
     std::string out = std::string(SC::VERSION_STR) + "_" + osCode + "." + middleField + "." +
-                      std::to_string(engineVersion) + "_" + verConfig + "." + verLang + ":" + lang +
-                      "." + lastField;
+                      std::to_string(engineVersion) + "_" + verConfig + "." + verLang + ":" + lang + "." +
+                      lastField;
     if (androidTrailer) out += std::string("_") + SC::ANDROID_STORE_TYPE;
     return out;
 }
@@ -74,9 +74,8 @@ void CC::resetStageSize(double width, double height) {
 void CC::initSHOP_ITEM_NAMES() {
     if (!_shopItemNames.empty()) return;
     // Cue and cue repair share one name.
-    _shopItemNames = {S::shopDiamond(),  S::shopGCoin(), S::shopSCoin(),
-                      S::shopGAimTool(), S::shopSAimTool(), S::shopBAimTool(),
-                      S::shopCue(),      S::shopCue(),   S::heartName()};
+    _shopItemNames = {S::shopDiamond(),  S::shopGCoin(), S::shopSCoin(), S::shopGAimTool(), S::shopSAimTool(),
+                      S::shopBAimTool(), S::shopCue(),   S::shopCue(),   S::heartName()};
 }
 
 void CC::setMOBILE_OPEN_PARAMS(std::optional<std::vector<std::string>> value) {
@@ -99,7 +98,9 @@ std::string CC::PC_LOAD_PARAM_AT(std::time_t when) {
     return std::string("?") + SC::VERSION_STR + "_" + SC::PC_BUILD_VER + "_" + day;
 }
 
-std::string CC::PC_LOAD_PARAM() { return PC_LOAD_PARAM_AT(std::time(nullptr)); }
+std::string CC::PC_LOAD_PARAM() {
+    return PC_LOAD_PARAM_AT(std::time(nullptr));
+}
 
 void CC::resetForTests() {
     _isPcVer = false;

@@ -13,7 +13,7 @@ namespace billiard {
 // The client's runtime settings: edition, language, version, device type, stage size, the
 // local economy's start values, shop item names, the pending launch link, and fixed paths.
 class CC {
-public:
+  public:
     // Edition. IS_IOS_VER / IS_ANDROID_VER follow the OS code of SC.
     static bool IS_PC_VER() { return _isPcVer; }
     static bool IS_MOBILE_VER() { return !_isPcVer; }
@@ -82,13 +82,9 @@ public:
     static void setFACEBOOK_EXCHANGE(double v) { _facebookExchange = v; }
 
     // Arguments of the last invocation (link first, action id second) and its reason.
-    static const std::optional<std::vector<std::string>>& MOBILE_OPEN_PARAMS() {
-        return _mobileOpenParams;
-    }
+    static const std::optional<std::vector<std::string>>& MOBILE_OPEN_PARAMS() { return _mobileOpenParams; }
     static const std::optional<std::string>& MOBILE_OPEN_REASON() { return _mobileOpenReason; }
-    static void setMOBILE_OPEN_REASON(std::optional<std::string> v) {
-        _mobileOpenReason = std::move(v);
-    }
+    static void setMOBILE_OPEN_REASON(std::optional<std::string> v) { _mobileOpenReason = std::move(v); }
     // Stores the arguments; when there are some and a reason is stored, sends
     // "OPEN_APP_BY_OTHER_APP" (no body) through the notifier.
     static void setMOBILE_OPEN_PARAMS(std::optional<std::vector<std::string>> value);
@@ -112,7 +108,7 @@ public:
 
     static void resetForTests();
 
-private:
+  private:
     static inline bool _isPcVer = false;
     static inline std::string _lang = "en";
     static inline int64_t _clientVerInt = 0;

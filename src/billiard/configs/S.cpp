@@ -545,10 +545,21 @@ constexpr AllRule kAllRules[] = {
     {"adsGotFlurryDiamondAward", "*"},
     {"gotDiamondsByOfferWall", "*"},
     {"gotDiamonds", "*"},
-    {"taskDetail1", "*"},  {"taskDetail2", "*"},  {"taskDetail3", "*"},  {"taskDetail4", "*"},
-    {"taskDetail5", "*"},  {"taskDetail6", "*"},  {"taskDetail7", "*"},  {"taskDetail8", "*"},
-    {"taskDetail9", "*"},  {"taskDetail10", "*"}, {"taskDetail11", "*"}, {"taskDetail12", "*"},
-    {"taskDetail13", "*"}, {"taskDetail14", "*"}, {"taskDetail15", "*"},
+    {"taskDetail1", "*"},
+    {"taskDetail2", "*"},
+    {"taskDetail3", "*"},
+    {"taskDetail4", "*"},
+    {"taskDetail5", "*"},
+    {"taskDetail6", "*"},
+    {"taskDetail7", "*"},
+    {"taskDetail8", "*"},
+    {"taskDetail9", "*"},
+    {"taskDetail10", "*"},
+    {"taskDetail11", "*"},
+    {"taskDetail12", "*"},
+    {"taskDetail13", "*"},
+    {"taskDetail14", "*"},
+    {"taskDetail15", "*"},
     {"heartLowTips", "*"},
     {"multipleRule", "*"},
     {"multipleAddRule", "{br} {val12} {val13}"},
@@ -565,8 +576,7 @@ constexpr AllRule kAllRules[] = {
     {"invitePlayGameTips", "*"},
 };
 
-std::string replaceMark(const std::string& text, std::string_view mark, const std::string& value,
-                        bool all) {
+std::string replaceMark(const std::string& text, std::string_view mark, const std::string& value, bool all) {
     if (mark.empty()) return text;
     std::string out;
     size_t last = 0;
@@ -600,7 +610,8 @@ bool S::replacesAll(std::string_view getterName, std::string_view mark) {
 
 std::string S::fillText(std::string_view getterName, const std::string& text, const MarkValues& values) {
     std::string out = text;
-    for (const auto& [mark, value] : values) out = replaceMark(out, mark, value, replacesAll(getterName, mark));
+    for (const auto& [mark, value] : values)
+        out = replaceMark(out, mark, value, replacesAll(getterName, mark));
     return out;
 }
 

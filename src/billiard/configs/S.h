@@ -13,7 +13,7 @@ namespace billiard {
 // k-th string of the file, whatever its "var" says, so all language files keep one order.
 // Texts carry marks ("{val}", "{val0}".."{val13}", "{br}", "{n}") that the showing code fills.
 class S {
-public:
+  public:
     static constexpr size_t TEXT_COUNT = 509;
 
     // Stores texts[i] at position i; positions past the end of texts keep what they held.
@@ -550,7 +550,7 @@ public:
     static const std::string& strSomeone() { return at(507); }
     static const std::string& topTipsExistCurrentGame() { return at(508); }
 
-private:
+  private:
     static inline std::vector<std::string> _texts;
 };
 

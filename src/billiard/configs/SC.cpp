@@ -9,8 +9,7 @@ namespace {
 
 template <size_t N>
 bool listed(const std::array<const char*, N>& list, const std::string& storeType) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const char* s) { return storeType == s; });
+    return std::any_of(list.begin(), list.end(), [&](const char* s) { return storeType == s; });
 }
 
 bool isAndroid() {
@@ -37,8 +36,12 @@ bool SC::canBuyDiamondFor(const std::string& storeType) {
     return !isAndroid() || listed(CAN_BUY_DIAMOND_ANDROID_STORE_TYPES, storeType);
 }
 
-bool SC::supportLogin() { return supportLoginFor(ANDROID_STORE_TYPE); }
-bool SC::supportAdmob() { return supportAdmobFor(ANDROID_STORE_TYPE); }
+bool SC::supportLogin() {
+    return supportLoginFor(ANDROID_STORE_TYPE);
+}
+bool SC::supportAdmob() {
+    return supportAdmobFor(ANDROID_STORE_TYPE);
+}
 
 void SC::resetForTests() {
     _clientOsVersion.reset();

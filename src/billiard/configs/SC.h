@@ -9,7 +9,7 @@ namespace billiard {
 
 // Constants shared by every subsystem, plus the client's OS code and two run-time switches.
 class SC {
-public:
+  public:
     // Build, version and store.
     static constexpr const char* PC_BUILD_VER = "160423_1";
     static constexpr const char* VERSION_STR = "1.24.1";
@@ -399,8 +399,8 @@ public:
     static constexpr std::array<int, 7> BALL_NUMBERS_SOLO{1, 2, 3, 4, 5, 6, 7};
     static constexpr std::array<int, 7> BALL_NUMBERS_HALF{9, 10, 11, 12, 13, 14, 15};
     static constexpr std::array<int, 1> BALL_NUMBERS_8{8};
-    static constexpr std::array<int, 14> BALL_NUMBERS_ALL_EXCEPT_8{1, 2, 3, 4, 5, 6, 7,
-                                                                    9, 10, 11, 12, 13, 14, 15};
+    static constexpr std::array<int, 14> BALL_NUMBERS_ALL_EXCEPT_8{1, 2,  3,  4,  5,  6,  7,
+                                                                   9, 10, 11, 12, 13, 14, 15};
 
     // The client's OS code; absent until the entry object sets it.
     static const std::optional<std::string>& CLIENT_OS_VERSION() { return _clientOsVersion; }
@@ -427,7 +427,7 @@ public:
     // Back to the start values (tests).
     static void resetForTests();
 
-private:
+  private:
     static inline std::optional<std::string> _clientOsVersion;
     static inline std::string _facebookAppId;
     static inline bool _showAd = true;

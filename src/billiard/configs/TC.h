@@ -7,7 +7,7 @@ namespace billiard {
 // Animation durations and delayed calls in seconds; throttle intervals and the few delays
 // named in ms are milliseconds. Only the three chat bubble times come from the configuration.
 class TC {
-public:
+  public:
     static constexpr double TWEEN_BETWEEN = 0.2;
     static constexpr double TWEEN_OPPONENT_ROTATION = 0.4;
     static constexpr double TWEEN_OPPONENT_ROTATION_SLOW = 0.8;
@@ -76,7 +76,7 @@ public:
 
     static void resetForTests();
 
-private:
+  private:
     static inline double _chatSpShowDur = 0.3;
     static inline double _chatSpShowingDur = 5;
     static inline double _chatSpHideDur = 0.5;

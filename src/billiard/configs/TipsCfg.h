@@ -11,19 +11,19 @@ namespace billiard {
 
 // One hint text and its kind.
 class Tip {
-public:
+  public:
     Tip(std::string tip, std::string type) : _tip(std::move(tip)), _type(std::move(type)) {}
     const std::string& tip() const { return _tip; }
     const std::string& type() const { return _type; }
 
-private:
+  private:
     std::string _tip;
     std::string _type;
 };
 
 // Hint texts by kind. Nothing in the game loads it, so every kind answers the empty text.
 class TipsCfg {
-public:
+  public:
     static constexpr const char* HIT_BALL_TIPS = "0";
     static constexpr const char* WAIT_HIT_BALL_TIPS = "1";
     static constexpr const char* LOBBY_TIPS = "2";
@@ -36,7 +36,7 @@ public:
     static void setRandomSource(std::function<uint32_t()> source) { _random = std::move(source); }
     static void clear();
 
-private:
+  private:
     static inline std::vector<Tip> _all;
     static inline std::unordered_map<std::string, std::vector<Tip>> _byType;
     static inline std::function<uint32_t()> _random;

@@ -4,7 +4,7 @@ namespace billiard {
 
 // Asset class names; nothing reads them.
 class ViewConfig {
-public:
+  public:
     static constexpr const char* TABLE_BACK_CLASSNAME = "TableBg";
     static constexpr const char* BALL_SHADOW_BITMAP_CLASSNAME = "BallShadowBitmap";
     static constexpr const char* BALL_HIGHLIGHT_CLASSNAME = "BallHighlightBitmap";

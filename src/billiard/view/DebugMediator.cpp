@@ -31,13 +31,18 @@ LoggerState& st() {
     return s;
 }
 
-int64_t nowMs() { return st().now ? st().now() : common::DateTimeUtils::nowMs(); }
+int64_t nowMs() {
+    return st().now ? st().now() : common::DateTimeUtils::nowMs();
+}
 
-bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+bool isKeyChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
 
 bool credentialKey(std::string key) {
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"token", "key", "secret", "password", "passwd", "signature", "receipt", "authorization"})
+    for (const char* word :
+         {"token", "key", "secret", "password", "passwd", "signature", "receipt", "authorization"})
         if (key.find(word) != std::string::npos) return true;
     return false;
 }
@@ -78,14 +83,28 @@ std::string maskCredentialPairs(const std::string& in) {
 
 }  // namespace
 
-const std::string& DebugMediator::debugTxt() { return st().debugTxt; }
-void DebugMediator::clearDebugTxt() { st().debugTxt.clear(); }
-DebugMediator* DebugMediator::mediator() { return st().panel; }
-void DebugMediator::setTraceSink(std::function<void(const std::string&)> sink) { st().sink = std::move(sink); }
-void DebugMediator::setTimeSource(std::function<int64_t()> source) { st().now = std::move(source); }
-void DebugMediator::setShowDebugInfo(bool on) { st().showDebugInfo = on; }
+const std::string& DebugMediator::debugTxt() {
+    return st().debugTxt;
+}
+void DebugMediator::clearDebugTxt() {
+    st().debugTxt.clear();
+}
+DebugMediator* DebugMediator::mediator() {
+    return st().panel;
+}
+void DebugMediator::setTraceSink(std::function<void(const std::string&)> sink) {
+    st().sink = std::move(sink);
+}
+void DebugMediator::setTimeSource(std::function<int64_t()> source) {
+    st().now = std::move(source);
+}
+void DebugMediator::setShowDebugInfo(bool on) {
+    st().showDebugInfo = on;
+}
 
-void DebugMediator::onRegister() { st().panel = this; }
+void DebugMediator::onRegister() {
+    st().panel = this;
+}
 void DebugMediator::onRemove() {
     if (st().panel == this) st().panel = nullptr;
 }
@@ -97,7 +116,9 @@ void DebugMediator::addSecret(const std::string& value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
-void DebugMediator::clearSecrets() { st().secrets.clear(); }
+void DebugMediator::clearSecrets() {
+    st().secrets.clear();
+}
 
 std::string DebugMediator::redact(const std::string& text) {
     std::string out = text;

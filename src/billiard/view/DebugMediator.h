@@ -19,7 +19,7 @@ namespace billiard {
 // addSecret, and key=value or "key":"value" pairs whose key names a token, key, secret,
 // password, signature or receipt are masked as well.
 class DebugMediator : public platform::mvc::Mediator {
-public:
+  public:
     static constexpr const char* NAME = "DebugMediator";
 
     // A value that must not be logged; it prints as "<redacted>".
@@ -27,20 +27,51 @@ public:
         std::string value;
     };
 
-    template <class... A> static void error(const A&... a) { print("ERROR :", true, a...); }
-    template <class... A> static void info(const A&... a) { print("INFO :", false, a...); }
-    template <class... A> static void message(const A&... a) { print("MESSAGE :", false, a...); }
-    template <class... A> static void amf(const A&... a) { print("AMF : ", false, a...); }
-    template <class... A> static void iap(const A&... a) { print("IAP :", false, a...); }
-    template <class... A> static void loginLog(const A&... a) { print("loginLog :", false, a...); }
-    template <class... A> static void reviewRecord(const A&... a) { print("REVIEW_RECORD :", false, a...); }
-    template <class... A> static void track(const A&... a) {
+    template <class... A>
+    static void error(const A&... a) {
+        print("ERROR :", true, a...);
+    }
+    template <class... A>
+    static void info(const A&... a) {
+        print("INFO :", false, a...);
+    }
+    template <class... A>
+    static void message(const A&... a) {
+        print("MESSAGE :", false, a...);
+    }
+    template <class... A>
+    static void amf(const A&... a) {
+        print("AMF : ", false, a...);
+    }
+    template <class... A>
+    static void iap(const A&... a) {
+        print("IAP :", false, a...);
+    }
+    template <class... A>
+    static void loginLog(const A&... a) {
+        print("loginLog :", false, a...);
+    }
+    template <class... A>
+    static void reviewRecord(const A&... a) {
+        print("REVIEW_RECORD :", false, a...);
+    }
+    template <class... A>
+    static void track(const A&... a) {
         printLine(buildLine("TRACK :", a...) + "\n" + callStack(), false);
     }
     // Built and dropped.
-    template <class... A> static void temp(const A&... a) { (void)buildLine("", a...); }
-    template <class... A> static void temp2(const A&... a) { (void)buildLine("TEMP2 :", a...); }
-    template <class... A> static void debugCueView(const A&... a) { (void)buildLine("debugCueView :", a...); }
+    template <class... A>
+    static void temp(const A&... a) {
+        (void)buildLine("", a...);
+    }
+    template <class... A>
+    static void temp2(const A&... a) {
+        (void)buildLine("TEMP2 :", a...);
+    }
+    template <class... A>
+    static void debugCueView(const A&... a) {
+        (void)buildLine("debugCueView :", a...);
+    }
 
     static const std::string& debugTxt();
     static void clearDebugTxt();
@@ -77,7 +108,7 @@ public:
     const std::string& panelText() const { return _panelText; }
     void clearPanel() { _panelText.clear(); }
 
-private:
+  private:
     template <class T>
     static std::string argText(const T& v) {
         return common::StringUtils::toText(v);

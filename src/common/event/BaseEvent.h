@@ -10,7 +10,7 @@ namespace common {
 
 // An event that carries one data value.
 class BaseEvent : public Event {
-public:
+  public:
     static constexpr const char* CHANGE = "change";
     static constexpr const char* CHANGING = "changing";
     static constexpr const char* CHANGING_END = "changingEnd";
@@ -19,7 +19,7 @@ public:
     BaseEvent(std::string type, std::any data) : Event(std::move(type)), _data(std::move(data)) {}
     const std::any& data() const { return _data; }
 
-private:
+  private:
     std::any _data;
 };
 

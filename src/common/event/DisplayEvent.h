@@ -10,7 +10,7 @@ namespace common {
 
 // An event that carries one parameter value, with the display event names of the shared code.
 class DisplayEvent : public Event {
-public:
+  public:
     static constexpr const char* SHOW_GLOBE_WINDOW = "showGlobeWindow";
     static constexpr const char* REMOVE_DISPLAY_BASE = "removeDisplayBase";
     static constexpr const char* ADD_TO_CONTAINER = "addToContainer";
@@ -28,7 +28,7 @@ public:
         : Event(std::move(type)), _params(std::move(params)) {}
     const std::any& params() const { return _params; }
 
-private:
+  private:
     std::any _params;
 };
 

@@ -6,10 +6,10 @@ namespace common {
 
 // The one process-wide dispatcher, for events that have no natural sender.
 class EventCenter : public EventDispatcher {
-public:
+  public:
     static EventCenter& eventCenter();
 
-private:
+  private:
     EventCenter() = default;
 };
 

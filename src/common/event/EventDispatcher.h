@@ -14,7 +14,7 @@ namespace common {
 // Listeners by event type, called synchronously in the order they were added. A listener
 // added during a dispatch hears the next one; one removed during a dispatch is skipped.
 class EventDispatcher {
-public:
+  public:
     using Listener = std::function<void(const Event&)>;
     using ListenerId = uint64_t;
 
@@ -24,7 +24,7 @@ public:
     bool hasEventListener(const std::string& type) const;
     void dispatchEvent(const Event& event);
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener fn;

@@ -9,7 +9,7 @@
 namespace common {
 
 class ArrayUtils {
-public:
+  public:
     // For each item of target in order, removes its first equal item from source; items not
     // found are skipped.
     template <class T>

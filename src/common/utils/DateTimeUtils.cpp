@@ -14,7 +14,9 @@ struct Fields {
     int year, month, day, hour, minute, second, ms;
 };
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 Fields fieldsOf(int64_t date) {
     const int64_t secs = floorDiv(date, 1000);

@@ -9,7 +9,7 @@ namespace common {
 // Patterns: J hour 0-23, N minutes, S seconds, Q milliseconds, Y year, M month, D day; each at
 // least as many digits as letters, "YY" the last two digits of the year.
 class DateTimeUtils {
-public:
+  public:
     static int64_t nowMs();
 
     static std::string getTimeStrShort1(int64_t date);  // JJ:NN:SS.QQQ

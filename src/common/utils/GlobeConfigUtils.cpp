@@ -9,8 +9,8 @@ void GlobeConfigUtils::init(bool, const std::string&, const std::string& viewCla
     _soundClassPrefix = soundClassPrefix;
 }
 
-void GlobeConfigUtils::initMobileSet(bool isPad, double fullScale, int viewBallRadius,
-                                     double tableScale, const std::string& postfix,
+void GlobeConfigUtils::initMobileSet(bool isPad, double fullScale, int viewBallRadius, double tableScale,
+                                     const std::string& postfix,
                                      const std::optional<std::string>& secondPostfix,
                                      const std::string& normalPostfix, double xStart, double yStart,
                                      double otherScale) {

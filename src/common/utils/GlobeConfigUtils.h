@@ -8,7 +8,7 @@ namespace common {
 
 // The device class from the device table, set once at start and read for the run.
 class GlobeConfigUtils {
-public:
+  public:
     static void init(bool isPcVer, const std::string& projPrefix, const std::string& viewClassPrefix,
                      const std::string& soundClassPrefix);
     static void initMobileSet(bool isPad, double fullScale, int viewBallRadius, double tableScale,
@@ -40,7 +40,7 @@ public:
 
     static void resetForTests();
 
-private:
+  private:
     static inline bool _isPad = false;
     static inline double _fullScale = 1;
     static inline int _viewBallRadius = 12;

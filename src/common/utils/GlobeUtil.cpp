@@ -16,7 +16,9 @@ GlobeUtil& GlobeUtil::getInstance() {
     return instance;
 }
 
-void GlobeUtil::setOutput(std::function<void(const std::string&)> out) { output() = std::move(out); }
+void GlobeUtil::setOutput(std::function<void(const std::string&)> out) {
+    output() = std::move(out);
+}
 
 void GlobeUtil::write(const std::string& line) {
     if (output()) {

@@ -10,7 +10,7 @@ namespace common {
 // The utilities' debug switch and trace. Off unless start-up turns it on from the client's
 // debug flag, so debug lines are normally never written.
 class GlobeUtil {
-public:
+  public:
     static GlobeUtil& getInstance();
     void setIsDebug(bool value) { _isDebug = value; }
     static bool isDebugOn() { return getInstance()._isDebug; }
@@ -27,7 +27,7 @@ public:
     // Where debug lines go; stderr by default.
     static void setOutput(std::function<void(const std::string&)> out);
 
-private:
+  private:
     GlobeUtil() = default;
     static void write(const std::string& line);
     bool _isDebug = false;

@@ -69,6 +69,8 @@ void HttpUtils::callHttp(const std::string& url, const Params& params, const std
     if (!started) GlobeUtil::debugTrace("HttpUtils.callHttp could not start", req.url, req.body);
 }
 
-void HttpUtils::setTransport(Transport t) { transport() = std::move(t); }
+void HttpUtils::setTransport(Transport t) {
+    transport() = std::move(t);
+}
 
 }  // namespace common

@@ -11,7 +11,7 @@ namespace common {
 // One fire-and-forget HTTP request whose answer is read as text. The transfer itself is done
 // by a transport that the HTTP layer installs; without one the request cannot start.
 class HttpUtils {
-public:
+  public:
     using Params = std::optional<std::vector<std::pair<std::string, std::string>>>;
     using RespFunc = std::function<void(const std::string& text)>;
     struct Failure {
@@ -34,8 +34,7 @@ public:
                          const std::string& method = "POST", RespFunc respFunc = {},
                          ErrorFunc ioErrorFunc = {});
 
-    static Request buildRequest(const std::string& url, const Params& params,
-                                const std::string& method);
+    static Request buildRequest(const std::string& url, const Params& params, const std::string& method);
     static std::string formEncode(const std::vector<std::pair<std::string, std::string>>& pairs);
 
     static void setTransport(Transport transport);

@@ -10,7 +10,7 @@ namespace common {
 // each <strings> element directly under the root ("" when val is absent). "var" and the root's
 // attributes are not read: only the order counts.
 class LangXmlUtils {
-public:
+  public:
     // None when the text is not well-formed XML.
     static std::optional<std::vector<std::string>> readStrings(const std::string& xmlText);
     // Reads the texts and hands them to S; false (and S untouched) on malformed XML.

@@ -62,16 +62,20 @@ MobileUtils::RuleResult MobileUtils::checkAtAndroid(int minSize, int maxSize, do
     bool matched = true;
     switch (minSize) {
         case 320:
-        case 360: return rule("Phone320");
-        case 480: return rule("Phone480");
+        case 360:
+            return rule("Phone320");
+        case 480:
+            return rule("Phone480");
         case 540:
             if (maxSize != 540) return rule("Phone540");
             break;
         case 600:
             if (maxSize > 900) return rule("Phone600");
             break;
-        case 640: return rule("Phone640");
-        case 720: return maxSize == 1024 ? rule("Phone600W") : rule("Phone720");
+        case 640:
+            return rule("Phone640");
+        case 720:
+            return maxSize == 1024 ? rule("Phone600W") : rule("Phone720");
         case 768:
             if (maxSize > 1024) return rule("Phone768");
             if (maxSize == 1024) return rule("Pad1024");
@@ -80,19 +84,24 @@ MobileUtils::RuleResult MobileUtils::checkAtAndroid(int minSize, int maxSize, do
             if (dpi <= 213 && maxSize == 1280) return rule("Pad1280");
             if (dpi > 213) return rule("Phone800");
             break;
-        case 1080: return rule("Phone1080");
-        case 1152: return rule("Phone768", 1.5);
+        case 1080:
+            return rule("Phone1080");
+        case 1152:
+            return rule("Phone768", 1.5);
         case 1200:
             if (dpi > 240) return rule("Phone600", 2);
             if (maxSize == 1920) return rule("Pad960");
             break;
-        case 1440: return maxSize <= 2048 ? rule("Phone1440") : rule("Phone1440W");
+        case 1440:
+            return maxSize <= 2048 ? rule("Phone1440") : rule("Phone1440W");
         case 1536:
             if (maxSize == 2048) return rule("Pad2048");
             if (maxSize > 2048) return rule("Phone768", 2);
             break;
-        case 1600: return rule("Phone1600");
-        default: matched = false;
+        case 1600:
+            return rule("Phone1600");
+        default:
+            matched = false;
     }
     if (!matched) {
         switch (maxSize) {
@@ -102,9 +111,12 @@ MobileUtils::RuleResult MobileUtils::checkAtAndroid(int minSize, int maxSize, do
             case 1280:
                 if (dpi != 213) return rule("Pad1280");
                 break;
-            case 1920: return rule("Pad960");
-            case 2048: return rule("Pad2048");
-            default: break;
+            case 1920:
+                return rule("Pad960");
+            case 2048:
+                return rule("Pad2048");
+            default:
+                break;
         }
     }
     if (ratio >= 0.7) return rule("Pad1024", maxSize / 1024.0);
@@ -116,13 +128,20 @@ MobileUtils::RuleResult MobileUtils::checkAtIos(int minSize, int maxSize) {
         case 1024:  // iPad
         case 2048:  // Retina iPad
             return rule("Pad1024");
-        case 480: return rule("Phone320");
-        case 960: return rule("Phone640");
-        case 1136: return rule("Phone640W");
-        case 1334: return rule("Phone750");
-        case 2001: return rule("Phone1125");  // 6 Plus, zoomed
-        case 2208: return rule("Phone1242");  // 6 Plus, standard
-        default: break;
+        case 480:
+            return rule("Phone320");
+        case 960:
+            return rule("Phone640");
+        case 1136:
+            return rule("Phone640W");
+        case 1334:
+            return rule("Phone750");
+        case 2001:
+            return rule("Phone1125");  // 6 Plus, zoomed
+        case 2208:
+            return rule("Phone1242");  // 6 Plus, standard
+        default:
+            break;
     }
     const double ratio = static_cast<double>(minSize) / maxSize;
     if (ratio >= 0.7) return rule("Pad1024", maxSize / 1024.0);
@@ -149,8 +168,8 @@ MobileUtils::MobileDatas MobileUtils::classify(double screenX, double screenY, d
 void MobileUtils::initMobileDatas(double screenX, double screenY, double dpi, const std::string&) {
     // The edition's OS code selects the rules; the OS text is not consulted.
     const auto& os = billiard::SC::CLIENT_OS_VERSION();
-    const MobileDatas d = classify(screenX, screenY, dpi, os ? *os : std::string(),
-                                   billiard::CC::IS_IOS_VER());
+    const MobileDatas d =
+        classify(screenX, screenY, dpi, os ? *os : std::string(), billiard::CC::IS_IOS_VER());
     billiard::CC::setSTAGE_WIDTH(d.stageWidth);
     billiard::CC::setSTAGE_HEIGHT(d.stageHeight);
     billiard::CC::setStageIsPad(d.isPad);

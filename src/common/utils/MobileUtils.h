@@ -9,7 +9,7 @@ namespace common {
 // Device classification by the device table. The rule lists and the classification are pure
 // functions of the screen sides, DPI and OS code; initMobileDatas stores the result.
 class MobileUtils {
-public:
+  public:
     static constexpr const char* DEVICE_IPHONE = "iPhone";
     static constexpr const char* DEVICE_IPAD = "iPad";
     static constexpr const char* DEVICE_IPOD = "iPod";
@@ -17,7 +17,8 @@ public:
     // Classes only one edition carries, looked up by full name at application ready.
     static constexpr const char* IOS_CLASS_IAP_PROXY = "zdv.billiard.model.IapProxy";
     static constexpr const char* IOS_CLASS_SHARE_COMMAND = "zdv.billiard.controller.other.IosShareCommand";
-    static constexpr const char* ANDROID_CLASS_GOOGLE_PLAY_IAB_PROXY = "zdv.billiard.model.GooglePlayIabProxy";
+    static constexpr const char* ANDROID_CLASS_GOOGLE_PLAY_IAB_PROXY =
+        "zdv.billiard.model.GooglePlayIabProxy";
     static constexpr const char* ANDOROID_CLASS_SHARE_COMMAND =
         "zdv.billiard.controller.other.AndroidShareCommand";
 

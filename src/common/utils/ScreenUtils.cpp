@@ -75,10 +75,18 @@ ScreenUtils::Metrics ScreenUtils::compute(double screenX, double screenY, double
     m.dpi = dpi;
     const double ratio = m.minSize / m.maxSize;
     switch (clientType) {
-        case CLIENT_OS_ANDROID: m.screenType = checkAtAndroid(m.minSize, m.maxSize, dpi); break;
-        case CLIENT_OS_IOS: m.screenType = ratio >= 0.7 ? SCREEN_TYPE_PAD_4_3 : SCREEN_TYPE_PHONE_16_9; break;
-        case CLIENT_OS_PC: m.screenType = SCREEN_TYPE_PAD_4_3; break;
-        default: m.screenType = SCREEN_TYPE_PHONE_16_9; break;
+        case CLIENT_OS_ANDROID:
+            m.screenType = checkAtAndroid(m.minSize, m.maxSize, dpi);
+            break;
+        case CLIENT_OS_IOS:
+            m.screenType = ratio >= 0.7 ? SCREEN_TYPE_PAD_4_3 : SCREEN_TYPE_PHONE_16_9;
+            break;
+        case CLIENT_OS_PC:
+            m.screenType = SCREEN_TYPE_PAD_4_3;
+            break;
+        default:
+            m.screenType = SCREEN_TYPE_PHONE_16_9;
+            break;
     }
     const ConfigData& row = configData(m.screenType);
     m.isPad = row.isPad;
@@ -88,8 +96,8 @@ ScreenUtils::Metrics ScreenUtils::compute(double screenX, double screenY, double
     m.gpu2dOrigionScreenWidth = row.gpu2dScreenWidth;
     m.gpu2dOrigionScreenHeight = row.gpu2dScreenHeight;
     m.gpu2dScaleFactor = m.realScreenWidth / m.gpu2dOrigionScreenWidth;
-    m.gpu2d43Width = m.screenType == SCREEN_TYPE_PAD_16_10 ? 0.625 * m.realScreenWidth * 4 / 3
-                                                           : m.realScreenWidth;
+    m.gpu2d43Width =
+        m.screenType == SCREEN_TYPE_PAD_16_10 ? 0.625 * m.realScreenWidth * 4 / 3 : m.realScreenWidth;
 
     m.scene3DScreenWidth = row.scene3DScreenWidth;
     m.scene3DScreenHeight = row.scene3DScreenHeight;

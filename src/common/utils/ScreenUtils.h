@@ -7,7 +7,7 @@ namespace common {
 // Screen type ("pad_4_3", "pad_16_10", "phone_16_9") and the metrics the GPU layers, the 3D
 // camera and the 2D layouts derive from it. compute() is pure; initScreen stores its result.
 class ScreenUtils {
-public:
+  public:
     static constexpr int CLIENT_OS_ANDROID = 1;
     static constexpr int CLIENT_OS_IOS = 2;
     static constexpr int CLIENT_OS_PC = 3;
@@ -67,7 +67,7 @@ public:
     static double tableScale() { return _m.tableScale; }
     static const Metrics& metrics() { return _m; }
 
-private:
+  private:
     static Metrics _m;
 };
 

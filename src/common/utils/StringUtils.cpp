@@ -32,8 +32,7 @@ const char* kHex = "0123456789abcdef";
 
 }  // namespace
 
-std::string StringUtils::addPrefix(const std::string& str, uint32_t totalLength,
-                                   const std::string& addChar) {
+std::string StringUtils::addPrefix(const std::string& str, uint32_t totalLength, const std::string& addChar) {
     if (str.size() >= totalLength) return str;
     std::string out;
     for (size_t i = str.size(); i < totalLength; ++i) out += addChar;
@@ -129,8 +128,7 @@ std::string StringUtils::replaceAll(const std::string& sourceTxt, std::string_vi
     if (mark.empty()) return sourceTxt;
     std::string out;
     size_t last = 0;
-    for (size_t at = sourceTxt.find(mark); at != std::string::npos;
-         at = sourceTxt.find(mark, last)) {
+    for (size_t at = sourceTxt.find(mark); at != std::string::npos; at = sourceTxt.find(mark, last)) {
         out.append(sourceTxt, last, at - last);
         out += value;
         last = at + mark.size();

@@ -14,7 +14,7 @@ namespace common {
 
 // Text forms of numbers, bytes and times that the game shows, stores and sends.
 class StringUtils {
-public:
+  public:
     // Detail levels of formatTime.
     static constexpr uint32_t HOURS = 2;
     static constexpr uint32_t MINUTES = 1;

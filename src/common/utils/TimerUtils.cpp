@@ -24,7 +24,9 @@ TimerUtils::State& TimerUtils::state() {
     return s;
 }
 
-void TimerUtils::setRandomSource(std::function<uint32_t()> source) { state().random = std::move(source); }
+void TimerUtils::setRandomSource(std::function<uint32_t()> source) {
+    state().random = std::move(source);
+}
 
 TimerUtils::Slot* TimerUtils::take() {
     State& s = state();
@@ -74,8 +76,8 @@ std::string TimerUtils::delay(double time, Callback func, Params params) {
     slot->completeParams = std::move(params);
     const int64_t ms = std::isfinite(time) && time > 0 ? static_cast<int64_t>(time) : 0;
     const uint64_t gen = slot->generation;
-    slot->platformId = platform::MainLoop::instance().timers().setTimeout(
-        ms, [slot, gen] { onDelayDone(slot, gen); });
+    slot->platformId =
+        platform::MainLoop::instance().timers().setTimeout(ms, [slot, gen] { onDelayDone(slot, gen); });
     return slot->handle;
 }
 
@@ -104,8 +106,7 @@ void TimerUtils::onDelayDone(Slot* slot, uint64_t generation) {
 }
 
 std::string TimerUtils::getTimerByCount(uint32_t delayTime, uint32_t count, Callback timerFunc,
-                                        Params timerParams, Callback completeFunc,
-                                        Params completeParams) {
+                                        Params timerParams, Callback completeFunc, Params completeParams) {
     Slot* slot = take();
     slot->count = count;
     slot->tick = std::move(timerFunc);
@@ -162,10 +163,18 @@ void TimerUtils::releaseSlot(Slot* slot) {
     s.idle.push_back(slot);
 }
 
-size_t TimerUtils::liveCount() { return state().live.size(); }
-size_t TimerUtils::idleCount() { return state().idle.size(); }
-size_t TimerUtils::poolSize() { return state().all.size(); }
-bool TimerUtils::isLive(const std::string& handle) { return state().live.count(handle) != 0; }
+size_t TimerUtils::liveCount() {
+    return state().live.size();
+}
+size_t TimerUtils::idleCount() {
+    return state().idle.size();
+}
+size_t TimerUtils::poolSize() {
+    return state().all.size();
+}
+bool TimerUtils::isLive(const std::string& handle) {
+    return state().live.count(handle) != 0;
+}
 
 void TimerUtils::releaseAll() {
     std::vector<Slot*> slots;

@@ -19,7 +19,7 @@ namespace common {
 // loop's timer service. A handle is unique for the whole run, so a released handle stays dead
 // even after its timer object has been reused under a new one.
 class TimerUtils {
-public:
+  public:
     using Params = std::optional<std::vector<std::any>>;  // none: called with no arguments
     using Callback = std::function<void(const std::vector<std::any>& args)>;
     using Handle = std::optional<std::string>;  // none stands for a null handle
@@ -33,8 +33,7 @@ public:
     // completeFunc and the handle's release. With count 0 it runs until released. Exceptions
     // from these callbacks are not caught.
     static std::string getTimerByCount(uint32_t delayTime, uint32_t count, Callback timerFunc,
-                                       Params timerParams = std::nullopt,
-                                       Callback completeFunc = {},
+                                       Params timerParams = std::nullopt, Callback completeFunc = {},
                                        Params completeParams = std::nullopt);
 
     // Null, released and unknown handles are ignored.
@@ -50,7 +49,7 @@ public:
     // Releases every live timer; for tests that swap the main loop.
     static void releaseAll();
 
-private:
+  private:
     struct Slot {
         platform::TimerId platformId = 0;
         uint64_t generation = 0;

@@ -11,7 +11,7 @@ namespace platform::mvc {
 
 // A stateless handler; the facade makes a new object for every notification it handles.
 class Command : public Notifier {
-public:
+  public:
     virtual void execute(const Notification& note) = 0;
 };
 
@@ -23,17 +23,17 @@ CommandFactory commandFactory() {
 }
 
 class SimpleCommand : public Command {
-public:
+  public:
     void execute(const Notification& note) override { (void)note; }
 };
 
 // Runs its sub-commands in the order they were added, each a new object, all with the same
 // notification. Subclasses add them in initializeMacroCommand.
 class MacroCommand : public Command {
-public:
+  public:
     void execute(const Notification& note) final;
 
-protected:
+  protected:
     virtual void initializeMacroCommand() = 0;
     template <class T>
     void addSubCommand() {
@@ -41,7 +41,7 @@ protected:
     }
     void addSubCommand(CommandFactory factory) { _subCommands.push_back(std::move(factory)); }
 
-private:
+  private:
     std::vector<CommandFactory> _subCommands;
     bool _initialized = false;
 };

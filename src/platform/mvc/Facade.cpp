@@ -45,7 +45,9 @@ std::shared_ptr<Proxy> Facade::removeProxy(const std::string& name) {
     return proxy;
 }
 
-bool Facade::hasProxy(const std::string& name) const { return _proxies.count(name) != 0; }
+bool Facade::hasProxy(const std::string& name) const {
+    return _proxies.count(name) != 0;
+}
 
 void Facade::registerMediator(std::shared_ptr<Mediator> mediator) {
     if (!mediator) return;
@@ -56,8 +58,7 @@ void Facade::registerMediator(std::shared_ptr<Mediator> mediator) {
     entry.mediator = mediator;
     // A name listed twice is still heard once.
     for (std::string& interest : mediator->listNotificationInterests()) {
-        if (std::find(entry.interests.begin(), entry.interests.end(), interest) !=
-            entry.interests.end())
+        if (std::find(entry.interests.begin(), entry.interests.end(), interest) != entry.interests.end())
             continue;
         auto obs = std::make_shared<Observer>();
         obs->mediator = mediator;
@@ -87,7 +88,9 @@ std::shared_ptr<Mediator> Facade::removeMediator(const std::string& name) {
     return entry.mediator;
 }
 
-bool Facade::hasMediator(const std::string& name) const { return _mediators.count(name) != 0; }
+bool Facade::hasMediator(const std::string& name) const {
+    return _mediators.count(name) != 0;
+}
 
 void Facade::registerCommand(const std::string& name, CommandFactory factory) {
     if (!factory) return;
@@ -111,7 +114,9 @@ void Facade::removeCommand(const std::string& name) {
     _commands.erase(it);
 }
 
-bool Facade::hasCommand(const std::string& name) const { return _commands.count(name) != 0; }
+bool Facade::hasCommand(const std::string& name) const {
+    return _commands.count(name) != 0;
+}
 
 void Facade::sendNotification(const std::string& name, std::any body) {
     notifyObservers(Notification(name, std::move(body)));

@@ -23,7 +23,7 @@ namespace platform::mvc {
 // if its turn has not come yet, so a closed dialog never hears a late notification.
 // Nothing is caught: an error thrown by a handler goes back to the sender.
 class Facade {
-public:
+  public:
     Facade() = default;
     virtual ~Facade();
     Facade(const Facade&) = delete;
@@ -67,7 +67,7 @@ public:
 
     size_t observerCount(const std::string& name) const;
 
-private:
+  private:
     struct Observer {
         std::shared_ptr<Mediator> mediator;  // null for the command observer of a name
         bool alive = true;

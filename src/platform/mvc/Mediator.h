@@ -12,7 +12,7 @@ namespace platform::mvc {
 // A view controller registered under a name. Its interests are read once, at registration, so
 // a mediator hears only the names it listed then.
 class Mediator : public Notifier {
-public:
+  public:
     explicit Mediator(std::string name) : _mediatorName(std::move(name)) {}
     const std::string& getMediatorName() const { return _mediatorName; }
 
@@ -21,7 +21,7 @@ public:
     virtual void onRegister() {}
     virtual void onRemove() {}
 
-private:
+  private:
     std::string _mediatorName;
 };
 

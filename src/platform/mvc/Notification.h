@@ -9,7 +9,7 @@ namespace platform::mvc {
 // A named message with an optional body of any type. Bodies are read back with a checked cast:
 // bodyAs<T>() gives null when the body is absent or of another type.
 class Notification {
-public:
+  public:
     explicit Notification(std::string name, std::any body = {})
         : _name(std::move(name)), _body(std::move(body)) {}
 
@@ -28,7 +28,7 @@ public:
         return p ? *p : std::move(fallback);
     }
 
-private:
+  private:
     std::string _name;
     std::any _body;
 };

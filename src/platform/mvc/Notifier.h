@@ -11,13 +11,13 @@ class MacroCommand;
 // Base of everything that sends notifications. The facade sets itself in when the object is
 // registered (proxies, mediators) or created (commands); before that, sends go nowhere.
 class Notifier {
-public:
+  public:
     virtual ~Notifier() = default;
 
     void sendNotification(const std::string& name, std::any body = {});
     Facade* facade() const { return _facade; }
 
-protected:
+  protected:
     friend class Facade;
     friend class MacroCommand;
     Facade* _facade = nullptr;

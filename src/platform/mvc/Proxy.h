@@ -9,14 +9,14 @@ namespace platform::mvc {
 
 // A model object registered under a fixed name.
 class Proxy : public Notifier {
-public:
+  public:
     explicit Proxy(std::string name) : _proxyName(std::move(name)) {}
     const std::string& getProxyName() const { return _proxyName; }
 
     virtual void onRegister() {}
     virtual void onRemove() {}
 
-private:
+  private:
     std::string _proxyName;
 };
 

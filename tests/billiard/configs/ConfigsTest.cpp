@@ -32,7 +32,7 @@ std::string readFixture(const std::string& name) {
 }
 
 class ConfigsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
@@ -58,9 +58,9 @@ TEST_F(ConfigsTest, StoreTypeSupportByEditionAndStore) {
         bool login, admob, tapjoy, diamonds;
     };
     const Case cases[] = {
-        {"1", "1", true, true, true, true},    {"1", "2", true, true, true, true},
+        {"1", "1", true, true, true, true},      {"1", "2", true, true, true, true},
         {"1", "12", false, false, false, false}, {"1", "16", true, true, false, false},
-        {"2", "12", true, true, true, true},   {"2", "17", true, true, true, true},
+        {"2", "12", true, true, true, true},     {"2", "17", true, true, true, true},
     };
     for (const Case& c : cases) {
         SC::setCLIENT_OS_VERSION(std::string(c.os));
@@ -206,8 +206,8 @@ TEST_F(ConfigsTest, ShopItemNamesBuiltOnceFromTexts) {
     CC::initSHOP_ITEM_NAMES();
     const auto& names = CC::SHOP_ITEM_NAMES();
     ASSERT_EQ(names.size(), 9u);
-    EXPECT_EQ(names[0], "t131");  // shopDiamond
-    EXPECT_EQ(names[5], "t136");  // shopBAimTool
+    EXPECT_EQ(names[0], "t131");    // shopDiamond
+    EXPECT_EQ(names[5], "t136");    // shopBAimTool
     EXPECT_EQ(names[6], names[7]);  // cue and cue repair share one name
     EXPECT_EQ(names[6], "t419");
     EXPECT_EQ(names[8], "t437");  // heartName
@@ -239,7 +239,7 @@ TEST_F(ConfigsTest, StartValues) {
 TEST_F(ConfigsTest, TextsArePositionalWhateverVarSays) {
     ASSERT_TRUE(common::LangXmlUtils::initLangCfg(readFixture("lang_short.xml")));
     EXPECT_EQ(S::gameName(), "游戏名");  // var says btOk; position 0 is gameName
-    EXPECT_EQ(S::btOk(), "");             // position 48 was not filled
+    EXPECT_EQ(S::btOk(), "");            // position 48 was not filled
     EXPECT_EQ(S::foul32(), "Foul thirty-two");
     EXPECT_EQ(S::foul128(), "");  // no val at position 9
     EXPECT_EQ(S::foul256(), "Foul & time");
@@ -277,10 +277,17 @@ TEST_F(ConfigsTest, GetByNameOfComposedFamilies) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"chatTxt12", "v407"},     {"chatTxt13", std::nullopt}, {"feedCaption4", std::nullopt},
-        {"feedCaption6", "v496"},  {"rankName103", std::nullopt}, {"rankName108", "v347"},
-        {"tsRankName99", "v388"},  {"tsGomeOver18", "v390"},   {"taskDetail15", "v465"},
-        {"taskDetail16", std::nullopt}, {"", std::nullopt},
+        {"chatTxt12", "v407"},
+        {"chatTxt13", std::nullopt},
+        {"feedCaption4", std::nullopt},
+        {"feedCaption6", "v496"},
+        {"rankName103", std::nullopt},
+        {"rankName108", "v347"},
+        {"tsRankName99", "v388"},
+        {"tsGomeOver18", "v390"},
+        {"taskDetail15", "v465"},
+        {"taskDetail16", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,15 +307,14 @@ TEST_F(ConfigsTest, EveryGetterNameIsDistinctAndPositional) {
 
 TEST_F(ConfigsTest, MarksFilledByEachTextsRule) {
     std::vector<std::string> texts(S::TEXT_COUNT);
-    texts[171] = "{val5} then {val5}{br}{val6}";           // timeModeRule2: all
+    texts[171] = "{val5} then {val5}{br}{val6}";            // timeModeRule2: all
     texts[154] = "{val} or {val}";                          // tipsOnline: first only
     texts[196] = "{val1}/{val1} {val12}/{val12} {br}{br}";  // multipleAddRule: mixed
     texts[130] = "US{val} for {val2}";                      // buyConfirmInfo
     S::initLangCfg(texts);
     EXPECT_EQ(S::fill("timeModeRule2", {{"{val5}", "3"}, {"{br}", "\n"}}), "3 then 3\n{val6}");
     EXPECT_EQ(S::fill("tipsOnline", {{"{val}", "Rooms"}}), "Rooms or {val}");
-    EXPECT_EQ(S::fill("multipleAddRule", {{"{val1}", "2"}, {"{val12}", "5"}}),
-              "2/{val1} 5/5 {br}{br}");
+    EXPECT_EQ(S::fill("multipleAddRule", {{"{val1}", "2"}, {"{val12}", "5"}}), "2/{val1} 5/5 {br}{br}");
     EXPECT_EQ(S::fill("buyConfirmInfo", {{"{val}", "$4.99"}, {"{val2}", "100 Diamonds"}}),
               "US$4.99 for 100 Diamonds");
     EXPECT_EQ(S::fill("noSuchText", {{"{val}", "x"}}), "");

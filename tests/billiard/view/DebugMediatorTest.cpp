@@ -1,5 +1,3 @@
-#include "billiard/view/DebugMediator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/view/DebugMediator.h"
 #include "platform/mvc/Facade.h"
 
 using billiard::DebugMediator;
@@ -16,7 +15,7 @@ using billiard::DebugMediator;
 namespace {
 
 class DebugMediatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
@@ -108,7 +107,8 @@ TEST_F(DebugMediatorTest, CredentialsAreRedacted) {
     DebugMediator::error("headers", "Authorization: Bearer zzTopSecretzz;", "ms=5");
     ASSERT_EQ(trace.size(), 4u);
     for (const std::string& l : trace) {
-        for (const char* secret : {"s3cr3t-token", "EAAGm0PX4ZCpsBA", "abc123", "MIIT9gYJ", "k-99", "zzTopSecretzz"})
+        for (const char* secret :
+             {"s3cr3t-token", "EAAGm0PX4ZCpsBA", "abc123", "MIIT9gYJ", "k-99", "zzTopSecretzz"})
             EXPECT_EQ(l.find(secret), std::string::npos) << l;
     }
     EXPECT_NE(trace[1].find("user=7"), std::string::npos);

@@ -33,7 +33,8 @@ TEST(EventTest, CollisionErrorChannel) {
         ASSERT_NE(data, nullptr);
         exits.push_back(data->exitGameOrFalse());
     });
-    center.dispatchEvent(BaseEvent(BaseEvent::COLLISION_ERROR, CollisionErrorData{1, "ball out", std::nullopt}));
+    center.dispatchEvent(
+        BaseEvent(BaseEvent::COLLISION_ERROR, CollisionErrorData{1, "ball out", std::nullopt}));
     center.dispatchEvent(BaseEvent(BaseEvent::COLLISION_ERROR, CollisionErrorData{1, "ball out", true}));
     center.dispatchEvent(BaseEvent("other", 0));
     EXPECT_EQ(exits, (std::vector<bool>{false, true}));

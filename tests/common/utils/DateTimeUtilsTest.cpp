@@ -1,10 +1,10 @@
-#include "common/utils/DateTimeUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+#include "common/utils/DateTimeUtils.h"
 
 using common::DateTimeUtils;
 
@@ -12,7 +12,7 @@ namespace {
 
 // Local-time tests run in a fixed zone with a daylight-saving change.
 class DateTimeUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         _saved = tz ? tz : "";
@@ -21,7 +21,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (_had) setenv("TZ", _saved.c_str(), 1); else unsetenv("TZ");
+        if (_had)
+            setenv("TZ", _saved.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     static int64_t local(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
@@ -36,7 +39,7 @@ protected:
         return static_cast<int64_t>(std::mktime(&tm)) * 1000 + ms;
     }
 
-private:
+  private:
     std::string _saved;
     bool _had = false;
 };

@@ -23,7 +23,8 @@ TEST(GlobeUtilTest, TraceOnlyWhenSwitchedOn) {
 }
 
 TEST(HttpUtilsTest, RequestFormByMethod) {
-    HttpUtils::Params pairs = std::vector<std::pair<std::string, std::string>>{{"fps", "12.5"}, {"u", "a b&c"}};
+    HttpUtils::Params pairs =
+        std::vector<std::pair<std::string, std::string>>{{"fps", "12.5"}, {"u", "a b&c"}};
     auto post = HttpUtils::buildRequest("https://h.example/r", pairs, "POST");
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.url, "https://h.example/r");
@@ -37,23 +38,27 @@ TEST(HttpUtilsTest, RequestFormByMethod) {
 
 TEST(HttpUtilsTest, AnswerOrFailureReachesOnlyItsCallback) {
     std::vector<std::string> log;
-    HttpUtils::setTransport([](const HttpUtils::Request& r, HttpUtils::RespFunc ok, HttpUtils::ErrorFunc fail) {
-        if (r.url == "bad") {
-            fail({r.url, "io"});
-        } else {
-            ok("answer");
-        }
-        return true;
-    });
-    HttpUtils::callHttp("good", std::nullopt, "GET", [&](const std::string& t) { log.push_back("ok:" + t); },
-                        [&](const HttpUtils::Failure&) { log.push_back("fail"); });
-    HttpUtils::callHttp("bad", std::nullopt, "POST", [&](const std::string&) { log.push_back("ok"); },
-                        [&](const HttpUtils::Failure& f) { log.push_back("fail:" + f.message); });
+    HttpUtils::setTransport(
+        [](const HttpUtils::Request& r, HttpUtils::RespFunc ok, HttpUtils::ErrorFunc fail) {
+            if (r.url == "bad") {
+                fail({r.url, "io"});
+            } else {
+                ok("answer");
+            }
+            return true;
+        });
+    HttpUtils::callHttp(
+        "good", std::nullopt, "GET", [&](const std::string& t) { log.push_back("ok:" + t); },
+        [&](const HttpUtils::Failure&) { log.push_back("fail"); });
+    HttpUtils::callHttp(
+        "bad", std::nullopt, "POST", [&](const std::string&) { log.push_back("ok"); },
+        [&](const HttpUtils::Failure& f) { log.push_back("fail:" + f.message); });
     HttpUtils::callHttp("bad");  // no callbacks: the failure vanishes
     EXPECT_EQ(log, (std::vector<std::string>{"ok:answer", "fail:io"}));
 
     HttpUtils::setTransport({});  // cannot start: neither callback runs
-    HttpUtils::callHttp("good", std::nullopt, "GET", [&](const std::string&) { log.push_back("late"); },
-                        [&](const HttpUtils::Failure&) { log.push_back("late"); });
+    HttpUtils::callHttp(
+        "good", std::nullopt, "GET", [&](const std::string&) { log.push_back("late"); },
+        [&](const HttpUtils::Failure&) { log.push_back("late"); });
     EXPECT_EQ(log.size(), 2u);
 }

@@ -1,5 +1,3 @@
-#include "common/utils/StringUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "common/utils/ArrayUtils.h"
+#include "common/utils/StringUtils.h"
 
 using common::ArrayUtils;
 using common::StringUtils;
@@ -47,8 +46,8 @@ TEST(StringUtilsTest, FormatTimeLevels) {
         const char* text;
     };
     const Case cases[] = {
-        {3725, 2, "1:02:05"}, {3725, 1, "2:05"}, {3725, 0, "5"},  {59, 2, "0:00:59"},
-        {59.9, 2, "0:00:59"}, {125, 1, "2:05"},  {7, 1, "0:07"},  {75, 0, "15"},
+        {3725, 2, "1:02:05"}, {3725, 1, "2:05"},      {3725, 0, "5"},    {59, 2, "0:00:59"},
+        {59.9, 2, "0:00:59"}, {125, 1, "2:05"},       {7, 1, "0:07"},    {75, 0, "15"},
         {0, 2, "0:00:00"},    {36000, 2, "10:00:00"}, {600, 1, "10:00"},
     };
     for (const Case& c : cases) {
@@ -93,8 +92,12 @@ TEST(StringUtilsTest, SuffixTestAndThousands) {
         int32_t v;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},           {999, "999"},       {1000, "1,000"},
-                          {-1234, "-1,234"},  {-123456, "-123,456"}, {1234567, "1,234,567"},
+    const Case cases[] = {{0, "0"},
+                          {999, "999"},
+                          {1000, "1,000"},
+                          {-1234, "-1,234"},
+                          {-123456, "-123,456"},
+                          {1234567, "1,234,567"},
                           {INT32_MIN, "-2,147,483,648"}};
     for (const Case& c : cases) EXPECT_EQ(StringUtils::formatInt(c.v), c.text);
 }

@@ -1,5 +1,3 @@
-#include "common/utils/TimerUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "common/utils/GlobeUtil.h"
+#include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 
 using common::TimerUtils;
@@ -16,7 +15,7 @@ using common::TimerUtils;
 namespace {
 
 class TimerUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         clock = std::make_shared<platform::VirtualClock>(1000);
         loop = std::make_unique<platform::MainLoop>(clock);
@@ -168,8 +167,12 @@ TEST_F(TimerUtilsTest, TickThatReleasesItsOwnHandleSkipsCompletion) {
     int ticks = 0, done = 0;
     std::string h;
     h = TimerUtils::getTimerByCount(
-        10, 1, [&](const std::vector<std::any>&) { ++ticks; TimerUtils::releaseTimer(h); }, std::nullopt,
-        [&](const std::vector<std::any>&) { ++done; });
+        10, 1,
+        [&](const std::vector<std::any>&) {
+            ++ticks;
+            TimerUtils::releaseTimer(h);
+        },
+        std::nullopt, [&](const std::vector<std::any>&) { ++done; });
     advance(100);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(done, 0);

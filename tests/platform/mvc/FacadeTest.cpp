@@ -1,5 +1,3 @@
-#include "platform/mvc/Facade.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/mvc/Facade.h"
 
 using namespace platform::mvc;
 
@@ -20,7 +20,7 @@ void logLine(const std::string& s) {
 
 // A mediator whose handler is a test-supplied function.
 class ScriptMediator : public Mediator {
-public:
+  public:
     ScriptMediator(std::string name, std::vector<std::string> interests,
                    std::function<void(ScriptMediator&, const Notification&)> onNote = {})
         : Mediator(std::move(name)), _interests(std::move(interests)), _onNote(std::move(onNote)) {}
@@ -32,7 +32,7 @@ public:
     void onRegister() override { logLine(getMediatorName() + ":registered"); }
     void onRemove() override { logLine(getMediatorName() + ":removed"); }
 
-private:
+  private:
     std::vector<std::string> _interests;
     std::function<void(ScriptMediator&, const Notification&)> _onNote;
 };
@@ -40,18 +40,18 @@ private:
 int gCommandObjects = 0;
 
 class CountingCommand : public SimpleCommand {
-public:
+  public:
     CountingCommand() { _id = ++gCommandObjects; }
     void execute(const Notification& note) override {
         logLine("cmd" + std::to_string(_id) + ":" + note.name());
     }
 
-private:
+  private:
     int _id;
 };
 
 class NestingCommand : public SimpleCommand {
-public:
+  public:
     void execute(const Notification& note) override {
         logLine("nest:begin");
         sendNotification("INNER", note.body());
@@ -60,19 +60,15 @@ public:
 };
 
 class SubA : public SimpleCommand {
-public:
-    void execute(const Notification& note) override {
-        logLine("A:" + std::to_string(note.bodyOr<int>(-1)));
-    }
+  public:
+    void execute(const Notification& note) override { logLine("A:" + std::to_string(note.bodyOr<int>(-1))); }
 };
 class SubB : public SimpleCommand {
-public:
-    void execute(const Notification& note) override {
-        logLine("B:" + std::to_string(note.bodyOr<int>(-1)));
-    }
+  public:
+    void execute(const Notification& note) override { logLine("B:" + std::to_string(note.bodyOr<int>(-1))); }
 };
 class Macro : public MacroCommand {
-protected:
+  protected:
     void initializeMacroCommand() override {
         addSubCommand<SubA>();
         addSubCommand<SubB>();
@@ -81,18 +77,18 @@ protected:
 };
 
 class ThrowingCommand : public SimpleCommand {
-public:
+  public:
     void execute(const Notification&) override { throw std::runtime_error("boom"); }
 };
 
 class NamedProxy : public Proxy {
-public:
+  public:
     using Proxy::Proxy;
     int value = 0;
 };
 
 class FacadeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gLog = &log;
         gCommandObjects = 0;
@@ -141,10 +137,8 @@ TEST_F(FacadeTest, MacroRunsSubCommandsInOrderWithTheSameNotification) {
 
 TEST_F(FacadeTest, NestedSendIsDeliveredCompletelyBeforeTheHandlerContinues) {
     facade.registerCommand<NestingCommand>("OUTER");
-    facade.registerMediator(
-        std::make_shared<ScriptMediator>("Inner", std::vector<std::string>{"INNER"}));
-    facade.registerMediator(
-        std::make_shared<ScriptMediator>("Outer", std::vector<std::string>{"OUTER"}));
+    facade.registerMediator(std::make_shared<ScriptMediator>("Inner", std::vector<std::string>{"INNER"}));
+    facade.registerMediator(std::make_shared<ScriptMediator>("Outer", std::vector<std::string>{"OUTER"}));
     log.clear();
     facade.sendNotification("OUTER", 1);
     EXPECT_EQ(log, (std::vector<std::string>{"nest:begin", "Inner:INNER", "nest:end", "Outer:OUTER"}));
