@@ -146,12 +146,18 @@ GLuint link(const char* vs, const char* fs) {
     return p;
 }
 
+// Renderers are numbered so a texture or buffer made by one that is gone (with its context) is
+// made again instead of reusing a name that now means something else.
+uint64_t g_nextRendererId = 1;
+uint64_t g_liveRenderer = 0;
+
 class GlTexture final : public TextureGpuData {
 public:
     GLuint name = 0;
     uint64_t version = 0;
+    uint64_t owner = 0;
     ~GlTexture() override {
-        if (name) glDeleteTextures(1, &name);
+        if (name && owner == g_liveRenderer) glDeleteTextures(1, &name);
     }
 };
 
@@ -159,7 +165,9 @@ class GlBuffers final : public TextureGpuData {
 public:
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    uint64_t owner = 0;
     ~GlBuffers() override {
+        if (owner != g_liveRenderer) return;
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -207,10 +215,13 @@ struct GlRenderer::Impl {
     const QuadList* batchList = nullptr;
     int pixelW = 0, pixelH = 0;
     float stageW = 1, stageH = 1;
+    uint64_t id = 0;
 };
 
 GlRenderer::GlRenderer() : _d(std::make_unique<Impl>()) {
     Impl& d = *_d;
+    d.id = g_nextRendererId++;
+    g_liveRenderer = d.id;
     d.prog2d = link(kVert2D, kFrag2D);
     d.prog3d = link(kVert3D, kFrag3D);
     if (!d.prog2d || !d.prog3d) return;
@@ -272,15 +283,18 @@ GlRenderer::~GlRenderer() {
     if (d.vao) glDeleteVertexArrays(1, &d.vao);
     if (d.prog2d) glDeleteProgram(d.prog2d);
     if (d.prog3d) glDeleteProgram(d.prog3d);
+    if (g_liveRenderer == d.id) g_liveRenderer = 0;
 }
 
 bool GlRenderer::ok() const { return _d->prog2d && _d->prog3d; }
 
 unsigned GlRenderer::textureFor(TextureSource& src) {
     auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
+    if (t && t->owner != _d->id) t = nullptr;  // made for a renderer that is gone
     if (t && t->version == src.version()) return t->name;
     if (!t) {
         auto fresh = std::make_unique<GlTexture>();
+        fresh->owner = _d->id;
         glGenTextures(1, &fresh->name);
         t = fresh.get();
         src.gpu = std::move(fresh);
@@ -494,8 +508,10 @@ void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, 
             if (auto* mesh = dynamic_cast<const Mesh3D*>(&o); mesh && mesh->geometry) {
                 Geometry3D& g = *mesh->geometry;
                 auto* buf = dynamic_cast<GlBuffers*>(g.gpu.get());
+                if (buf && buf->owner != d.id) buf = nullptr;
                 if (!buf) {
                     auto fresh = std::make_unique<GlBuffers>();
+                    fresh->owner = d.id;
                     glGenVertexArrays(1, &fresh->vao);
                     glBindVertexArray(fresh->vao);
                     glGenBuffers(1, &fresh->vbo);

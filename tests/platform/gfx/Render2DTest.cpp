@@ -197,3 +197,24 @@ TEST_F(GlTest, ScreenshotIsSavedAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlTest, TexturesMadeByARendererThatIsGoneAreMadeAgain) {
+    uint8_t green[4] = {0, 255, 0, 255};
+    auto img = std::make_shared<Image>(std::make_shared<Texture>(TextureSource::fromRgba(green, 1, 1)));
+    img->setScale(20);
+    {
+        GlRenderer other;
+        other.begin(200, 200, 200, 200);
+        other.drawDisplayList(*img);
+    }
+    renderer->begin(200, 200, 200, 200);
+    renderer->clear(0);
+    int before = renderer->stats().uploads;
+    renderer->drawDisplayList(*img);
+    EXPECT_EQ(renderer->stats().uploads, before + 1);
+    EXPECT_EQ(rgb(frame(), 10, 10), 0x00FF00u);
+}
+
+}  // namespace
