@@ -27,15 +27,16 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
         if (!AtlasLoader::loadFolder((fs::path(assetsRoot) / "textures" / "1x").string(), _atlas, &err)) note(err);
     }
 
-    _bg = std::make_shared<Stage>(static_cast<float>(screenW), static_cast<float>(screenH));
-    _main = std::make_shared<Stage>(static_cast<float>(screenW), static_cast<float>(screenH));
+    _stage = std::make_unique<GpuStage>(static_cast<float>(screenW), static_cast<float>(screenH));
+    _stage->setViewport3D(0, 0, static_cast<float>(screenW), static_cast<float>(_targetHeight));
+    Stage& bgStage = _stage->background();
     if (auto bg = _atlas.getTexture("bgGameMain")) {
         auto img = std::make_shared<Image>(bg);
         img->setWidth(static_cast<float>(screenW));
         img->setHeight(static_cast<float>(screenH));
-        _bg->addChild(img);
+        bgStage.addChild(img);
     } else {
-        _bg->addChild(std::make_shared<Quad>(static_cast<float>(screenW), static_cast<float>(screenH), 0x10202A));
+        bgStage.addChild(std::make_shared<Quad>(static_cast<float>(screenW), static_cast<float>(screenH), 0x10202A));
     }
     // The game container turns table units into screen pixels with table y up the screen.
     _gameCont = std::make_shared<Sprite>();
@@ -53,13 +54,13 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
         felt->setPosition(34, 34);
         _gameCont->addChild(felt);
     }
-    _bg->addChild(_gameCont);
+    bgStage.addChild(_gameCont);
 
-    _camera.projectionHeight = DESIGN_H;
-    _camera.position = {DESIGN_W / 2 - SKIP_X, DESIGN_H / 2 - SKIP_Y, -400};
-    _scene.light = {};  // along the view, ambient 0.4, diffuse 0.7
+    camera().projectionHeight = DESIGN_H;
+    camera().position = {DESIGN_W / 2 - SKIP_X, DESIGN_H / 2 - SKIP_Y, -400};
+    scene().light = {};  // along the view, ambient 0.4, diffuse 0.7
     _ballLayer = std::make_shared<Object3D>();
-    _scene.root.addChild(_ballLayer);
+    scene().root.addChild(_ballLayer);
     _sphere = Geometry3D::sphere(BALL_RADIUS, 30, 20);
     _shadowPlane = Geometry3D::plane(64, 64);
     _highlightPlane = Geometry3D::plane(32, 32);
@@ -77,7 +78,7 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
         auto title = std::make_shared<TextField>(0, 0, "Orvanta", f);
         title->setPosition(24, 18);
         title->setTouchable(false);
-        _main->addChild(title);
+        main().addChild(title);
     }
     if (error) *error = problems;
     return problems.empty();
@@ -134,15 +135,6 @@ void TableScene::setBalls(const std::vector<RackBall>& balls) {
     }
 }
 
-void TableScene::advanceTime(int64_t dtMs) {
-    _bg->advanceTime(dtMs);
-    _main->advanceTime(dtMs);
-}
-
-void TableScene::render(GlRenderer& r, int pixelW, int pixelH) {
-    r.begin(pixelW, pixelH, static_cast<float>(_w), static_cast<float>(_h));
-    r.drawDisplayList(*_bg);
-    r.drawScene(_scene, _camera, 0, 0, static_cast<float>(_w), static_cast<float>(_targetHeight));
-    r.drawDisplayList(*_main);
-    r.flush();
+void TableScene::render(GlRenderer& r, int pixelW, int pixelH, int64_t dtMs) {
+    if (_stage) _stage->renderFrame(r, pixelW, pixelH, dtMs);
 }

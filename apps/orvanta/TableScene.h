@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/gfx/GlRenderer.h"
+#include "platform/gfx/GpuStage.h"
 #include "platform/gfx/Scene3D.h"
 
 // The table with its balls, as the game stage draws it every frame: the background layer (screen
@@ -22,17 +23,16 @@ public:
     bool build(const std::string& assetsRoot, int screenW, int screenH, std::string* error = nullptr);
     void setBalls(const std::vector<RackBall>& balls);
 
-    platform::Stage& background() { return *_bg; }
-    platform::Stage& main() { return *_main; }
-    platform::Scene3D& scene() { return _scene; }
-    platform::Camera3D& camera() { return _camera; }
+    platform::Stage& background() { return _stage->background(); }
+    platform::Stage& main() { return _stage->main(); }
+    platform::Scene3D& scene() { return _stage->scene(); }
+    platform::Camera3D& camera() { return _stage->camera(); }
     size_t ballCount() const { return _balls.size(); }
 
     // Screen pixel of a table point.
     platform::Point2D tableToScreen(double x, double y) const;
-    // Draws all three layers into the current target (stage pixels = screen pixels).
-    void render(platform::GlRenderer& r, int pixelW, int pixelH);
-    void advanceTime(int64_t dtMs);
+    // One frame of all three layers into the current target; dtMs advances the layers' clocks.
+    void render(platform::GlRenderer& r, int pixelW, int pixelH, int64_t dtMs = 0);
 
     static constexpr double DESIGN_W = 960, DESIGN_H = 600, SKIP_X = 137, SKIP_Y = 90;
     static constexpr double BALL_RADIUS = 12;
@@ -42,11 +42,9 @@ private:
 
     int _w = 0, _h = 0;
     double _fullScale = 1, _targetHeight = 0;
-    std::shared_ptr<platform::Stage> _bg, _main;
+    std::unique_ptr<platform::GpuStage> _stage;
     std::shared_ptr<platform::Sprite> _gameCont;
     platform::TextureAtlas _atlas;
-    platform::Scene3D _scene;
-    platform::Camera3D _camera;
     std::shared_ptr<platform::Object3D> _ballLayer;
     std::vector<std::shared_ptr<platform::Object3D>> _balls;
     BallTextureComposer _composer;

@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     scene.setBalls(rackLayout(static_cast<unsigned>(SDL_GetTicks()) | 1u));
 
     sdl->setInputStage(&scene.main());
-    sdl->setRenderCallback([&](platform::GlRenderer& r, int w, int h) { scene.render(r, w, h); });
-    loop.frames().add([&](int64_t dt) { scene.advanceTime(dt); });
+    int64_t frameDt = 0;
+    loop.frames().add([&](int64_t dt) { frameDt = dt; });
+    sdl->setRenderCallback([&](platform::GlRenderer& r, int w, int h) { scene.render(r, w, h, frameDt); });
     sdl->addKeyListener([&](const platform::KeyEvent& k) {
         if (k.down && k.keyCode == platform::KeyCodes::ESCAPE) loop.quit();
         if (k.down && k.keyCode == 'R') scene.setBalls(rackLayout(static_cast<unsigned>(SDL_GetTicks()) | 1u));
@@ -80,7 +81,6 @@ int main(int argc, char** argv) {
         for (long i = 0; i < frames && !loop.quitting(); ++i) loop.runFrame();
         if (offscreen) {
             // The frame just presented is gone; draw one more and read it back.
-            sdl->renderer().begin(sdl->context().drawableWidth(), sdl->context().drawableHeight(), W, H);
             scene.render(sdl->renderer(), sdl->context().drawableWidth(), sdl->context().drawableHeight());
             std::string path = platform::Screenshot::captureFrame(sdl->renderer(), sdl->context().drawableWidth(),
                                                                   sdl->context().drawableHeight(), "orvanta");
