@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "../../model/game/MatchTestEnv.h"
+#include "billiard/collision/CollisionEngine.h"
+#include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/controller/game/HeadlessTableDriver.h"
+#include "billiard/controller/game/MatchCommands.h"
+#include "common/math/SeededRandom.h"
+#include "uitls/BallUtils.h"
+
+using namespace billiard;
+using billiard::testing::MatchTestEnv;
+
+namespace {
+
+// The game scene's part: every turn start goes to the model, a game over marks it.
+class SceneStandIn : public platform::mvc::Mediator {
+public:
+    SceneStandIn() : platform::mvc::Mediator("NormalGameMainMediator") {}
+    std::vector<std::string> listNotificationInterests() const override {
+        return {VarevedGameFacade::NEXT_ROUND, VarevedGameFacade::GAME_OVER};
+    }
+    void handleNotification(const platform::mvc::Notification& note) override {
+        auto* game = AbstractGameDataProxy::proxy();
+        if (!game) return;
+        if (note.name() == VarevedGameFacade::NEXT_ROUND) {
+            if (const auto* vo = note.bodyAs<NextRoundVo>()) game->startNextRound(*vo);
+        } else {
+            game->setGameOver();
+        }
+    }
+};
+
+class HeadlessTurnsTest : public MatchTestEnv {
+protected:
+    void SetUp() override {
+        MatchTestEnv::SetUp();
+        registerMatchCommands(facade());
+        facade().registerMediator(std::make_shared<SceneStandIn>());
+        driver = std::make_shared<HeadlessTableDriver>();
+        facade().registerMediator(driver);
+        listen();
+    }
+
+    void rack(std::uint64_t seed) {
+        common::SeededRandom random(seed);
+        auto vo = uitls::BallUtils::init8Balls(nullptr, &random);
+        table->initBalls(static_cast<int>(vo.ballCount), vo.balls, vo.guideBall);
+    }
+
+    // Runs the virtual clock until the next turn has started or the game has ended.
+    bool runUntilTurn() {
+        size_t turns = recorder->count(F::BEGIN_HITTING_BALL), overs = recorder->count(F::GAME_OVER);
+        for (int i = 0; i < 1200; ++i) {
+            loop.advance(100);
+            if (recorder->count(F::BEGIN_HITTING_BALL) > turns || recorder->count(F::GAME_OVER) > overs) return true;
+        }
+        return false;
+    }
+
+    HittingBallVo shotFromCue(common::Vector2D dir, int power) {
+        dir.normalise();
+        HittingBallVo vo;
+        vo.guideBallPosition = PoolDatas::guideBall->positionClone();
+        vo.velocity = dir;
+        vo.power = power;
+        return vo;
+    }
+
+    // A direction in which the cue ball's first contact is not a ball.
+    common::Vector2D missDirection() {
+        auto& cue = *PoolDatas::guideBall;
+        for (int deg = 0; deg < 360; deg += 5) {
+            double a = deg * common::Math2::PI / 180;
+            cue.setVelocity(std::cos(a), std::sin(a));
+            auto c = CollisionEngine::findFirstCollisionBall(cue, std::numeric_limits<double>::infinity());
+            if (!c || c->kind != CollisionPoint::Kind::Ball) return {std::cos(a), std::sin(a)};
+        }
+        return {};
+    }
+
+    // A straight pot for the shooter with ball in hand, checked by the re-simulation first.
+    std::optional<std::pair<HittingBallVo, int>> findPot(int role) {
+        std::vector<BallSimpleDataVo> layout;
+        uitls::BallUtils::genCurrBallSimpleVos(&layout, true);
+        const double r = PoolDatas::ballConfig->RADIUS;
+        const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+        auto clearOf = [&](common::Vector2D a, common::Vector2D b, int skipA, int skipB) {
+            for (const auto& s : layout) {
+                if (s.number == skipA || s.number == skipB || s.number == 0) continue;
+                double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+                double t = std::clamp(((s.positionX - a.x) * dx + (s.positionY - a.y) * dy) / len2, 0.0, 1.0);
+                double px = a.x + t * dx - s.positionX, py = a.y + t * dy - s.positionY;
+                if (px * px + py * py < (2 * r + 2) * (2 * r + 2)) return false;
+            }
+            return true;
+        };
+        for (const auto& target : layout) {
+            if (target.number == 0 || target.number == 8) continue;
+            int group = target.number < 8 ? 0 : 1;
+            if (!game->isCorrectBall(group, role)) continue;
+            for (const auto& pocket : PoolDatas::tableConfig->POCKET_POS) {
+                common::Vector2D b{target.positionX, target.positionY};
+                common::Vector2D dir{pocket.x - b.x, pocket.y - b.y};
+                if (dir.length() > 300) continue;
+                dir.normalise();
+                common::Vector2D cue{b.x - dir.x * 3.5 * r, b.y - dir.y * 3.5 * r};
+                if (cue.x < range[0] + r + 2 || cue.x > range[1] - r - 2 || cue.y < range[2] + r + 2 ||
+                    cue.y > range[3] - r - 2)
+                    continue;
+                if (!clearOf(b, pocket, target.number, -1) || !clearOf(cue, b, target.number, -1)) continue;
+                HittingBallVo vo;
+                vo.guideBallPosition = cue;
+                vo.velocity = dir;
+                vo.power = 35;
+                auto sim = layout;
+                for (auto& s : sim)
+                    if (s.number == 0) {
+                        s.positionX = cue.x;
+                        s.positionY = cue.y;
+                    }
+                auto res = SimCollisionEngine::run(sim, {vo});
+                if (!res.ok || res.shots.empty()) continue;
+                const auto& pots = res.shots[0].pocketed;
+                if (res.shots[0].firstBallHit == target.number && pots.size() == 1 && pots[0] == target.number)
+                    return std::make_pair(vo, target.number);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<HeadlessTableDriver> driver;
+};
+
+TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
+    rack(7);
+    start(FRIEND_ROOM);  // seat 1 always breaks
+    facade().sendNotification(F::START_PLAY_GAME);
+    ASSERT_TRUE(runUntilTurn());
+    EXPECT_EQ(game->currPlayer(), 0u);
+    EXPECT_EQ(game->getTotalHittingBallCount(), 1);
+    EXPECT_EQ(recorder->count(F::BALL_MOVED_FINISH), 1u);
+    EXPECT_EQ(*recorder->lastBody<int>(F::BALL_MOVED_FINISH), 0);
+
+    // The break.
+    auto dir = common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
+    ASSERT_TRUE(driver->strike(shotFromCue(dir, 110)));
+    EXPECT_FALSE(driver->strike(shotFromCue(dir, 110)));  // balls are moving
+    ASSERT_TRUE(runUntilTurn());
+    ASSERT_EQ(recorder->count(F::GAME_OVER), 0u);
+    ASSERT_EQ(recorder->count(F::ENTER_GAME_BY_TYPE), 0u);
+    EXPECT_GT(ShotFacts::current().collisionLineCount(), 0);
+    EXPECT_EQ(*recorder->lastBody<int>(F::BALL_MOVED_FINISH), 1);
+    EXPECT_EQ(game->getTotalHittingBallCount(), 2);
+    // Every pot of the break arrived before its rest, each drop after the simulation had captured it.
+    for (const auto& e : recorder->entries())
+        if (e.name == F::BALL_IN_POCKET) {
+            EXPECT_EQ(std::any_cast<BallPtr>(e.body)->state(), BallData::nSTATE_POCKETED);
+        }
+
+    // A foul: the cue ball touches nothing. The turn passes with ball in hand.
+    const int fouler = static_cast<int>(game->currPlayer());
+    ASSERT_TRUE(driver->strike(shotFromCue(missDirection(), 8)));
+    ASSERT_TRUE(runUntilTurn());
+    const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->nextRoundUserId, std::to_string(1 - fouler));
+    EXPECT_TRUE(next->nextRoundIsFreeBall);
+    EXPECT_EQ(*next->fouls, (std::vector<int>{2}));
+    EXPECT_EQ(game->currPlayer(), static_cast<std::uint32_t>(1 - fouler));
+    EXPECT_TRUE(game->currRoundIsFreeBall());
+    EXPECT_EQ(*game->getFaultDatasByRole(fouler), (std::vector<int>{2}));
+
+    // A pot with the ball in hand: the shooter keeps the table and the foul list stays the fouler's.
+    const int potter = 1 - fouler;
+    auto pot = findPot(potter);
+    ASSERT_TRUE(pot) << "no straight pot on this layout";
+    size_t potsBefore = recorder->count(F::BALL_IN_POCKET);
+    ASSERT_TRUE(driver->strike(pot->first));
+    ASSERT_TRUE(runUntilTurn());
+    EXPECT_EQ(recorder->count(F::BALL_IN_POCKET), potsBefore + 1);
+    EXPECT_EQ(std::any_cast<BallPtr>(recorder->last(F::BALL_IN_POCKET)->body)->number(), pot->second);
+    next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->nextRoundUserId, std::to_string(potter));
+    EXPECT_FALSE(next->nextRoundIsFreeBall);
+    EXPECT_TRUE(next->fouls->empty());
+    EXPECT_EQ(game->faultType(), 0u);
+    EXPECT_EQ(game->currPlayer(), static_cast<std::uint32_t>(potter));
+    EXPECT_EQ(game->getRoundDatas().size(), 4u);  // the rack and three rests
+    EXPECT_EQ(driver->shotsStruck(), 3);
+}
+
+TEST_F(HeadlessTurnsTest, GameOverStopsTheTableAndTheShow) {
+    rack(3);
+    start(LOCAL_ROOM);
+    facade().sendNotification(F::START_PLAY_GAME);
+    ASSERT_TRUE(runUntilTurn());
+    auto dir = common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
+    ASSERT_TRUE(driver->strike(shotFromCue(dir, 110)));
+    loop.advance(200);
+    facade().sendNotification(F::GAME_OVER);
+    size_t rests = recorder->count(F::BALL_MOVED_FINISH);
+    loop.advance(20000);
+    EXPECT_EQ(recorder->count(F::BALL_MOVED_FINISH), rests);
+    EXPECT_FALSE(driver->strike(shotFromCue(dir, 50)));
+}
+
+}  // namespace
