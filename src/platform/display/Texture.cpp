@@ -1,5 +1,6 @@
 #include "platform/display/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -16,6 +17,20 @@ std::shared_ptr<TextureSource> TextureSource::fromRgba(const uint8_t* rgba, int 
         }
     }
     return src;
+}
+
+void TextureSource::markDirty(int x, int y, int w, int h) {
+    ++_version;
+    if (_dirtyAll) return;
+    int x1 = std::min(x + w, _width), y1 = std::min(y + h, _height);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (x1 <= x || y1 <= y) return;
+    if (_dx1 <= _dx0 || _dy1 <= _dy0) {
+        _dx0 = x, _dy0 = y, _dx1 = x1, _dy1 = y1;
+    } else {
+        _dx0 = std::min(_dx0, x), _dy0 = std::min(_dy0, y), _dx1 = std::max(_dx1, x1), _dy1 = std::max(_dy1, y1);
+    }
 }
 
 Texture::Texture(std::shared_ptr<TextureSource> source) : _source(std::move(source)) {

@@ -29,9 +29,21 @@ public:
     int height() const { return _height; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     std::vector<uint8_t>& editPixels() { return _pixels; }
-    // Call after changing the pixels so the renderer uploads them again.
-    void markDirty() { ++_version; }
+    // Call after changing the pixels so the renderer uploads them again: all of them, or only an
+    // area (areas marked before the next upload are merged).
+    void markDirty() {
+        ++_version;
+        _dirtyAll = true;
+    }
+    void markDirty(int x, int y, int w, int h);
     uint64_t version() const { return _version; }
+    // The area to upload since the last clearDirty(); the whole picture when not known.
+    bool dirtyAll() const { return _dirtyAll; }
+    void dirtyArea(int& x, int& y, int& w, int& h) const { x = _dx0, y = _dy0, w = _dx1 - _dx0, h = _dy1 - _dy0; }
+    void clearDirty() {
+        _dirtyAll = false;
+        _dx0 = _dy0 = _dx1 = _dy1 = 0;
+    }
     // Smooth sampling (bilinear) or nearest.
     bool smoothing = true;
     std::string debugName;
@@ -42,6 +54,8 @@ private:
     int _width, _height;
     std::vector<uint8_t> _pixels;
     uint64_t _version = 1;
+    bool _dirtyAll = true;
+    int _dx0 = 0, _dy0 = 0, _dx1 = 0, _dy1 = 0;
 };
 
 // A region of a source: an atlas entry, a glyph page cell or the whole picture. `frame` gives the

@@ -292,12 +292,13 @@ unsigned GlRenderer::textureFor(TextureSource& src) {
     auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
     if (t && t->owner != _d->id) t = nullptr;  // made for a renderer that is gone
     if (t && t->version == src.version()) return t->name;
-    if (!t) {
-        auto fresh = std::make_unique<GlTexture>();
-        fresh->owner = _d->id;
-        glGenTextures(1, &fresh->name);
-        t = fresh.get();
-        src.gpu = std::move(fresh);
+    bool fresh = !t;
+    if (fresh) {
+        auto made = std::make_unique<GlTexture>();
+        made->owner = _d->id;
+        glGenTextures(1, &made->name);
+        t = made.get();
+        src.gpu = std::move(made);
     }
     glBindTexture(GL_TEXTURE_2D, t->name);
     GLint filter = src.smoothing ? GL_LINEAR : GL_NEAREST;
@@ -307,21 +308,37 @@ unsigned GlRenderer::textureFor(TextureSource& src) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto& px = src.pixels();
-    size_t n = static_cast<size_t>(src.width()) * src.height() * 4;
-    if (px.size() >= n) {
-        // Premultiply on the way up so every blend works on premultiplied colour.
-        std::vector<uint8_t> pm(n);
-        for (size_t i = 0; i < n; i += 4) {
-            unsigned a = px[i + 3];
-            pm[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
-            pm[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
-            pm[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
-            pm[i + 3] = static_cast<uint8_t>(a);
+    const int W = src.width(), H = src.height();
+    size_t n = static_cast<size_t>(W) * H * 4;
+    // Premultiply on the way up so every blend works on premultiplied colour.
+    auto premultiply = [&](int x0, int y0, int w, int h) {
+        std::vector<uint8_t> pm(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* s = px.data() + (static_cast<size_t>(y0 + y) * W + x0) * 4;
+            uint8_t* d = pm.data() + static_cast<size_t>(y) * w * 4;
+            for (int x = 0; x < w; ++x, s += 4, d += 4) {
+                unsigned a = s[3];
+                d[0] = static_cast<uint8_t>((s[0] * a + 127) / 255);
+                d[1] = static_cast<uint8_t>((s[1] * a + 127) / 255);
+                d[2] = static_cast<uint8_t>((s[2] * a + 127) / 255);
+                d[3] = static_cast<uint8_t>(a);
+            }
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width(), src.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+        return pm;
+    };
+    int dx = 0, dy = 0, dw = 0, dh = 0;
+    src.dirtyArea(dx, dy, dw, dh);
+    if (px.size() < n) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    } else if (!fresh && !src.dirtyAll() && dw > 0 && dh > 0) {
+        // Only the area that changed (new glyphs on a page, a stroke on a bitmap).
+        auto pm = premultiply(dx, dy, dw, dh);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src.width(), src.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        auto pm = premultiply(0, 0, W, H);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
     }
+    src.clearDirty();
     t->version = src.version();
     ++_stats.uploads;
     return t->name;

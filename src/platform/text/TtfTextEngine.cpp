@@ -175,7 +175,7 @@ const TtfTextEngine::Glyph& TtfTextEngine::glyph(Face& f, uint32_t ch, int) {
                 g.offsetX = static_cast<float>(x0 + std::min(0, minx));
                 g.offsetY = static_cast<float>(y0);
                 g.empty = false;
-                page->markDirty();
+                page->markDirty(px0, py0, x1 - x0 + 1, y1 - y0 + 1);
             }
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);

@@ -218,3 +218,31 @@ TEST_F(GlTest, TexturesMadeByARendererThatIsGoneAreMadeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlTest, OnlyTheChangedAreaIsUploadedAgain) {
+    std::vector<uint8_t> px(4 * 4 * 4, 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = 255, px[i + 3] = 255;  // red
+    auto src = TextureSource::fromRgba(px.data(), 4, 4);
+    src->smoothing = false;
+    auto img = std::make_shared<Image>(std::make_shared<Texture>(src));
+    img->setScale(10);
+    renderer->drawDisplayList(*img);
+    // Change two pixels; mark one area that covers both, and one outside the picture.
+    auto& p = src->editPixels();
+    for (int idx : {3 * 4 + 3, 2 * 4 + 2}) p[static_cast<size_t>(idx) * 4] = 0, p[static_cast<size_t>(idx) * 4 + 2] = 255;
+    src->markDirty(3, 3, 5, 5);
+    src->markDirty(2, 2, 1, 1);
+    src->markDirty(-10, -10, 2, 2);
+    EXPECT_FALSE(src->dirtyAll());
+    renderer->clear(0);
+    renderer->drawDisplayList(*img);
+    auto img2 = frame();
+    EXPECT_EQ(rgb(img2, 35, 35), 0x0000FFu);
+    EXPECT_EQ(rgb(img2, 25, 25), 0x0000FFu);
+    EXPECT_EQ(rgb(img2, 5, 5), 0xFF0000u);
+    EXPECT_EQ(rgb(img2, 35, 5), 0xFF0000u);
+}
+
+}  // namespace
