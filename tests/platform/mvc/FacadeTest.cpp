@@ -263,3 +263,16 @@ TEST(NotificationTest, CheckedBodyCast) {
     ASSERT_NE(nullRecord.bodyAs<std::shared_ptr<int>>(), nullptr);
     EXPECT_EQ(*nullRecord.bodyAs<std::shared_ptr<int>>(), nullptr);
 }
+
+TEST_F(FacadeTest, RemovalInsideANestedSendIsSeenByTheOuterDelivery) {
+    facade.registerMediator(std::make_shared<ScriptMediator>(
+        "A", std::vector<std::string>{"OUTER"},
+        [this](ScriptMediator&, const Notification&) { facade.sendNotification("INNER"); }));
+    facade.registerMediator(std::make_shared<ScriptMediator>(
+        "C", std::vector<std::string>{"INNER"},
+        [this](ScriptMediator&, const Notification&) { facade.removeMediator("B"); }));
+    facade.registerMediator(std::make_shared<ScriptMediator>("B", std::vector<std::string>{"OUTER"}));
+    log.clear();
+    facade.sendNotification("OUTER");
+    EXPECT_EQ(log, (std::vector<std::string>{"A:OUTER", "C:INNER", "B:removed"}));
+}
