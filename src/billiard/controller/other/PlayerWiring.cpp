@@ -11,6 +11,7 @@
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/DatabasePlayerStore.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 
 namespace billiard {
@@ -169,6 +170,18 @@ BigErrorCommand::Services PlayerWiring::bigErrorServices() {
     s.logError = error;
     s.showTopTips = showTopTips;
     return s;
+}
+
+void PlayerWiring::connectConfig(PlayerProxy& player) {
+    ConfigProxy* c = config();
+    if (!c) return;
+    PlayerProxy* p = &player;
+    c->setSectionHandler(ConfigProxy::LOCAL_GAME_LIMIT, [p](const ConfigSection& s) {
+        if (PlayerProxy::proxy() == p) p->setLocalGameLimit(s.number);
+    });
+    c->setSectionHandler(ConfigProxy::LOCAL_GAME_TIPS_LEFT, [p](const ConfigSection& s) {
+        if (PlayerProxy::proxy() == p) p->setLocalGameTipsLeft(s.number);
+    });
 }
 
 }  // namespace billiard

@@ -26,6 +26,8 @@ public:
     static RemotingClient::Hooks remotingHooks();
     static MobileMediator::Services mobileServices(platform::LifecycleEvents* lifecycle, platform::KeepAwake* keepAwake);
     static BigErrorCommand::Services bigErrorServices();
+    // The configuration's local-games limit and notice threshold go to the player data.
+    static void connectConfig(class PlayerProxy& player);
 };
 
 }  // namespace billiard

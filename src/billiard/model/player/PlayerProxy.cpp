@@ -275,7 +275,10 @@ void PlayerProxy::heartUpdate() {
     }
     const int64_t recover = _env.heartRecoverTime ? _env.heartRecoverTime() : 0;
     const int32_t maxHeart = _env.maxHeartByExp ? _env.maxHeartByExp(_selfClone->exp) : 0;
-    if (_selfClone->heart < maxHeart) {
+    if (_selfClone->heart < maxHeart && recover <= 0) {
+        // Without a recovery time the countdown would fire every frame and ask the server each time.
+        logError("PlayerProxy heart recovery time missing; hearts do not recover locally");
+    } else if (_selfClone->heart < maxHeart) {
         _heartUpdateTime = nowMs();
         _heartLeftTime = recover - static_cast<int64_t>(wall - *_selfClone->recoverHeartAt);
         if (_heartLeftTime <= 0) {

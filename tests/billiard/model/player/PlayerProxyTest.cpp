@@ -233,3 +233,48 @@ TEST_F(PlayerData, BuddiesAndAdminRoles) {
     EXPECT_TRUE(player->isTrickEditor());
     EXPECT_EQ(cleared, 1);
 }
+
+TEST_F(PlayerData, MissingRecoveryTimeNeverSpinsTheHeartTimer) {
+    player->env().heartRecoverTime = [] { return 0; };
+    auto u = user("2001");
+    u->heart = 1;
+    player->setSelf(u);
+    EXPECT_FALSE(player->heartTimerRunning());
+    EXPECT_EQ(rec->count(F::HEAET_UPDATE_REMOTE_VAL), 0u);
+    EXPECT_FALSE(errors.empty());
+}
+
+TEST_F(PlayerData, MergeOfferForSocialAccountsNotYetMerged) {
+    std::vector<std::string> shown;
+    bool merged = false;
+    player->env().isMerge = [&] { return merged; };
+    player->env().mergeLimit = [] { return 3; };
+    player->env().showMergeDialog = [&](const std::string& type) { shown.push_back(type); };
+
+    player->checkMerge(true);  // a guest: no call
+    EXPECT_EQ(server->count(), 0u);
+
+    player->setSelf(user("100123"));
+    struct Case {
+        bool showDialog;
+        RemoteValue answer;
+        size_t dialogs;
+        size_t notes;
+    };
+    const std::vector<Case> cases = {{true, RemoteValue(0), 1, 0}, {false, RemoteValue(2), 1, 1},
+                                     {true, RemoteValue(3), 1, 1}, {true, RemoteValue(-1), 1, 1},
+                                     {true, RemoteValue(std::string("x")), 1, 1}};
+    auto canMerge = std::make_shared<RecorderMediator>(Strings{F::CAN_MERGE_USER}, "MergeRecorder");
+    facade().registerMediator(canMerge);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        player->checkMerge(cases[i].showDialog);
+        server->answerPending(cases[i].answer);
+        EXPECT_EQ(shown.size(), cases[i].dialogs) << i;
+        EXPECT_EQ(canMerge->names.size(), cases[i].notes) << i;
+    }
+    EXPECT_EQ(shown[0], "userTypeFacebook");
+    merged = true;
+    size_t calls = server->count();
+    player->checkMerge(true);
+    EXPECT_EQ(server->count(), calls);
+}
