@@ -42,6 +42,7 @@ struct Gl {
         o.height = h;
         o.visible = false;
         o.vsync = false;
+        if (const char* ms = std::getenv("ORVANTA_BENCH_SAMPLES")) o.multisamples = std::atoi(ms);
         ctx = GlContext::create(o, &why);
         if (ctx) renderer = std::make_unique<GlRenderer>();
     }
@@ -78,12 +79,16 @@ void BM_TableFrame1080p(benchmark::State& state) {
     scene.build(assetsDir(), 1920, 1080, &problems);
     scene.setBalls(rackLayout(5));
     addUi(scene.main());
+    scene.render(*gl.renderer, 1920, 1080);  // first frame uploads the textures
+    glFinish();
+    gl.renderer->resetStats();
     for (auto _ : state) {
-        gl.renderer->begin(1920, 1080, 1920, 1080);
-        gl.renderer->clear(0);
         scene.render(*gl.renderer, 1920, 1080);
         glFinish();  // count the GPU's work, not just the queueing
     }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["drawCalls"] = gl.renderer->stats().drawCalls / frames;
+    state.counters["uploads"] = gl.renderer->stats().uploads / frames;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["balls"] = static_cast<double>(scene.ballCount());
     state.counters["objects2d"] = static_cast<double>(scene.main().numChildren() + scene.background().numChildren());
@@ -110,6 +115,30 @@ void BM_TextFieldUpdate(benchmark::State& state) {
     TextEngine::setCurrent(nullptr);
 }
 BENCHMARK(BM_TextFieldUpdate)->Unit(benchmark::kMicrosecond);
+
+// The same update drawn: layout, new glyphs uploaded when they first appear, one draw call.
+void BM_TextFieldUpdateDrawn(benchmark::State& state) {
+    Gl gl(256, 64);
+    if (!gl.ctx) {
+        state.SkipWithError(("no GL context: " + gl.why).c_str());
+        return;
+    }
+    TtfTextEngine text;
+    TextEngine::setCurrent(&text);
+    TextFormat f;
+    f.size = 20;
+    f.color = 0xFFF117;
+    TextField tf(200, 30, "0", f);
+    int n = 0;
+    for (auto _ : state) {
+        tf.setText(std::to_string(1000000 + (n++ % 5000)));
+        gl.renderer->begin(256, 64, 256, 64);
+        gl.renderer->drawDisplayList(tf);
+        glFinish();
+    }
+    TextEngine::setCurrent(nullptr);
+}
+BENCHMARK(BM_TextFieldUpdateDrawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Flattening a 200-object tree into quads, the CPU side of every 2D frame.
 void BM_FlattenDisplayList(benchmark::State& state) {
