@@ -125,21 +125,21 @@ MobileUtils::RuleResult MobileUtils::checkAtAndroid(int minSize, int maxSize, do
 
 MobileUtils::RuleResult MobileUtils::checkAtIos(int minSize, int maxSize) {
     switch (maxSize) {
-        case 1024:  // iPad
-        case 2048:  // Retina iPad
+        case _WIDTH_IPAD:
+        case _WIDTH_IPAD3:
             return rule("Pad1024");
-        case 480:
+        case _WIDTH_IPHONE3:
             return rule("Phone320");
-        case 960:
+        case _WIDTH_IPHONE4:
             return rule("Phone640");
-        case 1136:
+        case _WIDTH_IPHONE5:
             return rule("Phone640W");
-        case 1334:
+        case _WIDTH_IPHONE6:
             return rule("Phone750");
-        case 2001:
-            return rule("Phone1125");  // 6 Plus, zoomed
-        case 2208:
-            return rule("Phone1242");  // 6 Plus, standard
+        case _WIDTH_IPHONE6P_ZOOM:
+            return rule("Phone1125");
+        case _WIDTH_IPHONE6P_STD:
+            return rule("Phone1242");
         default:
             break;
     }

@@ -14,6 +14,16 @@ class MobileUtils {
     static constexpr const char* DEVICE_IPAD = "iPad";
     static constexpr const char* DEVICE_IPOD = "iPod";
 
+    // Long sides of the iOS devices the table knows.
+    static constexpr int _WIDTH_IPAD = 1024;
+    static constexpr int _WIDTH_IPAD3 = 2048;
+    static constexpr int _WIDTH_IPHONE3 = 480;
+    static constexpr int _WIDTH_IPHONE4 = 960;
+    static constexpr int _WIDTH_IPHONE5 = 1136;
+    static constexpr int _WIDTH_IPHONE6 = 1334;
+    static constexpr int _WIDTH_IPHONE6P_ZOOM = 2001;
+    static constexpr int _WIDTH_IPHONE6P_STD = 2208;
+
     // Classes only one edition carries, looked up by full name at application ready.
     static constexpr const char* IOS_CLASS_IAP_PROXY = "zdv.billiard.model.IapProxy";
     static constexpr const char* IOS_CLASS_SHARE_COMMAND = "zdv.billiard.controller.other.IosShareCommand";
