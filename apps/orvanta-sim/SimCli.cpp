@@ -13,6 +13,7 @@
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
+#include "billiard/cue/CueEngine.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "common/math/Math2.h"
@@ -249,12 +250,110 @@ std::string writeResult(const billiard::SimRunResult& r) {
     return o;
 }
 
+void resetAim() {
+    using billiard::CueEngine;
+    for (common::Vector2D* p :
+         {&CueEngine::startP, &CueEngine::endP, &CueEngine::guideBallVeloPos,
+          &CueEngine::guideBallSecendVeloPos, &CueEngine::targetBallPos, &CueEngine::targetBallVeloPos,
+          &CueEngine::targetHitPos, &CueEngine::targetHitVeloPos, &CueEngine::secendTargetBallPos,
+          &CueEngine::secendTargetBallVeloPos, &CueEngine::thirdTargetBallPos,
+          &CueEngine::thirdTargetBallVeloPos})
+        p->reset();
+}
+
+bool flag(const json& root, const char* name) {
+    if (!root.contains(name)) return false;
+    if (!root[name].is_boolean()) throw BadInput(std::string("\"") + name + "\" must be true or false");
+    return root[name].get<bool>();
+}
+
+std::string pointOut(const common::Vector2D& p) {
+    return "{\"x\": " + num(p.x) + ", \"y\": " + num(p.y) + "}";
+}
+
+// One aim prediction on the given layout; the cue ball is the layout's ball 0, or is added.
+std::string aim(const json& root) {
+    using billiard::CueEngine;
+    std::vector<BallSimpleDataVo> layout = readLayout(root);
+    if (layout.size() > SimCollisionEngine::SLOT_COUNT) throw BadInput("more than 16 balls");
+    for (const BallSimpleDataVo& b : layout)
+        if (b.number == 0 && b.renderType != BallData::RENDER_TYPE_NORMAL)
+            throw BadInput("the cue ball must have renderType 1");
+    const common::Vector2D dir = point(field(root, "direction", "input"), "direction");
+    if (!(std::fabs(dir.length() - 1) <= 1e-6)) throw BadInput("direction is not a unit vector");
+    const double power = number(field(root, "power", "input"), "power");
+    if (power < 0 || power > SimCollisionEngine::MAX_SHOT_POWER) throw BadInput("power out of range");
+    const common::Vector2D spin = root.contains("spin") ? point(root["spin"], "spin") : common::Vector2D();
+    if (!(spin.modulo2() <= 1 + 1e-9)) throw BadInput("spin point outside the unit disc");
+    const double step = root.contains("step") ? number(root["step"], "step") : PoolDatas::timerMileSec;
+    if (!(step >= 0.001 && step <= 1)) throw BadInput("step must lie within 0.001 .. 1 seconds");
+    const bool g = flag(root, "guideStarWithTarget");
+    const bool t = flag(root, "targetBallStarAngle");
+
+    uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
+    BallPtr cue;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        PoolDatas::balls[i]->setState(layout[i].state);
+        if (layout[i].number == 0) cue = PoolDatas::balls[i];
+    }
+    if (!cue) {
+        cue = PoolDatas::getBallData(0, PoolDatas::ballConfig->RADIUS);
+        PoolDatas::addBalls({cue});
+        PoolDatas::guideBall = cue;
+    }
+    if (root.contains("cueBall")) cue->setPositionWithPoint(point(root["cueBall"], "cueBall"));
+    if (!root.contains("cueBall") && layout.empty()) throw BadInput("give \"cueBall\" or a ball 0");
+    cue->setState(BallData::nSTATE_IN_PLAY);
+    cue->setVelocityWithPoint(dir);
+    cue->wReset();
+    CueEngine::updateAim(*cue, spin, common::Math2::toInt(power), step, g, t);
+    PoolDatas::releaseAllBalls();
+
+    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+    const std::pair<const char*, bool> flags[] = {
+        {"isHitting", CueEngine::isHitting},
+        {"gbAngle", CueEngine::gbAngle},
+        {"firstHitBall", CueEngine::firstHitBall},
+        {"aimBall", CueEngine::aimBall},
+        {"targetBallWithStar", CueEngine::targetBallWithStar},
+        {"hasGuideBallSecondVelo", CueEngine::hasGuideBallSecondVelo},
+        {"hasSecondBall", CueEngine::hasSecondBall},
+        {"hasThirdBall", CueEngine::hasThirdBall},
+        {"hasTargetHitVelo", CueEngine::hasTargetHitVelo},
+    };
+    std::string o = "{\n";
+    for (const auto& f : flags) o += std::string("  \"") + f.first + "\": " + b(f.second) + ",\n";
+    o += "  \"hitBallNumber\": " + std::to_string(CueEngine::hitBallNumber) + ",\n";
+    o += "  \"hitBallRenderType\": " + std::to_string(CueEngine::hitBallRenderType) + ",\n";
+    const std::pair<const char*, const common::Vector2D*> points[] = {
+        {"startP", &CueEngine::startP},
+        {"endP", &CueEngine::endP},
+        {"guideBallVeloPos", &CueEngine::guideBallVeloPos},
+        {"guideBallSecendVeloPos", &CueEngine::guideBallSecendVeloPos},
+        {"targetBallPos", &CueEngine::targetBallPos},
+        {"targetBallVeloPos", &CueEngine::targetBallVeloPos},
+        {"targetHitPos", &CueEngine::targetHitPos},
+        {"targetHitVeloPos", &CueEngine::targetHitVeloPos},
+        {"secendTargetBallPos", &CueEngine::secendTargetBallPos},
+        {"secendTargetBallVeloPos", &CueEngine::secendTargetBallVeloPos},
+        {"thirdTargetBallPos", &CueEngine::thirdTargetBallPos},
+        {"thirdTargetBallVeloPos", &CueEngine::thirdTargetBallVeloPos},
+    };
+    for (size_t i = 0; i < std::size(points); ++i) {
+        o += std::string("  \"") + points[i].first + "\": " + pointOut(*points[i].second);
+        o += i + 1 < std::size(points) ? ",\n" : "\n";
+    }
+    o += "}\n";
+    return o;
+}
+
 }  // namespace
 
 SimCliResult SimCli::run(const std::string& command, const std::string& input) {
     SimCliResult out;
     try {
-        if (command != "resim" && command != "table") throw BadInput("unknown command \"" + command + "\"");
+        if (command != "resim" && command != "table" && command != "aim")
+            throw BadInput("unknown command \"" + command + "\"");
         json root;
         try {
             root = json::parse(input);
@@ -263,6 +362,12 @@ SimCliResult SimCli::run(const std::string& command, const std::string& input) {
         }
         if (!root.is_object()) throw BadInput("the input must be a JSON object");
         ensureGeometry();
+        if (command == "aim") {
+            // Earlier predictions leave points behind; every run of the tool starts from the same state.
+            resetAim();
+            out.out = aim(root);
+            return out;
+        }
         std::vector<BallSimpleDataVo> layout = readLayout(root);
         if (std::string e = SimCollisionEngine::validateLayout(layout); !e.empty()) throw BadInput(e);
         std::vector<HittingBallVo> shots = readShots(root);

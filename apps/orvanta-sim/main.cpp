@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: orvanta-sim resim|table [input.json]  (stdin when no file is given)\n";
+        std::cerr << "usage: orvanta-sim resim|table|aim [input.json]  (stdin when no file is given)\n";
         return 2;
     }
     std::string input;

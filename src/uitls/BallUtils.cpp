@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/Collision.h"
+#include "billiard/collision/CollisionEngine.h"
 #include "common/math/DetTrig.h"
 #include "common/math/Math2.h"
 
@@ -301,6 +304,192 @@ int BallUtils::countInPocketBalls(bool withOutGuideBall) {
         if (b->state() != BallData::nSTATE_IN_PLAY) ++n;
     }
     return n;
+}
+
+// --- the computer opponent's shot geometry
+
+namespace {
+
+using billiard::BBCollisionPoint;
+using billiard::BLCollisionPoint;
+using billiard::Collision;
+using billiard::CollisionEngine;
+using billiard::CollisionPoint;
+using billiard::InPocketPow;
+
+std::shared_ptr<CollisionPoint> searchUnlimited(BallData& b) {
+    return CollisionEngine::findFirstCollisionBall(b, std::numeric_limits<double>::infinity());
+}
+
+double clampSpeed(double v) {
+    if (!(v < BallUtils::MAX_ESTIMATED_SPEED)) return BallUtils::MAX_ESTIMATED_SPEED;  // also NaN
+    return v < 0 ? 0 : v;
+}
+
+// Pool copies go back to the pool when a route is done with them.
+struct PooledCopy {
+    BallPtr ball;
+    explicit PooledCopy(BallPtr b) : ball(std::move(b)) {}
+    ~PooledCopy() { PoolDatas::releaseBallData(ball); }
+    PooledCopy(const PooledCopy&) = delete;
+    PooledCopy& operator=(const PooledCopy&) = delete;
+};
+
+bool isBallContactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
+    return k && k->kind == CollisionPoint::Kind::Ball &&
+           static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
+}
+
+}  // namespace
+
+double BallUtils::getPowAsAcc(double endVelo, double dist) {
+    return std::sqrt((endVelo * endVelo) - (2 * dist) * (-dist / 2));
+}
+
+InPocketPow BallUtils::getToPocketPow(BallData& souceBall, Vector2D& sourceVele, Vector2D& targetVelo,
+                                      double targetToPocketDist, double guideBallToTargetBallDist,
+                                      double finalPow) {
+    const double angle = Math2::acos(sourceVele, targetVelo);
+    const double vt = getPowAsAcc(finalPow, targetToPocketDist);
+    const double vc = clampSpeed(vt / common::DetTrig::cos(angle));
+    const double vs = clampSpeed(getPowAsAcc(vc, guideBallToTargetBallDist));
+    const std::int32_t hitPow = Math2::toInt(vs / 10);
+    // A head-on contact leaves the striker without a direction: it keeps no speed.
+    const double len = souceBall.velocityLength();
+    if (len > 0 && std::isfinite(len)) {
+        souceBall.velocityNormalise();
+        souceBall.velocityScale(vc * common::DetTrig::sin(angle));
+    } else {
+        souceBall.velocityReset();
+    }
+    InPocketPow result;
+    if (moveBallToPocket(souceBall) == STATE_TARGET_BALL_INTO_POCKET) result.guideBallInPocket = true;
+    result.hitPow = hitPow;
+    result.guideFinalPow = vc;
+    result.angle = angle;
+    result.targetToPocketDist = targetToPocketDist;
+    result.guideBallToTargetBallDist = guideBallToTargetBallDist;
+    return result;
+}
+
+int BallUtils::moveBallToPocket(BallData& targetBall) {
+    auto k = searchUnlimited(targetBall);
+    if (!k || k->kind != CollisionPoint::Kind::Pocket) return STATE_BALL_NOT_COLLISON_POCKET;
+    const Vector2D pocket = *static_cast<const billiard::BPocketCollisionPoint&>(*k).point;
+    if (!std::isfinite(targetBall.velocityX()) || !std::isfinite(targetBall.velocityY()))
+        return STATE_VELO_TO_LOW;
+    const double dist = PoolDatas::tableConfig->IN_POCKET_DIST;
+    for (int i = 0; i < MAX_POCKET_STEPS; ++i) {
+        targetBall.move(PoolDatas::timerMileSec);
+        Collision::updateVelocity(targetBall, PoolDatas::timerMileSec);
+        if (Math2::getDestByPoint(targetBall.position(), pocket) <= dist)
+            return STATE_TARGET_BALL_INTO_POCKET;
+        if (!targetBall.isMoving()) return STATE_VELO_TO_LOW;
+    }
+    return STATE_VELO_TO_LOW;
+}
+
+double BallUtils::ballMoveAndHitBall(BallData& sourceBall, const Vector2D& velo, const BallData& targetBall,
+                                     const Vector2D& hitPositon) {
+    sourceBall.setVelocityWithPoint(velo);
+    auto k = searchUnlimited(sourceBall);
+    if (!isBallContactWith(k, targetBall.number())) return -1;
+    sourceBall.move(k->time);
+    return Math2::getDestByPoint(sourceBall.position(), hitPositon);
+}
+
+Vector2D BallUtils::getVeloAsBallCollisonEdge(const BallData& ball, const BallData& refHitBall,
+                                              const billiard::EdgeDataVo& edge) {
+    const double a = Collision::getAngle(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
+    const double c = Math2::cos(-a);
+    const double s = Math2::sin(-a);
+    const Vector2D B = Math2::rotateCalculate(ball.positionX(), ball.positionY(), s, c, true);
+    const Vector2D H = Math2::rotateCalculate(refHitBall.positionX(), refHitBall.positionY(), s, c, true);
+    const Vector2D E = Math2::rotateCalculate(edge.start.x, edge.start.y, s, c, true);
+    // The mirror line is where a ball's centre lies when it touches the cushion: one radius from
+    // the cushion toward the field (the field's centre tells the side in the turned frame).
+    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+    const Vector2D mid =
+        Math2::rotateCalculate((range[0] + range[1]) / 2, (range[2] + range[3]) / 2, s, c, true);
+    const double R = PoolDatas::ballConfig->RADIUS;
+    const double L = mid.y > E.y ? E.y + R : E.y - R;
+    const bool bIsLeft = B.x <= H.x;
+    const Vector2D& left = bIsLeft ? B : H;
+    const Vector2D& right = bIsLeft ? H : B;
+    const double dx = std::fabs(B.x - H.x);
+    const double hl = L - left.y;
+    const double hr = L - right.y;
+    const Vector2D bv = bIsLeft ? Vector2D(dx, hl + hr) : Vector2D(-dx, hl + hr);
+    Vector2D out = Math2::rotateCalculate(bv.x, bv.y, s, c, false);
+    out.normalise();
+    return out;
+}
+
+std::optional<InPocketPow> BallUtils::ballHitBallWithStar(const BallData& sourceBall, const Vector2D& velo,
+                                                          const BallData& targetBall,
+                                                          const Vector2D& hitPosition,
+                                                          double targetBallToPocketDist, double finalPow) {
+    PooledCopy copy(sourceBall.clone());
+    BallData& B = *copy.ball;
+    B.setVelocityWithPoint(velo);
+    double d = 0;
+    auto k = searchUnlimited(B);
+    if (!k || k->kind != CollisionPoint::Kind::Line) return std::nullopt;
+    B.move(k->time);
+    d = d + get2BallsDist(sourceBall, B);
+    Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
+    k = searchUnlimited(B);
+    if (!isBallContactWith(k, targetBall.number())) return std::nullopt;
+    const Vector2D P = B.positionClone();
+    B.move(k->time);
+    const double e = Math2::getDestByPoint(B.position(), hitPosition);
+    Vector2D dir = B.velocityClone();
+    dir.normalise();
+    d = d + Math2::getDestByPoint(P, B.position());
+    PooledCopy target(targetBall.clone());
+    Collision::ballBallCollision(B, *target.ball);
+    Vector2D tdir = target.ball->velocityClone();
+    tdir.normalise();
+    InPocketPow result = getToPocketPow(B, dir, tdir, targetBallToPocketDist, d, finalPow);
+    if (e < MIN_DIST_HIT) result.targetBallInPocket = true;
+    return result;
+}
+
+std::optional<InPocketPow> BallUtils::ballInPocketWithStar(Vector2D& guideBallVelo,
+                                                           const BallData& sourceBall, Vector2D& velo,
+                                                           const BallData& targetBall,
+                                                           double guideBallToTargetDist) {
+    PooledCopy copy(sourceBall.clone());
+    BallData& B = *copy.ball;
+    B.setVelocityWithPoint(velo);
+    double d = 0;
+    auto k = searchUnlimited(B);
+    if (!k || k->kind != CollisionPoint::Kind::Line) return std::nullopt;
+    B.move(k->time);
+    d = d + get2BallsDist(sourceBall, B);
+    Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
+    k = searchUnlimited(B);
+    if (!isBallContactWith(k, targetBall.number())) return std::nullopt;
+    const Vector2D P = B.positionClone();
+    B.move(k->time);
+    d = d + Math2::getDestByPoint(P, B.position());
+    InPocketPow result = getToPocketPow(B, guideBallVelo, velo, d, guideBallToTargetDist);
+    result.targetBallInPocket = true;
+    return result;
+}
+
+BallPtr BallUtils::getRandomTargetBall() {
+    const auto& balls = PoolDatas::balls;
+    const int n = static_cast<int>(balls.size());
+    auto usable = [](const BallPtr& b) { return b->state() == BallData::nSTATE_IN_PLAY && b->number() != 0; };
+    if (n == 0) return nullptr;
+    for (int i = 0; i < 11; ++i) {
+        const int idx = Math2::toInt(Math2::random(n - 1, 0));
+        if (idx >= 0 && idx < n && usable(balls[idx])) return balls[idx];
+    }
+    for (const BallPtr& b : balls)
+        if (usable(b)) return b;
+    return nullptr;
 }
 
 }  // namespace uitls

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "billiard/ball/BallData.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/BallsDataVo.h"
+#include "billiard/vo/EdgeDataVo.h"
+#include "billiard/vo/InPocketPow.h"
 #include "common/math/IRandomSource.h"
 
 namespace uitls {
@@ -42,6 +45,38 @@ class BallUtils {
     static void initBallsFromBallSimpleDatas(const std::vector<billiard::BallSimpleDataVo>& datas);
     static void genCurrBallSimpleVos(std::vector<billiard::BallSimpleDataVo>* vos, bool onlyInPlayed = true);
     static int countInPocketBalls(bool withOutGuideBall = true);
+
+    // --- the computer opponent's shot geometry (heuristics; results need not agree between devices)
+    static constexpr double MIN_DIST_HIT = 0.05;
+    static constexpr int STATE_BALL_NOT_COLLISON_POCKET = 1;
+    static constexpr int STATE_VELO_TO_LOW = 2;
+    static constexpr int STATE_TARGET_BALL_INTO_POCKET = 4;
+    // Estimates are clamped here so that a cut near 90 degrees stays finite and fits an int.
+    static constexpr double MAX_ESTIMATED_SPEED = 100000;
+    // A roll-out toward a pocket never needs more steps than this (about a minute of play).
+    static constexpr int MAX_POCKET_STEPS = 2000;
+
+    static double getPowAsAcc(double endVelo, double dist);
+    // Leaves sourceVele and targetVelo normalised; sends souceBall on after the cut.
+    static billiard::InPocketPow getToPocketPow(BallData& souceBall, common::Vector2D& sourceVele,
+                                                common::Vector2D& targetVelo, double targetToPocketDist,
+                                                double guideBallToTargetBallDist, double finalPow = 200);
+    static int moveBallToPocket(BallData& targetBall);
+    static double ballMoveAndHitBall(BallData& sourceBall, const common::Vector2D& velo,
+                                     const BallData& targetBall, const common::Vector2D& hitPositon);
+    // Unit direction from `ball` to the mirror image of `refHitBall` in the line of ball centres
+    // along the cushion `edge` (one radius inside it).
+    static common::Vector2D getVeloAsBallCollisonEdge(const BallData& ball, const BallData& refHitBall,
+                                                      const billiard::EdgeDataVo& edge);
+    static std::optional<billiard::InPocketPow> ballHitBallWithStar(
+        const BallData& sourceBall, const common::Vector2D& velo, const BallData& targetBall,
+        const common::Vector2D& hitPosition, double targetBallToPocketDist, double finalPow = 200);
+    static std::optional<billiard::InPocketPow> ballInPocketWithStar(common::Vector2D& guideBallVelo,
+                                                                     const BallData& sourceBall,
+                                                                     common::Vector2D& velo,
+                                                                     const BallData& targetBall,
+                                                                     double guideBallToTargetDist);
+    static BallPtr getRandomTargetBall();
 
     // True when the centre is closer than MIN_SIDE_RADIUS to a cushion line.
     static bool isOutOfTable(const BallData& ball);

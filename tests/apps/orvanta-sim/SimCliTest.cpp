@@ -141,6 +141,43 @@ TEST(SimCliFixture, RackBreakAndShotsMatchTheCommittedOutputInBothModes) {
     EXPECT_LT(left, 16u);
 }
 
+TEST(SimCliFixture, AimMatchesTheCommittedOutputAndRepeats) {
+    const std::string input = readFile(fixture("aim_input.json"));
+    if (std::getenv("ORVANTA_UPDATE_FIXTURES")) {
+        auto r = SimCli::run("aim", input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ofstream(fixture("aim_expected.json"), std::ios::binary) << r.out;
+    }
+    const std::string expected = readFile(fixture("aim_expected.json"));
+    ASSERT_FALSE(expected.empty());
+    auto a = SimCli::run("aim", input);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, expected);
+    EXPECT_NE(expected.find("\"aimBall\": true"), std::string::npos);
+    // A second run after another prediction gives the same bytes.
+    SimCli::run(
+        "aim",
+        R"({"balls": [{"number": 0, "positionX": 300, "positionY": 100}], "direction": {"x": 0, "y": 1}, "power": 10})");
+    EXPECT_EQ(SimCli::run("aim", input).out, expected);
+}
+
+TEST(SimCli, AimRejectsBadInput) {
+    const std::string balls = R"("balls": [{"number": 0, "positionX": 300, "positionY": 100}])";
+    const std::string cases[] = {
+        "{" + balls + R"(, "power": 10})",
+        "{" + balls + R"(, "direction": {"x": 2, "y": 0}, "power": 10})",
+        "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": -3})",
+        "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "step": 0})",
+        "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "spin": {"x": 2, "y": 0}})",
+        "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "guideStarWithTarget": "yes"})",
+    };
+    for (const auto& c : cases) {
+        auto r = SimCli::run("aim", c);
+        EXPECT_EQ(r.status, 2) << c;
+        EXPECT_FALSE(r.err.empty()) << c;
+    }
+}
+
 TEST(SimCli, BadInputIsOneLineAndStatusTwo) {
     const std::string okShot =
         R"({"power": 50, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}})";
