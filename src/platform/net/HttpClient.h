@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class MainLoop;
+
+// HTTP on libcurl's multi interface, driven by poll() from the main loop's network phase: nothing
+// blocks the frame. Each request ends in exactly one callback, run inside poll(), unless it is
+// cancelled first. Answers larger than the body limit fail rather than grow without bound.
+class HttpClient {
+public:
+    using RequestId = uint64_t;  // 0: could not start
+    struct Response {
+        long status = 0;
+        std::string body;
+    };
+    using Done = std::function<void(const Response&)>;
+    using Failed = std::function<void(const std::string& message)>;
+
+    struct Request {
+        std::string method = "GET";
+        std::string url;
+        std::string body;
+        std::string contentType;
+        long connectTimeoutMs = 10000;
+        size_t maxBodyBytes = 4u << 20;
+    };
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    RequestId get(const std::string& url, Done onDone, Failed onFailed);
+    RequestId start(const Request& request, Done onDone, Failed onFailed);
+    // Drops a request; its callbacks never run. Unknown ids are ignored.
+    void cancel(RequestId id);
+    void poll();
+    size_t active() const { return _transfers.size(); }
+
+    // Polls in the loop's network phase until detached or destroyed.
+    void attach(MainLoop& loop);
+    void detach();
+
+    struct Transfer;  // one request in flight
+
+private:
+    void* _multi = nullptr;
+    RequestId _next = 1;
+    std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
+    MainLoop* _loop = nullptr;
+    uint64_t _hook = 0;
+};
+
+}  // namespace platform
