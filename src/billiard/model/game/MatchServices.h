@@ -103,7 +103,7 @@ public:
     int coins = 100000;
     std::vector<int> aimTools{0, 0, 0};
     std::optional<nlohmann::json> localGameData;
-    bool gameOverFlag = true;
+    bool gameOverFlag = true;  // as at start-up: a match start clears it
     bool gameSceneShowing = true;
     nlohmann::json store = nlohmann::json::object();
     std::map<std::string, std::string> texts;

@@ -408,6 +408,22 @@ TEST_F(RefereeTest, OnlineReportOnAnOpenTableAndItsVerdicts) {
     EXPECT_EQ(svc.reports.back().gameOverType, 1);
 }
 
+TEST_F(RefereeTest, OnlineBallOffTheTableIsReportedAndTheKeptTurnWaits) {
+    Shot s{5, 0, 0, {}, {}, 3, 2, {}};
+    prepare(s, ONLINE_ROOM, false);
+    NextRoundVo kept;
+    kept.nextRoundUserId = "1";
+    kept.fouls = std::vector<int>{};
+    game->setOnlineNextRound(kept);
+    byNumber(9)->setPosition(900, 100);
+    play(s);
+    EXPECT_EQ(recorder->count(F::BIG_GAME_ERROR), 1u);
+    ASSERT_EQ(svc.reports.size(), 1u);
+    EXPECT_EQ(svc.reports[0].gameOverType, -2);
+    EXPECT_TRUE(game->haveOnlineNextRound());
+    EXPECT_EQ(recorder->count(F::NEXT_ROUND), 0u);
+}
+
 TEST_F(RefereeTest, OnlineFirstRestPlaysTheKeptTurn) {
     start(ONLINE_ROOM, false);
     NextRoundVo first;
