@@ -21,13 +21,20 @@ std::string shortest(double v) {
 
 std::string remoteValueText(const RemoteValue& v) {
     switch (v.type()) {
-        case AmfValue::Type::Undefined: return "undefined";
-        case AmfValue::Type::Null: return "null";
-        case AmfValue::Type::Boolean: return v.asBool() ? "true" : "false";
-        case AmfValue::Type::Integer: return std::to_string(v.asInt());
-        case AmfValue::Type::Double: return shortest(v.asDouble());
-        case AmfValue::Type::String: return v.asString();
-        case AmfValue::Type::Date: return shortest(v.asDate().ms);
+        case AmfValue::Type::Undefined:
+            return "undefined";
+        case AmfValue::Type::Null:
+            return "null";
+        case AmfValue::Type::Boolean:
+            return v.asBool() ? "true" : "false";
+        case AmfValue::Type::Integer:
+            return std::to_string(v.asInt());
+        case AmfValue::Type::Double:
+            return shortest(v.asDouble());
+        case AmfValue::Type::String:
+            return v.asString();
+        case AmfValue::Type::Date:
+            return shortest(v.asDate().ms);
         case AmfValue::Type::Array:
         case AmfValue::Type::VectorObject: {
             std::string s;
@@ -40,24 +47,30 @@ std::string remoteValueText(const RemoteValue& v) {
             if (o && o->externalizable) return remoteValueText(o->external);
             return "[object " + (o && !o->className.empty() ? o->className : std::string("Object")) + "]";
         }
-        default: return "[" + v.debugText() + "]";
+        default:
+            return "[" + v.debugText() + "]";
     }
 }
 
 std::vector<RemoteValue> remoteListItems(const RemoteValue& v) {
     switch (v.type()) {
-        case AmfValue::Type::Array: return v.asArray() ? v.asArray()->dense : std::vector<RemoteValue>{};
-        case AmfValue::Type::VectorObject: return v.asVectorObject() ? v.asVectorObject()->items : std::vector<RemoteValue>{};
+        case AmfValue::Type::Array:
+            return v.asArray() ? v.asArray()->dense : std::vector<RemoteValue>{};
+        case AmfValue::Type::VectorObject:
+            return v.asVectorObject() ? v.asVectorObject()->items : std::vector<RemoteValue>{};
         case AmfValue::Type::Object: {
             const auto& o = v.asObject();
             if (o && o->externalizable) return remoteListItems(o->external);
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
-RemoteValue makeRemoteList(std::vector<RemoteValue> items) { return RemoteValue(platform::makeAmfArray(std::move(items))); }
+RemoteValue makeRemoteList(std::vector<RemoteValue> items) {
+    return RemoteValue(platform::makeAmfArray(std::move(items)));
+}
 
 const RemoteValue* remoteMember(const RemoteValue& v, const std::string& name) {
     if (v.type() != AmfValue::Type::Object || !v.asObject()) return nullptr;
@@ -71,9 +84,12 @@ std::string remoteClassName(const RemoteValue& v) {
 
 std::string RemotingFaultValue::text() const {
     switch (kind) {
-        case Kind::Code: return std::to_string(code);
-        case Kind::Report: return "[FaultEvent type=" + report.type + " status=" + std::to_string(report.statusCode) + "]";
-        case Kind::None: return "null";
+        case Kind::Code:
+            return std::to_string(code);
+        case Kind::Report:
+            return "[FaultEvent type=" + report.type + " status=" + std::to_string(report.statusCode) + "]";
+        case Kind::None:
+            return "null";
     }
     return "null";
 }

@@ -29,26 +29,31 @@ RemotingClient::CallHandle Remoting::make(const char* destination, const char* m
     return call(std::move(o));
 }
 
-RemotingClient::CallHandle Remoting::postSyncDatas(std::vector<RemoteValue> datas, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "postSyncDatas191", std::vector<RemoteValue>{makeRemoteList(std::move(datas))},
-                false, std::move(result), std::move(fault));
+RemotingClient::CallHandle Remoting::postSyncDatas(std::vector<RemoteValue> datas, ResultFn result,
+                                                   FaultFn fault) {
+    return make(_DESTINATION_OTHER_REMOTING, "postSyncDatas191",
+                std::vector<RemoteValue>{makeRemoteList(std::move(datas))}, false, std::move(result),
+                std::move(fault));
 }
 
 RemotingClient::CallHandle Remoting::checkUserHeart(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "checkUserHeart", std::nullopt, false, std::move(result), std::move(fault));
+    return make(_DESTINATION_OTHER_REMOTING, "checkUserHeart", std::nullopt, false, std::move(result),
+                std::move(fault));
 }
 
 RemotingClient::CallHandle Remoting::getSelf(ResultFn result) {
     return make(_DESTINATION_OTHER_REMOTING, "getSelf", std::nullopt, false, std::move(result), nullptr);
 }
 
-RemotingClient::CallHandle Remoting::getUserDetailVo(const std::string& userId, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "getUserDetailVo", std::vector<RemoteValue>{RemoteValue(userId)}, false,
-                std::move(result), std::move(fault));
+RemotingClient::CallHandle Remoting::getUserDetailVo(const std::string& userId, ResultFn result,
+                                                     FaultFn fault) {
+    return make(_DESTINATION_OTHER_REMOTING, "getUserDetailVo", std::vector<RemoteValue>{RemoteValue(userId)},
+                false, std::move(result), std::move(fault));
 }
 
 RemotingClient::CallHandle Remoting::canMerge(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "canMerge", std::nullopt, false, std::move(result), std::move(fault));
+    return make(_DESTINATION_OTHER_REMOTING, "canMerge", std::nullopt, false, std::move(result),
+                std::move(fault));
 }
 
 RemotingClient::CallHandle Remoting::postBallMoveBigError1175(int32_t errorType, RemoteValue roomType,
@@ -57,28 +62,31 @@ RemotingClient::CallHandle Remoting::postBallMoveBigError1175(int32_t errorType,
                                                               int32_t deviceType, int32_t engineVer,
                                                               const std::string& serverStr, ResultFn result,
                                                               FaultFn fault) {
-    std::vector<RemoteValue> args{RemoteValue(errorType), std::move(roomType), RemoteValue(hitCount),
-                                  std::move(otherData),   std::move(ballDatas), std::move(hitDatas),
+    std::vector<RemoteValue> args{RemoteValue(errorType),  std::move(roomType),    RemoteValue(hitCount),
+                                  std::move(otherData),    std::move(ballDatas),   std::move(hitDatas),
                                   RemoteValue(deviceType), RemoteValue(engineVer), RemoteValue(serverStr)};
-    return make(_DESTINATION_OTHER_REMOTING, "postBallMoveBigError1175", std::move(args), false, std::move(result),
-                std::move(fault));
+    return make(_DESTINATION_OTHER_REMOTING, "postBallMoveBigError1175", std::move(args), false,
+                std::move(result), std::move(fault));
 }
 
-RemotingClient::CallHandle Remoting::facebookUserLogout(const std::string& uuid, const std::string& capabilities,
+RemotingClient::CallHandle Remoting::facebookUserLogout(const std::string& uuid,
+                                                        const std::string& capabilities,
                                                         const std::string& clientVer, ResultFn result,
                                                         FaultFn fault) {
-    return make(_DESTINATION_LOGIN_REMOTING, "fbUserLogout",
-                std::vector<RemoteValue>{RemoteValue(uuid), RemoteValue(capabilities), RemoteValue(clientVer)}, true,
-                std::move(result), std::move(fault));
+    return make(
+        _DESTINATION_LOGIN_REMOTING, "fbUserLogout",
+        std::vector<RemoteValue>{RemoteValue(uuid), RemoteValue(capabilities), RemoteValue(clientVer)}, true,
+        std::move(result), std::move(fault));
 }
 
 RemotingClient::CallHandle Remoting::getShopVo1502(RemoteValue syncDatas, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_SHOP_REMOTING, "getShopVo1502", std::vector<RemoteValue>{std::move(syncDatas)}, false,
-                std::move(result), std::move(fault));
+    return make(_DESTINATION_SHOP_REMOTING, "getShopVo1502", std::vector<RemoteValue>{std::move(syncDatas)},
+                false, std::move(result), std::move(fault));
 }
 
 RemotingClient::CallHandle Remoting::getSelfCoin(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_LOBBY_REMOTING, "getSelfCoin", std::nullopt, false, std::move(result), std::move(fault));
+    return make(_DESTINATION_LOBBY_REMOTING, "getSelfCoin", std::nullopt, false, std::move(result),
+                std::move(fault));
 }
 
 }  // namespace billiard

@@ -14,7 +14,7 @@ namespace billiard {
 // The table of lobby remote calls. Each operation builds one option and hands it to the client;
 // destination, method names and argument order are the server's wire protocol.
 class Remoting {
-public:
+  public:
     static constexpr const char* _DESTINATION_LOGIN_REMOTING = "loginRemoting";
     static constexpr const char* _DESTINATION_LOBBY_REMOTING = "lobbyRemoting";
     static constexpr const char* _DESTINATION_GAME_REMOTING = "gameRemoting";
@@ -32,10 +32,12 @@ public:
     static RemotingClient::CallHandle call(RemotingClientOption option);
 
     // otherRomting
-    static RemotingClient::CallHandle postSyncDatas(std::vector<RemoteValue> datas, ResultFn result, FaultFn fault);
+    static RemotingClient::CallHandle postSyncDatas(std::vector<RemoteValue> datas, ResultFn result,
+                                                    FaultFn fault);
     static RemotingClient::CallHandle checkUserHeart(ResultFn result, FaultFn fault);
     static RemotingClient::CallHandle getSelf(ResultFn result);
-    static RemotingClient::CallHandle getUserDetailVo(const std::string& userId, ResultFn result, FaultFn fault);
+    static RemotingClient::CallHandle getUserDetailVo(const std::string& userId, ResultFn result,
+                                                      FaultFn fault);
     static RemotingClient::CallHandle canMerge(ResultFn result, FaultFn fault);
     static RemotingClient::CallHandle postBallMoveBigError1175(int32_t errorType, RemoteValue roomType,
                                                                int32_t hitCount, RemoteValue otherData,
@@ -44,7 +46,8 @@ public:
                                                                const std::string& serverStr, ResultFn result,
                                                                FaultFn fault);
     // loginRemoting (secure)
-    static RemotingClient::CallHandle facebookUserLogout(const std::string& uuid, const std::string& capabilities,
+    static RemotingClient::CallHandle facebookUserLogout(const std::string& uuid,
+                                                         const std::string& capabilities,
                                                          const std::string& clientVer, ResultFn result,
                                                          FaultFn fault);
     // shopRomting
@@ -52,7 +55,7 @@ public:
     // lobbyRemoting
     static RemotingClient::CallHandle getSelfCoin(ResultFn result, FaultFn fault);
 
-private:
+  private:
     static RemotingClient::CallHandle make(const char* destination, const char* method,
                                            std::optional<std::vector<RemoteValue>> params, bool secure,
                                            ResultFn result, FaultFn fault);

@@ -14,7 +14,9 @@ std::unique_ptr<RemotingClient>& instanceSlot() {
 RemotingClient::RemotingClient(std::string endPoint, std::string secureEndPoint,
                                std::shared_ptr<RemotingTransport> transport, platform::TimerService& timers,
                                Hooks hooks)
-    : _transport(std::move(transport)), _timers(&timers), _hooks(std::move(hooks)),
+    : _transport(std::move(transport)),
+      _timers(&timers),
+      _hooks(std::move(hooks)),
       _alive(std::make_shared<bool>(true)) {
     setEndPoint(endPoint, secureEndPoint);
 }
@@ -25,15 +27,17 @@ RemotingClient::~RemotingClient() {
     if (_inCall && _transportId) _transport->cancel(_transportId);
 }
 
-RemotingClient* RemotingClient::rc() { return instanceSlot().get(); }
+RemotingClient* RemotingClient::rc() {
+    return instanceSlot().get();
+}
 
 RemotingClient& RemotingClient::create(std::string endPoint, std::string secureEndPoint,
-                                       std::shared_ptr<RemotingTransport> transport, platform::TimerService& timers,
-                                       Hooks hooks) {
+                                       std::shared_ptr<RemotingTransport> transport,
+                                       platform::TimerService& timers, Hooks hooks) {
     auto& slot = instanceSlot();
     if (!slot) {
-        slot = std::make_unique<RemotingClient>(std::move(endPoint), std::move(secureEndPoint), std::move(transport),
-                                                timers, std::move(hooks));
+        slot = std::make_unique<RemotingClient>(std::move(endPoint), std::move(secureEndPoint),
+                                                std::move(transport), timers, std::move(hooks));
     }
     return *slot;
 }
@@ -92,8 +96,8 @@ void RemotingClient::startCallRemoting() {
     const RemotingClientOption& opt = _currROption->option;
     const bool secure = opt.inSecure || _useHttpsAll;
     if (_hooks.logAmf) {
-        _hooks.logAmf("RemotingClient startCallRemoting " + std::string(secure ? "true" : "false") + " " + opt.method +
-                      " " + opt.destination + " " + opt.toString() + "!!!!!!!!!!!!!!!!!!!!");
+        _hooks.logAmf("RemotingClient startCallRemoting " + std::string(secure ? "true" : "false") + " " +
+                      opt.method + " " + opt.destination + " " + opt.toString() + "!!!!!!!!!!!!!!!!!!!!");
     }
     std::weak_ptr<bool> alive = _alive;
     static const std::vector<RemoteValue> kNoArgs;
@@ -142,7 +146,8 @@ void RemotingClient::onResult(uint64_t token, RemotingAnswer answer) {
                 opt.resultFunc(RemoteValue(std::string("commVo is null")));
         }
     } catch (const std::exception& e) {
-        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.toString() + " " + e.what());
+        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.toString() +
+                 " " + e.what());
     } catch (...) {
         logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.toString());
     }

@@ -15,20 +15,21 @@ namespace billiard {
 // The one lobby remote-call client: calls go out one at a time in the order handed in, each limited
 // to 60,000 ms; negative envelope codes are announced and go to the fault callback.
 class RemotingClient {
-public:
+  public:
     static constexpr int64_t CALL_TIME_OUT_MS = 60000;
     using CallHandle = uint64_t;
 
     // What the client tells the rest of the game; the application wires these to the facade.
     struct Hooks {
-        std::function<void(int32_t code)> commVoFail;             // "COMM_VO_FAIL" with the code
-        std::function<void()> markOnline;                         // ConfigProxy.setHasInternet(true, true)
-        std::function<void(const std::string& line)> logAmf;      // amf category
-        std::function<void(const std::string& line)> logError;    // error category
+        std::function<void(int32_t code)> commVoFail;           // "COMM_VO_FAIL" with the code
+        std::function<void()> markOnline;                       // ConfigProxy.setHasInternet(true, true)
+        std::function<void(const std::string& line)> logAmf;    // amf category
+        std::function<void(const std::string& line)> logError;  // error category
     };
 
-    RemotingClient(std::string endPoint, std::string secureEndPoint, std::shared_ptr<RemotingTransport> transport,
-                   platform::TimerService& timers, Hooks hooks = {});
+    RemotingClient(std::string endPoint, std::string secureEndPoint,
+                   std::shared_ptr<RemotingTransport> transport, platform::TimerService& timers,
+                   Hooks hooks = {});
     ~RemotingClient();
     RemotingClient(const RemotingClient&) = delete;
     RemotingClient& operator=(const RemotingClient&) = delete;
@@ -36,8 +37,8 @@ public:
     // The client in use, or null before creation. Only the first creation takes effect.
     static RemotingClient* rc();
     static RemotingClient& create(std::string endPoint, std::string secureEndPoint,
-                                  std::shared_ptr<RemotingTransport> transport, platform::TimerService& timers,
-                                  Hooks hooks = {});
+                                  std::shared_ptr<RemotingTransport> transport,
+                                  platform::TimerService& timers, Hooks hooks = {});
     static void destroy();  // end of the run, and between tests
 
     static void setUseHttpsAll(bool value) { _useHttpsAll = value; }
@@ -57,7 +58,7 @@ public:
     bool inCall() const { return _inCall; }
     size_t queued() const { return _rcOptions.size(); }
 
-private:
+  private:
     struct Pending {
         CallHandle handle;
         RemotingClientOption option;

@@ -27,11 +27,12 @@ struct RemotingAnswer {
 // Sends one call to an endpoint. The AMF3-over-HTTP client and the tests' scripted double implement
 // it. Exactly one of the callbacks runs, later, never inside send(); after cancel() neither runs.
 class RemotingTransport {
-public:
+  public:
     using CallId = uint64_t;  // 0: refused at once
     virtual ~RemotingTransport() = default;
-    virtual CallId send(const std::string& endpointUrl, const std::string& destination, const std::string& method,
-                        const std::vector<RemoteValue>& params, std::function<void(RemotingAnswer)> onResult,
+    virtual CallId send(const std::string& endpointUrl, const std::string& destination,
+                        const std::string& method, const std::vector<RemoteValue>& params,
+                        std::function<void(RemotingAnswer)> onResult,
                         std::function<void(RemotingFault)> onFault) = 0;
     virtual void cancel(CallId id) = 0;
 };

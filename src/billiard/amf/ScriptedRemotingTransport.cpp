@@ -3,7 +3,8 @@
 namespace billiard {
 
 RemotingTransport::CallId ScriptedRemotingTransport::send(const std::string& endpointUrl,
-                                                          const std::string& destination, const std::string& method,
+                                                          const std::string& destination,
+                                                          const std::string& method,
                                                           const std::vector<RemoteValue>& params,
                                                           std::function<void(RemotingAnswer)> onResult,
                                                           std::function<void(RemotingFault)> onFault) {

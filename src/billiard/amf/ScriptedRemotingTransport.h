@@ -13,7 +13,7 @@ namespace billiard {
 // says so (or through a responder set for a method). Answers are delivered synchronously from the
 // test's call, which stands for the network phase of a frame.
 class ScriptedRemotingTransport final : public RemotingTransport {
-public:
+  public:
     struct Call {
         CallId id = 0;
         std::string endpointUrl;
@@ -54,7 +54,7 @@ public:
     // Refuse the next sends at once (the transport cannot start them).
     int refuseNext = 0;
 
-private:
+  private:
     bool deliver(size_t i, RemotingAnswer a);
     std::vector<Call> _calls;
     std::map<std::string, Responder> _responders;

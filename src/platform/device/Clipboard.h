@@ -6,7 +6,7 @@ namespace platform {
 
 // The system clipboard, plain text only.
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
     // false when the platform refused the text.
@@ -16,7 +16,7 @@ public:
 
 // Test double: an in-memory clipboard that can be told to refuse writes.
 class FakeClipboard final : public Clipboard {
-public:
+  public:
     void clear() override {
         _text.clear();
         ++clears;
@@ -31,7 +31,7 @@ public:
     bool refuse = false;
     int clears = 0;
 
-private:
+  private:
     std::string _text;
 };
 

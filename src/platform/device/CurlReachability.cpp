@@ -28,10 +28,12 @@ struct CurlReachabilityService::Impl {
 };
 
 namespace {
-size_t discardBody(char*, size_t size, size_t n, void*) { return size * n; }
+size_t discardBody(char*, size_t size, size_t n, void*) {
+    return size * n;
+}
 
 class CurlMonitor final : public ReachabilityMonitor {
-public:
+  public:
     CurlMonitor(std::weak_ptr<CurlReachabilityService::Impl> impl, std::string url)
         : _impl(std::move(impl)), _url(std::move(url)) {}
     ~CurlMonitor() override { stop(); }
@@ -63,7 +65,7 @@ public:
         _id = 0;
     }
 
-private:
+  private:
     std::weak_ptr<CurlReachabilityService::Impl> _impl;
     std::string _url;
     uint64_t _id = 0;

@@ -13,7 +13,7 @@ namespace platform {
 // the main loop's network phase so the frame never blocks. A 2xx or 3xx answer is "available";
 // any other answer or a transfer error is "unavailable".
 class CurlReachabilityService final : public ReachabilityService {
-public:
+  public:
     explicit CurlReachabilityService(long transferTimeoutMs = 10000);
     ~CurlReachabilityService() override;
     CurlReachabilityService(const CurlReachabilityService&) = delete;
@@ -29,7 +29,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> _impl;
     MainLoop* _loop = nullptr;
     MainLoop::HookId _hook = 0;

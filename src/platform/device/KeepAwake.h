@@ -4,7 +4,7 @@ namespace platform {
 
 // Keeps the screen from dimming on its own while the game needs it (an opponent's turn, a replay).
 class KeepAwake {
-public:
+  public:
     virtual ~KeepAwake() = default;
     // true: stay awake; false: the platform's normal idle behaviour returns.
     virtual void setKeepAwake(bool on) = 0;
@@ -12,7 +12,7 @@ public:
 
 // Test double: remembers the last request and counts requests.
 class FakeKeepAwake final : public KeepAwake {
-public:
+  public:
     void setKeepAwake(bool on) override {
         awake = on;
         ++calls;

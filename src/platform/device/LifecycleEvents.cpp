@@ -6,13 +6,20 @@ namespace platform {
 
 const char* lifecycleEventName(LifecycleEvent ev) {
     switch (ev) {
-        case LifecycleEvent::Activate: return "activate";
-        case LifecycleEvent::Deactivate: return "deactivate";
-        case LifecycleEvent::NetworkChange: return "networkChange";
-        case LifecycleEvent::Exiting: return "exiting";
-        case LifecycleEvent::Suspend: return "suspend";
-        case LifecycleEvent::UserIdle: return "userIdle";
-        case LifecycleEvent::UserPresent: return "userPresent";
+        case LifecycleEvent::Activate:
+            return "activate";
+        case LifecycleEvent::Deactivate:
+            return "deactivate";
+        case LifecycleEvent::NetworkChange:
+            return "networkChange";
+        case LifecycleEvent::Exiting:
+            return "exiting";
+        case LifecycleEvent::Suspend:
+            return "suspend";
+        case LifecycleEvent::UserIdle:
+            return "userIdle";
+        case LifecycleEvent::UserPresent:
+            return "userPresent";
     }
     return "unknown";
 }
@@ -24,15 +31,17 @@ LifecycleEvents::ListenerId LifecycleEvents::addListener(Listener fn) {
 }
 
 void LifecycleEvents::removeListener(ListenerId id) {
-    _listeners.erase(std::remove_if(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; }),
-                     _listeners.end());
+    _listeners.erase(
+        std::remove_if(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; }),
+        _listeners.end());
 }
 
 void LifecycleEvents::emit(LifecycleEvent ev) {
     // Copy first: a listener may unsubscribe itself or others during delivery.
     std::vector<Entry> snapshot = _listeners;
     for (const Entry& e : snapshot) {
-        bool live = std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry& x) { return x.id == e.id; });
+        bool live =
+            std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry& x) { return x.id == e.id; });
         if (live && e.fn) e.fn(ev);
     }
 }

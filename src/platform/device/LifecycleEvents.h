@@ -15,7 +15,7 @@ const char* lifecycleEventName(LifecycleEvent ev);
 // Dispatcher of lifecycle events. The platform adapter (SDL on the desktop and phones) calls emit;
 // tests call it directly. Listeners may add or remove listeners while an event is delivered.
 class LifecycleEvents {
-public:
+  public:
     using Listener = std::function<void(LifecycleEvent)>;
     using ListenerId = uint64_t;
 
@@ -24,7 +24,7 @@ public:
     size_t listenerCount() const { return _listeners.size(); }
     void emit(LifecycleEvent ev);
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener fn;

@@ -14,7 +14,9 @@ NetworkWatcher::NetworkWatcher(LifecycleEvents& events, TimerService& timers, in
     _timer = _timers->setInterval(periodMs, [this] { update(currentInterfaces()); });
 }
 
-NetworkWatcher::~NetworkWatcher() { _timers->cancel(_timer); }
+NetworkWatcher::~NetworkWatcher() {
+    _timers->cancel(_timer);
+}
 
 void NetworkWatcher::update(const std::set<std::string>& interfaces) {
     if (_primed && interfaces != _last) {

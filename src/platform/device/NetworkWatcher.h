@@ -12,7 +12,7 @@ namespace platform {
 // SDL has no network-change event; this polls the set of interfaces that are up with an address
 // and emits NetworkChange whenever it differs from the last poll.
 class NetworkWatcher {
-public:
+  public:
     NetworkWatcher(LifecycleEvents& events, TimerService& timers, int64_t periodMs = 3000);
     ~NetworkWatcher();
     NetworkWatcher(const NetworkWatcher&) = delete;
@@ -22,7 +22,7 @@ public:
     void update(const std::set<std::string>& interfaces);
     static std::set<std::string> currentInterfaces();
 
-private:
+  private:
     LifecycleEvents* _events;
     TimerService* _timers;
     TimerId _timer = 0;

@@ -4,7 +4,7 @@ namespace platform {
 
 namespace {
 class FakeMonitor final : public ReachabilityMonitor {
-public:
+  public:
     explicit FakeMonitor(std::shared_ptr<FakeReachabilityService::Probe> p) : _p(std::move(p)) {}
     ~FakeMonitor() override { stop(); }
     void start(StatusFn onStatus) override {
@@ -16,7 +16,7 @@ public:
         _p->onStatus = nullptr;
     }
 
-private:
+  private:
     std::shared_ptr<FakeReachabilityService::Probe> _p;
 };
 }  // namespace

@@ -10,7 +10,7 @@ namespace platform {
 // One reachability check of a URL. start() reports at most once, later, never inside start();
 // stop() drops any report still to come. Each probe owns its own monitor.
 class ReachabilityMonitor {
-public:
+  public:
     using StatusFn = std::function<void(bool available)>;
     virtual ~ReachabilityMonitor() = default;
     virtual void start(StatusFn onStatus) = 0;
@@ -18,14 +18,14 @@ public:
 };
 
 class ReachabilityService {
-public:
+  public:
     virtual ~ReachabilityService() = default;
     virtual std::unique_ptr<ReachabilityMonitor> createMonitor(const std::string& url) = 0;
 };
 
 // Test double: records every monitor it hands out; a test answers them by index.
 class FakeReachabilityService final : public ReachabilityService {
-public:
+  public:
     struct Probe {
         std::string url;
         bool started = false;
@@ -41,7 +41,7 @@ public:
     // Reports to every live probe.
     void reportAll(bool available);
 
-private:
+  private:
     std::vector<std::shared_ptr<Probe>> _probes;
 };
 

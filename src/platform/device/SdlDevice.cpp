@@ -11,9 +11,13 @@ void SdlKeepAwake::setKeepAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
-void SdlClipboard::clear() { SDL_SetClipboardText(""); }
+void SdlClipboard::clear() {
+    SDL_SetClipboardText("");
+}
 
-bool SdlClipboard::setText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+bool SdlClipboard::setText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
 
 std::string SdlClipboard::text() const {
     char* t = SDL_GetClipboardText();
@@ -30,10 +34,16 @@ void SdlLifecycleAdapter::setActive(bool on) {
 
 bool SdlLifecycleAdapter::handle(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_APP_DIDENTERFOREGROUND: setActive(true); return true;
-        case SDL_APP_WILLENTERBACKGROUND: setActive(false); return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            return true;
         case SDL_APP_TERMINATING:
-        case SDL_QUIT: _events->emit(LifecycleEvent::Exiting); return true;
+        case SDL_QUIT:
+            _events->emit(LifecycleEvent::Exiting);
+            return true;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 setActive(true);
@@ -44,7 +54,8 @@ bool SdlLifecycleAdapter::handle(const SDL_Event& ev) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -12,13 +12,13 @@ namespace platform {
 
 // Keep-awake through SDL's screen saver switch.
 class SdlKeepAwake final : public KeepAwake {
-public:
+  public:
     void setKeepAwake(bool on) override;
 };
 
 // The system clipboard through SDL (needs the video subsystem; without it every write is refused).
 class SdlClipboard final : public Clipboard {
-public:
+  public:
     void clear() override;
     bool setText(const std::string& text) override;
     std::string text() const override;
@@ -27,13 +27,13 @@ public:
 // Turns SDL's application and window-focus events into lifecycle events. Phones send both kinds
 // for one transition, so a repeat of the current state is dropped.
 class SdlLifecycleAdapter {
-public:
+  public:
     explicit SdlLifecycleAdapter(LifecycleEvents& events) : _events(&events) {}
     // true when the event was a lifecycle event.
     bool handle(const SDL_Event& ev);
     bool active() const { return _active; }
 
-private:
+  private:
     void setActive(bool on);
     LifecycleEvents* _events;
     bool _active = true;

@@ -36,8 +36,12 @@ struct ClientFixture : ::testing::Test {
         o.destination = "otherRomting";
         o.method = method;
         o.inSecure = secure;
-        o.resultFunc = [this, method](const RemoteValue& v) { log.push_back(method + " result " + remoteValueText(v)); };
-        o.faultFunc = [this, method](const RemotingFaultValue& f) { log.push_back(method + " fault " + f.text()); };
+        o.resultFunc = [this, method](const RemoteValue& v) {
+            log.push_back(method + " result " + remoteValueText(v));
+        };
+        o.faultFunc = [this, method](const RemotingFaultValue& f) {
+            log.push_back(method + " fault " + f.text());
+        };
         return o;
     }
     void tick(int64_t ms) {
@@ -194,8 +198,8 @@ TEST_F(ClientFixture, RemotingTableWireForms) {
     server->answerPending(RemoteValue());
     Remoting::facebookUserLogout("dev", "caps", "1.24.1", nullptr, nullptr);
     server->answerPending(RemoteValue());
-    Remoting::postBallMoveBigError1175(1, RemoteValue(), 0, RemoteValue(std::string("d")), RemoteValue(), RemoteValue(),
-                                       22, 3, "caps", nullptr, nullptr);
+    Remoting::postBallMoveBigError1175(1, RemoteValue(), 0, RemoteValue(std::string("d")), RemoteValue(),
+                                       RemoteValue(), 22, 3, "caps", nullptr, nullptr);
     server->answerPending(RemoteValue());
     Remoting::getSelf(nullptr);
     server->answerPending(RemoteValue());

@@ -108,13 +108,16 @@ TEST(FakeReachability, ReportsOnlyToLiveStartedProbes) {
 
 // A local HTTP server stands in for the monitor page.
 class CurlReachabilityTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        server.Get("/check.html", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+        server.Get("/check.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("ok", "text/plain");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     void TearDown() override {
         server.stop();

@@ -27,9 +27,15 @@ void error(const std::string& s) {
 }
 }  // namespace
 
-void BigErrorCommand::setup(Services s) { services() = std::move(s); }
-void BigErrorCommand::resetReportCount() { g_reports = 0; }
-int BigErrorCommand::reportsSent() { return g_reports; }
+void BigErrorCommand::setup(Services s) {
+    services() = std::move(s);
+}
+void BigErrorCommand::resetReportCount() {
+    g_reports = 0;
+}
+int BigErrorCommand::reportsSent() {
+    return g_reports;
+}
 
 void BigErrorCommand::execute(const platform::mvc::Notification& note) {
     using F = VarevedGameFacade;
@@ -72,8 +78,12 @@ void BigErrorCommand::execute(const platform::mvc::Notification& note) {
                 rounds ? RemoteValue(rounds->hitDatas) : RemoteValue(),
                 svc.deviceType ? svc.deviceType() : CC::clientDeviceType(), EngineConfig::ENGINE_VERSION,
                 svc.capabilities ? svc.capabilities() : std::string(),
-                [](const RemoteValue& r) { info("BigErrorCommand Remoting.postMoveError " + remoteValueText(r)); },
-                [](const RemotingFaultValue& f) { error("BigErrorCommand Remoting.postMoveError " + f.text()); });
+                [](const RemoteValue& r) {
+                    info("BigErrorCommand Remoting.postMoveError " + remoteValueText(r));
+                },
+                [](const RemotingFaultValue& f) {
+                    error("BigErrorCommand Remoting.postMoveError " + f.text());
+                });
         }
     } catch (const std::exception& e) {
         error(std::string("BigErrorCommand execute ") + e.what());

@@ -13,7 +13,7 @@ namespace billiard {
 // "BIG_GAME_ERROR" with a MoveErrorVo: reports a broken game state to the lobby server and, when
 // the record asks, ends the match and returns to the lobby.
 class BigErrorCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     // Reports per run, the same budget as reports of uncaught errors: a state that breaks in a loop
     // must not flood the server.
     static constexpr int MAX_REPORTS_PER_RUN = 11;

@@ -38,7 +38,9 @@ void CheckSyncReturnDatasCommand::execute(const platform::mvc::Notification& not
                 sendNotification(F::CHECK_LEVEL_UP_AWARD);
                 break;
             case 301:
-            case 302: sendNotification(F::CHECK_LEVEL_UP_AWARD); break;
+            case 302:
+                sendNotification(F::CHECK_LEVEL_UP_AWARD);
+                break;
             case 703: {
                 auto id = static_cast<uint32_t>(AmfFields::toInt32(datasNumber(*s)));
                 if (env.setNewReviewId) env.setNewReviewId(s->hash(), id);
@@ -46,7 +48,8 @@ void CheckSyncReturnDatasCommand::execute(const platform::mvc::Notification& not
                 sendNotification(F::REVIEW_UPDATE_NEW_SAVED_ID);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

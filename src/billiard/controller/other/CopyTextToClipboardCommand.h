@@ -11,7 +11,7 @@ namespace billiard {
 // "COPY_TEXT_TO_CLIPBOARD" with a text: puts it on the system clipboard and confirms with a top
 // notice; a body that is not a text, or a refused write, shows nothing.
 class CopyTextToClipboardCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     // The application installs the clipboard and how a top notice is shown.
     static void setup(platform::Clipboard* clipboard, std::function<void(const std::string&)> showTopTips);
     void execute(const platform::mvc::Notification& note) override;

@@ -6,7 +6,7 @@ namespace billiard {
 
 // "GET_SELF": refreshes the own record from the lobby server.
 class GetSelfCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     void execute(const platform::mvc::Notification& note) override;
 };
 

@@ -60,7 +60,9 @@ void InternetChecker::reset() {
     s.monitorUrl = nullptr;
 }
 
-size_t InternetChecker::liveProbes() { return state().probes.size(); }
+size_t InternetChecker::liveProbes() {
+    return state().probes.size();
+}
 
 void InternetChecker::checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut) {
     auto& s = state();

@@ -12,7 +12,7 @@ namespace billiard {
 // The reachability probe before every log-in and after network changes. MobileUtils.checkInternet
 // forwards here.
 class InternetChecker {
-public:
+  public:
     // Installed at application ready: the probe service, the timers and the monitor address
     // (ServerConfigProxy.getMonitorUrl).
     static void setup(platform::ReachabilityService* service, platform::TimerService* timers,

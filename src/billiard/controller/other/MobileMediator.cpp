@@ -22,10 +22,17 @@ MobileMediator::MobileMediator(Services services) : Mediator(NAME), _s(std::move
     if (_s.lifecycle) {
         _listener = _s.lifecycle->addListener([this](platform::LifecycleEvent ev) {
             switch (ev) {
-                case platform::LifecycleEvent::Activate: onActivate(); break;
-                case platform::LifecycleEvent::Deactivate: onDeactivate(); break;
-                case platform::LifecycleEvent::NetworkChange: onNetworkChange(); break;
-                default: break;  // exiting, suspend, idle, present: nothing to do
+                case platform::LifecycleEvent::Activate:
+                    onActivate();
+                    break;
+                case platform::LifecycleEvent::Deactivate:
+                    onDeactivate();
+                    break;
+                case platform::LifecycleEvent::NetworkChange:
+                    onNetworkChange();
+                    break;
+                default:
+                    break;  // exiting, suspend, idle, present: nothing to do
             }
         });
     }
@@ -39,13 +46,17 @@ MobileMediator::~MobileMediator() {
     if (g_mediator == this) g_mediator = nullptr;
 }
 
-MobileMediator* MobileMediator::medaitor() { return g_mediator; }
+MobileMediator* MobileMediator::medaitor() {
+    return g_mediator;
+}
 
 platform::TimerService& MobileMediator::timers() const {
     return _s.timers ? *_s.timers : platform::MainLoop::instance().timers();
 }
 
-int64_t MobileMediator::nowMs() const { return _s.msClock ? _s.msClock() : platform::MainLoop::instance().nowMs(); }
+int64_t MobileMediator::nowMs() const {
+    return _s.msClock ? _s.msClock() : platform::MainLoop::instance().nowMs();
+}
 
 std::vector<std::string> MobileMediator::listNotificationInterests() const {
     return {F::KEEP_DEVICE_WAKE_UP, F::TRACKER_PAGE,  F::TRACKER_ACTION, F::SHOW_UPGRADE_DIALOG,
@@ -64,7 +75,8 @@ void MobileMediator::handleNotification(const platform::mvc::Notification& note)
         showUpgradeDialog(note.body());
     } else if (n == F::START_IAP_PURCHASE) {
         const auto* product = note.bodyAs<std::string>();
-        if (product && _s.hasIapService && _s.hasIapService() && _s.startIapPurchase) _s.startIapPurchase(*product);
+        if (product && _s.hasIapService && _s.hasIapService() && _s.startIapPurchase)
+            _s.startIapPurchase(*product);
     } else if (n == F::MOBILE_LOGOUT) {
         logout();
     } else if (n == F::FEED_START_SHOW) {

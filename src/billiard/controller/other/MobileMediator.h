@@ -29,7 +29,7 @@ struct SystemInfoRequest {
 // Turns the application's lifecycle into notifications and serves device-level requests:
 // keep-awake, analytics, the upgrade prompt, the purchase start, the log-out and the share fallback.
 class MobileMediator : public platform::mvc::Mediator {
-public:
+  public:
     static constexpr const char* NAME = "MobileMediator";
     static constexpr int64_t _NEED_LOGIN_TIME = 900000;
     static constexpr int64_t NETWORK_CHECK_DELAY_MS = 10000;
@@ -39,15 +39,15 @@ public:
         platform::LifecycleEvents* lifecycle = nullptr;
         platform::KeepAwake* keepAwake = nullptr;
         platform::TimerService* timers = nullptr;  // the main loop's when not set
-        std::function<int64_t()> msClock;           // the main loop's when not set
+        std::function<int64_t()> msClock;          // the main loop's when not set
         bool isIos = false;
         bool isAndroid = true;
 
         std::function<void(const std::string&)> logInfo;
         std::function<void(const std::string&)> logError;
-        std::function<void()> saveDebugTxt;                               // SOProxy.saveDebugTxt
-        std::function<void(bool answer)> setHasInternet;                 // ConfigProxy.setHasInternet(answer, true)
-        std::function<void(std::function<void(bool)>)> checkInternet;   // InternetChecker when not set
+        std::function<void()> saveDebugTxt;               // SOProxy.saveDebugTxt
+        std::function<void(bool answer)> setHasInternet;  // ConfigProxy.setHasInternet(answer, true)
+        std::function<void(std::function<void(bool)>)> checkInternet;  // InternetChecker when not set
         std::function<void(const std::string&)> trackerPage;
         std::function<void(const std::any&)> trackerAction;
         std::function<bool()> hasIapService;
@@ -65,7 +65,8 @@ public:
         std::function<std::string()> capabilities;
         std::function<std::string()> clientFullVerStr;  // CC when not set
         // The share fallback: name and description of a PostFeedVo body, none for another body
-        std::function<std::optional<std::pair<std::string, std::string>>(const std::any&)> feedNameAndDescription;
+        std::function<std::optional<std::pair<std::string, std::string>>(const std::any&)>
+            feedNameAndDescription;
     };
 
     explicit MobileMediator(Services services);
@@ -82,7 +83,7 @@ public:
     void onDeactivate();
     void onNetworkChange();
 
-private:
+  private:
     platform::TimerService& timers() const;
     int64_t nowMs() const;
     void keepWakeUp(const std::any& body);

@@ -17,9 +17,15 @@
 namespace billiard {
 
 namespace {
-ConfigProxy* config() { return ConfigProxy::proxy(); }
-void info(const std::string& s) { DebugMediator::info(s); }
-void error(const std::string& s) { DebugMediator::error(s); }
+ConfigProxy* config() {
+    return ConfigProxy::proxy();
+}
+void info(const std::string& s) {
+    DebugMediator::info(s);
+}
+void error(const std::string& s) {
+    DebugMediator::error(s);
+}
 }  // namespace
 
 void PlayerWiring::showTopTips(const std::string& text) {
@@ -145,8 +151,10 @@ MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents*
     };
     s.uuid = [] { return config() ? config()->uuid() : std::string(); };
     s.clientFullVerStr = [] { return CC::clientFullVerStr(); };
-    s.feedNameAndDescription = [](const std::any& body) -> std::optional<std::pair<std::string, std::string>> {
-        if (auto p = std::any_cast<std::shared_ptr<PostFeedVo>>(&body); p && *p) return std::make_pair((*p)->name, (*p)->description);
+    s.feedNameAndDescription =
+        [](const std::any& body) -> std::optional<std::pair<std::string, std::string>> {
+        if (auto p = std::any_cast<std::shared_ptr<PostFeedVo>>(&body); p && *p)
+            return std::make_pair((*p)->name, (*p)->description);
         if (auto v = std::any_cast<PostFeedVo>(&body)) return std::make_pair(v->name, v->description);
         return std::nullopt;
     };

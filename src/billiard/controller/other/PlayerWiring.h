@@ -16,7 +16,7 @@ namespace billiard {
 // language texts and the logger. Entries whose owners come with later parts of the game (tasks,
 // cues, tricks, rooms, reviews, dialogs, analytics) stay unset until those owners exist.
 class PlayerWiring {
-public:
+  public:
     // "SHOW_TOP_TIPS" with a notice of the text.
     static void showTopTips(const std::string& text);
 
@@ -24,7 +24,8 @@ public:
     // The player's stores on SOProxy's database; null when SOProxy has none.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();
-    static MobileMediator::Services mobileServices(platform::LifecycleEvents* lifecycle, platform::KeepAwake* keepAwake);
+    static MobileMediator::Services mobileServices(platform::LifecycleEvents* lifecycle,
+                                                   platform::KeepAwake* keepAwake);
     static BigErrorCommand::Services bigErrorServices();
     // The configuration's local-games limit and notice threshold go to the player data.
     static void connectConfig(class PlayerProxy& player);

@@ -25,14 +25,16 @@ std::shared_ptr<platform::SharedStore> DatabasePlayerStore::userStore(const std:
     return s;
 }
 
-std::optional<RemoteValue> DatabasePlayerStore::getUserConfig(const std::string& userId, const std::string& key) {
+std::optional<RemoteValue> DatabasePlayerStore::getUserConfig(const std::string& userId,
+                                                              const std::string& key) {
     auto s = userStore(userId);
     if (!s) return std::nullopt;
     auto v = s->get(key);
     return v ? *v : RemoteValue();
 }
 
-bool DatabasePlayerStore::setUserConfig(const std::string& userId, const std::string& key, const RemoteValue& value) {
+bool DatabasePlayerStore::setUserConfig(const std::string& userId, const std::string& key,
+                                        const RemoteValue& value) {
     auto s = userStore(userId);
     if (!s) return false;
     return s->set(key, value.isNone() ? std::nullopt : std::optional<RemoteValue>(value));

@@ -12,7 +12,7 @@ namespace billiard {
 // The player's stores on the game's SQLite database: the common store "pool_config" and one store
 // per user id. Every set is committed before it returns.
 class DatabasePlayerStore final : public PlayerStore {
-public:
+  public:
     static constexpr const char* COMMON_STORE = "pool_config";
 
     explicit DatabasePlayerStore(std::shared_ptr<platform::StoreDatabase> db);
@@ -22,7 +22,7 @@ public:
     std::optional<RemoteValue> getUserConfig(const std::string& userId, const std::string& key) override;
     bool setUserConfig(const std::string& userId, const std::string& key, const RemoteValue& value) override;
 
-private:
+  private:
     std::shared_ptr<platform::SharedStore> userStore(const std::string& userId);
 
     std::shared_ptr<platform::StoreDatabase> _db;

@@ -6,9 +6,9 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
+#include "billiard/configs/S.h"
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/Md5.h"
-#include "billiard/configs/S.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -28,7 +28,9 @@ std::optional<int32_t> parseInt(const std::string& s) {
     return v;
 }
 
-bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+bool startsWith(const std::string& s, const char* p) {
+    return s.rfind(p, 0) == 0;
+}
 }  // namespace
 
 void PlayerEnv::fillClocks() {
@@ -50,7 +52,9 @@ PlayerProxy::~PlayerProxy() {
     if (g_proxy == this) g_proxy = nullptr;
 }
 
-PlayerProxy* PlayerProxy::proxy() { return g_proxy; }
+PlayerProxy* PlayerProxy::proxy() {
+    return g_proxy;
+}
 
 void PlayerProxy::logInfo(const std::string& s) const {
     if (_env.logInfo) _env.logInfo(s);
@@ -58,12 +62,18 @@ void PlayerProxy::logInfo(const std::string& s) const {
 void PlayerProxy::logError(const std::string& s) const {
     if (_env.logError) _env.logError(s);
 }
-std::string PlayerProxy::text(const std::string& name) const { return _env.text ? _env.text(name) : std::string(); }
-int64_t PlayerProxy::nowMs() const { return _env.msClock(); }
+std::string PlayerProxy::text(const std::string& name) const {
+    return _env.text ? _env.text(name) : std::string();
+}
+int64_t PlayerProxy::nowMs() const {
+    return _env.msClock();
+}
 platform::TimerService& PlayerProxy::timers() const {
     return _env.timers ? *_env.timers : platform::MainLoop::instance().timers();
 }
-std::string PlayerProxy::currentAccount() const { return _selfClone ? _selfClone->userId : std::string(); }
+std::string PlayerProxy::currentAccount() const {
+    return _selfClone ? _selfClone->userId : std::string();
+}
 
 // ---------------------------------------------------------------- the own record
 
@@ -81,7 +91,8 @@ void PlayerProxy::setSelf(UserInfoVoPtr value) {
     if (_selfClone) {
         int32_t normal = value->normalTaskId == _selfClone->normalTaskId + 1 ? _selfClone->normalTaskId : -1;
         int32_t daily = value->dailyTaskId == _selfClone->dailyTaskId + 1 ? _selfClone->dailyTaskId : -1;
-        if ((normal >= 0 || daily >= 0) && _env.showTaskInfoOnTopTips) _env.showTaskInfoOnTopTips(normal, daily);
+        if ((normal >= 0 || daily >= 0) && _env.showTaskInfoOnTopTips)
+            _env.showTaskInfoOnTopTips(normal, daily);
     }
     const std::string previousId = currentAccount();
 
@@ -135,9 +146,15 @@ void PlayerProxy::initLocalSelf() {
     _selfClone = u->clone();
 }
 
-int32_t PlayerProxy::getDiamonds() const { return _selfClone ? _selfClone->diamond : 0; }
-int32_t PlayerProxy::getCoins() const { return _selfClone ? _selfClone->coin : 0; }
-std::string PlayerProxy::getUsername() const { return _selfClone ? _selfClone->username : ""; }
+int32_t PlayerProxy::getDiamonds() const {
+    return _selfClone ? _selfClone->diamond : 0;
+}
+int32_t PlayerProxy::getCoins() const {
+    return _selfClone ? _selfClone->coin : 0;
+}
+std::string PlayerProxy::getUsername() const {
+    return _selfClone ? _selfClone->username : "";
+}
 
 std::vector<int32_t> PlayerProxy::getAimTools() const {
     std::vector<int32_t> out{0, 0, 0};
@@ -172,8 +189,12 @@ void PlayerProxy::setUserGoldenCoin(const std::string& userId, int32_t coin) {
     }
 }
 
-void PlayerProxy::setSelfCoins(int32_t coin) { setUserGoldenCoin(currentAccount(), coin); }
-void PlayerProxy::changeSelfCoin(int32_t val) { setSelfCoins(getCoins() + val); }
+void PlayerProxy::setSelfCoins(int32_t coin) {
+    setUserGoldenCoin(currentAccount(), coin);
+}
+void PlayerProxy::changeSelfCoin(int32_t val) {
+    setSelfCoins(getCoins() + val);
+}
 
 void PlayerProxy::addExp(int32_t val) {
     if (!_selfClone) return;
@@ -212,9 +233,15 @@ void PlayerProxy::renewLastLvl() {
 
 // ---------------------------------------------------------------- account type
 
-bool PlayerProxy::isFacebook(const std::string& uId) { return startsWith(uId, "100"); }
-bool PlayerProxy::isWeibo(const std::string& uId) { return startsWith(uId, "400"); }
-bool PlayerProxy::isQq(const std::string& uId) { return startsWith(uId, "500"); }
+bool PlayerProxy::isFacebook(const std::string& uId) {
+    return startsWith(uId, "100");
+}
+bool PlayerProxy::isWeibo(const std::string& uId) {
+    return startsWith(uId, "400");
+}
+bool PlayerProxy::isQq(const std::string& uId) {
+    return startsWith(uId, "500");
+}
 
 std::string PlayerProxy::userTypeTextName(const std::string& userId) {
     if (isFacebook(userId)) return "userTypeFacebook";
@@ -223,12 +250,24 @@ std::string PlayerProxy::userTypeTextName(const std::string& userId) {
     return "userTypeGuest";
 }
 
-std::string PlayerProxy::getUserTypeName(const std::string& userId) const { return text(userTypeTextName(userId)); }
-std::string PlayerProxy::getUserTypeName() const { return getUserTypeName(currentAccount()); }
-bool PlayerProxy::isFacebookUser() const { return isFacebook(currentAccount()); }
-bool PlayerProxy::isWeiboUser() const { return isWeibo(currentAccount()); }
-bool PlayerProxy::isQQUser() const { return isQq(currentAccount()); }
-bool PlayerProxy::isSocialUser() const { return isFacebookUser() || isWeiboUser() || isQQUser(); }
+std::string PlayerProxy::getUserTypeName(const std::string& userId) const {
+    return text(userTypeTextName(userId));
+}
+std::string PlayerProxy::getUserTypeName() const {
+    return getUserTypeName(currentAccount());
+}
+bool PlayerProxy::isFacebookUser() const {
+    return isFacebook(currentAccount());
+}
+bool PlayerProxy::isWeiboUser() const {
+    return isWeibo(currentAccount());
+}
+bool PlayerProxy::isQQUser() const {
+    return isQq(currentAccount());
+}
+bool PlayerProxy::isSocialUser() const {
+    return isFacebookUser() || isWeiboUser() || isQQUser();
+}
 
 // ---------------------------------------------------------------- hearts
 
@@ -260,9 +299,13 @@ bool PlayerProxy::isMaxHeart() const {
     return _selfClone->heart >= (_env.maxHeartByExp ? _env.maxHeartByExp(_selfClone->exp) : 0);
 }
 
-int64_t PlayerProxy::getHeartRecoverLeftTime() const { return _heartLeftTime - (nowMs() - _heartUpdateTime); }
+int64_t PlayerProxy::getHeartRecoverLeftTime() const {
+    return _heartLeftTime - (nowMs() - _heartUpdateTime);
+}
 
-bool PlayerProxy::heartTimerRunning() const { return _heartTimer && timers().isActive(_heartTimer); }
+bool PlayerProxy::heartTimerRunning() const {
+    return _heartTimer && timers().isActive(_heartTimer);
+}
 
 void PlayerProxy::heartUpdate() {
     timers().cancel(_heartTimer);
@@ -304,7 +347,8 @@ void PlayerProxy::onHeartTimer() {
 
 void PlayerProxy::setOpponent(UserInfoVoPtr value) {
     if (value) {
-        logInfo("OPPONENT USER_ID:" + value->userId + " " + value->username + " " + std::to_string(value->coin));
+        logInfo("OPPONENT USER_ID:" + value->userId + " " + value->username + " " +
+                std::to_string(value->coin));
     }
     _opponent = value;
     sendNotification(F::UPDATE_OPPONENT_INFO, value);
@@ -374,7 +418,8 @@ void PlayerProxy::setLeaderboardValue(const std::string& key, int32_t value) {
     // A fresh node, so the stored value is replaced as a whole.
     auto copy = std::make_shared<platform::AmfObject>(*lb.asObject());
     copy->set(key, value);
-    if (!_store->setConfig(GC_LEADERBOARD_KEY, RemoteValue(copy))) logError("setConfigToSO " + std::string(GC_LEADERBOARD_KEY));
+    if (!_store->setConfig(GC_LEADERBOARD_KEY, RemoteValue(copy)))
+        logError("setConfigToSO " + std::string(GC_LEADERBOARD_KEY));
 }
 
 void PlayerProxy::postLBWinCoins(int32_t winCoins) {
@@ -430,8 +475,8 @@ std::optional<std::vector<std::string>> PlayerProxy::getBuddyIds() const {
 
 void PlayerProxy::checkMerge(bool showDialog) {
     const bool merged = _env.isMerge && _env.isMerge();
-    logInfo(std::string("checkMerge ") + (_env.isMobile ? "true" : "false") + " " + (isGusetUser() ? "true" : "false") +
-            " " + (merged ? "true" : "false"));
+    logInfo(std::string("checkMerge ") + (_env.isMobile ? "true" : "false") + " " +
+            (isGusetUser() ? "true" : "false") + " " + (merged ? "true" : "false"));
     if (!_env.isMobile || !isSocialUser() || merged) return;
     Remoting::canMerge(
         [this, showDialog](const RemoteValue& v) {
@@ -458,7 +503,8 @@ void PlayerProxy::setAdminRole(std::vector<std::string> value) {
 }
 
 bool PlayerProxy::isTrickEditor() const {
-    return _adminRole && std::find(_adminRole->begin(), _adminRole->end(), "trickEditor") != _adminRole->end();
+    return _adminRole &&
+           std::find(_adminRole->begin(), _adminRole->end(), "trickEditor") != _adminRole->end();
 }
 
 bool PlayerProxy::ctrUserRing() {
@@ -564,7 +610,8 @@ std::vector<SyncDatasVoPtr> PlayerProxy::readStoredQueue() {
     }
     if (dropped) {
         // One bad element must not cost the player the rest of the queue.
-        logError("SYNC_DATAS holds " + std::to_string(dropped) + " element(s) that are not sync records; dropped");
+        logError("SYNC_DATAS holds " + std::to_string(dropped) +
+                 " element(s) that are not sync records; dropped");
         writeStoredQueue(out);
     }
     return out;
@@ -580,7 +627,9 @@ void PlayerProxy::writeStoredQueue(const std::vector<SyncDatasVoPtr>& queue) {
     if (!_store->setConfig(SYNC_DATAS_KEY, v)) logError("setConfigToSO SYNC_DATAS write failed");
 }
 
-std::vector<SyncDatasVoPtr> PlayerProxy::storedSyncDatas() { return readStoredQueue(); }
+std::vector<SyncDatasVoPtr> PlayerProxy::storedSyncDatas() {
+    return readStoredQueue();
+}
 
 void PlayerProxy::mergeIntoStoredQueue(const std::vector<SyncDatasVoPtr>& list) {
     if (list.empty()) return;
@@ -588,7 +637,8 @@ void PlayerProxy::mergeIntoStoredQueue(const std::vector<SyncDatasVoPtr>& list) 
     bool changed = false;
     for (const auto& s : list) {
         if (!s) continue;
-        bool known = std::any_of(queue.begin(), queue.end(), [&](const SyncDatasVoPtr& q) { return q->hash() == s->hash(); });
+        bool known = std::any_of(queue.begin(), queue.end(),
+                                 [&](const SyncDatasVoPtr& q) { return q->hash() == s->hash(); });
         if (known) continue;
         queue.push_back(s);
         changed = true;
@@ -621,7 +671,9 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
             break;
         }
         case 131:
-        case 132: d.datas = RemoteDate{now}; break;
+        case 132:
+            d.datas = RemoteDate{now};
+            break;
         case 152: {
             const std::string s = d.datasText();
             size_t comma = s.find(',');
@@ -635,7 +687,9 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
                 logError("SYNC 152 without a readable forfeit: " + s);
             break;
         }
-        case 231: setSelfCoins(getCoins() + d.getCoins); break;
+        case 231:
+            setSelfCoins(getCoins() + d.getCoins);
+            break;
         case 301:
         case 302: {
             AmfFields task(d.datas);
@@ -643,7 +697,8 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
             const int32_t id = task.i32("id");
             const int32_t complete = task.i32("completeVal");
             if (complete >= task.i32("targetVal")) {
-                auto& pay = d.dataType == 301 ? _env.payAndStartNextNormalTask : _env.payAndStartNextDailyTask;
+                auto& pay =
+                    d.dataType == 301 ? _env.payAndStartNextNormalTask : _env.payAndStartNextDailyTask;
                 if (pay) pay();
             }
             std::string txt = std::to_string(id) + "," + std::to_string(complete);
@@ -669,13 +724,15 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
             break;
         }
         case 511: {
-            int32_t id = d.datas.isNumber() ? AmfFields::toInt32(d.datas.toNumber()) : parseInt(d.datasText()).value_or(0);
+            int32_t id = d.datas.isNumber() ? AmfFields::toInt32(d.datas.toNumber())
+                                            : parseInt(d.datasText()).value_or(0);
             if (_env.addDelTrickId) _env.addDelTrickId(id);
             sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
             if (_env.showMyTrichshotDialog) _env.showMyTrichshotDialog();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -686,8 +743,8 @@ void PlayerProxy::addSyncDatas(std::vector<SyncDatasVoPtr> datas, bool withCueDa
         if (!d) continue;
         applyLocalEffect(*d);
         if (!d->hasHash()) {
-            d->setHash(Md5::hex(getUsername() + std::to_string(d->dataType) + std::to_string(_env.wallClock()) +
-                                numberText(_env.random())));
+            d->setHash(Md5::hex(getUsername() + std::to_string(d->dataType) +
+                                std::to_string(_env.wallClock()) + numberText(_env.random())));
         }
         if (d->ownerUserId.empty()) d->ownerUserId = account;
         list.push_back(d);
@@ -705,7 +762,8 @@ void PlayerProxy::addSyncDatas(std::vector<SyncDatasVoPtr> datas, bool withCueDa
             ReturnSyncDataVo answer = ReturnSyncDataVo::fromAmf(v);
             if (answer.userinfoVo) {
                 sendNotification(F::SYNC_DATAS_SUCCESS, answer.syncDatas);
-                updateSelfAndClearPostedSyncDatas(answer.userinfoVo, answer.syncDatas, *postIds, SyncOrigin::OwnPost);
+                updateSelfAndClearPostedSyncDatas(answer.userinfoVo, answer.syncDatas, *postIds,
+                                                  SyncOrigin::OwnPost);
             } else {
                 postSyncFaild(*postIds);
                 sendNotification(F::SYNC_DATAS_FAULT);
@@ -717,8 +775,8 @@ void PlayerProxy::addSyncDatas(std::vector<SyncDatasVoPtr> datas, bool withCueDa
         });
 }
 
-std::optional<std::vector<SyncDatasVoPtr>> PlayerProxy::getSyncDatasToPostServer(std::vector<std::string>& postIds,
-                                                                                 bool withCueDatas) {
+std::optional<std::vector<SyncDatasVoPtr>> PlayerProxy::getSyncDatasToPostServer(
+    std::vector<std::string>& postIds, bool withCueDatas) {
     const std::string account = currentAccount();
     RemoteValue raw = _store->getConfig(SYNC_DATAS_KEY);
     std::vector<SyncDatasVoPtr> candidates = readStoredQueue();
@@ -742,7 +800,9 @@ std::optional<std::vector<SyncDatasVoPtr>> PlayerProxy::getSyncDatasToPostServer
     for (const auto& s : candidates) {
         const std::string& h = s->hash();
         if (!s->ownerUserId.empty() && s->ownerUserId != account) continue;  // another account's record waits
-        if (std::find(_postedSyncDataHashs.begin(), _postedSyncDataHashs.end(), h) != _postedSyncDataHashs.end()) continue;
+        if (std::find(_postedSyncDataHashs.begin(), _postedSyncDataHashs.end(), h) !=
+            _postedSyncDataHashs.end())
+            continue;
         if (std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
         seen.push_back(h);
         _postedSyncDataHashs.push_back(h);
@@ -758,11 +818,13 @@ void PlayerProxy::releaseInFlight(const std::string& hash) {
     if (it != _postedSyncDataHashs.end()) _postedSyncDataHashs.erase(it);
 }
 
-void PlayerProxy::updateSelfAndClearPostedSyncDatas(UserInfoVoPtr uVo, const std::vector<SyncDatasVoPtr>& syncDatas,
+void PlayerProxy::updateSelfAndClearPostedSyncDatas(UserInfoVoPtr uVo,
+                                                    const std::vector<SyncDatasVoPtr>& syncDatas,
                                                     std::vector<std::string>& postIds, SyncOrigin origin) {
     // Confirmations through a log-in or the shop carry new server ids just as the own post does;
     // the records' owners must hear of them, or the next save posts a duplicate.
-    if (origin == SyncOrigin::Carrier && !syncDatas.empty()) sendNotification(F::SYNC_DATAS_SUCCESS, syncDatas);
+    if (origin == SyncOrigin::Carrier && !syncDatas.empty())
+        sendNotification(F::SYNC_DATAS_SUCCESS, syncDatas);
     if (uVo) setSelf(uVo);
     if (!syncDatas.empty()) {
         if (_env.clearCueSyncDatas) _env.clearCueSyncDatas(syncDatas);
@@ -789,7 +851,8 @@ void PlayerProxy::updateSelfAndClearPostedSyncDatas(UserInfoVoPtr uVo, const std
             size_t before = queue.size();
             queue.erase(std::remove_if(queue.begin(), queue.end(),
                                        [&](const SyncDatasVoPtr& s) {
-                                           return std::find(postIds.begin(), postIds.end(), s->hash()) != postIds.end();
+                                           return std::find(postIds.begin(), postIds.end(), s->hash()) !=
+                                                  postIds.end();
                                        }),
                         queue.end());
             if (queue.size() != before) writeStoredQueue(queue);

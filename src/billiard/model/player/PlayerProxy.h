@@ -28,7 +28,7 @@ struct BuddyEntry {
 // The people at the table: the own record (a server copy and the working copy everybody reads),
 // the opponent, the computer, the friend list, hearts, local games per day, and the sync queue.
 class PlayerProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "PlayerProxy";
     static constexpr const char* SYNC_DATAS_KEY = "SYNC_DATAS";
     static constexpr const char* GC_LEADERBOARD_KEY = "GC_LEADERBOARD";
@@ -145,7 +145,7 @@ public:
     std::vector<SyncDatasVoPtr> storedSyncDatas();
     const std::vector<std::string>& postedSyncDataHashs() const { return _postedSyncDataHashs; }
 
-private:
+  private:
     void logInfo(const std::string& s) const;
     void logError(const std::string& s) const;
     std::string text(const std::string& name) const;

@@ -17,13 +17,15 @@ bool MemoryPlayerStore::setConfig(const std::string& key, const RemoteValue& val
     return !commonWritesFail;
 }
 
-std::optional<RemoteValue> MemoryPlayerStore::getUserConfig(const std::string& userId, const std::string& key) {
+std::optional<RemoteValue> MemoryPlayerStore::getUserConfig(const std::string& userId,
+                                                            const std::string& key) {
     if (brokenUsers.count(userId)) return std::nullopt;
     auto it = users.find({userId, key});
     return it == users.end() ? RemoteValue() : it->second;
 }
 
-bool MemoryPlayerStore::setUserConfig(const std::string& userId, const std::string& key, const RemoteValue& value) {
+bool MemoryPlayerStore::setUserConfig(const std::string& userId, const std::string& key,
+                                      const RemoteValue& value) {
     if (brokenUsers.count(userId)) return false;
     if (value.isNone())
         users.erase({userId, key});

@@ -13,18 +13,19 @@ namespace billiard {
 // What the player data needs of the local stores: the common store and one store per user id.
 // Writes report whether they reached storage.
 class PlayerStore {
-public:
+  public:
     virtual ~PlayerStore() = default;
     virtual RemoteValue getConfig(const std::string& key) = 0;
     virtual bool setConfig(const std::string& key, const RemoteValue& value) = 0;
     // None when the user's store cannot be opened; a null value for an absent key.
     virtual std::optional<RemoteValue> getUserConfig(const std::string& userId, const std::string& key) = 0;
-    virtual bool setUserConfig(const std::string& userId, const std::string& key, const RemoteValue& value) = 0;
+    virtual bool setUserConfig(const std::string& userId, const std::string& key,
+                               const RemoteValue& value) = 0;
 };
 
 // In-memory stores for tests, with switches that make storage fail.
 class MemoryPlayerStore final : public PlayerStore {
-public:
+  public:
     RemoteValue getConfig(const std::string& key) override;
     bool setConfig(const std::string& key, const RemoteValue& value) override;
     std::optional<RemoteValue> getUserConfig(const std::string& userId, const std::string& key) override;

@@ -37,7 +37,8 @@ struct CommandFixture : PlayerFixture {
         facade().registerCommand<GetSelfCommand>(F::GET_SELF);
         facade().registerCommand<BigErrorCommand>(F::BIG_GAME_ERROR);
         notes = std::make_shared<RecorderMediator>(
-            Strings{F::GAME_OVER, F::CHANGE_SCENE, F::CHECK_LEVEL_UP_AWARD, F::REVIEW_UPDATE_NEW_SAVED_ID}, "Notes");
+            Strings{F::GAME_OVER, F::CHANGE_SCENE, F::CHECK_LEVEL_UP_AWARD, F::REVIEW_UPDATE_NEW_SAVED_ID},
+            "Notes");
         facade().registerMediator(notes);
 
         BigErrorCommand::resetReportCount();
@@ -84,10 +85,23 @@ TEST_F(CommandFixture, ErrorReportArgumentsInOrder) {
     ASSERT_EQ(server->count(), 1u);
     EXPECT_EQ(server->call(0).destination, "otherRomting");
     EXPECT_EQ(server->call(0).method, "postBallMoveBigError1175");
-    const std::string layoutA = "00000000" "3ff0000000000000" "c004000000000000";
-    const std::string layoutB = "00000000" "4000000000000000" "4008000000000000";
-    const std::string shot = "3ff0000000000000" "bff0000000000000" "3fe0000000000000" "0000000000000000"
-                             "4000000000000000" "4008000000000000" "01" "64";
+    const std::string layoutA =
+        "00000000"
+        "3ff0000000000000"
+        "c004000000000000";
+    const std::string layoutB =
+        "00000000"
+        "4000000000000000"
+        "4008000000000000";
+    const std::string shot =
+        "3ff0000000000000"
+        "bff0000000000000"
+        "3fe0000000000000"
+        "0000000000000000"
+        "4000000000000000"
+        "4008000000000000"
+        "01"
+        "64";
     EXPECT_EQ(args(0), (Strings{"1000", "200001,200001_m42", "17", "reason|200001_m42|true|2#false",
                                 layoutA + "," + layoutB, shot, "22", "3", "caps"}));
     EXPECT_EQ(askedRounds, 3);
@@ -137,7 +151,8 @@ TEST_F(CommandFixture, ErrorReportsAreRateLimitedButTheExitStillHappens) {
 TEST_F(CommandFixture, AddSyncDatasTakesOnlyAList) {
     facade().sendNotification(F::ADD_SYNC_DATAS, std::string("nope"));
     EXPECT_EQ(server->count(), 0u);
-    facade().sendNotification(F::ADD_SYNC_DATAS, std::vector<SyncDatasVoPtr>{record(151, RemoteValue(), "Q")});
+    facade().sendNotification(F::ADD_SYNC_DATAS,
+                              std::vector<SyncDatasVoPtr>{record(151, RemoteValue(), "Q")});
     ASSERT_EQ(server->count(), 1u);
     EXPECT_EQ(postedHashes(0), Strings{"Q"});
 }
@@ -149,8 +164,11 @@ TEST_F(CommandFixture, ReturnedRecordsAreActedOn) {
     player->env().expAddFinishTrick = [] { return 30; };
     player->env().setNewReviewId = [&](const std::string& h, uint32_t id) { reviews.emplace_back(h, id); };
     player->env().setSavedIdByHash = [&](const std::string& h, uint32_t id) { saved.emplace_back(h, id); };
-    std::vector<SyncDatasVoPtr> back = {record(521, RemoteValue(77)), record(521, RemoteValue(std::string("0"))),
-                                        record(504), record(301), record(302),
+    std::vector<SyncDatasVoPtr> back = {record(521, RemoteValue(77)),
+                                        record(521, RemoteValue(std::string("0"))),
+                                        record(504),
+                                        record(301),
+                                        record(302),
                                         record(703, RemoteValue(std::string("4000000000")), "REV"),
                                         record(999)};
     facade().sendNotification(F::SYNC_DATAS_SUCCESS, back);

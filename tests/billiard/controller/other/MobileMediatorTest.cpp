@@ -49,7 +49,8 @@ struct MobileFixture : PlayerFixture {
         s.uuid = [] { return std::string("dev-1"); };
         s.capabilities = [] { return std::string("caps"); };
         s.clientFullVerStr = [] { return std::string("1.24.1"); };
-        s.feedNameAndDescription = [](const std::any& b) -> std::optional<std::pair<std::string, std::string>> {
+        s.feedNameAndDescription =
+            [](const std::any& b) -> std::optional<std::pair<std::string, std::string>> {
             if (auto p = std::any_cast<std::pair<std::string, std::string>>(&b)) return *p;
             return std::nullopt;
         };
@@ -62,8 +63,9 @@ struct MobileFixture : PlayerFixture {
         makeMobile(services());
         notes = std::make_shared<RecorderMediator>(
             Strings{F::START_SHOW_OPPO_COUNT_DOWN, F::APP_ACTIVATE, F::MOBILE_LOGIN, F::APP_DEACTIVATE,
-                    F::HIDE_BANNER_AD, F::SHOW_BANNER_AD, F::LOGOUT_SUCCESS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
-                    F::LOGIN_SUCCESS, F::START_ANDROID_SHARE, F::COPY_TEXT_TO_CLIPBOARD},
+                    F::HIDE_BANNER_AD, F::SHOW_BANNER_AD, F::LOGOUT_SUCCESS,
+                    F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::LOGIN_SUCCESS, F::START_ANDROID_SHARE,
+                    F::COPY_TEXT_TO_CLIPBOARD},
             "LifecycleRecorder");
         facade().registerMediator(notes);
     }
@@ -253,7 +255,8 @@ TEST_F(MobileFixture, LogOutSendsTheDeviceAndReturnsToTheLobbyAsGuest) {
     auto answer = platform::makeAmfObject("zdv.billards.vo.LoginVo");
     answer->set("userinfoVo", user("2777")->toAmf());
     server->answer(0, RemoteValue(answer));
-    EXPECT_EQ(notes->names, (Strings{F::LOGOUT_SUCCESS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::LOGIN_SUCCESS}));
+    EXPECT_EQ(notes->names,
+              (Strings{F::LOGOUT_SUCCESS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::LOGIN_SUCCESS}));
     EXPECT_TRUE(isLogin);
     EXPECT_EQ(loginType, 3);
     EXPECT_EQ(player->self()->userId, "2777");
@@ -270,7 +273,8 @@ TEST_F(MobileFixture, LogOutWithoutAUserRecordOrWithAFaultTakesTheFailurePath) {
         if (variant == 0) server->answer(i, RemoteValue(platform::makeAmfObject("zdv.billards.vo.LoginVo")));
         if (variant == 1) server->fault(i, 502);
         if (variant == 2) server->answer(i, RemoteValue(), -1);
-        EXPECT_EQ(notes->names, (Strings{F::LOGOUT_SUCCESS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY})) << variant;
+        EXPECT_EQ(notes->names, (Strings{F::LOGOUT_SUCCESS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY}))
+            << variant;
         EXPECT_EQ(player->self()->userId, "2001") << variant;  // the local record again
         EXPECT_FALSE(player->getBuddys().has_value());
         EXPECT_FALSE(isLogin);

@@ -17,7 +17,8 @@ using F = VarevedGameFacade;
 TEST(PlayerWiring, NoticesAndSessionFailuresGoThroughTheFacade) {
     auto& facade = VarevedGameFacade::getInstance();
     facade.clear();
-    auto rec = std::make_shared<RecorderMediator>(std::vector<std::string>{F::SHOW_TOP_TIPS, F::COMM_VO_FAIL});
+    auto rec =
+        std::make_shared<RecorderMediator>(std::vector<std::string>{F::SHOW_TOP_TIPS, F::COMM_VO_FAIL});
     facade.registerMediator(rec);
     PlayerWiring::showTopTips("copied");
     PlayerWiring::remotingHooks().commVoFail(-2);
@@ -52,7 +53,8 @@ TEST(PlayerWiring, ShareTextComesFromTheFeedRecord) {
 }
 
 TEST(PlayerWiring, PlayerStoresShareSOProxysDatabase) {
-    auto dir = std::filesystem::temp_directory_path() / ("orvanta-wiring-" + std::to_string(std::random_device{}()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("orvanta-wiring-" + std::to_string(std::random_device{}()));
     {
         platform::StoreOptions o;
         o.dataDir = dir;

@@ -19,7 +19,7 @@ namespace billiard::testing {
 
 // Hears the given notifications and keeps their names and bodies in order.
 class RecorderMediator : public platform::mvc::Mediator {
-public:
+  public:
     explicit RecorderMediator(std::vector<std::string> names, std::string mediatorName = "Recorder")
         : Mediator(std::move(mediatorName)), _names(std::move(names)) {}
     std::vector<std::string> listNotificationInterests() const override { return _names; }
@@ -35,17 +35,28 @@ public:
     std::vector<std::string> names;
     std::vector<std::any> bodies;
 
-private:
+  private:
     std::vector<std::string> _names;
 };
 
 inline std::vector<std::string> playerNotes() {
     using F = VarevedGameFacade;
-    return {F::UPDATE_SELF_DIAMONDS, F::UPDATE_SELF_COIN, F::UPDATE_OPPONENT_COIN, F::UPDATE_SELF_INFO,
-            F::UPDATE_AIM_TOOLS_VIEW, F::UPDATE_OPPONENT_INFO, F::HEAET_UPDATE_REMOTE_VAL,
-            F::GET_USER_DETAIL_SUCCESS, F::GET_USER_DETAIL_FAILT, F::SYNC_DATAS_SUCCESS, F::SYNC_DATAS_FAULT,
-            F::CHANGE_MOBILE_CTR_MODE, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::CHECK_LEVEL_UP_AWARD,
-            F::GC_SUBMIT_SCORE_TOTAL_COINS, F::GC_SUBMIT_SCORE_WIN_COINS};
+    return {F::UPDATE_SELF_DIAMONDS,
+            F::UPDATE_SELF_COIN,
+            F::UPDATE_OPPONENT_COIN,
+            F::UPDATE_SELF_INFO,
+            F::UPDATE_AIM_TOOLS_VIEW,
+            F::UPDATE_OPPONENT_INFO,
+            F::HEAET_UPDATE_REMOTE_VAL,
+            F::GET_USER_DETAIL_SUCCESS,
+            F::GET_USER_DETAIL_FAILT,
+            F::SYNC_DATAS_SUCCESS,
+            F::SYNC_DATAS_FAULT,
+            F::CHANGE_MOBILE_CTR_MODE,
+            F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
+            F::CHECK_LEVEL_UP_AWARD,
+            F::GC_SUBMIT_SCORE_TOTAL_COINS,
+            F::GC_SUBMIT_SCORE_WIN_COINS};
 }
 
 // A player model on in-memory stores, a virtual clock and the scripted lobby server.
@@ -73,7 +84,9 @@ struct PlayerFixture : ::testing::Test {
         e.timers = &timers;
         e.logError = [this](const std::string& s) { errors.push_back(s); };
         e.showTopTips = [this](const std::string& s) { tips.push_back(s); };
-        e.text = [](const std::string& n) { return n == "localLimitLeftTips" ? std::string("{val} games left") : n; };
+        e.text = [](const std::string& n) {
+            return n == "localLimitLeftTips" ? std::string("{val} games left") : n;
+        };
         e.localUserId = [] { return std::string("2001"); };
         e.localUsername = [] { return std::string("Single Player"); };
         e.localGoldenCoin = [] { return 1000; };

@@ -62,7 +62,7 @@ TEST_F(PlayerData, AimToolsUsedInTheRunningGameAreTakenFromAServerRecord) {
 TEST_F(PlayerData, SettersWriteBothCopiesDirectWritesLastUntilARefresh) {
     player->setSelf(user("2001", 100));
     player->changeSelfCoin(50);
-    player->self()->diamond = 999;  // another part writing the working copy directly
+    player->self()->diamond = 999;           // another part writing the working copy directly
     player->setHeartDatas(4, std::nullopt);  // refreshes the working copy
     EXPECT_EQ(player->getCoins(), 150);
     EXPECT_EQ(player->getDiamonds(), 0);
@@ -261,8 +261,10 @@ TEST_F(PlayerData, MergeOfferForSocialAccountsNotYetMerged) {
         size_t dialogs;
         size_t notes;
     };
-    const std::vector<Case> cases = {{true, RemoteValue(0), 1, 0}, {false, RemoteValue(2), 1, 1},
-                                     {true, RemoteValue(3), 1, 1}, {true, RemoteValue(-1), 1, 1},
+    const std::vector<Case> cases = {{true, RemoteValue(0), 1, 0},
+                                     {false, RemoteValue(2), 1, 1},
+                                     {true, RemoteValue(3), 1, 1},
+                                     {true, RemoteValue(-1), 1, 1},
                                      {true, RemoteValue(std::string("x")), 1, 1}};
     auto canMerge = std::make_shared<RecorderMediator>(Strings{F::CAN_MERGE_USER}, "MergeRecorder");
     facade().registerMediator(canMerge);

@@ -14,7 +14,8 @@ namespace {
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
-        path = std::filesystem::temp_directory_path() / ("orvanta-player-" + std::to_string(std::random_device{}()));
+        path = std::filesystem::temp_directory_path() /
+               ("orvanta-player-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(path);
     }
     ~TempDir() { std::filesystem::remove_all(path); }

@@ -83,11 +83,13 @@ TEST_F(SyncQueue, CarryingCallsTakeDisjointRecordsAndAFailureReleasesOnlyItsOwn)
 TEST_F(SyncQueue, DuplicateHashAddsNothingAndIsPostedOnce) {
     store->commonWrites = 0;
     std::vector<std::string> hold;
-    player->addSyncDatas({record(151, RemoteValue(std::string("first")), "H"), record(151, RemoteValue(), "K")});
+    player->addSyncDatas(
+        {record(151, RemoteValue(std::string("first")), "H"), record(151, RemoteValue(), "K")});
     server->fault(0);
     player->getSyncDatasToPostServer(hold);  // keep them in flight
     player->postSyncFaild(hold);
-    player->addSyncDatas({record(151, RemoteValue(std::string("second")), "H"), record(151, RemoteValue(), "H")});
+    player->addSyncDatas(
+        {record(151, RemoteValue(std::string("second")), "H"), record(151, RemoteValue(), "H")});
     EXPECT_EQ(storedHashes(), (Strings{"H", "K"}));
     EXPECT_EQ(player->storedSyncDatas()[0]->datasText(), "first");
     ASSERT_EQ(server->count(), 2u);
@@ -107,7 +109,7 @@ TEST_F(SyncQueue, LocalEffectsAtQueueTime) {
         {231, "", -250, 750},
         {231, "", 40, 1040},
         {152, "200001;600", 0, 1000},  // no forfeit field: nothing taken, logged
-        {101, "", 0, 1000},           // a room without a bet
+        {101, "", 0, 1000},            // a room without a bet
     };
     for (const Case& c : cases) {
         player->setSelfCoins(1000);
@@ -158,7 +160,8 @@ TEST_F(SyncQueue, Returned141SetsTheLocalGamesOfToday) {
         EXPECT_EQ(player->getLeftLocalTimes(), c.left) << c.datas;
     }
     std::vector<std::string> ids;
-    player->updateSelfAndClearPostedSyncDatas(nullptr, {record(141, RemoteValue(std::string("oops")), "s")}, ids);
+    player->updateSelfAndClearPostedSyncDatas(nullptr, {record(141, RemoteValue(std::string("oops")), "s")},
+                                              ids);
     EXPECT_EQ(player->getLeftLocalTimes(), 10);  // unreadable: unchanged, logged
     EXPECT_FALSE(errors.empty());
 }
@@ -214,7 +217,8 @@ TEST_F(SyncQueue, ForeignElementInTheStoredQueueIsDroppedAlone) {
     SyncDatasVo a, b;
     a.setHash("a");
     b.setHash("b");
-    store->common["SYNC_DATAS"] = makeRemoteList({a.toAmf(true), RemoteValue(std::string("junk")), b.toAmf(true)});
+    store->common["SYNC_DATAS"] =
+        makeRemoteList({a.toAmf(true), RemoteValue(std::string("junk")), b.toAmf(true)});
     std::vector<std::string> ids;
     auto list = player->getSyncDatasToPostServer(ids);
     ASSERT_TRUE(list.has_value());

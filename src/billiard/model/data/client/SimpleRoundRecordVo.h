@@ -12,7 +12,8 @@ struct SimpleRoundRecordVo {
     std::string hitDatas;
 
     SimpleRoundRecordVo() = default;
-    SimpleRoundRecordVo(std::string balls, std::string hits) : ballDatas(std::move(balls)), hitDatas(std::move(hits)) {}
+    SimpleRoundRecordVo(std::string balls, std::string hits)
+        : ballDatas(std::move(balls)), hitDatas(std::move(hits)) {}
 
     struct Ball {
         uint32_t number = 0;
@@ -40,7 +41,8 @@ struct SimpleRoundRecordVo {
     // The last `keep` rounds, oldest first: every layout joined by ",", and the shots of every
     // round after the first joined by ",". A game with a single round gets the current table
     // appended first, so it reports two layouts and one shot.
-    static SimpleRoundRecordVo fromRounds(std::vector<Round> rounds, const Round& currentTable, size_t keep = 6);
+    static SimpleRoundRecordVo fromRounds(std::vector<Round> rounds, const Round& currentTable,
+                                          size_t keep = 6);
 };
 
 }  // namespace billiard

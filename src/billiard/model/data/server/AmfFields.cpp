@@ -6,7 +6,9 @@ namespace billiard {
 
 using platform::AmfValue;
 
-bool AmfFields::isObject() const { return _v.type() == AmfValue::Type::Object && _v.asObject(); }
+bool AmfFields::isObject() const {
+    return _v.type() == AmfValue::Type::Object && _v.asObject();
+}
 
 int32_t AmfFields::toInt32(double d) {
     if (!std::isfinite(d)) return 0;
@@ -25,7 +27,9 @@ int32_t AmfFields::i32(const std::string& name, int32_t fallback) const {
     return 0;
 }
 
-uint32_t AmfFields::u32(const std::string& name) const { return static_cast<uint32_t>(i32(name)); }
+uint32_t AmfFields::u32(const std::string& name) const {
+    return static_cast<uint32_t>(i32(name));
+}
 
 bool AmfFields::flag(const std::string& name) const {
     const RemoteValue* v = get(name);
@@ -52,7 +56,8 @@ std::vector<int32_t> AmfFields::ints(const std::string& name) const {
     const RemoteValue* v = get(name);
     if (!v) return out;
     if (v->type() == AmfValue::Type::VectorInt && v->asVectorInt()) return v->asVectorInt()->items;
-    for (const RemoteValue& item : remoteListItems(*v)) out.push_back(item.isNumber() ? toInt32(item.toNumber()) : 0);
+    for (const RemoteValue& item : remoteListItems(*v))
+        out.push_back(item.isNumber() ? toInt32(item.toNumber()) : 0);
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace billiard {
 // Readers and writers of record fields in AMF form. Readers are forgiving: a missing member or a
 // value of another type reads as 0, false, empty or none, never throws.
 class AmfFields {
-public:
+  public:
     explicit AmfFields(const RemoteValue& v) : _v(v) {}
     bool isObject() const;
     std::string className() const { return remoteClassName(_v); }
@@ -29,13 +29,13 @@ public:
     // A number as a 32-bit integer: cut toward zero, wrapped when out of range.
     static int32_t toInt32(double d);
 
-private:
+  private:
     const RemoteValue& _v;
 };
 
 // Builds a typed object field by field, in order.
 class AmfRecordBuilder {
-public:
+  public:
     explicit AmfRecordBuilder(const std::string& alias);
     AmfRecordBuilder& add(const std::string& name, RemoteValue v);
     AmfRecordBuilder& text(const std::string& name, const std::string& s);  // empty -> null
@@ -44,7 +44,7 @@ public:
     AmfRecordBuilder& dynamicMember(const std::string& name, RemoteValue v);
     RemoteValue build() const { return RemoteValue(_obj); }
 
-private:
+  private:
     std::shared_ptr<platform::AmfObject> _obj;
 };
 

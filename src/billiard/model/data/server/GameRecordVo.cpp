@@ -5,7 +5,8 @@
 
 namespace billiard {
 
-std::string GameRecordVo::makeHash(const std::string& userId, const GameRecordVo& r, int64_t wallMs, double random) {
+std::string GameRecordVo::makeHash(const std::string& userId, const GameRecordVo& r, int64_t wallMs,
+                                   double random) {
     std::string s = userId + r.roomName + std::to_string(r.gameTime) + std::to_string(r.goldenAims) + "," +
                     std::to_string(r.silverAims) + "," + std::to_string(r.bronzeAims) +
                     std::to_string(r.comboInPockets) + std::to_string(wallMs) + numberText(random);
@@ -14,7 +15,10 @@ std::string GameRecordVo::makeHash(const std::string& userId, const GameRecordVo
 
 RemoteValue GameRecordVo::toAmf() const {
     AmfRecordBuilder b(ALIAS);
-    b.text("roomName", roomName).add("gameTime", gameTime).add("gameOver", gameOver).add("goldenAims", goldenAims);
+    b.text("roomName", roomName)
+        .add("gameTime", gameTime)
+        .add("gameOver", gameOver)
+        .add("goldenAims", goldenAims);
     b.add("silverAims", silverAims).add("bronzeAims", bronzeAims).add("comboInPockets", comboInPockets);
     b.add("ctrHits", ctrHits).add("ringHits", ringHits).text("operDatas", operDatas).text("hash", hash);
     b.add("score", score).add("multiple", multiple).text("otherDatas", otherDatas).date("playTime", playTime);

@@ -37,7 +37,8 @@ struct GameRecordVo {
     static std::shared_ptr<GameRecordVo> fromAmf(const RemoteValue& v);
 
     // MD5 hex of user id, room name, game time, "g,s,b", combo, wall clock ms and a random number.
-    static std::string makeHash(const std::string& userId, const GameRecordVo& r, int64_t wallMs, double random);
+    static std::string makeHash(const std::string& userId, const GameRecordVo& r, int64_t wallMs,
+                                double random);
 };
 
 }  // namespace billiard

@@ -5,7 +5,7 @@
 namespace billiard {
 
 class Md5 {
-public:
+  public:
     // 32 lower-case hexadecimal characters of the MD5 digest of the text's bytes.
     static std::string hex(const std::string& text);
 };

@@ -32,16 +32,15 @@ AmfField<T> dateField(std::string name, std::optional<double> T::*m) {
 // An empty text travels as null, as the servers' records leave unset texts.
 template <class T>
 AmfField<T> field(std::string name, std::string T::*m) {
-    return AmfField<T>{std::move(name),
-                       [m](const T& t, const ClassAliasRegistry&) {
-                           return (t.*m).empty() ? AmfValue() : AmfValue(t.*m);
-                       },
-                       [m](T& t, const AmfValue& v, const ClassAliasRegistry&) {
-                           if (v.type() == AmfValue::Type::String)
-                               t.*m = v.asString();
-                           else if (v.isNone())
-                               (t.*m).clear();
-                       }};
+    return AmfField<T>{
+        std::move(name),
+        [m](const T& t, const ClassAliasRegistry&) { return (t.*m).empty() ? AmfValue() : AmfValue(t.*m); },
+        [m](T& t, const AmfValue& v, const ClassAliasRegistry&) {
+            if (v.type() == AmfValue::Type::String)
+                t.*m = v.asString();
+            else if (v.isNone())
+                (t.*m).clear();
+        }};
 }
 template <class T>
 AmfField<T> field(std::string name, std::optional<double> T::*m) {
@@ -72,30 +71,42 @@ AmfField<T> viaAmf(std::string name) {
 
 void PlayerRecordAliases::registerAll(ClassAliasRegistry& r) {
     using U = UserInfoVo;
-    r.registerClass<U>(
-        U::ALIAS,
-        {field("userId", &U::userId), field("username", &U::username), field("userSource", &U::userSource),
-         field("coin", &U::coin), field("diamond", &U::diamond), field("aimTools", &U::aimTools),
-         field("cueDatas", &U::cueDatas), field("normalTaskId", &U::normalTaskId),
-         field("normalTaskVal", &U::normalTaskVal), field("dailyTaskId", &U::dailyTaskId),
-         field("dailyTaskVal", &U::dailyTaskVal), field("dailyTaskDate", &U::dailyTaskDate),
-         field("dailyTaskLastTime", &U::dailyTaskLastTime), field("dest", &U::dest),
-         field("messageEp", &U::messageEp), field("fullname", &U::fullname), field("imgUrl", &U::imgUrl),
-         field("collectDailyAt", &U::collectDailyAt),
-         AmfField<U>{"cueId",
-                     [](const U& u, const ClassAliasRegistry&) {
-                         return u.rawCueId().empty() ? AmfValue() : AmfValue(u.rawCueId());
-                     },
-                     [](U& u, const AmfValue& v, const ClassAliasRegistry&) {
-                         if (v.type() == AmfValue::Type::String) u.setCueId(v.asString());
-                     }},
-         field("chatVer", &U::chatVer), field("exp", &U::exp), field("heart", &U::heart),
-         field("recoverHeartAt", &U::recoverHeartAt)});
+    r.registerClass<U>(U::ALIAS, {field("userId", &U::userId),
+                                  field("username", &U::username),
+                                  field("userSource", &U::userSource),
+                                  field("coin", &U::coin),
+                                  field("diamond", &U::diamond),
+                                  field("aimTools", &U::aimTools),
+                                  field("cueDatas", &U::cueDatas),
+                                  field("normalTaskId", &U::normalTaskId),
+                                  field("normalTaskVal", &U::normalTaskVal),
+                                  field("dailyTaskId", &U::dailyTaskId),
+                                  field("dailyTaskVal", &U::dailyTaskVal),
+                                  field("dailyTaskDate", &U::dailyTaskDate),
+                                  field("dailyTaskLastTime", &U::dailyTaskLastTime),
+                                  field("dest", &U::dest),
+                                  field("messageEp", &U::messageEp),
+                                  field("fullname", &U::fullname),
+                                  field("imgUrl", &U::imgUrl),
+                                  field("collectDailyAt", &U::collectDailyAt),
+                                  AmfField<U>{"cueId",
+                                              [](const U& u, const ClassAliasRegistry&) {
+                                                  return u.rawCueId().empty() ? AmfValue()
+                                                                              : AmfValue(u.rawCueId());
+                                              },
+                                              [](U& u, const AmfValue& v, const ClassAliasRegistry&) {
+                                                  if (v.type() == AmfValue::Type::String)
+                                                      u.setCueId(v.asString());
+                                              }},
+                                  field("chatVer", &U::chatVer),
+                                  field("exp", &U::exp),
+                                  field("heart", &U::heart),
+                                  field("recoverHeartAt", &U::recoverHeartAt)});
 
     using S = SyncDatasVo;
-    r.registerClass<S>(S::ALIAS, {field("dataType", &S::dataType), field("datas", &S::datas), viaAmf<S>("hash"),
-                                  field("isWin", &S::isWin), field("roomType", &S::roomType),
-                                  field("getCoins", &S::getCoins)});
+    r.registerClass<S>(S::ALIAS, {field("dataType", &S::dataType), field("datas", &S::datas),
+                                  viaAmf<S>("hash"), field("isWin", &S::isWin),
+                                  field("roomType", &S::roomType), field("getCoins", &S::getCoins)});
 
     using G = GameRecordVo;
     r.registerClass<G>(
@@ -110,18 +121,18 @@ void PlayerRecordAliases::registerAll(ClassAliasRegistry& r) {
          field("dailyTaskId", &G::dailyTaskId), field("dailyTaskDateStr", &G::dailyTaskDateStr)});
 
     using RS = ReturnSyncDataVo;
-    r.registerClass<RS>(RS::ALIAS, {field("userinfoVo", &RS::userinfoVo), field("syncDatas", &RS::syncDatas)});
+    r.registerClass<RS>(RS::ALIAS,
+                        {field("userinfoVo", &RS::userinfoVo), field("syncDatas", &RS::syncDatas)});
 
     using D = UserDetailVo;
     r.registerClass<D>(
-        D::ALIAS,
-        {field("userId", &D::userId), field("coin", &D::coin), field("exp", &D::exp),
-         field("winCoins", &D::winCoins), field("weekWinCoins", &D::weekWinCoins),
-         field("monthWinCoins", &D::monthWinCoins), field("lostCoins", &D::lostCoins),
-         field("weekLostCoins", &D::weekLostCoins), field("monthLostCoins", &D::monthLostCoins),
-         field("winCount", &D::winCount), field("weekWinCount", &D::weekWinCount),
-         field("monthWinCount", &D::monthWinCount), field("lostCount", &D::lostCount),
-         field("weekLostCount", &D::weekLostCount), field("monthLostCount", &D::monthLostCount)});
+        D::ALIAS, {field("userId", &D::userId), field("coin", &D::coin), field("exp", &D::exp),
+                   field("winCoins", &D::winCoins), field("weekWinCoins", &D::weekWinCoins),
+                   field("monthWinCoins", &D::monthWinCoins), field("lostCoins", &D::lostCoins),
+                   field("weekLostCoins", &D::weekLostCoins), field("monthLostCoins", &D::monthLostCoins),
+                   field("winCount", &D::winCount), field("weekWinCount", &D::weekWinCount),
+                   field("monthWinCount", &D::monthWinCount), field("lostCount", &D::lostCount),
+                   field("weekLostCount", &D::weekLostCount), field("monthLostCount", &D::monthLostCount)});
 
     using A = DailyAwardVo;
     r.registerClass<A>(A::ALIAS, {field("userId", &A::userId), field("awardCoin", &A::awardCoin),
@@ -129,14 +140,13 @@ void PlayerRecordAliases::registerAll(ClassAliasRegistry& r) {
 
     using L = LoginVo;
     r.registerClass<L>(
-        L::ALIAS,
-        {field("userinfoVo", &L::userinfoVo), field("enterGameVo", &L::enterGameVo),
-         field("syncDatas", &L::syncDatas), field("trickRoomInfoVo", &L::trickRoomInfoVo),
-         field("supportOnlineRooms", &L::supportOnlineRooms), field("useHttpsAll", &L::useHttpsAll),
-         field("loginAwardBetween", &L::loginAwardBetween), field("serverNow", &L::serverNow),
-         field("domain", &L::domain), field("weiboUid", &L::weiboUid),
-         field("weiboAccessToken", &L::weiboAccessToken), field("roomConfigs", &L::roomConfigs),
-         field("otherConfigs", &L::otherConfigs)});
+        L::ALIAS, {field("userinfoVo", &L::userinfoVo), field("enterGameVo", &L::enterGameVo),
+                   field("syncDatas", &L::syncDatas), field("trickRoomInfoVo", &L::trickRoomInfoVo),
+                   field("supportOnlineRooms", &L::supportOnlineRooms), field("useHttpsAll", &L::useHttpsAll),
+                   field("loginAwardBetween", &L::loginAwardBetween), field("serverNow", &L::serverNow),
+                   field("domain", &L::domain), field("weiboUid", &L::weiboUid),
+                   field("weiboAccessToken", &L::weiboAccessToken), field("roomConfigs", &L::roomConfigs),
+                   field("otherConfigs", &L::otherConfigs)});
 }
 
 }  // namespace billiard

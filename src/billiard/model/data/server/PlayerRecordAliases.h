@@ -10,7 +10,7 @@ namespace billiard {
 // UserDetailVo, DailyAwardVo, LoginVo) under their class aliases with the fields the servers
 // know. Dates travel as AMF dates; the sync record's local owner stays out.
 class PlayerRecordAliases {
-public:
+  public:
     static void registerAll(platform::ClassAliasRegistry& registry);
 };
 

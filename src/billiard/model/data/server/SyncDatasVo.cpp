@@ -28,7 +28,9 @@ void SyncDatasVo::initHash(const std::string& username) {
     initHash(username, platform::MainLoop::instance().nowMs(), wallClockMs(), randomUnit());
 }
 
-bool SyncDatasVo::datasIsText() const { return datas.type() == RemoteValue::Type::String; }
+bool SyncDatasVo::datasIsText() const {
+    return datas.type() == RemoteValue::Type::String;
+}
 
 std::string SyncDatasVo::datasText() const {
     if (datas.type() == RemoteValue::Type::String) return datas.asString();

@@ -12,7 +12,7 @@ namespace billiard {
 
 // One sync record: something the player did that the lobby server must learn about.
 class SyncDatasVo {
-public:
+  public:
     static constexpr const char* ALIAS = "zdv.billards.vo.SyncDatasVo";
 
     int32_t dataType = 0;
@@ -43,7 +43,7 @@ public:
     std::string datasText() const;
     bool datasIsText() const;
 
-private:
+  private:
     std::string _hash;
 };
 

@@ -14,7 +14,9 @@ RemoteValue UserInfoVo::toAmf() const {
     b.text("userId", userId).text("username", username).add("userSource", userSource).add("coin", coin);
     b.add("diamond", diamond).ints("aimTools", aimTools).text("cueDatas", cueDatas);
     b.add("normalTaskId", normalTaskId).add("normalTaskVal", normalTaskVal).add("dailyTaskId", dailyTaskId);
-    b.add("dailyTaskVal", dailyTaskVal).date("dailyTaskDate", dailyTaskDate).add("dailyTaskLastTime", dailyTaskLastTime);
+    b.add("dailyTaskVal", dailyTaskVal)
+        .date("dailyTaskDate", dailyTaskDate)
+        .add("dailyTaskLastTime", dailyTaskLastTime);
     b.text("dest", dest).text("messageEp", messageEp).text("fullname", fullname).text("imgUrl", imgUrl);
     b.date("collectDailyAt", collectDailyAt).text("cueId", _cueId).add("chatVer", chatVer).add("exp", exp);
     b.add("heart", heart).date("recoverHeartAt", recoverHeartAt);

@@ -12,7 +12,7 @@ namespace billiard {
 
 // A player as the servers describe it (alias "zdv.billards.vo.UserinfoVo"). Dates are ms since 1970.
 class UserInfoVo {
-public:
+  public:
     static constexpr const char* ALIAS = "zdv.billards.vo.UserinfoVo";
 
     std::string userId;
@@ -50,7 +50,7 @@ public:
     // Null when the value is no object.
     static std::shared_ptr<UserInfoVo> fromAmf(const RemoteValue& v);
 
-private:
+  private:
     std::string _cueId;
 };
 

@@ -8,8 +8,12 @@ using R = SimpleRoundRecordVo;
 TEST(SimpleRoundRecordVo, LayoutIsBigEndianNumberThenDoubles) {
     // 1.0 is 3ff0000000000000, -2.5 is c004000000000000.
     EXPECT_EQ(R::layoutHex({{0, 1.0, -2.5}, {15, 0.0, 0.0}}),
-              "00000000" "3ff0000000000000" "c004000000000000"
-              "0000000f" "0000000000000000" "0000000000000000");
+              "00000000"
+              "3ff0000000000000"
+              "c004000000000000"
+              "0000000f"
+              "0000000000000000"
+              "0000000000000000");
     EXPECT_EQ(R::layoutHex({}), "");
 }
 
@@ -17,8 +21,15 @@ TEST(SimpleRoundRecordVo, ShotIsFiftyBytes) {
     R::Shot s{1.0, -1.0, 0.5, 0.0, 2.0, 3.0, 1, 100};
     std::string hex = R::shotHex(s);
     EXPECT_EQ(hex.size(), 100u);
-    EXPECT_EQ(hex, "3ff0000000000000" "bff0000000000000" "3fe0000000000000" "0000000000000000"
-                   "4000000000000000" "4008000000000000" "01" "64");
+    EXPECT_EQ(hex,
+              "3ff0000000000000"
+              "bff0000000000000"
+              "3fe0000000000000"
+              "0000000000000000"
+              "4000000000000000"
+              "4008000000000000"
+              "01"
+              "64");
 }
 
 TEST(SimpleRoundRecordVo, RoundsKeepTheLastSixAndTheShotsAfterTheFirst) {

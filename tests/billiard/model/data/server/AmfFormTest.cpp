@@ -25,7 +25,8 @@ TEST(SyncDatasVoAmf, OwnerStaysLocalAndFieldsKeepTheirOrder) {
     EXPECT_EQ(o.className, "zdv.billards.vo.SyncDatasVo");
     std::vector<std::string> names;
     for (const auto& [n, v] : o.sealed) names.push_back(n);
-    EXPECT_EQ(names, (std::vector<std::string>{"dataType", "datas", "hash", "isWin", "roomType", "getCoins"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"dataType", "datas", "hash", "isWin", "roomType", "getCoins"}));
     EXPECT_EQ(o.get("ownerUserId"), nullptr);
 
     auto back = SyncDatasVo::fromAmf(s.toAmf(true));
