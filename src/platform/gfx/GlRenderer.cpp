@@ -606,6 +606,14 @@ PixelImage GlRenderer::readPixels(int x, int y, int w, int h) {
 }
 
 PixelImage GlRenderer::renderToImage(const DisplayObject& root, int w, int h, uint32_t clearArgb, const Matrix2D& base) {
+    return renderOffscreen(w, h, [&] {
+        float a = static_cast<float>((clearArgb >> 24) & 0xFF) / 255.f;
+        clear(clearArgb & 0xFFFFFF, a);
+        drawDisplayList(root, base);
+    });
+}
+
+PixelImage GlRenderer::renderOffscreen(int w, int h, const std::function<void()>& draw) {
     Impl& d = *_d;
     PixelImage out;
     if (w <= 0 || h <= 0 || !ok()) return out;
@@ -625,9 +633,9 @@ PixelImage GlRenderer::renderToImage(const DisplayObject& root, int w, int h, ui
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         begin(w, h, static_cast<float>(w), static_cast<float>(h));
-        float a = static_cast<float>((clearArgb >> 24) & 0xFF) / 255.f;
-        clear(clearArgb & 0xFFFFFF, a);
-        drawDisplayList(root, base);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (draw) draw();
         out = readPixels(0, 0, w, h);
     } else {
         std::fprintf(stderr, "[gfx] offscreen target %dx%d incomplete\n", w, h);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/display/DisplayObject.h"
@@ -39,6 +40,9 @@ public:
     // unless a clear colour with alpha is given as 0xAARRGGBB).
     PixelImage renderToImage(const DisplayObject& root, int w, int h, uint32_t clearArgb = 0,
                              const Matrix2D& base = {});
+    // Runs `draw` with an offscreen w x h target bound (begun at w x h stage pixels, not cleared)
+    // and returns its pixels; the previous target and its size are restored afterwards.
+    PixelImage renderOffscreen(int w, int h, const std::function<void()>& draw);
 
     // Uploads (or refreshes) a source; returns the GL texture name, 0 on failure.
     unsigned textureFor(TextureSource& src);

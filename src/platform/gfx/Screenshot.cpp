@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/gfx/GlRenderer.h"
+#include "platform/gfx/GpuStage.h"
 
 namespace platform {
 
@@ -26,6 +27,10 @@ std::string Screenshot::save(const PixelImage& image, const std::string& name) {
 std::string Screenshot::captureTree(GlRenderer& r, const DisplayObject& root, int w, int h, const std::string& name,
                                     uint32_t bg) {
     return save(r.renderToImage(root, w, h, 0xFF000000u | bg), name);
+}
+
+std::string Screenshot::captureStage(GlRenderer& r, GpuStage& stage, int w, int h, const std::string& name) {
+    return save(r.renderOffscreen(w, h, [&] { stage.renderFrame(r, w, h, 0); }), name);
 }
 
 std::string Screenshot::captureFrame(GlRenderer& r, int w, int h, const std::string& name) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/device/SdlDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/sdl/KeyCodes.h"
@@ -51,6 +53,16 @@ uint64_t SdlPlatform::addKeyListener(KeyListener fn) {
 }
 
 void SdlPlatform::removeKeyListener(uint64_t id) { _keys.erase(id); }
+
+uint64_t SdlPlatform::addTextListener(TextListener fn) {
+    uint64_t id = _nextKey++;
+    _texts[id] = std::move(fn);
+    return id;
+}
+
+void SdlPlatform::removeTextListener(uint64_t id) { _texts.erase(id); }
+void SdlPlatform::startTextInput() { SDL_StartTextInput(); }
+void SdlPlatform::stopTextInput() { SDL_StopTextInput(); }
 
 void SdlPlatform::pollEvents() {
     SDL_Event e;
@@ -155,6 +167,14 @@ void SdlPlatform::handleInput(const SDL_Event& e) {
             auto listeners = _keys;
             for (auto& [id, fn] : listeners) {
                 if (fn) fn(k);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            std::string text(e.text.text, strnlen(e.text.text, sizeof e.text.text));
+            auto listeners = _texts;
+            for (auto& [id, fn] : listeners) {
+                if (fn) fn(text);
             }
             break;
         }

@@ -54,6 +54,12 @@ public:
     using KeyListener = std::function<void(const KeyEvent&)>;
     uint64_t addKeyListener(KeyListener fn);
     void removeKeyListener(uint64_t id);
+    // Typed text (UTF-8) while text input is on, for the text inputs of the controls.
+    using TextListener = std::function<void(const std::string&)>;
+    uint64_t addTextListener(TextListener fn);
+    void removeTextListener(uint64_t id);
+    void startTextInput();
+    void stopTextInput();
     // Draws one frame; gets the drawable size in pixels. The back buffer is cleared to black
     // before it runs.
     void setRenderCallback(std::function<void(GlRenderer&, int pixelW, int pixelH)> fn) { _render = std::move(fn); }
@@ -83,6 +89,7 @@ private:
     std::vector<SDL_Event> _queue;
     Stage* _input = nullptr;
     std::map<uint64_t, KeyListener> _keys;
+    std::map<uint64_t, TextListener> _texts;
     uint64_t _nextKey = 1;
     std::map<int64_t, int> _fingers;  // SDL finger id -> touch id
     std::function<void(GlRenderer&, int, int)> _render;

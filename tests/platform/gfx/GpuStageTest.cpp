@@ -1,6 +1,7 @@
 #include "GlFixture.h"
 #include "platform/display/Quad.h"
 #include "platform/gfx/GpuStage.h"
+#include "platform/gfx/Screenshot.h"
 
 using namespace platform;
 
@@ -30,6 +31,26 @@ TEST_F(GlTest, LayersDrawBackgroundThenBallsThenMain) {
     stage.renderFrame(*renderer, 200, 200, 16);
     EXPECT_EQ(rgb(frame(), 130, 100), 0x800000u);
     EXPECT_EQ(stage.main().clock().elapsedMs(), 32);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GlTest, WholeStageScreenshotIsTakenOffscreen) {
+    GpuStage stage(100, 50);
+    stage.background().addChild(std::make_shared<Quad>(100, 50, 0x00FF00));
+    auto top = std::make_shared<Quad>(10, 10, 0xFF00FF);
+    top->setPosition(80, 30);
+    stage.main().addChild(top);
+    // A stage of 100 x 50 drawn into a 200 x 100 picture: everything doubles.
+    std::string path = Screenshot::captureStage(*renderer, stage, 200, 100, "gpu_stage_whole");
+    ASSERT_FALSE(path.empty());
+    PixelImage back = PixelImage::loadPng(path);
+    ASSERT_EQ(back.width, 200);
+    EXPECT_EQ(back.pixel(10, 10), 0xFF00FF00u);
+    EXPECT_EQ(back.pixel(170, 70), 0xFFFF00FFu);
+    EXPECT_EQ(rgb(frame(), 10, 10), 0u) << "the frame on screen is untouched";
 }
 
 }  // namespace

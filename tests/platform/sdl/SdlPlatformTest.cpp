@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,30 @@ TEST_F(SdlPlatformTest, FramesRenderInTheirPhaseAndReadBackBeforePresent) {
     EXPECT_EQ(renders, 4);
     EXPECT_EQ(sdl->framesPresented(), 4u);
     EXPECT_EQ(seen & 0xFFFFFF, 0x0000FFu) << "the Tweens phase ran before Render";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlPlatformTest, TypedTextReachesTextListeners) {
+    std::string typed;
+    auto id = sdl->addTextListener([&](const std::string& t) { typed += t; });
+    for (const char* t : {"A", "\xE5\x8F\xB0"}) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, t, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+    loop.runFrame();
+    EXPECT_EQ(typed, "A\xE5\x8F\xB0");
+    sdl->removeTextListener(id);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, "x", sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+    loop.runFrame();
+    EXPECT_EQ(typed, "A\xE5\x8F\xB0");
 }
 
 }  // namespace
