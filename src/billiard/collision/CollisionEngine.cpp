@@ -116,6 +116,7 @@ bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
 
 bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
                            ICollisionSounds* sounds) {
+    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return false;  // no geometry: nothing to step
     const TableConfigBase& table = *PoolDatas::tableConfig;
     const double R = PoolDatas::ballConfig->RADIUS;
     const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
@@ -272,6 +273,7 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(BallData
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
                                                                           BallData& ball, double time,
                                                                           int exceptBallNumber) {
+    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return nullptr;
     const TableConfigBase& table = *PoolDatas::tableConfig;
     const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
     double best = time;

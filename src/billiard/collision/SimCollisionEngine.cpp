@@ -46,6 +46,10 @@ std::string SimCollisionEngine::validateLayout(const std::vector<BallSimpleDataV
 SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
                                      const std::vector<HittingBallVo>& hitVos) {
     SimRunResult result;
+    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) {
+        result.error = "the table geometry is not set";
+        return result;
+    }
     if (std::string e = validateLayout(datas); !e.empty()) {
         result.error = e;
         return result;

@@ -202,6 +202,19 @@ TEST_F(SimTest, InvalidInputIsRejectedAndNeverSimulated) {
     EXPECT_TRUE(SimCollisionEngine::setDatasAndStartRun(noCue, {shot(300, 200, 1, 0, 10)}).empty());
 }
 
+TEST_F(SimTest, WithoutGeometryNothingIsSteppedOrReplayed) {
+    PoolDatas::resetForTests();
+    std::vector<BallSimpleDataVo> layout = {{0, 1, 1, 300, 200}};
+    SimRunResult r = SimCollisionEngine::run(layout, {shot(300, 200, 1, 0, 10)});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    auto b = std::make_shared<BallData>(0, 12);
+    b->setState(1);
+    b->setVelocity(100, 0);
+    EXPECT_FALSE(CollisionEngine::step({b}, 0.033, nullptr, nullptr));
+    EXPECT_EQ(CollisionEngine::findFirstCollisionBallIn({b}, *b), nullptr);
+}
+
 TEST_F(SimTest, GlobalBallSetIsNotTouched) {
     std::vector<BallSimpleDataVo> table = {{0, 1, 1, 200, 200}, {1, 1, 1, 250, 200}};
     BallUtils::initBallsFromBallSimpleDatas(table);
