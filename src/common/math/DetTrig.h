@@ -4,7 +4,8 @@ namespace common {
 
 // Sine, cosine and arctangents computed by our own code in double-double arithmetic, so that every
 // CPU and compiler returns the same bits (the C library's versions differ between platforms).
-// Results are within 1 ulp of the true value (nearly always correctly rounded) for |x| up to 1e15.
+// Results are within 1 ulp of the true value (nearly always correctly rounded) over the physics'
+// ranges (checked up to |x| = 1e6); larger arguments are reduced the same way with less margin.
 class DetTrig {
   public:
     static double sin(double x);
