@@ -1,9 +1,9 @@
 #include "billiard/model/game/MatchServices.h"
 
-#include <cstdio>
 
 #include "billiard/ball/BallData.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
+#include "billiard/view/DebugMediator.h"
 #include "billiard/vo/HittingBallVo.h"
 
 namespace billiard {
@@ -127,7 +127,7 @@ void MatchServices::trickAddInPocketBall(const BallData& ball) {
 
 void MatchServices::logError(const std::string& tag, const std::string& message) {
     errors.push_back(tag + ": " + message);
-    if (echoErrors) std::fprintf(stderr, "[error] %s: %s\n", tag.c_str(), message.c_str());
+    if (echoErrors) DebugMediator::error(tag, message);
 }
 
 }  // namespace billiard
