@@ -29,14 +29,14 @@ std::vector<RackBall> triangle() {
 
 #ifdef ORVANTA_HAVE_RACK
 class SeededRandom : public common::IRandomSource {
-public:
+  public:
     explicit SeededRandom(unsigned s) : _s(s ? s : 1) {}
     double next() override {
         _s = _s * 1103515245u + 12345u;
         return static_cast<double>((_s >> 8) & 0xFFFFFF) / 16777216.0;
     }
 
-private:
+  private:
     unsigned _s;
 };
 #endif
@@ -51,9 +51,11 @@ std::vector<RackBall> rackLayout(unsigned seed) {
     SeededRandom rng(seed);
     billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rng);
     std::vector<RackBall> out;
-    for (const auto& b : vo.balls) out.push_back({b->number(), b->renderType(), b->position().x, b->position().y});
+    for (const auto& b : vo.balls)
+        out.push_back({b->number(), b->renderType(), b->position().x, b->position().y});
     if (vo.guideBall) {
-        out.push_back({0, vo.guideBall->renderType(), vo.guideBall->position().x, vo.guideBall->position().y});
+        out.push_back(
+            {0, vo.guideBall->renderType(), vo.guideBall->position().x, vo.guideBall->position().y});
     }
     if (out.size() > 1) return out;
 #else

@@ -24,7 +24,8 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
     std::string err;
     if (!AtlasLoader::loadFolder((fs::path(assetsRoot) / "textures" / scaleClass).string(), _atlas, &err)) {
         artScale = 1;
-        if (!AtlasLoader::loadFolder((fs::path(assetsRoot) / "textures" / "1x").string(), _atlas, &err)) note(err);
+        if (!AtlasLoader::loadFolder((fs::path(assetsRoot) / "textures" / "1x").string(), _atlas, &err))
+            note(err);
     }
 
     _stage = std::make_unique<GpuStage>(static_cast<float>(screenW), static_cast<float>(screenH));
@@ -36,13 +37,15 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
         img->setHeight(static_cast<float>(screenH));
         bgStage.addChild(img);
     } else {
-        bgStage.addChild(std::make_shared<Quad>(static_cast<float>(screenW), static_cast<float>(screenH), 0x10202A));
+        bgStage.addChild(
+            std::make_shared<Quad>(static_cast<float>(screenW), static_cast<float>(screenH), 0x10202A));
     }
     // The game container turns table units into screen pixels with table y up the screen.
     _gameCont = std::make_shared<Sprite>();
     _gameCont->setScaleX(static_cast<float>(1 / _fullScale));
     _gameCont->setScaleY(static_cast<float>(-1 / _fullScale));
-    _gameCont->setPosition(static_cast<float>(SKIP_X / _fullScale), static_cast<float>(_targetHeight - SKIP_Y / _fullScale));
+    _gameCont->setPosition(static_cast<float>(SKIP_X / _fullScale),
+                           static_cast<float>(_targetHeight - SKIP_Y / _fullScale));
     if (auto table = _atlas.getTexture("imgTable000")) {
         auto img = std::make_shared<Image>(table);
         img->setScale(static_cast<float>(1 / artScale));
@@ -85,7 +88,8 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
 }
 
 Point2D TableScene::tableToScreen(double x, double y) const {
-    return {static_cast<float>((x + SKIP_X) / _fullScale), static_cast<float>(_targetHeight - (y + SKIP_Y) / _fullScale)};
+    return {static_cast<float>((x + SKIP_X) / _fullScale),
+            static_cast<float>(_targetHeight - (y + SKIP_Y) / _fullScale)};
 }
 
 std::shared_ptr<Object3D> TableScene::makeBall(const RackBall& b) {

@@ -17,7 +17,7 @@
 // orthographic camera, and the main layer on top. Laid out for a landscape screen with the 16:10
 // pad design area (960 x 600), which puts table point (x, y) at ((x + 137) / F, T - (y + 90) / F).
 class TableScene {
-public:
+  public:
     // assetsRoot holds textures/<scale class>/*.json and library/*.png as the art build writes
     // them. Missing art is reported in *error; the scene then shows what it has.
     bool build(const std::string& assetsRoot, int screenW, int screenH, std::string* error = nullptr);
@@ -37,7 +37,7 @@ public:
     static constexpr double DESIGN_W = 960, DESIGN_H = 600, SKIP_X = 137, SKIP_Y = 90;
     static constexpr double BALL_RADIUS = 12;
 
-private:
+  private:
     std::shared_ptr<platform::Object3D> makeBall(const RackBall& b);
 
     int _w = 0, _h = 0;

@@ -36,7 +36,8 @@ std::string findAssets() {
 int main(int argc, char** argv) {
     long frames = -1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::strtol(argv[++i], nullptr, 10);
     }
     const int W = 1280, H = 720;
     platform::MainLoop& loop = platform::MainLoop::instance();
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
 
     TableScene scene;
     std::string assets = findAssets(), problems;
-    if (!scene.build(assets, W, H, &problems)) std::fprintf(stderr, "Orvanta: art incomplete (%s): %s\n", assets.c_str(), problems.c_str());
+    if (!scene.build(assets, W, H, &problems))
+        std::fprintf(stderr, "Orvanta: art incomplete (%s): %s\n", assets.c_str(), problems.c_str());
     scene.setBalls(rackLayout(static_cast<unsigned>(SDL_GetTicks()) | 1u));
 
     sdl->setInputStage(&scene.main());
@@ -73,7 +75,8 @@ int main(int argc, char** argv) {
     sdl->setRenderCallback([&](platform::GlRenderer& r, int w, int h) { scene.render(r, w, h, frameDt); });
     sdl->addKeyListener([&](const platform::KeyEvent& k) {
         if (k.down && k.keyCode == platform::KeyCodes::ESCAPE) loop.quit();
-        if (k.down && k.keyCode == 'R') scene.setBalls(rackLayout(static_cast<unsigned>(SDL_GetTicks()) | 1u));
+        if (k.down && k.keyCode == 'R')
+            scene.setBalls(rackLayout(static_cast<unsigned>(SDL_GetTicks()) | 1u));
     });
 
     if (offscreen && frames < 0) frames = 3;  // nobody sees an offscreen window: draw, keep a picture, stop
@@ -82,8 +85,8 @@ int main(int argc, char** argv) {
         if (offscreen) {
             // The frame just presented is gone; draw one more and read it back.
             scene.render(sdl->renderer(), sdl->context().drawableWidth(), sdl->context().drawableHeight());
-            std::string path = platform::Screenshot::captureFrame(sdl->renderer(), sdl->context().drawableWidth(),
-                                                                  sdl->context().drawableHeight(), "orvanta");
+            std::string path = platform::Screenshot::captureFrame(
+                sdl->renderer(), sdl->context().drawableWidth(), sdl->context().drawableHeight(), "orvanta");
             std::printf("Orvanta: rendered offscreen; the frame is in %s\n", path.c_str());
         }
     } else {

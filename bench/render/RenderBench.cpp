@@ -89,9 +89,11 @@ void BM_TableFrame1080p(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["drawCalls"] = gl.renderer->stats().drawCalls / frames;
     state.counters["uploads"] = gl.renderer->stats().uploads / frames;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["balls"] = static_cast<double>(scene.ballCount());
-    state.counters["objects2d"] = static_cast<double>(scene.main().numChildren() + scene.background().numChildren());
+    state.counters["objects2d"] =
+        static_cast<double>(scene.main().numChildren() + scene.background().numChildren());
     TextEngine::setCurrent(nullptr);
 }
 BENCHMARK(BM_TableFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();

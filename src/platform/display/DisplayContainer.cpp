@@ -18,7 +18,8 @@ DisplayObject* DisplayContainer::addChild(std::shared_ptr<DisplayObject> child) 
 DisplayObject* DisplayContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     if (!child || child.get() == this) return nullptr;
     // A container cannot become its own descendant.
-    if (auto* asCont = dynamic_cast<DisplayContainer*>(child.get()); asCont && asCont->contains(this)) return nullptr;
+    if (auto* asCont = dynamic_cast<DisplayContainer*>(child.get()); asCont && asCont->contains(this))
+        return nullptr;
     Stage* oldStage = child->stage();
     if (child->_parent == this) {
         setChildIndex(child.get(), index);

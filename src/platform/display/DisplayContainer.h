@@ -8,7 +8,7 @@ namespace platform {
 
 // A display object that holds children; the first child is drawn first (bottom).
 class DisplayContainer : public DisplayObject {
-public:
+  public:
     ~DisplayContainer() override;
 
     DisplayObject* addChild(std::shared_ptr<DisplayObject> child);
@@ -34,10 +34,10 @@ public:
     DisplayObject* hitTest(Point2D local) override;
     void render(QuadList& out, const RenderState& state) const override;
 
-protected:
+  protected:
     void onStageChanged(Stage* stage) override;
 
-private:
+  private:
     std::vector<std::shared_ptr<DisplayObject>> _children;
     bool _touchGroup = false;
 };

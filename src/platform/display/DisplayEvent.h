@@ -11,7 +11,7 @@ class DisplayObject;
 // stopPropagation ends the trip after the current object's listeners,
 // stopImmediatePropagation at once.
 class DisplayEvent {
-public:
+  public:
     explicit DisplayEvent(std::string type, bool bubbles = false, std::any data = {})
         : _type(std::move(type)), _bubbles(bubbles), _data(std::move(data)) {}
     virtual ~DisplayEvent() = default;
@@ -30,7 +30,7 @@ public:
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr const char* ENTER_FRAME = "enterFrame";
 
-private:
+  private:
     friend class DisplayObject;
     std::string _type;
     bool _bubbles;

@@ -24,8 +24,12 @@ void DisplayObject::setRotation(float r) {
     _rotation = r;
 }
 
-float DisplayObject::width() const { return getBounds(_parent).width; }
-float DisplayObject::height() const { return getBounds(_parent).height; }
+float DisplayObject::width() const {
+    return getBounds(_parent).width;
+}
+float DisplayObject::height() const {
+    return getBounds(_parent).height;
+}
 
 void DisplayObject::setWidth(float w) {
     float own = localBounds().width;
@@ -47,7 +51,9 @@ DisplayObject* DisplayObject::root() {
     return o;
 }
 
-Stage* DisplayObject::stage() { return dynamic_cast<Stage*>(root()); }
+Stage* DisplayObject::stage() {
+    return dynamic_cast<Stage*>(root());
+}
 
 void DisplayObject::removeFromParent() {
     if (_parent) _parent->removeChild(this);
@@ -76,12 +82,17 @@ Matrix2D DisplayObject::getTransformationMatrix(const DisplayObject* target) con
     if (!target) return toRoot;
     // target is not an ancestor: go through the root.
     Matrix2D targetToRoot;
-    for (const DisplayObject* o = target; o; o = o->_parent) targetToRoot = o->transformationMatrix() * targetToRoot;
+    for (const DisplayObject* o = target; o; o = o->_parent)
+        targetToRoot = o->transformationMatrix() * targetToRoot;
     return targetToRoot.inverted() * toRoot;
 }
 
-Point2D DisplayObject::localToGlobal(Point2D p) const { return getTransformationMatrix(nullptr).apply(p); }
-Point2D DisplayObject::globalToLocal(Point2D p) const { return getTransformationMatrix(nullptr).inverted().apply(p); }
+Point2D DisplayObject::localToGlobal(Point2D p) const {
+    return getTransformationMatrix(nullptr).apply(p);
+}
+Point2D DisplayObject::globalToLocal(Point2D p) const {
+    return getTransformationMatrix(nullptr).inverted().apply(p);
+}
 
 Rect2D DisplayObject::getBounds(const DisplayObject* target) const {
     if (target == this) return localBounds();

@@ -29,7 +29,7 @@ struct RenderState {
 // translation, all about the pivot: parent point = T(x, y) R(rotation) S(scaleX, scaleY) T(-pivot).
 // Objects are held by shared_ptr; a parent owns its children.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
@@ -109,12 +109,12 @@ public:
     void dispatchEvent(DisplayEvent& e);
     void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
-protected:
+  protected:
     bool passesMask(Point2D local) const;
     virtual void onStageChanged(Stage* stage);  // containers pass it on to children
     bool invokeListeners(DisplayEvent& e);
 
-private:
+  private:
     friend class DisplayContainer;
     float _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _pivotX = 0, _pivotY = 0, _alpha = 1;
     bool _visible = true, _touchable = true;

@@ -17,7 +17,8 @@ void FrameClock::remove(Id id) {
 }
 
 size_t FrameClock::size() const {
-    return static_cast<size_t>(std::count_if(_items.begin(), _items.end(), [](const Entry& e) { return e.fn != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(_items.begin(), _items.end(), [](const Entry& e) { return e.fn != nullptr; }));
 }
 
 void FrameClock::advance(int64_t dtMs) {

@@ -9,7 +9,7 @@ namespace platform {
 // The clock that everything on a display list animates by: advanced once per drawn frame with the
 // milliseconds since the last one. Listeners added or removed while it runs take effect next time.
 class FrameClock {
-public:
+  public:
     using Id = uint64_t;
     Id add(std::function<void(int64_t dtMs)> fn);
     void remove(Id id);
@@ -18,7 +18,7 @@ public:
     uint64_t frames() const { return _frames; }
     size_t size() const;
 
-private:
+  private:
     struct Entry {
         Id id;
         std::function<void(int64_t)> fn;

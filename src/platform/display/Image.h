@@ -10,7 +10,7 @@ namespace platform {
 // A picture from a texture or atlas region, at texture size; width and height scale it. As a mask
 // it clips by its texture's alpha.
 class Image : public DisplayObject {
-public:
+  public:
     explicit Image(TexturePtr texture = nullptr) : _texture(std::move(texture)) {}
     const TexturePtr& texture() const { return _texture; }
     void setTexture(TexturePtr t) { _texture = std::move(t); }
@@ -20,7 +20,7 @@ public:
     Rect2D localBounds() const override;
     void render(QuadList& out, const RenderState& st) const override;
 
-private:
+  private:
     TexturePtr _texture;
     uint32_t _color = 0xFFFFFF;
 };

@@ -10,7 +10,7 @@ Matrix2D Matrix2D::rotation(float radians) {
 }
 
 Matrix2D Matrix2D::operator*(const Matrix2D& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
@@ -22,7 +22,8 @@ Matrix2D Matrix2D::inverted() const {
 }
 
 Rect2D Matrix2D::transformRect(const Rect2D& r) const {
-    Point2D p[4] = {apply(r.x, r.y), apply(r.right(), r.y), apply(r.x, r.bottom()), apply(r.right(), r.bottom())};
+    Point2D p[4] = {apply(r.x, r.y), apply(r.right(), r.y), apply(r.x, r.bottom()),
+                    apply(r.right(), r.bottom())};
     float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
     for (auto& q : p) {
         l = std::min(l, q.x);

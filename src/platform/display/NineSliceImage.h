@@ -7,7 +7,7 @@ namespace platform {
 // A picture cut by a grid (the centre rectangle, in texture pixels): corners keep their size,
 // edges stretch along one axis, the centre along both. Width and height resize it.
 class NineSliceImage : public DisplayObject {
-public:
+  public:
     NineSliceImage(TexturePtr texture, Rect2D grid, float textureScale = 1);
 
     void setWidth(float w) override { _w = w; }
@@ -20,7 +20,7 @@ public:
     Rect2D localBounds() const override { return {0, 0, _w, _h}; }
     void render(QuadList& out, const RenderState& st) const override;
 
-private:
+  private:
     TexturePtr _texture;
     Rect2D _grid;
     float _scale;

@@ -14,8 +14,8 @@ void QuadList::build(const DisplayObject& root, const Matrix2D& base, float alph
     root.render(*this, st);
 }
 
-void QuadList::addRect(const RenderState& st, const Rect2D& r, const Texture* tex, const Rect2D& uv, uint32_t rgb,
-                       float alpha) {
+void QuadList::addRect(const RenderState& st, const Rect2D& r, const Texture* tex, const Rect2D& uv,
+                       uint32_t rgb, float alpha) {
     DrawQuad q;
     q.texture = tex ? tex->source().get() : nullptr;
     const Matrix2D& m = st.world;

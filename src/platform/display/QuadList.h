@@ -35,7 +35,7 @@ struct DrawMask {
 
 // The display tree flattened for a renderer: quads in drawing order.
 class QuadList {
-public:
+  public:
     std::vector<DrawQuad> quads;
     std::vector<DrawMask> masks;
 

@@ -17,7 +17,7 @@ namespace platform {
 // without a touch of its own when the pointer moves off it. A point over nothing touchable hits
 // the stage itself.
 class Stage : public DisplayContainer {
-public:
+  public:
     Stage(float w, float h) : _w(w), _h(h) {}
     float stageWidth() const { return _w; }
     float stageHeight() const { return _h; }
@@ -41,7 +41,7 @@ public:
     DisplayObject* hitTest(Point2D local) override;
     Rect2D localBounds() const override { return {0, 0, _w, _h}; }
 
-private:
+  private:
     void dispatchTouch(const Touch& changed, DisplayObject* target);
     void enterFrame(DisplayObject* o);
 

@@ -36,7 +36,7 @@ struct TextLayout {
 // Lays text out; the real one (fonts, glyph atlases) lives with the text service. boxWidth <= 0
 // means no wrapping and no alignment box.
 class TextEngine {
-public:
+  public:
     virtual ~TextEngine() = default;
     virtual std::shared_ptr<const TextLayout> layout(const std::string& utf8, const TextFormat& format,
                                                      float boxWidth) = 0;

@@ -8,8 +8,12 @@ namespace {
 TextEngine* g_engine = nullptr;
 }
 
-void TextEngine::setCurrent(TextEngine* engine) { g_engine = engine; }
-TextEngine* TextEngine::current() { return g_engine; }
+void TextEngine::setCurrent(TextEngine* engine) {
+    g_engine = engine;
+}
+TextEngine* TextEngine::current() {
+    return g_engine;
+}
 
 TextField::TextField(float w, float h, std::string text, TextFormat format)
     : _text(std::move(text)), _format(std::move(format)), _boxW(w), _boxH(h) {}
@@ -32,7 +36,9 @@ void TextField::setWidth(float w) {
     _layout.reset();
 }
 
-void TextField::setHeight(float h) { _boxH = h; }
+void TextField::setHeight(float h) {
+    _boxH = h;
+}
 
 std::shared_ptr<const TextLayout> TextField::layout() const {
     TextEngine* e = TextEngine::current();

@@ -11,7 +11,7 @@ namespace platform {
 // A text in a box. Width and height set the box (0: fit the text). Lines are aligned inside the
 // box width; with word wrap they break at the box width.
 class TextField : public DisplayObject {
-public:
+  public:
     TextField(float w = 0, float h = 0, std::string text = {}, TextFormat format = {});
 
     const std::string& text() const { return _text; }
@@ -31,7 +31,7 @@ public:
     // The current layout, made on demand through the current text engine; nullptr without one.
     std::shared_ptr<const TextLayout> layout() const;
 
-private:
+  private:
     std::string _text;
     TextFormat _format;
     float _boxW, _boxH;

@@ -5,15 +5,16 @@
 
 namespace platform {
 
-std::shared_ptr<TextureSource> TextureSource::fromRgba(const uint8_t* rgba, int width, int height, int stride) {
+std::shared_ptr<TextureSource> TextureSource::fromRgba(const uint8_t* rgba, int width, int height,
+                                                       int stride) {
     if (width <= 0 || height <= 0) return nullptr;
     if (stride <= 0) stride = width * 4;
     auto src = std::make_shared<TextureSource>(width, height);
     src->_pixels.resize(static_cast<size_t>(width) * height * 4);
     if (rgba) {
         for (int y = 0; y < height; ++y) {
-            std::memcpy(src->_pixels.data() + static_cast<size_t>(y) * width * 4, rgba + static_cast<size_t>(y) * stride,
-                        static_cast<size_t>(width) * 4);
+            std::memcpy(src->_pixels.data() + static_cast<size_t>(y) * width * 4,
+                        rgba + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4);
         }
     }
     return src;
@@ -29,12 +30,14 @@ void TextureSource::markDirty(int x, int y, int w, int h) {
     if (_dx1 <= _dx0 || _dy1 <= _dy0) {
         _dx0 = x, _dy0 = y, _dx1 = x1, _dy1 = y1;
     } else {
-        _dx0 = std::min(_dx0, x), _dy0 = std::min(_dy0, y), _dx1 = std::max(_dx1, x1), _dy1 = std::max(_dy1, y1);
+        _dx0 = std::min(_dx0, x), _dy0 = std::min(_dy0, y), _dx1 = std::max(_dx1, x1),
+        _dy1 = std::max(_dy1, y1);
     }
 }
 
 Texture::Texture(std::shared_ptr<TextureSource> source) : _source(std::move(source)) {
-    if (_source) _region = {0, 0, static_cast<float>(_source->width()), static_cast<float>(_source->height())};
+    if (_source)
+        _region = {0, 0, static_cast<float>(_source->width()), static_cast<float>(_source->height())};
 }
 
 Texture::Texture(std::shared_ptr<TextureSource> source, Rect2D region, Rect2D frame)

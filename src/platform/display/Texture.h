@@ -12,7 +12,7 @@ namespace platform {
 // What a renderer keeps for a texture source (a GPU texture name, for instance). The display list
 // never looks inside; the renderer frees its resources in the destructor.
 class TextureGpuData {
-public:
+  public:
     virtual ~TextureGpuData() = default;
 };
 
@@ -20,10 +20,11 @@ public:
 // renderer uploads and re-uploads whenever `version` moves, or a size alone for textures the
 // renderer fills itself. Shared by every region cut from it.
 class TextureSource {
-public:
+  public:
     TextureSource(int width, int height) : _width(width), _height(height) {}
     // Copies width x height pixels from rows `stride` bytes apart.
-    static std::shared_ptr<TextureSource> fromRgba(const uint8_t* rgba, int width, int height, int stride = 0);
+    static std::shared_ptr<TextureSource> fromRgba(const uint8_t* rgba, int width, int height,
+                                                   int stride = 0);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -39,7 +40,9 @@ public:
     uint64_t version() const { return _version; }
     // The area to upload since the last clearDirty(); the whole picture when not known.
     bool dirtyAll() const { return _dirtyAll; }
-    void dirtyArea(int& x, int& y, int& w, int& h) const { x = _dx0, y = _dy0, w = _dx1 - _dx0, h = _dy1 - _dy0; }
+    void dirtyArea(int& x, int& y, int& w, int& h) const {
+        x = _dx0, y = _dy0, w = _dx1 - _dx0, h = _dy1 - _dy0;
+    }
     void clearDirty() {
         _dirtyAll = false;
         _dx0 = _dy0 = _dx1 = _dy1 = 0;
@@ -50,7 +53,7 @@ public:
 
     std::unique_ptr<TextureGpuData> gpu;  // owned by the renderer
 
-private:
+  private:
     int _width, _height;
     std::vector<uint8_t> _pixels;
     uint64_t _version = 1;
@@ -62,7 +65,7 @@ private:
 // untrimmed picture when the packer cut off transparent borders: the region is drawn at
 // (frame.x, frame.y) inside a frame.width x frame.height box.
 class Texture {
-public:
+  public:
     Texture() = default;
     explicit Texture(std::shared_ptr<TextureSource> source);
     Texture(std::shared_ptr<TextureSource> source, Rect2D region, Rect2D frame = {});
@@ -78,7 +81,7 @@ public:
     Rect2D uvRect() const;
     explicit operator bool() const { return _source != nullptr; }
 
-private:
+  private:
     std::shared_ptr<TextureSource> _source;
     Rect2D _region;
     Rect2D _frame;

@@ -22,7 +22,8 @@ void splitLengths(float size, float a, float c, float out[3]) {
 }
 }  // namespace
 
-ThreeSliceImage::ThreeSliceImage(TexturePtr texture, float first, float middle, Direction dir, float textureScale)
+ThreeSliceImage::ThreeSliceImage(TexturePtr texture, float first, float middle, Direction dir,
+                                 float textureScale)
     : _texture(std::move(texture)), _first(first), _middle(middle), _dir(dir), _scale(textureScale) {
     if (_texture) {
         _w = _texture->width() * _scale;

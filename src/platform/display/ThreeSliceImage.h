@@ -8,7 +8,7 @@ namespace platform {
 // middle stretches. Width and height resize it (they do not scale it). When the size is shorter
 // than both ends together, the ends shrink in proportion and the middle vanishes.
 class ThreeSliceImage : public DisplayObject {
-public:
+  public:
     enum class Direction { Horizontal, Vertical };
     // first, middle: lengths in texture pixels of the first and middle regions.
     ThreeSliceImage(TexturePtr texture, float first, float middle, Direction dir = Direction::Horizontal,
@@ -23,7 +23,7 @@ public:
     Rect2D localBounds() const override { return {0, 0, _w, _h}; }
     void render(QuadList& out, const RenderState& st) const override;
 
-private:
+  private:
     TexturePtr _texture;
     float _first, _middle;
     Direction _dir;

@@ -36,7 +36,8 @@ bool Touch::isTouching(const DisplayObject* obj) const {
     return false;
 }
 
-const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase, int id) const {
+const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase,
+                                  int id) const {
     for (const auto& t : _touches) {
         if (id >= 0 && t.id != id) continue;
         if (phase && t.phase != *phase) continue;
@@ -46,7 +47,8 @@ const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<Tou
     return nullptr;
 }
 
-std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target, std::optional<TouchPhase> phase) const {
+std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target,
+                                                 std::optional<TouchPhase> phase) const {
     std::vector<const Touch*> out;
     for (const auto& t : _touches) {
         if (phase && t.phase != *phase) continue;

@@ -36,15 +36,18 @@ struct Touch {
 // Sent (bubbling) to the target of a touch whenever one changes. `touches` holds every touch known
 // at that moment, the changed one included.
 class TouchEvent : public DisplayEvent {
-public:
-    explicit TouchEvent(std::vector<Touch> touches) : DisplayEvent(DisplayEvent::TOUCH, true), _touches(std::move(touches)) {}
+  public:
+    explicit TouchEvent(std::vector<Touch> touches)
+        : DisplayEvent(DisplayEvent::TOUCH, true), _touches(std::move(touches)) {}
     const std::vector<Touch>& touches() const { return _touches; }
     // First touch on target (or inside it) in the phase, or any phase; nullptr when none.
-    const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt, int id = -1) const;
-    std::vector<const Touch*> getTouches(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt) const;
+    const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt,
+                          int id = -1) const;
+    std::vector<const Touch*> getTouches(const DisplayObject* target,
+                                         std::optional<TouchPhase> phase = std::nullopt) const;
     bool interactsWith(const DisplayObject* target) const { return getTouch(target) != nullptr; }
 
-private:
+  private:
     std::vector<Touch> _touches;
 };
 

@@ -1,11 +1,10 @@
 #include "platform/gfx/AtlasLoader.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/gfx/PixelImage.h"
@@ -50,13 +49,16 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
         int page = r.value("page", 0);
         double x = r.value("x", -1.0), y = r.value("y", -1.0), w = r.value("w", 0.0), h = r.value("h", 0.0);
         if (page < 0 || page >= static_cast<int>(sources.size()) || x < 0 || y < 0 || w <= 0 || h <= 0 ||
-            x + w > sources[static_cast<size_t>(page)]->width() || y + h > sources[static_cast<size_t>(page)]->height()) {
-            std::fprintf(stderr, "[gfx] atlas %s: region %s lies outside its page\n", jsonPath.c_str(), name.c_str());
+            x + w > sources[static_cast<size_t>(page)]->width() ||
+            y + h > sources[static_cast<size_t>(page)]->height()) {
+            std::fprintf(stderr, "[gfx] atlas %s: region %s lies outside its page\n", jsonPath.c_str(),
+                         name.c_str());
             ++skipped;
             continue;
         }
-        atlas.addRegion(name, sources[static_cast<size_t>(page)],
-                        {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
+        atlas.addRegion(
+            name, sources[static_cast<size_t>(page)],
+            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
         TextureAtlas::RegionInfo info;
         if (r.contains("pivotX") && r["pivotX"].is_number()) {
             info.hasPivot = true;

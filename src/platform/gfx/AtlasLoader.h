@@ -10,7 +10,7 @@ namespace platform {
 // its page pictures beside it and every region's page, x, y, w, h, and optional pivot and
 // nine-slice centre.
 class AtlasLoader {
-public:
+  public:
     // Adds the regions to `atlas`. false (with a reason) on a missing or malformed file; regions
     // that point outside their page are skipped and reported, the others still load.
     static bool load(const std::string& jsonPath, TextureAtlas& atlas, std::string* error = nullptr);

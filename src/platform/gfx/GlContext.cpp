@@ -31,7 +31,8 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& o, std::str
     const char* drv = SDL_GetCurrentVideoDriver();
     ctx->_videoDriver = drv ? drv : "";
 
-    Uint32 flags = SDL_WINDOW_OPENGL | (o.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | (o.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // Try with multisampling first, then without: some drivers offer no multisampled surfaces.
     for (int samples : {o.multisamples, 0}) {
@@ -49,8 +50,8 @@ std::unique_ptr<GlContext> GlContext::create(const GlContextOptions& o, std::str
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        ctx->_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                        o.height, flags);
+        ctx->_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        o.width, o.height, flags);
         if (!ctx->_window) continue;
         ctx->_context = SDL_GL_CreateContext(ctx->_window);
         if (ctx->_context) break;
@@ -78,8 +79,12 @@ GlContext::~GlContext() {
     if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::makeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
-void GlContext::swap() { SDL_GL_SwapWindow(_window); }
+void GlContext::makeCurrent() {
+    SDL_GL_MakeCurrent(_window, _context);
+}
+void GlContext::swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 int GlContext::drawableWidth() const {
     int w = 0, h = 0;

@@ -11,16 +11,16 @@ struct GlContextOptions {
     std::string title = "Orvanta";
     int width = 1280;
     int height = 720;
-    bool visible = true;      // hidden windows serve offscreen rendering and tests
+    bool visible = true;  // hidden windows serve offscreen rendering and tests
     bool resizable = false;
-    int multisamples = 4;     // asked for; dropped when the driver refuses
+    int multisamples = 4;  // asked for; dropped when the driver refuses
     bool vsync = true;
 };
 
 // The one OpenGL ES 3.0 context of the game, on an SDL window (or the offscreen driver's
 // surface when SDL_VIDEODRIVER=offscreen). No depth or stencil buffer: drawing order decides.
 class GlContext {
-public:
+  public:
     // Initialises SDL video when needed. nullptr and a reason in *error when no context can be had.
     static std::unique_ptr<GlContext> create(const GlContextOptions& options, std::string* error = nullptr);
     ~GlContext();
@@ -42,7 +42,7 @@ public:
     bool isSoftware() const;
     const std::string& videoDriver() const { return _videoDriver; }
 
-private:
+  private:
     GlContext() = default;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;

@@ -152,7 +152,7 @@ uint64_t g_nextRendererId = 1;
 uint64_t g_liveRenderer = 0;
 
 class GlTexture final : public TextureGpuData {
-public:
+  public:
     GLuint name = 0;
     uint64_t version = 0;
     uint64_t owner = 0;
@@ -162,7 +162,7 @@ public:
 };
 
 class GlBuffers final : public TextureGpuData {
-public:
+  public:
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     uint64_t owner = 0;
@@ -249,12 +249,14 @@ GlRenderer::GlRenderer() : _d(std::make_unique<Impl>()) {
     glBindVertexArray(d.vao);
     glGenBuffers(1, &d.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads) * 4 * 8 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads) * 4 * 8 * sizeof(float), nullptr,
+                 GL_DYNAMIC_DRAW);
     std::vector<uint16_t> idx;
     idx.reserve(static_cast<size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
         uint16_t b = static_cast<uint16_t>(q * 4);
-        for (uint16_t k : {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3), uint16_t(b + 2)})
+        for (uint16_t k :
+             {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3), uint16_t(b + 2)})
             idx.push_back(k);
     }
     glGenBuffers(1, &d.ibo);
@@ -286,7 +288,9 @@ GlRenderer::~GlRenderer() {
     if (g_liveRenderer == d.id) g_liveRenderer = 0;
 }
 
-bool GlRenderer::ok() const { return _d->prog2d && _d->prog3d; }
+bool GlRenderer::ok() const {
+    return _d->prog2d && _d->prog3d;
+}
 
 unsigned GlRenderer::textureFor(TextureSource& src) {
     auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
@@ -359,7 +363,8 @@ void GlRenderer::begin(int pixelW, int pixelH, float stageW, float stageH) {
 
 void GlRenderer::clear(uint32_t rgb, float alpha) {
     flush();
-    glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.f * alpha, static_cast<float>((rgb >> 8) & 0xFF) / 255.f * alpha,
+    glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.f * alpha,
+                 static_cast<float>((rgb >> 8) & 0xFF) / 255.f * alpha,
                  static_cast<float>(rgb & 0xFF) / 255.f * alpha, alpha);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -376,9 +381,8 @@ void GlRenderer::drawQuads(const QuadList& list) {
     if (!ok()) return;
     for (const DrawQuad& q : list.quads) {
         TextureSource* tex = q.texture ? q.texture : d.white.get();
-        if (d.pending > 0 &&
-            (tex != d.batchTex || q.blend != d.batchBlend || q.mask != d.batchMask || &list != d.batchList ||
-             d.pending >= kMaxQuads)) {
+        if (d.pending > 0 && (tex != d.batchTex || q.blend != d.batchBlend || q.mask != d.batchMask ||
+                              &list != d.batchList || d.pending >= kMaxQuads)) {
             flush();
         }
         d.batchTex = tex;
@@ -444,7 +448,8 @@ void GlRenderer::flush() {
     applyBlend(d.batchBlend, false);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)), d.verts.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)),
+                    d.verts.data());
     glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     ++_stats.drawCalls;
@@ -485,7 +490,8 @@ Affine3 localOf(const Object3D& o) {
 
 }  // namespace
 
-void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, float vy, float vw, float vh) {
+void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, float vy, float vw,
+                           float vh) {
     Impl& d = *_d;
     if (!ok() || vw <= 0 || vh <= 0) return;
     flush();
@@ -499,8 +505,8 @@ void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, 
     Vector3D L = scene.light.direction.normalized();
     glUniform3f(d.u3LightDir, static_cast<float>(L.x), static_cast<float>(L.y), static_cast<float>(L.z));
     uint32_t lc = scene.light.color;
-    glUniform3f(d.u3LightColor, static_cast<float>((lc >> 16) & 0xFF) / 255.f, static_cast<float>((lc >> 8) & 0xFF) / 255.f,
-                static_cast<float>(lc & 0xFF) / 255.f);
+    glUniform3f(d.u3LightColor, static_cast<float>((lc >> 16) & 0xFF) / 255.f,
+                static_cast<float>((lc >> 8) & 0xFF) / 255.f, static_cast<float>(lc & 0xFF) / 255.f);
     glUniform1f(d.u3Ambient, static_cast<float>(scene.light.ambient));
     glUniform1f(d.u3Diffuse, static_cast<float>(scene.light.diffuse));
 
@@ -537,15 +543,18 @@ void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, 
                                  g.vertices.data(), GL_STATIC_DRAW);
                     glGenBuffers(1, &fresh->ibo);
                     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
-                    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
+                    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
                                  g.indices.data(), GL_STATIC_DRAW);
                     const GLsizei st = 8 * sizeof(float);
                     glEnableVertexAttribArray(0);
                     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, nullptr);
                     glEnableVertexAttribArray(1);
-                    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(3 * sizeof(float)));
+                    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st,
+                                          reinterpret_cast<void*>(3 * sizeof(float)));
                     glEnableVertexAttribArray(2);
-                    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<void*>(6 * sizeof(float)));
+                    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st,
+                                          reinterpret_cast<void*>(6 * sizeof(float)));
                     fresh->count = static_cast<GLsizei>(g.indices.size());
                     buf = fresh.get();
                     g.gpu = std::move(fresh);
@@ -553,13 +562,15 @@ void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, 
                 Affine3 mvp = proj * world;
                 float m4[16] = {};  // column-major
                 for (int row = 0; row < 3; ++row) {
-                    for (int col = 0; col < 4; ++col) m4[col * 4 + row] = static_cast<float>(mvp.m[row * 4 + col]);
+                    for (int col = 0; col < 4; ++col)
+                        m4[col * 4 + row] = static_cast<float>(mvp.m[row * 4 + col]);
                 }
                 m4[15] = 1;
                 glUniformMatrix4fv(d.u3Mvp, 1, GL_FALSE, m4);
                 float n3[9];
                 for (int row = 0; row < 3; ++row) {
-                    for (int col = 0; col < 3; ++col) n3[col * 3 + row] = static_cast<float>(rot.at(row, col));
+                    for (int col = 0; col < 3; ++col)
+                        n3[col * 3 + row] = static_cast<float>(rot.at(row, col));
                 }
                 glUniformMatrix3fv(d.u3Normal, 1, GL_FALSE, n3);
                 const Material3D& mat = mesh->material;
@@ -594,18 +605,21 @@ PixelImage GlRenderer::readPixels(int x, int y, int w, int h) {
     img.rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(w) * 4;
     for (int r = 0; r < h; ++r) {
-        std::memcpy(img.rgba.data() + static_cast<size_t>(r) * row, raw.data() + static_cast<size_t>(h - 1 - r) * row, row);
+        std::memcpy(img.rgba.data() + static_cast<size_t>(r) * row,
+                    raw.data() + static_cast<size_t>(h - 1 - r) * row, row);
     }
     // Back to straight alpha.
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
         unsigned a = img.rgba[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k) img.rgba[i + k] = static_cast<uint8_t>(std::min(255u, (img.rgba[i + k] * 255u + a / 2) / a));
+        for (int k = 0; k < 3; ++k)
+            img.rgba[i + k] = static_cast<uint8_t>(std::min(255u, (img.rgba[i + k] * 255u + a / 2) / a));
     }
     return img;
 }
 
-PixelImage GlRenderer::renderToImage(const DisplayObject& root, int w, int h, uint32_t clearArgb, const Matrix2D& base) {
+PixelImage GlRenderer::renderToImage(const DisplayObject& root, int w, int h, uint32_t clearArgb,
+                                     const Matrix2D& base) {
     return renderOffscreen(w, h, [&] {
         float a = static_cast<float>((clearArgb >> 24) & 0xFF) / 255.f;
         clear(clearArgb & 0xFFFFFF, a);

@@ -17,7 +17,7 @@ class Camera3D;
 // back buffer or an offscreen target. Textures are uploaded on first use and again whenever their
 // source's version moves. Coordinates are stage pixels, y down, mapped onto the whole target.
 class GlRenderer {
-public:
+  public:
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -55,7 +55,7 @@ public:
     const Stats& stats() const { return _stats; }
     void resetStats() { _stats = {}; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _d;
     QuadList _scratch;

@@ -3,7 +3,12 @@
 namespace platform {
 
 GpuStage::GpuStage(float w, float h)
-    : _w(w), _h(h), _bg(std::make_shared<Stage>(w, h)), _main(std::make_shared<Stage>(w, h)), _vw(w), _vh(h) {}
+    : _w(w),
+      _h(h),
+      _bg(std::make_shared<Stage>(w, h)),
+      _main(std::make_shared<Stage>(w, h)),
+      _vw(w),
+      _vh(h) {}
 
 void GpuStage::resize(float w, float h) {
     _w = w;

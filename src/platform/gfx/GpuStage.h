@@ -14,7 +14,7 @@ namespace platform {
 // 3D scene into its viewport, advances the main list's clock and draws it; presenting is the
 // caller's (the main loop's Present phase).
 class GpuStage {
-public:
+  public:
     GpuStage(float width, float height);
 
     Stage& background() { return *_bg; }
@@ -33,7 +33,7 @@ public:
     // One frame into the bound target of pixelW x pixelH.
     void renderFrame(GlRenderer& r, int pixelW, int pixelH, int64_t dtMs);
 
-private:
+  private:
     float _w, _h;
     std::shared_ptr<Stage> _bg, _main;
     Scene3D _scene;

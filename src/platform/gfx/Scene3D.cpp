@@ -19,13 +19,14 @@ std::shared_ptr<Geometry3D> Geometry3D::sphere(double r, int segW, int segH) {
             double u = static_cast<double>(i) / segW;
             double th = u * 2 * pi;
             double nx = std::sin(phi) * std::cos(th), ny = std::cos(phi), nz = std::sin(phi) * std::sin(th);
-            for (double f : {nx * r, ny * r, nz * r, nx, ny, nz, u, v}) g->vertices.push_back(static_cast<float>(f));
+            for (double f : {nx * r, ny * r, nz * r, nx, ny, nz, u, v})
+                g->vertices.push_back(static_cast<float>(f));
         }
     }
     for (int j = 0; j < segH; ++j) {
         for (int i = 0; i < segW; ++i) {
-            uint32_t a = static_cast<uint32_t>(j * (segW + 1) + i), b = a + 1, c = a + static_cast<uint32_t>(segW + 1),
-                     d = c + 1;
+            uint32_t a = static_cast<uint32_t>(j * (segW + 1) + i), b = a + 1,
+                     c = a + static_cast<uint32_t>(segW + 1), d = c + 1;
             for (uint32_t k : {a, c, b, b, c, d}) g->indices.push_back(k);
         }
     }
@@ -37,7 +38,8 @@ std::shared_ptr<Geometry3D> Geometry3D::plane(double w, double h) {
     const double hw = w / 2, hh = h / 2;
     const double corners[4][4] = {{-hw, hh, 0, 0}, {hw, hh, 1, 0}, {-hw, -hh, 0, 1}, {hw, -hh, 1, 1}};
     for (auto& c : corners) {
-        for (double f : {c[0], 0.0, c[1], 0.0, 1.0, 0.0, c[2], c[3]}) g->vertices.push_back(static_cast<float>(f));
+        for (double f : {c[0], 0.0, c[1], 0.0, 1.0, 0.0, c[2], c[3]})
+            g->vertices.push_back(static_cast<float>(f));
     }
     g->indices = {0, 2, 1, 1, 2, 3};
     return g;

@@ -13,7 +13,7 @@ namespace platform {
 struct Geometry3D {
     std::vector<float> vertices;  // x y z nx ny nz u v per vertex
     std::vector<uint32_t> indices;
-    bool closed = false;  // a closed solid: faces turned away from the camera are not drawn
+    bool closed = false;                  // a closed solid: faces turned away from the camera are not drawn
     std::unique_ptr<TextureGpuData> gpu;  // the renderer's buffers
 
     // A sphere about the y axis: segmentsW around, segmentsH from the top pole (v = 0) to the
@@ -26,18 +26,18 @@ struct Geometry3D {
 };
 
 struct Material3D {
-    TexturePtr texture;       // nullptr: white
-    bool lit = true;          // through the scene light
+    TexturePtr texture;  // nullptr: white
+    bool lit = true;     // through the scene light
     double alpha = 1;
     bool alphaBlending = false;
     BlendMode blendMode = BlendMode::Normal;
-    double specular = 0;      // kept for the ball materials; no highlight is computed
+    double specular = 0;  // kept for the ball materials; no highlight is computed
 };
 
 // A node of the 3D scene: position, scale and orientation, drawn after its parent, children in
 // order. Transform: parent * T(position) * orientation * S(scale).
 class Object3D {
-public:
+  public:
     virtual ~Object3D() = default;
     Vector3D position;
     Vector3D scale{1, 1, 1};
@@ -50,13 +50,13 @@ public:
     const std::vector<std::shared_ptr<Object3D>>& children() const { return _children; }
     Object3D* parent() const { return _parent; }
 
-private:
+  private:
     std::vector<std::shared_ptr<Object3D>> _children;
     Object3D* _parent = nullptr;
 };
 
 class Mesh3D : public Object3D {
-public:
+  public:
     Mesh3D(std::shared_ptr<Geometry3D> geometry, Material3D material)
         : geometry(std::move(geometry)), material(std::move(material)) {}
     std::shared_ptr<Geometry3D> geometry;
@@ -73,7 +73,7 @@ struct DirectionalLight3D {
 // Looks along +z with y up; orthographic, `projectionHeight` scene units high, as wide as the
 // viewport's aspect; `roll` turns it about its view axis (degrees; the phones use -90).
 class Camera3D {
-public:
+  public:
     Vector3D position{0, 0, -400};
     double projectionHeight = 600;
     double roll = 0;
@@ -82,7 +82,7 @@ public:
 };
 
 class Scene3D {
-public:
+  public:
     Object3D root;
     DirectionalLight3D light;
 };

@@ -24,8 +24,8 @@ std::string Screenshot::save(const PixelImage& image, const std::string& name) {
     return image.savePng(path) ? path : std::string();
 }
 
-std::string Screenshot::captureTree(GlRenderer& r, const DisplayObject& root, int w, int h, const std::string& name,
-                                    uint32_t bg) {
+std::string Screenshot::captureTree(GlRenderer& r, const DisplayObject& root, int w, int h,
+                                    const std::string& name, uint32_t bg) {
     return save(r.renderToImage(root, w, h, 0xFF000000u | bg), name);
 }
 

@@ -8,7 +8,7 @@ namespace platform {
 // offscreen driver): says how long to sleep before the next frame. A frame that ran late starts
 // the schedule again instead of rushing to catch up.
 class FramePacer {
-public:
+  public:
     explicit FramePacer(double fps = 60) { setFps(fps); }
     void setFps(double fps) { _periodMs = fps > 0 ? 1000.0 / fps : 0; }
     double periodMs() const { return _periodMs; }
@@ -16,7 +16,7 @@ public:
     int64_t delayMs(int64_t nowMs);
     void reset() { _next = -1; }
 
-private:
+  private:
     double _periodMs = 0;
     double _next = -1;
 };

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-std::unique_ptr<SdlPlatform> SdlPlatform::create(MainLoop& loop, const SdlPlatformOptions& options, std::string* error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::create(MainLoop& loop, const SdlPlatformOptions& options,
+                                                 std::string* error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform);
     p->_loop = &loop;
     p->_ctx = GlContext::create(options.gl, error);
@@ -52,7 +53,9 @@ uint64_t SdlPlatform::addKeyListener(KeyListener fn) {
     return id;
 }
 
-void SdlPlatform::removeKeyListener(uint64_t id) { _keys.erase(id); }
+void SdlPlatform::removeKeyListener(uint64_t id) {
+    _keys.erase(id);
+}
 
 uint64_t SdlPlatform::addTextListener(TextListener fn) {
     uint64_t id = _nextKey++;
@@ -60,9 +63,15 @@ uint64_t SdlPlatform::addTextListener(TextListener fn) {
     return id;
 }
 
-void SdlPlatform::removeTextListener(uint64_t id) { _texts.erase(id); }
-void SdlPlatform::startTextInput() { SDL_StartTextInput(); }
-void SdlPlatform::stopTextInput() { SDL_StopTextInput(); }
+void SdlPlatform::removeTextListener(uint64_t id) {
+    _texts.erase(id);
+}
+void SdlPlatform::startTextInput() {
+    SDL_StartTextInput();
+}
+void SdlPlatform::stopTextInput() {
+    SDL_StopTextInput();
+}
 
 void SdlPlatform::pollEvents() {
     SDL_Event e;
@@ -108,7 +117,8 @@ void SdlPlatform::handleInput(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (_mouseDown && toStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y), sx, sy)) {
+            if (_mouseDown &&
+                toStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y), sx, sy)) {
                 _input->touchEnded(0, sx, sy, now);
             }
             _mouseDown = false;
@@ -194,7 +204,7 @@ void SdlPlatform::renderFrame() {
 void SdlPlatform::present() {
     _ctx->swap();
     ++_presented;
-    if (dynamic_cast<VirtualClock*>(&_loop->clock())) return;  // tests step time themselves
+    if (dynamic_cast<VirtualClock*>(&_loop->clock())) return;         // tests step time themselves
     if (_ctx->vsync() && _ctx->videoDriver() != "offscreen") return;  // the swap waited
     int64_t wait = _pacer.delayMs(_loop->nowMs());
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));

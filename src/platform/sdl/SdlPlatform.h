@@ -39,7 +39,7 @@ struct SdlPlatformOptions {
 // the Render phase draws through the render callback, and the Present phase swaps and keeps the
 // frame rate. Under a VirtualClock nothing sleeps, so tests drive frames by hand.
 class SdlPlatform {
-public:
+  public:
     static std::unique_ptr<SdlPlatform> create(MainLoop& loop, const SdlPlatformOptions& options,
                                                std::string* error = nullptr);
     ~SdlPlatform();
@@ -62,7 +62,9 @@ public:
     void stopTextInput();
     // Draws one frame; gets the drawable size in pixels. The back buffer is cleared to black
     // before it runs.
-    void setRenderCallback(std::function<void(GlRenderer&, int pixelW, int pixelH)> fn) { _render = std::move(fn); }
+    void setRenderCallback(std::function<void(GlRenderer&, int pixelW, int pixelH)> fn) {
+        _render = std::move(fn);
+    }
     // Sees every SDL event first; returning true consumes it.
     void setEventFilter(std::function<bool(const SDL_Event&)> fn) { _filter = std::move(fn); }
     // Runs after the window changed size (window pixels).
@@ -71,7 +73,7 @@ public:
     uint64_t framesPresented() const { return _presented; }
     FramePacer& pacer() { return _pacer; }
 
-private:
+  private:
     SdlPlatform() = default;
     void pollEvents();
     void dispatchInput();

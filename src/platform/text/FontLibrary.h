@@ -8,7 +8,7 @@ namespace platform {
 // Latin text uses DejaVu Sans, Chinese text WenQuanYi Micro Hei; a family that is not installed
 // falls back to those.
 class FontLibrary {
-public:
+  public:
     // A file for the family (empty: the default sans-serif), or "" when fontconfig finds none.
     static std::string findFile(const std::string& family, bool bold);
     // The file used for characters the Latin font lacks (CJK).

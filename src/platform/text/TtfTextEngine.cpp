@@ -142,8 +142,10 @@ const TtfTextEngine::Glyph& TtfTextEngine::glyph(Face& f, uint32_t ch, int) {
     if (it != f.glyphs.end()) return it->second;
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(f.font, ch, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = static_cast<float>(adv);
-    SDL_Surface* s = ch > ' ' ? TTF_RenderGlyph32_Blended(f.font, ch, SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (TTF_GlyphMetrics32(f.font, ch, &minx, &maxx, &miny, &maxy, &adv) == 0)
+        g.advance = static_cast<float>(adv);
+    SDL_Surface* s =
+        ch > ' ' ? TTF_RenderGlyph32_Blended(f.font, ch, SDL_Color{255, 255, 255, 255}) : nullptr;
     if (s) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
@@ -154,7 +156,8 @@ const TtfTextEngine::Glyph& TtfTextEngine::glyph(Face& f, uint32_t ch, int) {
             for (int y = 0; y < rgba->h; ++y) {
                 for (int x = 0; x < rgba->w; ++x) {
                     if (px[y * rgba->pitch + x * 4 + 3]) {
-                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                        y1 = std::max(y1, y);
                     }
                 }
             }
@@ -164,13 +167,16 @@ const TtfTextEngine::Glyph& TtfTextEngine::glyph(Face& f, uint32_t ch, int) {
                 auto& dst = page->editPixels();
                 for (int y = y0; y <= y1; ++y) {
                     for (int x = x0; x <= x1; ++x) {
-                        size_t o = (static_cast<size_t>(py0 + y - y0) * kPageSize + static_cast<size_t>(px0 + x - x0)) * 4;
+                        size_t o = (static_cast<size_t>(py0 + y - y0) * kPageSize +
+                                    static_cast<size_t>(px0 + x - x0)) *
+                                   4;
                         dst[o] = dst[o + 1] = dst[o + 2] = 255;
                         dst[o + 3] = px[y * rgba->pitch + x * 4 + 3];
                     }
                 }
-                g.texture = Texture(page, Rect2D{static_cast<float>(px0), static_cast<float>(py0),
-                                                 static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)});
+                g.texture =
+                    Texture(page, Rect2D{static_cast<float>(px0), static_cast<float>(py0),
+                                         static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)});
                 // The surface starts at the pen, or at the glyph's left edge when it reaches back.
                 g.offsetX = static_cast<float>(x0 + std::min(0, minx));
                 g.offsetY = static_cast<float>(y0);
@@ -184,7 +190,8 @@ const TtfTextEngine::Glyph& TtfTextEngine::glyph(Face& f, uint32_t ch, int) {
     return f.glyphs.emplace(ch, std::move(g)).first->second;
 }
 
-std::shared_ptr<const TextLayout> TtfTextEngine::layout(const std::string& utf8, const TextFormat& fmt, float boxW) {
+std::shared_ptr<const TextLayout> TtfTextEngine::layout(const std::string& utf8, const TextFormat& fmt,
+                                                        float boxW) {
     auto out = std::make_shared<TextLayout>();
     if (!_ok) return out;
     int px = static_cast<int>(std::lround(fmt.size));
@@ -230,10 +237,13 @@ std::shared_ptr<const TextLayout> TtfTextEngine::layout(const std::string& utf8,
         }
         if (ch == '\t') ch = ' ';
         Face* f = primary;
-        if (!TTF_GlyphIsProvided32(primary->font, ch) && fallback && TTF_GlyphIsProvided32(fallback->font, ch)) f = fallback;
+        if (!TTF_GlyphIsProvided32(primary->font, ch) && fallback &&
+            TTF_GlyphIsProvided32(fallback->font, ch))
+            f = fallback;
         const Glyph& g = glyph(*f, ch, 0);
         float kern = 0;
-        if (prevFace == f && prevCh) kern = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, prevCh, ch));
+        if (prevFace == f && prevCh)
+            kern = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, prevCh, ch));
         bool cjk = isCjk(ch);
         if (cjk && !lines.back().empty()) lastBreak = lines.back().size();
         if (wrap && ch != ' ' && !lines.back().empty() && pen + kern + g.advance > boxW) {
@@ -269,14 +279,18 @@ std::shared_ptr<const TextLayout> TtfTextEngine::layout(const std::string& utf8,
     float alignW = boxW > 0 ? boxW : maxW;
     for (size_t li = 0; li < lines.size(); ++li) {
         float off = 0;
-        if (fmt.align == "center") off = std::floor((alignW - widths[li]) / 2);
-        else if (fmt.align == "right") off = alignW - widths[li];
+        if (fmt.align == "center")
+            off = std::floor((alignW - widths[li]) / 2);
+        else if (fmt.align == "right")
+            off = alignW - widths[li];
         float top = static_cast<float>(li) * static_cast<float>(primary->lineSkip);
         for (const auto& it : lines[li]) {
             if (it.g->empty) continue;
             float shift = static_cast<float>(primary->ascent - it.f->ascent);
             const Rect2D& r = it.g->texture.region();
-            out->glyphs.push_back({it.g->texture, {it.x + it.g->offsetX + off, top + shift + it.g->offsetY, r.width, r.height}});
+            out->glyphs.push_back(
+                {it.g->texture,
+                 {it.x + it.g->offsetX + off, top + shift + it.g->offsetY, r.width, r.height}});
         }
     }
     out->textWidth = maxW;

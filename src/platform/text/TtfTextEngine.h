@@ -14,7 +14,7 @@ namespace platform {
 // Latin font lacks come from the CJK font. Lines wrap at spaces, and between any two CJK
 // characters.
 class TtfTextEngine : public TextEngine {
-public:
+  public:
     TtfTextEngine();
     ~TtfTextEngine() override;
     bool ok() const { return _ok; }
@@ -26,7 +26,7 @@ public:
     size_t pageCount() const { return _pages.size(); }
     static constexpr int kPageSize = 1024;
 
-private:
+  private:
     struct Glyph {
         Texture texture;
         float offsetX = 0, offsetY = 0;  // of the picture from the pen at the line top

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-Juggler::~Juggler() { detach(); }
+Juggler::~Juggler() {
+    detach();
+}
 
 Juggler& Juggler::main() {
     // Never destroyed: the loop it hangs on may be gone at exit.
@@ -27,8 +29,8 @@ TweenPtr Juggler::add(TweenPtr t) {
     return t;
 }
 
-TweenPtr Juggler::tween(DisplayObject* target, double dur, std::vector<std::pair<std::string, float>> props, Ease ease,
-                        double delay) {
+TweenPtr Juggler::tween(DisplayObject* target, double dur, std::vector<std::pair<std::string, float>> props,
+                        Ease ease, double delay) {
     auto t = std::make_shared<Tween>(target, dur, ease);
     for (auto& [n, v] : props) t->animate(n, v);
     t->setDelay(delay);
@@ -60,11 +62,13 @@ void Juggler::removeAll() {
 }
 
 bool Juggler::containsTweens(const void* target) const {
-    return std::any_of(_tweens.begin(), _tweens.end(), [&](const TweenPtr& t) { return t && t->target() == target; });
+    return std::any_of(_tweens.begin(), _tweens.end(),
+                       [&](const TweenPtr& t) { return t && t->target() == target; });
 }
 
 size_t Juggler::size() const {
-    return static_cast<size_t>(std::count_if(_tweens.begin(), _tweens.end(), [](const TweenPtr& t) { return t != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(_tweens.begin(), _tweens.end(), [](const TweenPtr& t) { return t != nullptr; }));
 }
 
 void Juggler::advance(int64_t dtMs) {

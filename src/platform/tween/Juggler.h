@@ -15,15 +15,16 @@ class FrameClock;
 // Runs tweens and delayed calls, advanced once per frame. Tweens added while it runs start with
 // the next frame; a tween removed is never advanced again and never completes.
 class Juggler {
-public:
+  public:
     ~Juggler();
     // The juggler of the game's main loop (attached to MainLoop::instance() on first use).
     static Juggler& main();
 
     TweenPtr add(TweenPtr tween);
     // Convenience: a tween of a display object's named properties.
-    TweenPtr tween(DisplayObject* target, double durationSec, std::vector<std::pair<std::string, float>> props,
-                   Ease ease = Ease::QuadOut, double delaySec = 0);
+    TweenPtr tween(DisplayObject* target, double durationSec,
+                   std::vector<std::pair<std::string, float>> props, Ease ease = Ease::QuadOut,
+                   double delaySec = 0);
     // Calls fn once after delaySec; the handle may be removed to cancel it.
     TweenPtr delayedCall(double delaySec, std::function<void()> fn, const void* target = nullptr);
     void remove(const TweenPtr& tween);
@@ -39,7 +40,7 @@ public:
     void attach(FrameClock& clock);
     void detach();
 
-private:
+  private:
     std::vector<TweenPtr> _tweens;
     MainLoop* _loop = nullptr;
     uint64_t _loopId = 0;

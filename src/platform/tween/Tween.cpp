@@ -24,7 +24,9 @@ TweenProperty TweenProperty::of(DisplayObject* o, const std::string& n) {
 }
 
 Tween::Tween(const void* target, double durationSec, Ease ease)
-    : _target(target), _duration(durationSec > 0 && std::isfinite(durationSec) ? durationSec : 0), _ease(ease) {}
+    : _target(target),
+      _duration(durationSec > 0 && std::isfinite(durationSec) ? durationSec : 0),
+      _ease(ease) {}
 
 Tween& Tween::animate(TweenProperty prop, float endValue) {
     if (prop) _props.push_back({std::move(prop), 0, endValue, 0, false});
@@ -40,8 +42,9 @@ Tween& Tween::fromTo(TweenProperty prop, float startValue, float endValue) {
 
 Tween& Tween::animate(const std::string& name, float endValue) {
     // The target key is the display object itself.
-    return animate(TweenProperty::of(const_cast<DisplayObject*>(static_cast<const DisplayObject*>(_target)), name),
-                   endValue);
+    return animate(
+        TweenProperty::of(const_cast<DisplayObject*>(static_cast<const DisplayObject*>(_target)), name),
+        endValue);
 }
 
 Tween& Tween::setRepeat(int count, bool reverse, double repeatDelaySec) {

@@ -21,7 +21,8 @@ struct TweenProperty {
     static TweenProperty member(float* value) {
         return {[value] { return *value; }, [value](float v) { *value = v; }, false};
     }
-    static TweenProperty accessor(std::function<float()> g, std::function<void(float)> s, bool angle = false) {
+    static TweenProperty accessor(std::function<float()> g, std::function<void(float)> s,
+                                  bool angle = false) {
         return {std::move(g), std::move(s), angle};
     }
     // "x", "y", "scaleX", "scaleY", "scale", "alpha", "rotation", "pivotX", "pivotY", "width",
@@ -34,7 +35,7 @@ struct TweenProperty {
 // to end values over a duration in seconds. The target is only a key for removal; a tween with no
 // properties is a delayed call.
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     Tween(const void* target, double durationSec, Ease ease = Ease::QuadOut);
 
     Tween& animate(TweenProperty prop, float endValue);
@@ -76,7 +77,7 @@ public:
     // Advances by dt seconds; returns true once finished (the complete callback has run).
     bool advance(double dtSec);
 
-private:
+  private:
     struct Prop {
         TweenProperty p;
         float start = 0, end = 0, delta = 0;

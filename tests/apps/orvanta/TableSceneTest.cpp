@@ -14,13 +14,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string assets() { return (fs::current_path() / "assets").string(); }
+std::string assets() {
+    return (fs::current_path() / "assets").string();
+}
 
-bool builtArt() { return fs::exists(fs::path(assets()) / "textures" / "1x" / "table.json"); }
+bool builtArt() {
+    return fs::exists(fs::path(assets()) / "textures" / "1x" / "table.json");
+}
 
-int green(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
-int redOf(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
-int blueOf(uint32_t p) { return static_cast<int>(p & 0xFF); }
+int green(uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+int redOf(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+int blueOf(uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}
 
 TEST(RackLayout, SixteenBallsOnTheTableWithoutOverlap) {
     auto rack = rackLayout(7);
@@ -53,7 +63,8 @@ TEST(BallTextures, ColoursFollowTheMaskChannels) {
     const PixelImage& one = c.texture(1);
     const PixelImage& nine = c.texture(9);
     int differ = 0;
-    for (int x = 0; x < one.width; x += 8) differ += one.pixel(x, one.height / 8) != nine.pixel(x, nine.height / 8);
+    for (int x = 0; x < one.width; x += 8)
+        differ += one.pixel(x, one.height / 8) != nine.pixel(x, nine.height / 8);
     EXPECT_GT(differ, 0);
     EXPECT_NE(&c.texture(1, 2), &c.texture(2, 2)) << "plain balls keep separate copies";
 }

@@ -12,10 +12,16 @@ using namespace platform;
 
 namespace {
 
-TexturePtr texture(int w, int h) { return std::make_shared<Texture>(std::make_shared<TextureSource>(w, h)); }
+TexturePtr texture(int w, int h) {
+    return std::make_shared<Texture>(std::make_shared<TextureSource>(w, h));
+}
 
-float quadW(const DrawQuad& q) { return q.v[1].x - q.v[0].x; }
-float quadH(const DrawQuad& q) { return q.v[2].y - q.v[0].y; }
+float quadW(const DrawQuad& q) {
+    return q.v[1].x - q.v[0].x;
+}
+float quadH(const DrawQuad& q) {
+    return q.v[2].y - q.v[0].y;
+}
 
 TEST(QuadList, AlphaMultipliesAndBlendModesInherit) {
     auto root = std::make_shared<Sprite>();
@@ -114,8 +120,9 @@ TEST_P(ThreeSliceTable, MiddleStretchesEndsShrinkOnlyWhenTooShort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ThreeSliceTable,
-                         ::testing::Values(SliceCase{100, 6, 85, 9}, SliceCase{15, 6, 0, 9}, SliceCase{7.5f, 3, 0, 4.5f},
-                                           SliceCase{0, 0, 0, 0}, SliceCase{-5, 0, 0, 0}));
+                         ::testing::Values(SliceCase{100, 6, 85, 9}, SliceCase{15, 6, 0, 9},
+                                           SliceCase{7.5f, 3, 0, 4.5f}, SliceCase{0, 0, 0, 0},
+                                           SliceCase{-5, 0, 0, 0}));
 
 TEST(ThreeSlice, VerticalCutsAlongTheHeight) {
     ThreeSliceImage img(texture(6, 24), 6, 9, ThreeSliceImage::Direction::Vertical);

@@ -13,11 +13,16 @@ namespace {
 
 std::string phaseName(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Stationary: return "stationary";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Hover: return "hover";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Hover:
+            return "hover";
     }
     return "?";
 }
@@ -52,8 +57,9 @@ TEST(TouchDispatch, PhasesBubbleFromTheTargetUp) {
     f.stage.touchBegan(1, 120, 120);  // panel (10, 10) -> button (5, 5)
     f.stage.touchMoved(1, 122, 121);
     f.stage.touchEnded(1, 122, 121);
-    std::vector<std::string> want = {"button:began", "panel:began", "stage:began", "button:moved", "panel:moved",
-                                     "stage:moved",  "button:ended", "panel:ended", "stage:ended"};
+    std::vector<std::string> want = {"button:began", "panel:began", "stage:began",
+                                     "button:moved", "panel:moved", "stage:moved",
+                                     "button:ended", "panel:ended", "stage:ended"};
     EXPECT_EQ(f.log, want);
     EXPECT_EQ(f.stage.activeTouches(), 0u);
 }
@@ -100,11 +106,12 @@ TEST(TouchDispatch, HoverEntersAndLeaves) {
     f.stage.hover(120, 120);
     f.stage.hover(50, 50);
     std::vector<std::string> want = {"button:hover", "panel:hover", "stage:hover",  // over the button
-                                     "button:out",   "panel:out",                   // it left; stage still has it
+                                     "button:out",   "panel:out",  // it left; stage still has it
                                      "stage:hover",  "stage:hover"};
     // The leave event bubbles from the old target; the stage is the new target and sees it too.
     ASSERT_GE(f.log.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(f.log.begin(), f.log.begin() + 5), std::vector<std::string>(want.begin(), want.begin() + 5));
+    EXPECT_EQ(std::vector<std::string>(f.log.begin(), f.log.begin() + 5),
+              std::vector<std::string>(want.begin(), want.begin() + 5));
     EXPECT_EQ(f.log.back(), "stage:hover");
 }
 

@@ -111,7 +111,8 @@ TEST(Bounds, SettingWidthScalesAndKeepsTheFlip) {
 
 TEST(Children, OrderIndexAndReparenting) {
     auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
-    auto q1 = std::make_shared<Quad>(1, 1), q2 = std::make_shared<Quad>(1, 1), q3 = std::make_shared<Quad>(1, 1);
+    auto q1 = std::make_shared<Quad>(1, 1), q2 = std::make_shared<Quad>(1, 1),
+         q3 = std::make_shared<Quad>(1, 1);
     a->addChild(q1);
     a->addChild(q2);
     a->addChildAt(q3, 0);

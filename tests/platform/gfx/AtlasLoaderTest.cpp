@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/gfx/AtlasLoader.h"
 #include "platform/gfx/PixelImage.h"
@@ -67,7 +67,8 @@ TEST(AtlasLoader, LoadsTheBuiltTableArt) {
     if (!fs::exists(built / "table.json")) GTEST_SKIP() << "the art is not built in " << built;
     TextureAtlas atlas;
     ASSERT_TRUE(AtlasLoader::loadFolder(built.string(), atlas));
-    for (const char* n : {"imgTable000", "bgGameMain", "imgBallTips0000"}) EXPECT_TRUE(atlas.getTexture(n)) << n;
+    for (const char* n : {"imgTable000", "bgGameMain", "imgBallTips0000"})
+        EXPECT_TRUE(atlas.getTexture(n)) << n;
     EXPECT_FLOAT_EQ(atlas.getTexture("imgTable000")->width(), 748);
 }
 

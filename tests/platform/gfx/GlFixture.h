@@ -10,7 +10,7 @@
 
 // One hidden context for the whole program; tests skip with the reason when none can be had.
 class GlTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!ctx && reason.empty()) {
             platform::GlContextOptions o;

@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // src + dst * (1 - src): 0.5 + 0.5 * 0.5 = 0.75
                       BlendCase{"screen", BlendMode::Screen, 0x800000, 0x808080, 1, 0xC08080},
                       BlendCase{"screenOnBlackIsSource", BlendMode::Screen, 0x000000, 0x4080C0, 1, 0x4080C0},
-                      BlendCase{"screenOnWhiteStaysWhite", BlendMode::Screen, 0xFFFFFF, 0x4080C0, 1, 0xFFFFFF},
+                      BlendCase{"screenOnWhiteStaysWhite", BlendMode::Screen, 0xFFFFFF, 0x4080C0, 1,
+                                0xFFFFFF},
                       BlendCase{"layerHalf", BlendMode::Layer, 0x0000FF, 0xFF0000, 0.5f, 0x800080},
                       BlendCase{"add", BlendMode::Add, 0x404040, 0x202020, 1, 0x606060}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -231,7 +232,8 @@ TEST_F(GlTest, OnlyTheChangedAreaIsUploadedAgain) {
     renderer->drawDisplayList(*img);
     // Change two pixels; mark one area that covers both, and one outside the picture.
     auto& p = src->editPixels();
-    for (int idx : {3 * 4 + 3, 2 * 4 + 2}) p[static_cast<size_t>(idx) * 4] = 0, p[static_cast<size_t>(idx) * 4 + 2] = 255;
+    for (int idx : {3 * 4 + 3, 2 * 4 + 2})
+        p[static_cast<size_t>(idx) * 4] = 0, p[static_cast<size_t>(idx) * 4 + 2] = 255;
     src->markDirty(3, 3, 5, 5);
     src->markDirty(2, 2, 1, 1);
     src->markDirty(-10, -10, 2, 2);

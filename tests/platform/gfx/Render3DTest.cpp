@@ -43,7 +43,9 @@ struct View {
     }
 };
 
-int red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+int red(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
 
 TEST_F(GlTest, SphereIsLitFullAtItsCentreAndByAmbientTowardsTheRim) {
     View v;

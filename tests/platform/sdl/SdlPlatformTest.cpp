@@ -15,7 +15,7 @@ using namespace platform;
 namespace {
 
 class SdlPlatformTest : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     MainLoop loop{clock};
     std::unique_ptr<SdlPlatform> sdl;
@@ -83,8 +83,8 @@ TEST_F(SdlPlatformTest, FingersBecomeSeparateTouches) {
     pushFinger(SDL_FINGERUP, 100, 0.5f, 0.5f);
     pushFinger(SDL_FINGERMOTION, 999, 0.1f, 0.1f);  // unknown finger: ignored
     loop.runFrame();
-    std::vector<std::string> want = {"1:began@100,150", "2:began@300,150", "1:moved@200,150", "2:ended@300,150",
-                                     "1:ended@200,150"};
+    std::vector<std::string> want = {"1:began@100,150", "2:began@300,150", "1:moved@200,150",
+                                     "2:ended@300,150", "1:ended@200,150"};
     EXPECT_EQ(log, want);
     EXPECT_EQ(stage.activeTouches(), 0u);
 }
@@ -96,8 +96,9 @@ TEST_F(SdlPlatformTest, KeysReachListenersWithRuntimeCodes) {
         keys.emplace_back(k.down, k.keyCode);
         ctrl = ctrl || k.ctrl;
     });
-    for (auto [type, sym, mod] : {std::tuple{SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL}, std::tuple{SDL_KEYUP, SDLK_LCTRL, KMOD_NONE},
-                                  std::tuple{SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE}}) {
+    for (auto [type, sym, mod] :
+         {std::tuple{SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL}, std::tuple{SDL_KEYUP, SDLK_LCTRL, KMOD_NONE},
+          std::tuple{SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE}}) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
@@ -125,7 +126,8 @@ TEST_F(SdlPlatformTest, LifecycleEventsAndQuit) {
     SDL_PushEvent(&e);
     loop.runFrame();
     EXPECT_TRUE(loop.quitting());
-    std::vector<LifecycleEvent> want = {LifecycleEvent::Deactivate, LifecycleEvent::Activate, LifecycleEvent::Exiting};
+    std::vector<LifecycleEvent> want = {LifecycleEvent::Deactivate, LifecycleEvent::Activate,
+                                        LifecycleEvent::Exiting};
     EXPECT_EQ(seen, want);
 }
 

@@ -9,7 +9,7 @@ using namespace platform;
 namespace {
 
 class TextLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!engine().ok()) GTEST_SKIP() << "SDL_ttf did not start";
         if (FontLibrary::findFile("", false).empty()) GTEST_SKIP() << "no Latin font installed";
@@ -62,7 +62,8 @@ TEST_F(TextLayoutTest, ChineseComesFromTheFallbackFontAndWrapsBetweenCharacters)
     if (FontLibrary::cjkFile().empty()) GTEST_SKIP() << "no CJK font installed";
     auto l = engine().layout("\xE5\x8F\xB0\xE7\x90\x83\xE6\xB8\xB8\xE6\x88\x8F", fmt(20), 0);  // 台球游戏
     EXPECT_EQ(l->glyphs.size(), 4u);
-    auto wrapped = engine().layout("\xE5\x8F\xB0\xE7\x90\x83\xE6\xB8\xB8\xE6\x88\x8F", fmt(20, "left", true), 45);
+    auto wrapped =
+        engine().layout("\xE5\x8F\xB0\xE7\x90\x83\xE6\xB8\xB8\xE6\x88\x8F", fmt(20, "left", true), 45);
     EXPECT_EQ(wrapped->lines, 2);
     auto mixed = engine().layout("Lv.9 \xE5\x8F\xB0", fmt(20), 0);
     EXPECT_EQ(mixed->glyphs.size(), 5u);
@@ -78,7 +79,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
 }
 
 TEST_F(TextLayoutTest, BrokenUtf8DoesNotStopTheText) {
-    auto l = engine().layout(std::string("ab\xFF" "cd\xE5\x8F"), fmt(), 0);
+    auto l = engine().layout(std::string("ab\xFF"
+                                         "cd\xE5\x8F"),
+                             fmt(), 0);
     EXPECT_GE(l->glyphs.size(), 4u);
 }
 

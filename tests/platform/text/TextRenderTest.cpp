@@ -18,8 +18,8 @@ int countNear(const PixelImage& img, int x0, int y0, int x1, int y1, uint32_t rg
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint32_t p = img.pixel(x, y);
-            int dr = int((p >> 16) & 0xFF) - int((rgb >> 16) & 0xFF), dg = int((p >> 8) & 0xFF) - int((rgb >> 8) & 0xFF),
-                db = int(p & 0xFF) - int(rgb & 0xFF);
+            int dr = int((p >> 16) & 0xFF) - int((rgb >> 16) & 0xFF),
+                dg = int((p >> 8) & 0xFF) - int((rgb >> 8) & 0xFF), db = int(p & 0xFF) - int(rgb & 0xFF);
             if (std::abs(dr) < 24 && std::abs(dg) < 24 && std::abs(db) < 24) ++n;
         }
     }
@@ -51,7 +51,8 @@ TEST(TextRender, LatinAndChineseTextDrawInTheirColours) {
         cjk.color = 0xE5E5E5;
         cjk.font = "Heiti SC Light";
         cjk.align = "center";
-        auto b = std::make_shared<TextField>(300, 50, "\xE5\x8F\xB0\xE7\x90\x83\xE5\xA4\xA7\xE5\xB8\x88", cjk);  // 台球大师
+        auto b = std::make_shared<TextField>(300, 50, "\xE5\x8F\xB0\xE7\x90\x83\xE5\xA4\xA7\xE5\xB8\x88",
+                                             cjk);  // 台球大师
         b->setPosition(10, 60);
         root->addChild(a);
         root->addChild(b);

@@ -110,7 +110,8 @@ TEST(Tween, AnyFloatMemberOrSetterIsATarget) {
     } ball;
     auto t = std::make_shared<Tween>(&ball, 0.1, Ease::Linear);
     t->animate(TweenProperty::member(&ball.x), 50)
-        .animate(TweenProperty::accessor([&] { return ball.scale; }, [&](float v) { ball.setScale(v); }), 0.8f);
+        .animate(TweenProperty::accessor([&] { return ball.scale; }, [&](float v) { ball.setScale(v); }),
+                 0.8f);
     Juggler::main().add(t);
     l.loop.advance(200, 16);
     EXPECT_EQ(ball.x, 50);
