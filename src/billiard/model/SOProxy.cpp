@@ -67,7 +67,9 @@ bool SOProxy::setConfigToSO(const std::string& key, const platform::AmfValue& va
 
 std::shared_ptr<platform::SharedStore> SOProxy::userStore(const std::string& userId) {
     if (!_db || userId.empty()) return nullptr;
-    return _db->store(userId);
+    auto& s = _users[userId];
+    if (!s) s = _db->store(userId);
+    return s;
 }
 
 platform::AmfValue SOProxy::getUserConfig(const std::string& userId, const std::string& key) {

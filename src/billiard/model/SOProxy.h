@@ -129,6 +129,8 @@ private:
 
     std::shared_ptr<platform::StoreDatabase> _db;
     std::shared_ptr<platform::SharedStore> _common;
+    // user stores stay open for the run, so a failed write stays pending for the next one
+    std::map<std::string, std::shared_ptr<platform::SharedStore>> _users;
     std::map<std::string, platform::AmfValue> _memory;  // when no database could be opened
     std::function<std::string()> _userId;
     std::function<std::string()> _takeDebugText;

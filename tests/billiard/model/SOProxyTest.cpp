@@ -103,6 +103,23 @@ TEST(SOProxy, PerUserStoresAreSeparateAndFallBackToTheCommonStore) {
     EXPECT_EQ(so.getConfigFromSO(SOProxy::CTR_USE_RING), AmfValue(true));
 }
 
+TEST(SOProxy, AFailedUserWriteIsKeptInTheCommonStoreAndRetried) {
+    TempData data;
+    LogCapture log;
+    {
+        SOProxy so(data.options());
+        so.setCurrentUserIdSource([] { return std::string("100123"); });
+        ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CUE_SELECTED, std::string("cue1")));
+        so.database()->setQueryOnly(true);
+        EXPECT_FALSE(so.setUserConfigToSO(SOProxy::CUE_SELECTED, std::string("cue2")));
+        EXPECT_EQ(so.getUserConfigFromSO(SOProxy::CUE_SELECTED), AmfValue(std::string("cue2")));
+        so.database()->setQueryOnly(false);
+        ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CTR_USE_RING, true));
+    }
+    SOProxy so(data.options());
+    EXPECT_EQ(so.getUserConfig("100123", SOProxy::CUE_SELECTED), AmfValue(std::string("cue2")));
+}
+
 TEST(SOProxy, WithoutADatabaseValuesLastTheRunAndWritesReportFailure) {
     LogCapture log;
     SOProxy so(std::shared_ptr<platform::StoreDatabase>{});
