@@ -3,7 +3,10 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigXml.h"
+#include "common/utils/GlobeConfigUtils.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "ModelTestSupport.h"
@@ -288,4 +291,13 @@ TEST_F(ConfigProxyTest, StoredCopyIsReadFirstElsePackagedFileWhichIsThenStored) 
         EXPECT_STREQ(doc->document_element().attribute("version").value(), "170101");
     }
     EXPECT_FALSE(ConfigProxy::loadConfigFile("none.xml", "config", package, &from));
+}
+
+TEST_F(ConfigProxyTest, TableAndBallGeometryAreMadeOnceAndSetTheViewRadius) {
+    common::GlobeConfigUtils::setViewBallRadius(99);
+    auto b = proxy.ball01Config();
+    EXPECT_EQ(proxy.ball01Config(), b);
+    EXPECT_EQ(b->VIEW_BALL_RADIUS, b->RADIUS);
+    EXPECT_EQ(common::GlobeConfigUtils::viewBallRadius(), int(b->RADIUS));
+    EXPECT_EQ(proxy.table01Config(), proxy.table01Config());
 }

@@ -205,3 +205,18 @@ TEST(OpenParamsUtils, UrlParts) {
     EXPECT_FALSE(OpenParamsUtils::hostMatches("", "site.test"));
     EXPECT_FALSE(OpenParamsUtils::hostMatches("site.test", ""));
 }
+
+TEST(OpenParamsUtils, TheRecordTravelsUnderItsAliasWithItsFieldNames) {
+    OpenAppParamsVo vo;
+    vo.url = "u";
+    vo.requestType = 2;
+    vo.requestIds = std::vector<std::string>{"AB12CD"};
+    vo.reviewId = "9";
+    auto v = vo.toAmf();
+    const auto& o = *v.asObject();
+    EXPECT_EQ(o.className, "zdv.billards.vo.OpenAppParamsVo");
+    EXPECT_EQ(o.get("requestType")->asInt(), 2);
+    EXPECT_EQ(o.get("requestIds")->asArray()->dense.at(0).asString(), "AB12CD");
+    EXPECT_TRUE(o.get("trickId")->isNull());
+    EXPECT_EQ(o.get("reviewId")->asString(), "9");
+}

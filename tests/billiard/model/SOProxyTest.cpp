@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "billiard/model/ModelLog.h"
+#include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerInfo.h"
 #include "ModelTestSupport.h"
@@ -52,6 +53,34 @@ TEST(SOProxy, NoValueAndTypedRecordsAcrossRuns) {
     ASSERT_TRUE(ServerInfo::fromAmf(v, info));
     EXPECT_EQ(info, (ServerInfo{"lobby.test", "en", "cdn.test"}));
     EXPECT_TRUE(so.getConfigFromSO(SOProxy::WEIBO_UID).isNull());
+}
+
+TEST(SOProxy, AQueueOfSyncRecordsComesBackTypedInALaterRun) {
+    TempData data;
+    {
+        SOProxy so(data.options());
+        SyncDatasVo a;
+        a.dataType = 231;
+        a.getCoins = -50;
+        a.roomType = "200001";
+        a.setHash("h1");
+        a.datas = std::string("1,2;3");
+        SyncDatasVo b;
+        b.dataType = 101;
+        b.setHash("h2");
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::SYNC_DATAS, platform::makeAmfArray({a.toAmf(true), b.toAmf(true)})));
+    }
+    SOProxy so(data.options());
+    AmfValue list = so.getConfigFromSO(SOProxy::SYNC_DATAS);
+    ASSERT_EQ(list.type(), AmfValue::Type::Array);
+    ASSERT_EQ(list.asArray()->dense.size(), 2u);
+    auto a = SyncDatasVo::fromAmf(list.asArray()->dense[0]);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->dataType, 231);
+    EXPECT_EQ(a->getCoins, -50);
+    EXPECT_EQ(a->hash(), "h1");
+    EXPECT_EQ(a->datasText(), "1,2;3");
+    EXPECT_EQ(SyncDatasVo::fromAmf(list.asArray()->dense[1])->hash(), "h2");
 }
 
 TEST(SOProxy, AFailedWriteIsLoggedReportedAndRetriedAtTheNextWrite) {
