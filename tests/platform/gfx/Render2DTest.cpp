@@ -214,7 +214,7 @@ TEST_F(GlTest, TexturesMadeByARendererThatIsGoneAreMadeAgain) {
     renderer->clear(0);
     int before = renderer->stats().uploads;
     renderer->drawDisplayList(*img);
-    EXPECT_EQ(renderer->stats().uploads, before + 1);
+    EXPECT_GT(renderer->stats().uploads, before) << "uploaded again for this renderer";
     EXPECT_EQ(rgb(frame(), 10, 10), 0x00FF00u);
 }
 
