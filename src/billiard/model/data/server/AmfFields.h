@@ -14,6 +14,7 @@ namespace billiard {
 class AmfFields {
   public:
     explicit AmfFields(const RemoteValue& v) : _v(v) {}
+    AmfFields(RemoteValue&&) = delete;  // it reads a value it does not own
     bool isObject() const;
     std::string className() const { return remoteClassName(_v); }
     const RemoteValue* get(const std::string& name) const { return remoteMember(_v, name); }

@@ -56,7 +56,9 @@ template <class T>
 AmfField<T> viaAmf(std::string name) {
     return AmfField<T>{name,
                        [name](const T& t, const ClassAliasRegistry&) {
-                           const AmfValue* v = remoteMember(t.toAmf(false), name);
+                           const AmfValue whole =
+                               t.toAmf(false);  // keeps the object alive while its member is read
+                           const AmfValue* v = remoteMember(whole, name);
                            return v ? *v : AmfValue();
                        },
                        [name](T& t, const AmfValue& v, const ClassAliasRegistry&) {
