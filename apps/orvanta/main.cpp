@@ -56,6 +56,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool offscreen = sdl->context().videoDriver() == "offscreen";
+    // Pictures go beside the build's other output (build/screenshots), not into the working folder.
+    if (!std::getenv("ORVANTA_SCREENSHOTS")) {
+        if (char* base = SDL_GetBasePath()) {
+            std::string dir = (fs::path(base) / ".." / "screenshots").lexically_normal().string();
+            SDL_free(base);
+            setenv("ORVANTA_SCREENSHOTS", dir.c_str(), 0);
+        }
+    }
     std::printf("Orvanta %dx%d on %s (%s, %d samples)\n", W, H, sdl->context().renderer().c_str(),
                 sdl->context().videoDriver().c_str(), sdl->context().samples());
 
