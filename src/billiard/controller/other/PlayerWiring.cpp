@@ -3,10 +3,16 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/controller/other/AddSyncDatasCommand.h"
+#include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
+#include "billiard/controller/other/CheckUserHeartCommand.h"
+#include "billiard/controller/other/CopyTextToClipboardCommand.h"
+#include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/InternetChecker.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/PostFeedVo.h"
 #include "billiard/model/SOProxy.h"
+#include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
@@ -190,6 +196,29 @@ void PlayerWiring::connectConfig(PlayerProxy& player) {
     c->setSectionHandler(ConfigProxy::LOCAL_GAME_TIPS_LEFT, [p](const ConfigSection& s) {
         if (PlayerProxy::proxy() == p) p->setLocalGameTipsLeft(s.number);
     });
+    if (SOProxy* so = SOProxy::proxy()) {
+        so->setCurrentUserIdSource([] {
+            PlayerProxy* pp = PlayerProxy::proxy();
+            return pp && pp->self() ? pp->self()->userId : std::string();
+        });
+    }
+}
+
+void PlayerWiring::installProbe(platform::ReachabilityService* service) {
+    InternetChecker::setup(service, nullptr, [] {
+        ServerConfigProxy* s = ServerConfigProxy::proxy();
+        return s ? s->getMonitorUrl() : std::string();
+    });
+}
+
+void PlayerWiring::registerCommands(platform::mvc::Facade& facade) {
+    using F = VarevedGameFacade;
+    facade.registerCommand<CheckUserHeartCommand>(F::HEAET_UPDATE_REMOTE_VAL);
+    facade.registerCommand<GetSelfCommand>(F::GET_SELF);
+    facade.registerCommand<AddSyncDatasCommand>(F::ADD_SYNC_DATAS);
+    facade.registerCommand<CheckSyncReturnDatasCommand>(F::SYNC_DATAS_SUCCESS);
+    facade.registerCommand<BigErrorCommand>(F::BIG_GAME_ERROR);
+    facade.registerCommand<CopyTextToClipboardCommand>(F::COPY_TEXT_TO_CLIPBOARD);
 }
 
 }  // namespace billiard

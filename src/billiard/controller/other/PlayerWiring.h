@@ -8,6 +8,8 @@
 #include "billiard/controller/other/MobileMediator.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
+#include "platform/device/Reachability.h"
+#include "platform/mvc/Facade.h"
 
 namespace billiard {
 
@@ -27,8 +29,13 @@ class PlayerWiring {
     static MobileMediator::Services mobileServices(platform::LifecycleEvents* lifecycle,
                                                    platform::KeepAwake* keepAwake);
     static BigErrorCommand::Services bigErrorServices();
-    // The configuration's local-games limit and notice threshold go to the player data.
+    // The configuration's local-games limit and notice threshold go to the player data, and
+    // SOProxy's per-user operations follow the player's user id.
     static void connectConfig(class PlayerProxy& player);
+    // The probe asks the monitor address of the server in use.
+    static void installProbe(platform::ReachabilityService* service);
+    // The commands of the player data, the error report and the clipboard, by notification name.
+    static void registerCommands(platform::mvc::Facade& facade);
 };
 
 }  // namespace billiard

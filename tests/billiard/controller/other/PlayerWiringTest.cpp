@@ -67,3 +67,14 @@ TEST(PlayerWiring, PlayerStoresShareSOProxysDatabase) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(PlayerWiring, CommandsAreRegisteredUnderTheirNotifications) {
+    auto& facade = VarevedGameFacade::getInstance();
+    facade.clear();
+    PlayerWiring::registerCommands(facade);
+    for (const char* n : {F::HEAET_UPDATE_REMOTE_VAL, F::GET_SELF, F::ADD_SYNC_DATAS, F::SYNC_DATAS_SUCCESS,
+                          F::BIG_GAME_ERROR, F::COPY_TEXT_TO_CLIPBOARD}) {
+        EXPECT_TRUE(facade.hasCommand(n)) << n;
+    }
+    facade.clear();
+}
