@@ -97,7 +97,9 @@ void RemotingClient::startCallRemoting() {
     const bool secure = opt.inSecure || _useHttpsAll;
     if (_hooks.logAmf) {
         _hooks.logAmf("RemotingClient startCallRemoting " + std::string(secure ? "true" : "false") + " " +
-                      opt.method + " " + opt.destination + " " + opt.toString() + "!!!!!!!!!!!!!!!!!!!!");
+                      opt.method + " " + opt.destination + " " +
+                      (opt.params ? remoteValueText(makeRemoteList(*opt.params)) : std::string()) +
+                      "!!!!!!!!!!!!!!!!!!!!");
     }
     std::weak_ptr<bool> alive = _alive;
     static const std::vector<RemoteValue> kNoArgs;

@@ -127,6 +127,19 @@ TEST_F(ClientFixture, FaultCallbackThatThrowsOnTheCodeIsCalledAgainWithNothing) 
     EXPECT_EQ(server->count(), 2u);  // the queue never stalls
 }
 
+TEST_F(ClientFixture, StartOfACallIsLoggedWithItsArguments) {
+    std::vector<std::string> amf;
+    RemotingClient::Hooks hooks;
+    hooks.logAmf = [&](const std::string& s) { amf.push_back(s); };
+    rc->setHooks(hooks);
+    RemotingClientOption o = option("getUserDetailVo");
+    o.params = std::vector<RemoteValue>{RemoteValue(std::string("100")), RemoteValue(2)};
+    rc->callRemoting(std::move(o));
+    ASSERT_EQ(amf.size(), 1u);
+    EXPECT_EQ(amf[0],
+              "RemotingClient startCallRemoting true getUserDetailVo otherRomting 100,2!!!!!!!!!!!!!!!!!!!!");
+}
+
 TEST_F(ClientFixture, SecureEndpointChoice) {
     rc->callRemoting(option("a"));
     server->answerPending(RemoteValue());

@@ -151,6 +151,18 @@ TEST_F(PlayerData, ComputerDetailsAnswerWithoutACall) {
     EXPECT_EQ(server->call(0).method, "getUserDetailVo");
     server->answer(0, RemoteValue());  // empty result
     EXPECT_EQ(rec->count(F::GET_USER_DETAIL_FAILT), 1u);
+    player->getUserDetail("100200");
+    auto detail = platform::makeAmfObject("zdv.billards.vo.UserDetailVo");
+    detail->set("userId", std::string("100200"));
+    detail->set("winCount", 12);
+    rec->bodies.clear();
+    rec->names.clear();
+    server->answer(1, RemoteValue(detail));
+    ASSERT_EQ(rec->names, Strings{F::GET_USER_DETAIL_SUCCESS});
+    EXPECT_EQ(std::any_cast<std::shared_ptr<UserDetailVo>>(rec->bodies[0])->winCount, 12);
+    player->getUserDetail("100200");
+    server->fault(2, 500);
+    EXPECT_EQ(rec->count(F::GET_USER_DETAIL_FAILT), 1u);
 }
 
 TEST_F(PlayerData, UserStoreFailureNeverFallsBackToTheCommonStore) {
