@@ -41,11 +41,13 @@ namespace {
 constexpr double kUnlimited = std::numeric_limits<double>::infinity();
 
 struct Scratch {
-    BallData Q{-1, 12}, T{-1, 12}, S{-1, 12}, U{-1, 12};
+    explicit Scratch(double r) : Q(-1, r), T(-1, r), S(-1, r), U(-1, r) {}
+    BallData Q, T, S, U;
 };
 
 Scratch& scratch() {
-    static Scratch s;
+    // Made on the first prediction, after the geometry is set.
+    static Scratch s(PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12);
     return s;
 }
 

@@ -176,7 +176,7 @@ bool samePoint(const Vector2D& a, const Vector2D& b) {
 
 TEST_F(CueEngineTest, PredictionsLeaveTheTableUntouchedAndRepeat) {
     common::SeededRandom rng(424242);
-    for (int layout = 0; layout < 2000; ++layout) {
+    for (int layout = 0; layout < 3000; ++layout) {
         set.clear();
         PoolDatas::setBalls({}, nullptr);
         const int n = 1 + static_cast<int>(rng.next() * 15);
