@@ -8,6 +8,7 @@
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
+#include "billiard/utils/GameUtils.h"
 #include "platform/core/MainLoop.h"
 #include "uitls/BallUtils.h"
 
@@ -136,6 +137,12 @@ void HeadlessTableDriver::startPlay() {
 bool HeadlessTableDriver::strike(const HittingBallVo& vo) {
     auto* game = AbstractGameDataProxy::proxy();
     if (_gameOver || isRunning() || !PoolDatas::guideBall || vo.power <= 0) return false;
+    // Records also come from other players: a broken one never reaches the stepper.
+    std::string why;
+    if (!GameUtils::isValidShot(vo, &why)) {
+        MatchServices::current().logError("HeadlessTableDriver", "shot refused: " + why);
+        return false;
+    }
     if (game) {
         game->setCurrHitVo(vo);
         game->setCurrHittingBallVo(vo);

@@ -194,6 +194,51 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     EXPECT_EQ(driver->shotsStruck(), 3);
 }
 
+class AlwaysHigh : public common::IRandomSource {
+public:
+    double next() override { return 0.99; }
+};
+
+TEST_F(HeadlessTurnsTest, ComputerBreakIsPlayedThroughTheShow) {
+    AlwaysHigh high;
+    common::Math2::setRandomSource(&high);  // the draw gives the break to the computer
+    rack(11);
+    start(LOCAL_ROOM);
+    game->setRobotLevel(1);
+    facade().sendNotification(F::START_PLAY_GAME);
+    ASSERT_TRUE(runUntilTurn());
+    common::Math2::setRandomSource(nullptr);
+    ASSERT_EQ(game->currPlayer(), 1u);
+    HittingBallVo vo = shotFromCue({455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()}, 110);
+    vo.plyaerId = 1;
+    auto t0 = clock->nowMs();
+    facade().sendNotification(F::START_HITTING_BALL_WITH_VO, vo);
+    ASSERT_TRUE(runUntilTurn());
+    EXPECT_EQ(driver->shotsStruck(), 1);
+    ASSERT_TRUE(driver->keptShot());
+    EXPECT_EQ(driver->keptShot()->velocity, vo.velocity);  // the show aims at the record's own direction
+    EXPECT_EQ(driver->keptShot()->power, 110);
+    EXPECT_EQ(game->getCurrHittingBallVo()->velocity, vo.velocity);
+    const auto* strike = recorder->last(F::START_HITTING_BALL);
+    ASSERT_TRUE(strike);
+    EXPECT_NEAR(static_cast<double>(strike->atMs - t0), 2800, 100);  // the break's timing
+    EXPECT_EQ(game->getTotalHittingBallCount(), 2);
+}
+
+TEST_F(HeadlessTurnsTest, BrokenRecordsNeverReachTheTable) {
+    rack(5);
+    start(FRIEND_ROOM);
+    facade().sendNotification(F::START_PLAY_GAME);
+    ASSERT_TRUE(runUntilTurn());
+    auto vo = shotFromCue({1, 0}, 50);
+    vo.velocity = {std::numeric_limits<double>::quiet_NaN(), 0};
+    EXPECT_FALSE(driver->strike(vo));
+    vo = shotFromCue({1, 0}, 400);
+    EXPECT_FALSE(driver->strike(vo));
+    EXPECT_EQ(driver->shotsStruck(), 0);
+    EXPECT_FALSE(driver->isRunning());
+}
+
 TEST_F(HeadlessTurnsTest, GameOverStopsTheTableAndTheShow) {
     rack(3);
     start(LOCAL_ROOM);
