@@ -158,6 +158,21 @@ TEST(SOProxy, WithoutADatabaseValuesLastTheRunAndWritesReportFailure) {
     EXPECT_FALSE(log.errors.empty());
 }
 
+TEST(SOProxy, ADamagedDatabaseFileIsLeftAloneAndTheRunGoesOnFromMemory) {
+    TempData data;
+    {
+        std::ofstream out(data.dir / "stores.sqlite", std::ios::binary);
+        out << std::string(4096, 'Z');
+    }
+    LogCapture log;
+    SOProxy so(data.options());
+    EXPECT_FALSE(so.persistent());
+    EXPECT_FALSE(so.setConfigToSO(SOProxy::MUTE, true));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::MUTE), AmfValue(true));
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_EQ(std::filesystem::file_size(data.dir / "stores.sqlite"), 4096u);
+}
+
 TEST(SOProxy, StoreDefaultsAreWrittenOnceAndApplyAStoredMute) {
     TempData data;
     SOProxy so(data.options());
