@@ -60,6 +60,10 @@ std::shared_ptr<StoreDatabase> StoreDatabase::open(const StoreOptions& options, 
     }
     ::chmod(db->_path.c_str(), 0600);
     sqlite3_busy_timeout(db->_db, 2000);
+    // A commit reaches the file before set() returns without an fsync per write, so the frame loop
+    // is not held up; deleted bytes are zeroed so a replaced plain token leaves no trace.
+    sqlite3_exec(db->_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA secure_delete = ON",
+                 nullptr, nullptr, nullptr);
     char* msg = nullptr;
     rc = sqlite3_exec(db->_db,
                       "CREATE TABLE IF NOT EXISTS kv (store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
