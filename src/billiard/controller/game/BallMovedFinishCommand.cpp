@@ -14,6 +14,7 @@
 #include "billiard/model/game/ShotFacts.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
+#include "billiard/vo/DemoData.h"
 #include "common/math/Math2.h"
 #include "uitls/BallUtils.h"
 #include "platform/mvc/Facade.h"
@@ -72,7 +73,12 @@ void BallMovedFinishCommand::execute(const platform::mvc::Notification& note) {
     auto& svc = MatchServices::current();
     switch (game->gameType()) {
         case 10:
-            if (auto* normal = NormalGameDataProxy::proxy()) checkBy8BallRault(*normal, hitCount);
+            if (auto* normal = NormalGameDataProxy::proxy()) {
+                if (normal->isDemo())
+                    checkDemo(*normal);
+                else
+                    checkBy8BallRault(*normal, hitCount);
+            }
             break;
         case 11: {
             NextRoundVo next;
@@ -103,6 +109,62 @@ int BallMovedFinishCommand::vaildBallRange() {
             return b->number();
     }
     return -1;
+}
+
+bool BallMovedFinishCommand::vaildDatas(const NormalGameDataProxy& game) {
+    const int n = game.getTotalHittingBallCount();
+    if (n == 0 || !DemoData::position || static_cast<size_t>(n - 1) >= DemoData::position->size()) return true;
+    const auto& expected = (*DemoData::position)[static_cast<size_t>(n - 1)];
+    for (const auto& b : PoolDatas::balls) {
+        if (!b) continue;
+        for (const auto& e : expected) {
+            if (e.number != b->number()) continue;
+            if (e.positionX != b->positionX() || e.positionY != b->positionY()) {
+                MatchServices::current().logError("BallMovedFinishCommand",
+                                                  "demo layout differs at shot " + std::to_string(n) + " for ball " +
+                                                      std::to_string(b->number()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void BallMovedFinishCommand::checkDemo(NormalGameDataProxy& game) {
+    RoundRecordVo snapshot;
+    snapshot.recordDatas();
+    game.addRoundData(snapshot);
+    if (!vaildDatas(game)) return;
+    if (int off = vaildBallRange(); off >= 0) {
+        MoveErrorVo err;
+        err.type = 1;
+        err.data = "ball " + std::to_string(off) + " off the table";
+        err.exitGame = true;
+        sendNotification(F::BIG_GAME_ERROR, err);
+        return;
+    }
+    sendDemoData(game);
+}
+
+void BallMovedFinishCommand::sendDemoData(NormalGameDataProxy& game) {
+    if (!DemoData::hitBallDatas) return;
+    const auto& shots = *DemoData::hitBallDatas;
+    if (static_cast<size_t>(game.getTotalHittingBallCount()) >= shots.size()) return;
+    game.addHittingBallCountAsDemo();
+    HittingBallVo shot = shots[static_cast<size_t>(game.getTotalHittingBallCount() - 1)];
+    if (shot.velocity.x == 0 && shot.velocity.y == 0) {
+        // An empty entry ends the demonstration: play goes on as a game.
+        game.setIsDemo(false);
+        NextRoundVo next;
+        next.nextRoundUserId = "1";
+        next.hittingBallCount = game.getTotalHittingBallCount() + 1;
+        next.fouls = std::vector<int>{};
+        sendNotification(F::NEXT_ROUND, next);
+        return;
+    }
+    shot.isFromData = true;
+    sendNotification(F::BEGIN_HITTING_BALL, 0);
+    sendNotification(F::START_HITTING_BALL_WITH_VO, shot);
 }
 
 BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameDataProxy& game) {

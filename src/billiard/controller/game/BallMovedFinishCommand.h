@@ -34,7 +34,12 @@ public:
     // The first ball in play found off the table (after the pocket-capture test), or -1.
     static int vaildBallRange();
 
+    // The demonstration check: the layout after each recorded shot must be the expected one.
+    static bool vaildDatas(const NormalGameDataProxy& game);
+
 private:
+    void checkDemo(NormalGameDataProxy& game);
+    void sendDemoData(NormalGameDataProxy& game);
     void checkBy8BallRault(NormalGameDataProxy& game, int hitCount);
     void localResult(NormalGameDataProxy& game, Judgement& j, std::optional<GameOverVo>& over);
     void onlineResult(NormalGameDataProxy& game, const Judgement& j, const std::optional<GameOverVo>& over, int hitCount);

@@ -7,6 +7,7 @@
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/TopTipsVo.h"
+#include "billiard/vo/DemoData.h"
 
 using namespace billiard;
 using billiard::testing::MatchTestEnv;
@@ -434,6 +435,38 @@ TEST_F(RefereeTest, OnlineFirstRestPlaysTheKeptTurn) {
     facade().sendNotification(F::BALL_MOVED_FINISH, 0);
     EXPECT_TRUE(svc.reports.empty());
     EXPECT_EQ(recorder->count(F::NEXT_ROUND), 1u);
+}
+
+TEST_F(RefereeTest, DemonstrationComparesLayoutsAndPlaysTheRecordedShots) {
+    auto entry = EnterGameVo::forRoom(LOCAL_ROOM, true);
+    entry.isFromData = true;
+    game->initGame(entry);
+    ASSERT_TRUE(game->isDemo());
+    table->initBalls(1, {ball(1, 400, 200)}, ball(0, 162, 189));
+    HittingBallVo shot;
+    shot.power = 40;
+    shot.velocity = {1, 0};
+    shot.guideBallPosition = {162, 189};
+    BallSimpleDataVo at;
+    at.number = 1;
+    at.positionX = 400;
+    at.positionY = 200;
+    DemoData::position = std::vector<std::vector<BallSimpleDataVo>>{{at}, {at}};
+    DemoData::hitBallDatas = std::vector<HittingBallVo>{shot, shot};
+    facade().sendNotification(F::BALL_MOVED_FINISH, 0);
+    EXPECT_EQ(game->getTotalHittingBallCount(), 1);
+    ASSERT_TRUE(recorder->lastBody<HittingBallVo>(F::START_HITTING_BALL_WITH_VO));
+    EXPECT_TRUE(recorder->lastBody<HittingBallVo>(F::START_HITTING_BALL_WITH_VO)->isFromData);
+    EXPECT_EQ(*recorder->lastBody<int>(F::BEGIN_HITTING_BALL), 0);
+    // The layout after shot 1 differs: play stops there.
+    StartHittingBallWithVoCommand::killHitDelays();
+    byNumber(1)->setPosition(401, 200);
+    recorder->clear();
+    facade().sendNotification(F::BALL_MOVED_FINISH, 1);
+    EXPECT_EQ(recorder->count(F::START_HITTING_BALL_WITH_VO), 0u);
+    EXPECT_FALSE(svc.errors.empty());
+    DemoData::position.reset();
+    DemoData::hitBallDatas.reset();
 }
 
 TEST_F(RefereeTest, TimeModePotFlags) {
