@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "billiard/controller/game/over/TaskInfoVo.h"
+#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/model/game/GameOverVo.h"
+
+namespace billiard {
+
+// What the result dialogs show: the 8-ball result or the time mode's end, with finished tasks.
+struct DialogGameOverVo {
+    std::optional<GameOverVo> gameOverVo;
+    std::optional<EnterGameVo> enterGameVo;
+    TaskInfoVoPtr normalTaskVo;
+    TaskInfoVoPtr dailyTaskVo;
+    bool isMultiple = false;
+    bool isTimeMode = false;
+    bool isNewHight = false;
+    // The verdict is the local stand-in for a server result that did not come in time.
+    bool isProvisional = false;
+};
+
+// The body of "GAME_OVER" when the match server's result did not come within 3000 ms and the
+// local verdict stands in: shown, but booked by nobody until the server's user record comes.
+struct ProvisionalGameOverVo {
+    GameOverVo vo;
+};
+
+}  // namespace billiard
