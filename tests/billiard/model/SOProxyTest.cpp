@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "billiard/model/ModelLog.h"
+#include "billiard/model/SOPlayerStore.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerInfo.h"
@@ -212,4 +213,21 @@ TEST(SOProxy, DebugTextIsKeptOnlyWhileTheSwitchIsOn) {
     EXPECT_EQ(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO), AmfValue(std::string("line;line;")));
     so.clearDebugTxt();
     EXPECT_TRUE(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO).isNull());
+}
+
+TEST(SOPlayerStore, ThePlayerDataReachesBothStores) {
+    TempData data;
+    SOProxy so(data.options());
+    SOPlayerStore store(so);
+    EXPECT_TRUE(store.setConfig(SOProxy::SYNC_DATAS, platform::makeAmfArray()));
+    EXPECT_EQ(store.getConfig(SOProxy::SYNC_DATAS).type(), AmfValue::Type::Array);
+    EXPECT_TRUE(store.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
+    EXPECT_EQ(store.getUserConfig("100123", SOProxy::CTR_USE_RING).value(), AmfValue(true));
+    EXPECT_TRUE(store.getUserConfig("100999", SOProxy::CTR_USE_RING).value().isNull());
+    EXPECT_FALSE(store.getUserConfig("", SOProxy::CTR_USE_RING));
+
+    SOProxy memoryOnly(std::shared_ptr<platform::StoreDatabase>{});
+    SOPlayerStore none(memoryOnly);
+    EXPECT_FALSE(none.getUserConfig("100123", SOProxy::CTR_USE_RING));
+    EXPECT_FALSE(none.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
 }
