@@ -11,6 +11,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/configs/TC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigXml.h"
@@ -58,7 +59,15 @@ std::string wholeText(double d) {
 
 }  // namespace
 
-ConfigProxy::ConfigProxy() : platform::mvc::Proxy(NAME) { instance() = this; }
+ConfigProxy::ConfigProxy() : platform::mvc::Proxy(NAME) {
+    instance() = this;
+    // the timing constants are already here to take their section
+    _handlers[TIME_CONFIG] = [](const ConfigSection& s) {
+        pugi::xml_node n = s.nodes.empty() ? pugi::xml_node() : s.nodes.front();
+        TC::setTimeConfig(n.attribute("chatSpShowDur").value(), n.attribute("chatSpShowingDur").value(),
+                          n.attribute("chatSpHideDur").value());
+    };
+}
 
 ConfigProxy::~ConfigProxy() {
     if (instance() == this) instance() = nullptr;

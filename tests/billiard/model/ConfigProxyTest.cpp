@@ -3,6 +3,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
+#include "billiard/configs/TC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigXml.h"
@@ -72,6 +73,10 @@ TEST_F(ConfigProxyTest, HandsSectionsOverInTheFixedOrder) {
     ASSERT_EQ(proxy.received(ConfigProxy::DEFAULT_CUE)->nodes.size(), 1u);
     EXPECT_STREQ(proxy.received(ConfigProxy::DEFAULT_CUE)->nodes[0].attribute("id").value(), "cue0");
     EXPECT_STREQ(proxy.received(ConfigProxy::SOCKET_CONFIG)->nodes[0].attribute("port").value(), "9000");
+    // the timing constants took theirs
+    EXPECT_EQ(TC::CHAT_SP_SHOWING_DUR(), 4);
+    EXPECT_EQ(TC::CHAT_SP_HIDE_DUR(), 0.75);
+    TC::resetForTests();
     // the server list got its section too
     EXPECT_EQ(servers.servers().size(), 2u);
 }
