@@ -1,0 +1,199 @@
+#include "billiard/controller/game/ShellMatchServices.h"
+
+#include <cmath>
+#include <limits>
+
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/SOProxy.h"
+#include "billiard/model/player/PlayerProxy.h"
+
+namespace billiard {
+
+using platform::AmfValue;
+
+nlohmann::json ShellMatchServices::toJson(const AmfValue& v) {
+    using T = AmfValue::Type;
+    switch (v.type()) {
+        case T::Undefined:
+        case T::Null:
+            return nullptr;
+        case T::Boolean:
+            return v.asBool();
+        case T::Integer:
+            return v.asInt();
+        case T::Double:
+            return v.asDouble();
+        case T::String:
+            return v.asString();
+        case T::Date:
+            return v.asDate().ms;
+        case T::Array: {
+            const auto& a = *v.asArray();
+            if (a.associative.empty()) {
+                nlohmann::json out = nlohmann::json::array();
+                for (const auto& e : a.dense) out.push_back(toJson(e));
+                return out;
+            }
+            nlohmann::json out = nlohmann::json::object();
+            for (size_t i = 0; i < a.dense.size(); ++i) out[std::to_string(i)] = toJson(a.dense[i]);
+            for (const auto& [k, e] : a.associative) out[k] = toJson(e);
+            return out;
+        }
+        case T::Object: {
+            const auto& o = *v.asObject();
+            if (o.externalizable) return toJson(o.external);
+            nlohmann::json out = nlohmann::json::object();
+            for (const auto& [k, e] : o.sealed) out[k] = toJson(e);
+            for (const auto& [k, e] : o.dynamicMembers) out[k] = toJson(e);
+            return out;
+        }
+        case T::VectorInt: {
+            nlohmann::json out = nlohmann::json::array();
+            for (auto i : v.asVectorInt()->items) out.push_back(i);
+            return out;
+        }
+        case T::VectorUint: {
+            nlohmann::json out = nlohmann::json::array();
+            for (auto i : v.asVectorUint()->items) out.push_back(i);
+            return out;
+        }
+        case T::VectorDouble: {
+            nlohmann::json out = nlohmann::json::array();
+            for (auto d : v.asVectorDouble()->items) out.push_back(d);
+            return out;
+        }
+        case T::VectorObject: {
+            nlohmann::json out = nlohmann::json::array();
+            for (const auto& e : v.asVectorObject()->items) out.push_back(toJson(e));
+            return out;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+AmfValue ShellMatchServices::fromJson(const nlohmann::json& j) {
+    if (j.is_null()) return AmfValue();
+    if (j.is_boolean()) return AmfValue(j.get<bool>());
+    if (j.is_number_integer()) {
+        auto n = j.get<long long>();
+        if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
+            return AmfValue(static_cast<int32_t>(n));
+        return AmfValue(static_cast<double>(n));
+    }
+    if (j.is_number()) return AmfValue(j.get<double>());
+    if (j.is_string()) return AmfValue(j.get<std::string>());
+    if (j.is_array()) {
+        auto a = platform::makeAmfArray();
+        for (const auto& e : j) a->dense.push_back(fromJson(e));
+        return AmfValue(a);
+    }
+    auto o = platform::makeAmfObject();
+    o->dynamic = true;
+    for (const auto& [k, e] : j.items()) o->set(k, fromJson(e));
+    return AmfValue(o);
+}
+
+std::optional<MultipleModeVo> ShellMatchServices::multipleConfigByRoomType(const std::string& roomType) const {
+    auto* cfg = ConfigProxy::proxy();
+    if (!cfg) return MatchServices::multipleConfigByRoomType(roomType);
+    auto m = cfg->getMultipleConfigByRoomType(roomType);
+    if (!m) return std::nullopt;
+    MultipleModeVo vo;
+    vo.roomType = m->roomType;
+    for (size_t i = 0; i < vo.combo.size(); ++i) vo.combo[i] = m->combo[i];
+    for (size_t i = 0; i < vo.onShot.size(); ++i) vo.onShot[i] = m->onShot[i];
+    vo.foulAdd = m->foulAdd;
+    vo.foulMax = m->foulMax;
+    return vo;
+}
+
+std::string ShellMatchServices::selfUserId() const {
+    auto* p = PlayerProxy::proxy();
+    return p && p->self() ? p->self()->userId : MatchServices::selfUserId();
+}
+
+std::string ShellMatchServices::opponentUserId() const {
+    auto* p = PlayerProxy::proxy();
+    if (!p) return MatchServices::opponentUserId();
+    auto o = p->opponent() ? p->opponent() : p->computer();
+    return o ? o->userId : MatchServices::opponentUserId();
+}
+
+std::string ShellMatchServices::opponentCueId() const {
+    auto* p = PlayerProxy::proxy();
+    if (!p) return MatchServices::opponentCueId();
+    auto o = p->opponent() ? p->opponent() : p->computer();
+    return o ? o->cueId() : MatchServices::opponentCueId();
+}
+
+int ShellMatchServices::selfCoins() const {
+    auto* p = PlayerProxy::proxy();
+    return p ? p->getCoins() : MatchServices::selfCoins();
+}
+
+std::vector<int>& ShellMatchServices::selfAimTools() {
+    auto* p = PlayerProxy::proxy();
+    if (!p || !p->self()) return MatchServices::selfAimTools();
+    auto& tools = p->self()->aimTools;
+    if (tools.size() < 3) tools.resize(3, 0);
+    return tools;
+}
+
+std::optional<nlohmann::json> ShellMatchServices::getLocalGameData() const {
+    auto* cfg = ConfigProxy::proxy();
+    if (!cfg) return MatchServices::getLocalGameData();
+    auto v = cfg->getLocalGameData();
+    if (!v) return std::nullopt;
+    return toJson(*v);
+}
+
+void ShellMatchServices::clearLocalGameData() {
+    if (auto* cfg = ConfigProxy::proxy())
+        cfg->clearLocalGameData();
+    else
+        MatchServices::clearLocalGameData();
+}
+
+void ShellMatchServices::saveBallDatas(const NextRoundVo& nextRound) {
+    auto* cfg = ConfigProxy::proxy();
+    if (!cfg) return MatchServices::saveBallDatas(nextRound);
+    ConfigProxy::NextRound next;
+    next.nextRoundUserId = nextRound.nextRoundUserId;
+    next.nextRoundIsFreeBall = nextRound.nextRoundIsFreeBall;
+    std::vector<ConfigProxy::Ball> balls;
+    for (const auto& b : PoolDatas::balls) {
+        if (!b) continue;
+        balls.push_back({b->state(), b->number(), b->positionX(), b->positionY()});
+    }
+    cfg->saveBallDatas(next, balls);
+}
+
+bool ShellMatchServices::isGameOver() const {
+    auto* cfg = ConfigProxy::proxy();
+    return cfg ? cfg->isGameOver() : MatchServices::isGameOver();
+}
+
+void ShellMatchServices::setIsGameOver(bool flag) {
+    if (auto* cfg = ConfigProxy::proxy())
+        cfg->setIsGameOver(flag);
+    else
+        MatchServices::setIsGameOver(flag);
+}
+
+std::optional<nlohmann::json> ShellMatchServices::getConfigFromSO(const std::string& key) const {
+    auto* so = SOProxy::proxy();
+    if (!so) return MatchServices::getConfigFromSO(key);
+    auto v = so->getConfigFromSO(key);
+    if (v.isNone()) return std::nullopt;
+    return toJson(v);
+}
+
+void ShellMatchServices::setConfigToSO(const std::string& key, const nlohmann::json& value) {
+    auto* so = SOProxy::proxy();
+    if (!so) return MatchServices::setConfigToSO(key, value);
+    so->setConfigToSO(key, fromJson(value));
+}
+
+}  // namespace billiard
