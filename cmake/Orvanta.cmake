@@ -66,12 +66,18 @@ function(orvanta_tests)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE orvanta_flags ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(_props ENVIRONMENT "ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC")
+  # The test environment goes through `env` as the program's launcher: gtest_discover_tests
+  # splits a list-valued ENVIRONMENT property into stray property names, and the launcher also
+  # applies to the discovery run itself.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC")
   if(T_LABELS)
-    list(APPEND _props LABELS "${T_LABELS}")
+    list(GET T_LABELS 0 _label)  # one label a program; a list would be split the same way
+  else()
+    set(_label "unit")
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 120
-    PROPERTIES ${_props})
+    PROPERTIES LABELS "${_label}")
   set(ORVANTA_TARGET ${name} PARENT_SCOPE)
 endfunction()
 
