@@ -26,10 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.setServerConfig(&servers);
     config.setTextSource([](const std::string&) { return std::optional<std::string>(); });
     switch (which) {
-        case 0: config.setConfigXML(doc); break;
-        case 1: config.setMobileConfigXML(doc); break;
-        case 2: config.setLangXML(doc); break;
-        default: break;
+        case 0:
+            config.setConfigXML(doc);
+            break;
+        case 1:
+            config.setMobileConfigXML(doc);
+            break;
+        case 2:
+            config.setLangXML(doc);
+            break;
+        default:
+            break;
     }
     config.initConfig();
     config.initMobileConfig();

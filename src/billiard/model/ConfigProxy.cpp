@@ -34,13 +34,15 @@ ConfigProxy*& instance() {
 }
 
 std::string randomUuid() {
-    static std::mt19937_64 gen{std::random_device{}() ^ uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
+    static std::mt19937_64 gen{std::random_device{}() ^
+                               uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
     uint64_t a = gen(), b = gen();
     a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
     b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 1
     char buf[37];
-    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xFFFF),
-                  unsigned(a & 0xFFFF), unsigned(b >> 48), (unsigned long long)(b & 0xFFFFFFFFFFFFull));
+    std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32),
+                  unsigned((a >> 16) & 0xFFFF), unsigned(a & 0xFFFF), unsigned(b >> 48),
+                  (unsigned long long)(b & 0xFFFFFFFFFFFFull));
     return buf;
 }
 
@@ -73,7 +75,9 @@ ConfigProxy::~ConfigProxy() {
     if (instance() == this) instance() = nullptr;
 }
 
-ConfigProxy* ConfigProxy::proxy() { return instance(); }
+ConfigProxy* ConfigProxy::proxy() {
+    return instance();
+}
 
 void ConfigProxy::setSectionHandler(const std::string& receiver, SectionHandler handler) {
     _handlers[receiver] = std::move(handler);
@@ -95,9 +99,11 @@ void ConfigProxy::handOver(const std::string& receiver, ConfigSection section) {
 
 bool ConfigProxy::parseConfigText(const std::string& text, const char* expectedRoot, pugi::xml_document& doc,
                                   std::string* error) {
-    pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_cdata);
+    pugi::xml_parse_result r =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_cdata);
     if (!r) {
-        if (error) *error = std::string("does not parse: ") + r.description() + " at " + std::to_string(r.offset);
+        if (error)
+            *error = std::string("does not parse: ") + r.description() + " at " + std::to_string(r.offset);
         return false;
     }
     pugi::xml_node root = doc.document_element();
@@ -108,7 +114,8 @@ bool ConfigProxy::parseConfigText(const std::string& text, const char* expectedR
     return true;
 }
 
-std::shared_ptr<pugi::xml_document> ConfigProxy::loadConfigFile(const std::string& fileName, const char* expectedRoot,
+std::shared_ptr<pugi::xml_document> ConfigProxy::loadConfigFile(const std::string& fileName,
+                                                                const char* expectedRoot,
                                                                 const std::filesystem::path& packageDir,
                                                                 std::string* from) {
     auto doc = std::make_shared<pugi::xml_document>();
@@ -144,7 +151,8 @@ std::shared_ptr<pugi::xml_document> ConfigProxy::loadConfigFile(const std::strin
 
 void ConfigProxy::setConfigXML(std::shared_ptr<pugi::xml_document> doc) {
     _config = std::move(doc);
-    _initLoadList = _config ? ConfigXml::nodes(_config->document_element(), "initLoadList") : std::vector<pugi::xml_node>{};
+    _initLoadList = _config ? ConfigXml::nodes(_config->document_element(), "initLoadList")
+                            : std::vector<pugi::xml_node>{};
 }
 
 void ConfigProxy::setLangXML(std::shared_ptr<pugi::xml_document> doc) {
@@ -152,13 +160,16 @@ void ConfigProxy::setLangXML(std::shared_ptr<pugi::xml_document> doc) {
     if (!_lang) return;
     std::vector<std::string> texts;
     for (const auto& strings : ConfigXml::nodes(_lang->document_element(), "strings")) {
-        for (auto s = strings.child("string"); s; s = s.next_sibling("string")) texts.push_back(s.attribute("val").value());
+        for (auto s = strings.child("string"); s; s = s.next_sibling("string"))
+            texts.push_back(s.attribute("val").value());
     }
     S::initLangCfg(texts);
     CC::initSHOP_ITEM_NAMES();
 }
 
-void ConfigProxy::setMobileConfigXML(std::shared_ptr<pugi::xml_document> doc) { _mobile = std::move(doc); }
+void ConfigProxy::setMobileConfigXML(std::shared_ptr<pugi::xml_document> doc) {
+    _mobile = std::move(doc);
+}
 
 // ------------------------------------------------------------------ main configuration
 
@@ -220,7 +231,8 @@ void ConfigProxy::initConfig() {
     _expAddFinishTrick = X::integer(c, "userLevel", "winTrickshot");
     _expMinPublishTrick = X::integer(c, "userLevel", "minPublichTrickExp");
     _levels.clear();
-    for (const auto& item : X::split(X::text(c, "userLevel", "level"), ',')) _levels.push_back(X::toInt(item));
+    for (const auto& item : X::split(X::text(c, "userLevel", "level"), ','))
+        _levels.push_back(X::toInt(item));
     _hearts.clear();
     for (const auto& pair : X::split(X::text(c, "userHeart", "maxHeart"), ';')) {
         auto parts = X::split(pair, ',');
@@ -255,8 +267,10 @@ void ConfigProxy::readMultiple(const pugi::xml_node& c) {
     for (const auto& m : ConfigXml::nodes(c, "multipleConfig/mulitple")) {
         MultipleModeConfig vo;
         vo.roomType = m.attribute("roomType").value();
-        for (int i = 0; i < 7; ++i) vo.combo[i] = ConfigXml::toInt(m.attribute(("combo" + std::to_string(i + 2)).c_str()).value());
-        for (int i = 0; i < 4; ++i) vo.onShot[i] = ConfigXml::toInt(m.attribute(("same" + std::to_string(i + 2)).c_str()).value());
+        for (int i = 0; i < 7; ++i)
+            vo.combo[i] = ConfigXml::toInt(m.attribute(("combo" + std::to_string(i + 2)).c_str()).value());
+        for (int i = 0; i < 4; ++i)
+            vo.onShot[i] = ConfigXml::toInt(m.attribute(("same" + std::to_string(i + 2)).c_str()).value());
         vo.foulAdd = ConfigXml::toInt(m.attribute("foulAdd").value());
         vo.foulMax = ConfigXml::toInt(m.attribute("foulsMax").value());
         _multiple[vo.roomType] = vo;
@@ -281,7 +295,8 @@ void ConfigProxy::initMobileConfig() {
 
     _upgradeMinClientVer = X::integer(m, "configs/upgrade", "minClientVer");
     _upgradeMinEngineVer = X::integer(m, "configs/upgrade", "minEngineVer");
-    _upgradeCurrClientVer = X::integer(m, "configs/upgrade", android ? "currAndroidClientVer" : "currIosClientVer");
+    _upgradeCurrClientVer =
+        X::integer(m, "configs/upgrade", android ? "currAndroidClientVer" : "currIosClientVer");
     _upgradeTips = X::content(m, "configs/upgrade/tips");
     _upgradeAppStoreUrl = X::content(m, "configs/upgrade/appStore");
     _upgradeGooglePlay = X::content(m, "configs/upgrade/googlePlay");
@@ -348,7 +363,8 @@ int32_t ConfigProxy::getMaxHeartByExt(int32_t exp) const {
     return 0;
 }
 
-std::optional<MultipleModeConfig> ConfigProxy::getMultipleConfigByRoomType(const std::string& roomType) const {
+std::optional<MultipleModeConfig> ConfigProxy::getMultipleConfigByRoomType(
+    const std::string& roomType) const {
     auto it = _multiple.find(roomType);
     if (it == _multiple.end()) return std::nullopt;
     return it->second;
@@ -375,14 +391,15 @@ std::shared_ptr<Ball01Config> ConfigProxy::ball01Config() {
 // ------------------------------------------------------------------ run flags
 
 void ConfigProxy::setIsLogin(bool value) {
-    ModelLog::info(std::string("setIsLogin:") + (value ? "true" : "false") + "," + (_isLogin ? "true" : "false"));
+    ModelLog::info(std::string("setIsLogin:") + (value ? "true" : "false") + "," +
+                   (_isLogin ? "true" : "false"));
     _isLogin = value;
 }
 
 void ConfigProxy::setHasInternet(bool value, bool isInit) {
     bool previous = _hasInternet;
-    ModelLog::track(std::string("setHasInternet:") + (value ? "true" : "false") + "," + (previous ? "true" : "false") +
-                    "," + (isInit ? "true" : "false"));
+    ModelLog::track(std::string("setHasInternet:") + (value ? "true" : "false") + "," +
+                    (previous ? "true" : "false") + "," + (isInit ? "true" : "false"));
     if (!isInit && value && !previous && !_isLogin) sendNotification(Facade::MOBILE_LOGIN);
     _hasInternet = value;
     if (!isInit) {
@@ -401,7 +418,9 @@ double ConfigProxy::now() const {
                       .count());
 }
 
-AmfValue ConfigProxy::get(const char* key) const { return _so ? _so->getConfigFromSO(key) : AmfValue(); }
+AmfValue ConfigProxy::get(const char* key) const {
+    return _so ? _so->getConfigFromSO(key) : AmfValue();
+}
 
 void ConfigProxy::set(const char* key, const AmfValue& v) {
     if (_so) {
@@ -438,7 +457,9 @@ std::optional<bool> ConfigProxy::getFlag(const char* key) const {
 
 // ------------------------------------------------------------------ local settings
 
-bool ConfigProxy::mute() { return getFlag(SOProxy::MUTE).value_or(false); }
+bool ConfigProxy::mute() {
+    return getFlag(SOProxy::MUTE).value_or(false);
+}
 
 bool ConfigProxy::changeMute() {
     bool m = !mute();
@@ -466,15 +487,31 @@ std::string ConfigProxy::uuid() {
     return id;
 }
 
-void ConfigProxy::setUuid(const std::string& id) { set(SOProxy::UUID, id); }
-std::optional<std::string> ConfigProxy::getUuidFromSO() { return getText(SOProxy::UUID); }
+void ConfigProxy::setUuid(const std::string& id) {
+    set(SOProxy::UUID, id);
+}
+std::optional<std::string> ConfigProxy::getUuidFromSO() {
+    return getText(SOProxy::UUID);
+}
 
-int32_t ConfigProxy::localDiamonds() { return getInt(SOProxy::DIAMONDS).value_or(0); }
-int32_t ConfigProxy::localGoldenCoin() { return getInt(SOProxy::LOCAL_GOLDEN_COIN).value_or(0); }
-int32_t ConfigProxy::localHeart() { return getInt(SOProxy::LOCAL_HEART).value_or(0); }
-void ConfigProxy::saveLocalDiamonds(int32_t v) { set(SOProxy::DIAMONDS, v < 0 ? 0 : v); }
-void ConfigProxy::saveLocalGoldenCoin(int32_t v) { set(SOProxy::LOCAL_GOLDEN_COIN, v); }
-void ConfigProxy::saveLocalHeart(int32_t v) { set(SOProxy::LOCAL_HEART, v); }
+int32_t ConfigProxy::localDiamonds() {
+    return getInt(SOProxy::DIAMONDS).value_or(0);
+}
+int32_t ConfigProxy::localGoldenCoin() {
+    return getInt(SOProxy::LOCAL_GOLDEN_COIN).value_or(0);
+}
+int32_t ConfigProxy::localHeart() {
+    return getInt(SOProxy::LOCAL_HEART).value_or(0);
+}
+void ConfigProxy::saveLocalDiamonds(int32_t v) {
+    set(SOProxy::DIAMONDS, v < 0 ? 0 : v);
+}
+void ConfigProxy::saveLocalGoldenCoin(int32_t v) {
+    set(SOProxy::LOCAL_GOLDEN_COIN, v);
+}
+void ConfigProxy::saveLocalHeart(int32_t v) {
+    set(SOProxy::LOCAL_HEART, v);
+}
 
 std::string ConfigProxy::localUsername() {
     if (auto n = getText(SOProxy::LOCAL_USERNAME)) return *n;
@@ -497,22 +534,39 @@ void ConfigProxy::saveLocalUserId(const std::optional<std::string>& id) {
     set(SOProxy::LOCAL_USER_ID, id ? AmfValue(*id) : AmfValue());
 }
 
-double ConfigProxy::mobileConfigUpdated() { return getNumber(SOProxy::MOBILE_CONFIG_EXPIRE).value_or(-1); }
-void ConfigProxy::setMobileConfigUpdated(double ms) { set(SOProxy::MOBILE_CONFIG_EXPIRE, ms); }
+double ConfigProxy::mobileConfigUpdated() {
+    return getNumber(SOProxy::MOBILE_CONFIG_EXPIRE).value_or(-1);
+}
+void ConfigProxy::setMobileConfigUpdated(double ms) {
+    set(SOProxy::MOBILE_CONFIG_EXPIRE, ms);
+}
 
 bool ConfigProxy::upgrageChecked() {
     double t = now();
-    if (auto last = getNumber(SOProxy::LASE_SHOW_UPAGRDE); last && t - *last < UPGRADE_INTERVAL_MS) return true;
+    if (auto last = getNumber(SOProxy::LASE_SHOW_UPAGRDE); last && t - *last < UPGRADE_INTERVAL_MS)
+        return true;
     set(SOProxy::LASE_SHOW_UPAGRDE, t);
     return false;
 }
 
-int32_t ConfigProxy::mobileLoginType() { return getInt(SOProxy::MOBILE_LOGIN_TYPE).value_or(0); }
-void ConfigProxy::setMobileLoginType(int32_t type) { set(SOProxy::MOBILE_LOGIN_TYPE, type); }
-bool ConfigProxy::getChioceLoginType() { return getFlag(SOProxy::CHIOCE_LOGIN_TYPE).value_or(false); }
-void ConfigProxy::saveChioceLoginType(bool v) { set(SOProxy::CHIOCE_LOGIN_TYPE, v); }
-bool ConfigProxy::isMerge() { return getFlag(SOProxy::MERGE_INFO).value_or(false); }
-void ConfigProxy::setMerged() { set(SOProxy::MERGE_INFO, true); }
+int32_t ConfigProxy::mobileLoginType() {
+    return getInt(SOProxy::MOBILE_LOGIN_TYPE).value_or(0);
+}
+void ConfigProxy::setMobileLoginType(int32_t type) {
+    set(SOProxy::MOBILE_LOGIN_TYPE, type);
+}
+bool ConfigProxy::getChioceLoginType() {
+    return getFlag(SOProxy::CHIOCE_LOGIN_TYPE).value_or(false);
+}
+void ConfigProxy::saveChioceLoginType(bool v) {
+    set(SOProxy::CHIOCE_LOGIN_TYPE, v);
+}
+bool ConfigProxy::isMerge() {
+    return getFlag(SOProxy::MERGE_INFO).value_or(false);
+}
+void ConfigProxy::setMerged() {
+    set(SOProxy::MERGE_INFO, true);
+}
 
 void ConfigProxy::checkCurrVerIsUpdate() {
     AmfValue v = get(SOProxy::CURR_VER);
@@ -583,7 +637,8 @@ std::string ConfigProxy::saveLocalGame(const GameState& g) {
     rec->set("hitCounts", hits);
     rec->set("passTime", g.passTime);
     rec->set("useAimTools", platform::makeAmfArray({g.useAimTools[0], g.useAimTools[1], g.useAimTools[2]}));
-    if (g.closeDatas) rec->set("closeDatas", platform::makeAmfArray({(*g.closeDatas)[0], (*g.closeDatas)[1]}));
+    if (g.closeDatas)
+        rec->set("closeDatas", platform::makeAmfArray({(*g.closeDatas)[0], (*g.closeDatas)[1]}));
     set(SOProxy::LOCAL_GAME_DATA, AmfValue(rec));
     return hash;
 }
@@ -600,7 +655,9 @@ std::optional<AmfValue> ConfigProxy::getLocalGameData() {
     return v;
 }
 
-void ConfigProxy::clearLocalGameData() { set(SOProxy::LOCAL_GAME_DATA, AmfValue()); }
+void ConfigProxy::clearLocalGameData() {
+    set(SOProxy::LOCAL_GAME_DATA, AmfValue());
+}
 
 // ------------------------------------------------------------------ rate counter
 
@@ -612,7 +669,9 @@ bool ConfigProxy::isRateAtGameOverAndWin() {
     bool due = false;
     if (stored && *stored > 0) {
         std::string t = wholeText(std::trunc(*stored));
-        auto digits = [&](size_t at, size_t n) { return at < t.size() ? ConfigXml::toInt(t.substr(at, n)) : 0; };
+        auto digits = [&](size_t at, size_t n) {
+            return at < t.size() ? ConfigXml::toInt(t.substr(at, n)) : 0;
+        };
         rate = digits(0, 1);
         wins = digits(1, 2);
         f3 = digits(3, 2);
@@ -644,6 +703,8 @@ int32_t ConfigProxy::getRateTimes() {
     return ConfigXml::toInt(t.substr(0, 1));
 }
 
-void ConfigProxy::naverRate() { set(SOProxy::RATE_DATA, int32_t(-1)); }
+void ConfigProxy::naverRate() {
+    set(SOProxy::RATE_DATA, int32_t(-1));
+}
 
 }  // namespace billiard

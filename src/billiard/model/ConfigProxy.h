@@ -7,10 +7,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "billiard/model/PostFeedVo.h"
 #include "platform/amf/AmfValue.h"
@@ -44,7 +43,7 @@ struct MultipleModeConfig {
 // order, the tables and single values it reads itself, the run flags, and the local settings,
 // saved local game and rate counter it keeps in the common store.
 class ConfigProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "ConfigProxy";
     static constexpr const char* CLIENT_VERSION = "1.24.1";
     static constexpr double LOCAL_GAME_EXPIRE_MS = 172800000;  // 48 h
@@ -85,7 +84,9 @@ public:
     void setUuidSource(std::function<std::string()> uuid) { _uuid = std::move(uuid); }
     void setMuteSink(std::function<void(bool)> applyMute) { _applyMute = std::move(applyMute); }
     // Language texts by getter name (the feed texts); S by default.
-    void setTextSource(std::function<std::optional<std::string>(const std::string&)> text) { _text = std::move(text); }
+    void setTextSource(std::function<std::optional<std::string>(const std::string&)> text) {
+        _text = std::move(text);
+    }
 
     // Owners of the sections. A section without a handler is only recorded.
     using SectionHandler = std::function<void(const ConfigSection&)>;
@@ -101,7 +102,8 @@ public:
                                 std::string* error = nullptr);
     // The stored copy under "config_1.24.1/xml/" first; when it is absent or does not parse, the
     // packaged file of packageDir, which is then stored. Null when neither can be read.
-    static std::shared_ptr<pugi::xml_document> loadConfigFile(const std::string& fileName, const char* expectedRoot,
+    static std::shared_ptr<pugi::xml_document> loadConfigFile(const std::string& fileName,
+                                                              const char* expectedRoot,
                                                               const std::filesystem::path& packageDir,
                                                               std::string* from = nullptr);
 
@@ -259,7 +261,7 @@ public:
     int32_t getRateTimes();
     void naverRate();
 
-private:
+  private:
     void handOver(const std::string& receiver, ConfigSection section);
     void readFeeds(const pugi::xml_node& root);
     void readMultiple(const pugi::xml_node& root);
@@ -298,12 +300,12 @@ private:
             _errMoveCount = 0, _minShowAimTips = 0, _showAimTipsDelay = 0, _giveUpMultipAdd = 0;
     bool _showRoomByLogin = false;
     std::string _weiboAppKey, _weiboRedirectUrl, _weiboScope, _weiboUserShowUrl, _weiboWebLoginUrl,
-        _weiboWebLoginRedirectUrlPostfix, _weiboWebLoginSuccess, _weiboWebLoginFail, _shareDefaultLink, _fbImgPrefix,
-        _fbImgPostfix;
+        _weiboWebLoginRedirectUrlPostfix, _weiboWebLoginSuccess, _weiboWebLoginFail, _shareDefaultLink,
+        _fbImgPrefix, _fbImgPostfix;
     int32_t _expAddFinishTrick = 0, _expMinPublishTrick = 0, _heartRecoverTime = 0;
 
-    std::string _facebookLoginUrl, _fbLredirectUri, _facebookLogoutUrl, _facebookLogoutRedirectUrl, _inviteFriendsUrl,
-        _inviteFriendsRedirctUrl;
+    std::string _facebookLoginUrl, _fbLredirectUri, _facebookLogoutUrl, _facebookLogoutRedirectUrl,
+        _inviteFriendsUrl, _inviteFriendsRedirctUrl;
     int32_t _upgradeMinClientVer = 0, _upgradeMinEngineVer = 0, _upgradeCurrClientVer = 0;
     std::string _upgradeTips, _upgradeAppStoreUrl, _upgradeGooglePlay, _facebookAppId, _amazonAppId;
     std::optional<std::string> _rateUrl, _gaTrackerId;

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace billiard {
 
 // Reading configuration values by element path and attribute name: an absent element or
 // attribute reads as the empty text, 0 or false, with no other defaults.
 class ConfigXml {
-public:
+  public:
     // Every element the path reaches from node ("a/b": each b child of each a child).
     static std::vector<pugi::xml_node> nodes(const pugi::xml_node& from, const std::string& path);
     static pugi::xml_node first(const pugi::xml_node& from, const std::string& path);

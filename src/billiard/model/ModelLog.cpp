@@ -11,7 +11,9 @@ ModelLog::Sink& sink() {
 }
 }  // namespace
 
-void ModelLog::setSink(Sink s) { sink() = std::move(s); }
+void ModelLog::setSink(Sink s) {
+    sink() = std::move(s);
+}
 
 void ModelLog::write(Level level, const std::string& line) {
     if (sink()) {

@@ -12,7 +12,8 @@ namespace billiard {
 
 namespace {
 
-std::optional<std::string> param(const std::vector<std::pair<std::string, std::string>>& q, const std::string& name) {
+std::optional<std::string> param(const std::vector<std::pair<std::string, std::string>>& q,
+                                 const std::string& name) {
     for (const auto& [k, v] : q) {
         if (k == name) return v;
     }
@@ -24,7 +25,9 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The part after the first sep; throws when there is none.
 std::string after(const std::string& s, char sep, const char* what) {
@@ -61,7 +64,8 @@ std::vector<std::pair<std::string, std::string>> OpenParamsUtils::splitQuery(con
         std::string part = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         if (!part.empty()) {
             size_t eq = part.find('=');
-            out.emplace_back(decode(part.substr(0, eq)), eq == std::string::npos ? "" : decode(part.substr(eq + 1)));
+            out.emplace_back(decode(part.substr(0, eq)),
+                             eq == std::string::npos ? "" : decode(part.substr(eq + 1)));
         }
         if (amp == std::string::npos) break;
         start = amp + 1;
@@ -77,7 +81,8 @@ std::string OpenParamsUtils::hostOf(const std::string& url) {
     std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
     if (!authority.empty() && authority[0] == '[') return "";  // no literal addresses
-    if (size_t colon = authority.find(':'); colon != std::string::npos) authority = authority.substr(0, colon);
+    if (size_t colon = authority.find(':'); colon != std::string::npos)
+        authority = authority.substr(0, colon);
     return lower(authority);
 }
 
@@ -98,20 +103,22 @@ bool OpenParamsUtils::hostMatches(const std::string& host, const std::string& do
            host[host.size() - d.size() - 1] == '.';
 }
 
-OpenParamsUtils::Settings OpenParamsUtils::defaultSettings(std::string gameSiteDomain, std::string socialDomain) {
-    return Settings{SC::FACEBOOK_APP_ID(), std::move(gameSiteDomain), std::move(socialDomain), CC::IS_IOS_VER()};
+OpenParamsUtils::Settings OpenParamsUtils::defaultSettings(std::string gameSiteDomain,
+                                                           std::string socialDomain) {
+    return Settings{SC::FACEBOOK_APP_ID(), std::move(gameSiteDomain), std::move(socialDomain),
+                    CC::IS_IOS_VER()};
 }
 
-ProcessOpenParamsVo OpenParamsUtils::processOpenParams(std::function<void()> callBackFunc, const Settings& settings,
-                                                       const Services& services) {
-    return processOpenParams(CC::MOBILE_OPEN_PARAMS(), CC::MOBILE_OPEN_REASON(), std::move(callBackFunc), settings,
-                             services);
+ProcessOpenParamsVo OpenParamsUtils::processOpenParams(std::function<void()> callBackFunc,
+                                                       const Settings& settings, const Services& services) {
+    return processOpenParams(CC::MOBILE_OPEN_PARAMS(), CC::MOBILE_OPEN_REASON(), std::move(callBackFunc),
+                             settings, services);
 }
 
 ProcessOpenParamsVo OpenParamsUtils::processOpenParams(const std::optional<std::vector<std::string>>& args,
                                                        const std::optional<std::string>& reason,
-                                                       std::function<void()> callBackFunc, const Settings& settings,
-                                                       const Services& services) {
+                                                       std::function<void()> callBackFunc,
+                                                       const Settings& settings, const Services& services) {
     ProcessOpenParamsVo result;
     if (!args || args->empty() || !reason) return result;
 
@@ -179,7 +186,8 @@ ProcessOpenParamsVo OpenParamsUtils::processOpenParams(const std::optional<std::
                         if (services.setAccessToken) services.setAccessToken(*token);
                         tookToken = true;
                     } else {
-                        ModelLog::info("processOpenParams: ignored a link's access token, no log-in waits for one");
+                        ModelLog::info(
+                            "processOpenParams: ignored a link's access token, no log-in waits for one");
                     }
                 }
                 auto target = param(frag, "target_url");

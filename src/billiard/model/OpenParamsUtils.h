@@ -14,7 +14,7 @@ namespace billiard {
 // link asks for. Hosts are compared by the parsed host of an address, equal to a trusted domain or
 // ending in "." and the domain; a substring never counts.
 class OpenParamsUtils {
-public:
+  public:
     static constexpr int REQUEST_TYPE_FACEBOOK = 1;
     static constexpr int REQUEST_TYPE_BROWSER = 2;
 

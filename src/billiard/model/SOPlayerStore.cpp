@@ -8,7 +8,8 @@ std::optional<RemoteValue> SOPlayerStore::getUserConfig(const std::string& userI
     return _so.getUserConfig(userId, key);
 }
 
-bool SOPlayerStore::setUserConfig(const std::string& userId, const std::string& key, const RemoteValue& value) {
+bool SOPlayerStore::setUserConfig(const std::string& userId, const std::string& key,
+                                  const RemoteValue& value) {
     if (userId.empty() || !_so.persistent()) return false;
     return _so.setUserConfig(userId, key, value);
 }

@@ -7,14 +7,16 @@ namespace billiard {
 
 // The player data's view of the local stores, on SOProxy.
 class SOPlayerStore final : public PlayerStore {
-public:
+  public:
     explicit SOPlayerStore(SOProxy& so) : _so(so) {}
     RemoteValue getConfig(const std::string& key) override { return _so.getConfigFromSO(key); }
-    bool setConfig(const std::string& key, const RemoteValue& value) override { return _so.setConfigToSO(key, value); }
+    bool setConfig(const std::string& key, const RemoteValue& value) override {
+        return _so.setConfigToSO(key, value);
+    }
     std::optional<RemoteValue> getUserConfig(const std::string& userId, const std::string& key) override;
     bool setUserConfig(const std::string& userId, const std::string& key, const RemoteValue& value) override;
 
-private:
+  private:
     SOProxy& _so;
 };
 

@@ -22,7 +22,8 @@ std::shared_ptr<platform::StoreDatabase> openDatabase(const platform::StoreOptio
 
 SOProxy::SOProxy(const platform::StoreOptions& options) : SOProxy(openDatabase(options)) {}
 
-SOProxy::SOProxy(std::shared_ptr<platform::StoreDatabase> db) : platform::mvc::Proxy(NAME), _db(std::move(db)) {
+SOProxy::SOProxy(std::shared_ptr<platform::StoreDatabase> db)
+    : platform::mvc::Proxy(NAME), _db(std::move(db)) {
     if (_db) {
         _db->setProtectedKeys({FACEBOOK_ACCESS_TOKEN, WEIBO_ACCESS_TOKEN, QQ_OPEN_KEY});
         _db->setLogger([](const std::string& line) { ModelLog::error(line); });
@@ -35,7 +36,9 @@ SOProxy::~SOProxy() {
     if (instance() == this) instance() = nullptr;
 }
 
-SOProxy* SOProxy::proxy() { return instance(); }
+SOProxy* SOProxy::proxy() {
+    return instance();
+}
 
 platform::AmfValue SOProxy::getConfigFromSO(const std::string& key) {
     if (!_common) {
@@ -56,8 +59,10 @@ bool SOProxy::write(platform::SharedStore* store, const std::string& key, const 
         return false;
     }
     std::string err;
-    if (store->set(key, value.isNone() ? std::nullopt : std::optional<platform::AmfValue>(value), &err)) return true;
-    ModelLog::error("setConfigToSO: " + store->name() + "/" + key + ": " + err + " (written again with the next write)");
+    if (store->set(key, value.isNone() ? std::nullopt : std::optional<platform::AmfValue>(value), &err))
+        return true;
+    ModelLog::error("setConfigToSO: " + store->name() + "/" + key + ": " + err +
+                    " (written again with the next write)");
     return false;
 }
 
@@ -78,7 +83,8 @@ platform::AmfValue SOProxy::getUserConfig(const std::string& userId, const std::
     return s->get(key).value_or(platform::AmfValue());
 }
 
-bool SOProxy::setUserConfig(const std::string& userId, const std::string& key, const platform::AmfValue& value) {
+bool SOProxy::setUserConfig(const std::string& userId, const std::string& key,
+                            const platform::AmfValue& value) {
     auto s = userStore(userId);
     if (!s) return setConfigToSO(key, value);
     if (write(s.get(), key, value)) return true;
@@ -110,7 +116,9 @@ void SOProxy::getDebugTxt() {
               << "======================getDebugTxt_END========================" << std::endl;
 }
 
-void SOProxy::clearDebugTxt() { setConfigToSO(SAVE_DEBUG_INFO, platform::AmfValue()); }
+void SOProxy::clearDebugTxt() {
+    setConfigToSO(SAVE_DEBUG_INFO, platform::AmfValue());
+}
 
 void SOProxy::initSO(const Defaults& d) {
     auto mute = getConfigFromSO(MUTE);
@@ -123,7 +131,8 @@ void SOProxy::initSO(const Defaults& d) {
     if (getConfigFromSO(DIAMONDS).isNone()) setConfigToSO(DIAMONDS, d.initDiamonds);
     if (getConfigFromSO(LOCAL_GOLDEN_COIN).isNone()) setConfigToSO(LOCAL_GOLDEN_COIN, d.initGoldenCoin);
     if (getConfigFromSO(LOCAL_HEART).isNone()) setConfigToSO(LOCAL_HEART, d.maxHeartAtZero);
-    if (getConfigFromSO(LOCAL_ROOM_RECORDS).isNone()) setConfigToSO(LOCAL_ROOM_RECORDS, platform::makeAmfObject());
+    if (getConfigFromSO(LOCAL_ROOM_RECORDS).isNone())
+        setConfigToSO(LOCAL_ROOM_RECORDS, platform::makeAmfObject());
 }
 
 }  // namespace billiard

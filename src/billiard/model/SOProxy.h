@@ -16,7 +16,7 @@ namespace billiard {
 // Every write is stored before the call returns; a write that fails is logged, reported to the
 // caller and written again with the next write of that store.
 class SOProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "SOProxy";
     static constexpr const char* COMMON_STORE = "pool_config";
 
@@ -123,7 +123,7 @@ public:
     bool persistent() const { return _db != nullptr; }
     const std::shared_ptr<platform::StoreDatabase>& database() const { return _db; }
 
-private:
+  private:
     std::shared_ptr<platform::SharedStore> userStore(const std::string& userId);
     bool write(platform::SharedStore* store, const std::string& key, const platform::AmfValue& value);
 

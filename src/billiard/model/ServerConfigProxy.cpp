@@ -14,13 +14,17 @@ ServerConfigProxy*& instance() {
 }
 }  // namespace
 
-ServerConfigProxy::ServerConfigProxy() : platform::mvc::Proxy(NAME) { instance() = this; }
+ServerConfigProxy::ServerConfigProxy() : platform::mvc::Proxy(NAME) {
+    instance() = this;
+}
 
 ServerConfigProxy::~ServerConfigProxy() {
     if (instance() == this) instance() = nullptr;
 }
 
-ServerConfigProxy* ServerConfigProxy::proxy() { return instance(); }
+ServerConfigProxy* ServerConfigProxy::proxy() {
+    return instance();
+}
 
 void ServerConfigProxy::initConfig(const std::vector<pugi::xml_node>& lobbyServer) {
     pugi::xml_node n = lobbyServer.empty() ? pugi::xml_node() : lobbyServer.front();
@@ -40,7 +44,8 @@ void ServerConfigProxy::initConfig(const std::vector<pugi::xml_node>& lobbyServe
     _showOnlineUsers = t("showOnlineUsers") == "1";
     _servers.clear();
     for (const auto& s : ConfigXml::nodes(n, "server")) {
-        _servers.push_back(ServerInfo{s.attribute("addr").value(), s.attribute("lang").value(), s.attribute("cdn").value()});
+        _servers.push_back(
+            ServerInfo{s.attribute("addr").value(), s.attribute("lang").value(), s.attribute("cdn").value()});
     }
     _current.reset();
 }
@@ -85,8 +90,12 @@ bool ServerConfigProxy::choose() {
     return true;
 }
 
-std::string ServerConfigProxy::serverDomain() { return choose() ? _current->serverAddr : std::string(); }
-std::string ServerConfigProxy::contentHost() { return choose() ? _current->cdn : std::string(); }
+std::string ServerConfigProxy::serverDomain() {
+    return choose() ? _current->serverAddr : std::string();
+}
+std::string ServerConfigProxy::contentHost() {
+    return choose() ? _current->cdn : std::string();
+}
 
 bool ServerConfigProxy::setServerDomain(const std::string& host) {
     const ServerInfo* e = entryForAddr(host);
@@ -109,13 +118,21 @@ bool ServerConfigProxy::setServerByLang(const std::string& lang) {
     return e && setServerDomain(e->serverAddr);
 }
 
-std::string ServerConfigProxy::getRemotingSeverUrl() { return _serverPrefix + serverDomain() + _remotingPath; }
+std::string ServerConfigProxy::getRemotingSeverUrl() {
+    return _serverPrefix + serverDomain() + _remotingPath;
+}
 std::string ServerConfigProxy::getSecureRemotingSeverUrl() {
     return _secureServerPrefix + serverDomain() + _secureRemotingPath;
 }
-std::string ServerConfigProxy::getMonitorUrl() { return _serverPrefix + serverDomain() + _monitorPath; }
-std::string ServerConfigProxy::getCuePicSeverUrl() { return _serverPrefix + serverDomain() + _cuePicPath; }
-std::string ServerConfigProxy::getServerUrl() { return _serverPrefix + serverDomain(); }
+std::string ServerConfigProxy::getMonitorUrl() {
+    return _serverPrefix + serverDomain() + _monitorPath;
+}
+std::string ServerConfigProxy::getCuePicSeverUrl() {
+    return _serverPrefix + serverDomain() + _cuePicPath;
+}
+std::string ServerConfigProxy::getServerUrl() {
+    return _serverPrefix + serverDomain();
+}
 std::string ServerConfigProxy::getTrickshotOpenUrl() {
     return _serverPrefix + contentHost() + _openAppPath + _paramOpenTs;
 }
@@ -125,6 +142,8 @@ std::string ServerConfigProxy::getReviewtOpenUrl() {
 std::string ServerConfigProxy::getVsFriendOpenUrl() {
     return _serverPrefix + contentHost() + _openAppPath + _paramOpenVf;
 }
-std::string ServerConfigProxy::getMobileConfigUrl() { return _serverPrefix + contentHost() + _mobileConfigPath; }
+std::string ServerConfigProxy::getMobileConfigUrl() {
+    return _serverPrefix + contentHost() + _mobileConfigPath;
+}
 
 }  // namespace billiard

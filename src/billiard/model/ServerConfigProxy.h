@@ -2,10 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "billiard/model/ServerInfo.h"
 #include "platform/mvc/Proxy.h"
@@ -18,7 +17,7 @@ class SOProxy;
 // use is the entry stored from an earlier run, else the entry of the player's language; only
 // configured servers are ever used.
 class ServerConfigProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "ServerConfigProxy";
 
     ServerConfigProxy();
@@ -57,14 +56,14 @@ public:
     std::string getVsFriendOpenUrl();
     std::string getMobileConfigUrl();
 
-private:
+  private:
     const ServerInfo* entryForLang(const std::string& lang) const;
     const ServerInfo* entryForAddr(const std::string& addr) const;
     bool choose();
     void use(const ServerInfo& entry);
 
-    std::string _serverPrefix, _remotingPath, _secureServerPrefix, _secureRemotingPath, _monitorPath, _openAppPath,
-        _cuePicPath, _paramOpenVf, _paramOpenTs, _paramOpenReview, _mobileConfigPath;
+    std::string _serverPrefix, _remotingPath, _secureServerPrefix, _secureRemotingPath, _monitorPath,
+        _openAppPath, _cuePicPath, _paramOpenVf, _paramOpenTs, _paramOpenReview, _mobileConfigPath;
     int32_t _keepAmfTimer = 0;
     bool _showOnlineUsers = false;
     std::vector<ServerInfo> _servers;

@@ -22,11 +22,15 @@ fs::path& folderOverride() {
     return p;
 }
 
-void trace(const std::string& what) { std::cerr << "[FileUtils] " << what << std::endl; }
+void trace(const std::string& what) {
+    std::cerr << "[FileUtils] " << what << std::endl;
+}
 
 }  // namespace
 
-void FileUtils::setStorageFolder(fs::path folder) { folderOverride() = std::move(folder); }
+void FileUtils::setStorageFolder(fs::path folder) {
+    folderOverride() = std::move(folder);
+}
 
 fs::path FileUtils::storageFolder() {
     if (!folderOverride().empty()) return folderOverride();
@@ -142,7 +146,8 @@ std::optional<std::string> FileUtils::readTextFile(const std::string& path) {
     return std::string(bytes->begin() + 2, bytes->begin() + 2 + std::ptrdiff_t(n));
 }
 
-void FileUtils::loadLocalTextFile(const std::string& path, const std::function<void(const std::string&)>& onFinish,
+void FileUtils::loadLocalTextFile(const std::string& path,
+                                  const std::function<void(const std::string&)>& onFinish,
                                   const std::function<void()>& onFail) {
     auto text = readTextFile(path);
     if (!text) {

@@ -14,7 +14,7 @@ namespace common {
 // is absolute or climbs out of it is refused. Writes go to a temporary file that is renamed over
 // the old one, so a failed write leaves the earlier file whole.
 class FileUtils {
-public:
+  public:
     // Largest text a text file can hold: its length is one 16-bit count.
     static constexpr size_t kMaxTextBytes = 65535;
 
@@ -30,7 +30,8 @@ public:
     // long, the path is refused or writing fails.
     static bool saveTextFile(const std::string& path, const std::string& text);
     // onFinish(text) when the file reads whole; otherwise, or when onFinish throws, onFail().
-    static void loadLocalTextFile(const std::string& path, const std::function<void(const std::string&)>& onFinish,
+    static void loadLocalTextFile(const std::string& path,
+                                  const std::function<void(const std::string&)>& onFinish,
                                   const std::function<void()>& onFail);
     static bool existFile(const std::string& path);
     static bool saveBinFile(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -43,7 +44,7 @@ public:
     static std::optional<std::string> readTextFile(const std::string& path);
     static std::optional<std::vector<uint8_t>> readBinFile(const std::string& path);
 
-private:
+  private:
     static bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 };
 

@@ -114,9 +114,15 @@ void Amf3Encoder::writeObject(const AmfObject& o) {
 void Amf3Encoder::writeValue(const AmfValue& v) {
     using T = AmfValue::Type;
     switch (v.type()) {
-        case T::Undefined: _out.push_back(uint8_t(Amf3Marker::Undefined)); break;
-        case T::Null: _out.push_back(uint8_t(Amf3Marker::Null)); break;
-        case T::Boolean: _out.push_back(uint8_t(v.asBool() ? Amf3Marker::True : Amf3Marker::False)); break;
+        case T::Undefined:
+            _out.push_back(uint8_t(Amf3Marker::Undefined));
+            break;
+        case T::Null:
+            _out.push_back(uint8_t(Amf3Marker::Null));
+            break;
+        case T::Boolean:
+            _out.push_back(uint8_t(v.asBool() ? Amf3Marker::True : Amf3Marker::False));
+            break;
         case T::Integer:
             if (v.asInt() >= kAmf3IntMin && v.asInt() <= kAmf3IntMax) {
                 _out.push_back(uint8_t(Amf3Marker::Integer));
@@ -410,10 +416,18 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
     uint8_t marker;
     if (!readByte(marker)) return false;
     switch (Amf3Marker(marker)) {
-        case Amf3Marker::Undefined: out = AmfUndefined{}; return true;
-        case Amf3Marker::Null: out = AmfNull{}; return true;
-        case Amf3Marker::False: out = false; return true;
-        case Amf3Marker::True: out = true; return true;
+        case Amf3Marker::Undefined:
+            out = AmfUndefined{};
+            return true;
+        case Amf3Marker::Null:
+            out = AmfNull{};
+            return true;
+        case Amf3Marker::False:
+            out = false;
+            return true;
+        case Amf3Marker::True:
+            out = true;
+            return true;
         case Amf3Marker::Integer: {
             uint32_t u;
             if (!readU29(u)) return false;
@@ -434,8 +448,10 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             out = std::move(s);
             return true;
         }
-        case Amf3Marker::XmlDocument: return readTextNode(true, out);
-        case Amf3Marker::Xml: return readTextNode(false, out);
+        case Amf3Marker::XmlDocument:
+            return readTextNode(true, out);
+        case Amf3Marker::Xml:
+            return readTextNode(false, out);
         case Amf3Marker::Date: {
             uint32_t h;
             if (!readU29(h)) return false;
@@ -475,7 +491,8 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             out = AmfValue(arr);
             return true;
         }
-        case Amf3Marker::Object: return readObject(out, depth);
+        case Amf3Marker::Object:
+            return readObject(out, depth);
         case Amf3Marker::ByteArray: {
             uint32_t h;
             if (!readU29(h)) return false;
@@ -591,7 +608,8 @@ std::vector<uint8_t> encodeAmf3(const AmfValue& v) {
     return enc.take();
 }
 
-std::optional<AmfValue> decodeAmf3(const std::vector<uint8_t>& bytes, std::string* error, AmfDecodeLimits limits) {
+std::optional<AmfValue> decodeAmf3(const std::vector<uint8_t>& bytes, std::string* error,
+                                   AmfDecodeLimits limits) {
     Amf3Decoder dec(bytes.data(), bytes.size(), limits);
     AmfValue v;
     if (!dec.readValue(v)) {

@@ -43,16 +43,16 @@ inline constexpr int32_t kAmf3IntMax = (1 << 28) - 1;
 // Writes values with shared string, object and traits tables; reset() starts new tables (a new
 // message).
 class Amf3Encoder {
-public:
+  public:
     void writeValue(const AmfValue& v);
     const std::vector<uint8_t>& bytes() const { return _out; }
     std::vector<uint8_t> take();
     void reset();
 
-private:
+  private:
     void writeU29(uint32_t v);
     void writeDouble(double d);
-    void writeUtf8(const std::string& s);  // string without marker, by reference when seen
+    void writeUtf8(const std::string& s);   // string without marker, by reference when seen
     bool writeObjectRef(const void* node);  // true when written as a reference
     void writeObject(const AmfObject& o);
 
@@ -74,7 +74,7 @@ struct AmfDecodeLimits {
 // beyond the remaining bytes, nesting past the limit, a cycle) stops with an error text; nothing
 // is thrown.
 class Amf3Decoder {
-public:
+  public:
     Amf3Decoder(const uint8_t* data, size_t size, AmfDecodeLimits limits = {});
 
     bool readValue(AmfValue& out);
@@ -83,7 +83,7 @@ public:
     bool atEnd() const { return _pos >= _size; }
     void reset();  // new reference tables, same input position
 
-private:
+  private:
     struct Traits {
         std::string className;
         bool dynamic = false;

@@ -16,23 +16,40 @@ AmfValue::AmfValue(std::shared_ptr<AmfDictionary> d) : _v(std::move(d)) {}
 
 AmfValue::Type AmfValue::type() const {
     switch (_v.index()) {
-        case 0: return Type::Undefined;
-        case 1: return Type::Null;
-        case 2: return Type::Boolean;
-        case 3: return Type::Integer;
-        case 4: return Type::Double;
-        case 5: return Type::String;
-        case 6: return Type::XmlDocument;
-        case 7: return Type::Date;
-        case 8: return Type::Array;
-        case 9: return Type::Object;
-        case 10: return Type::Xml;
-        case 11: return Type::ByteArray;
-        case 12: return Type::VectorInt;
-        case 13: return Type::VectorUint;
-        case 14: return Type::VectorDouble;
-        case 15: return Type::VectorObject;
-        default: return Type::Dictionary;
+        case 0:
+            return Type::Undefined;
+        case 1:
+            return Type::Null;
+        case 2:
+            return Type::Boolean;
+        case 3:
+            return Type::Integer;
+        case 4:
+            return Type::Double;
+        case 5:
+            return Type::String;
+        case 6:
+            return Type::XmlDocument;
+        case 7:
+            return Type::Date;
+        case 8:
+            return Type::Array;
+        case 9:
+            return Type::Object;
+        case 10:
+            return Type::Xml;
+        case 11:
+            return Type::ByteArray;
+        case 12:
+            return Type::VectorInt;
+        case 13:
+            return Type::VectorUint;
+        case 14:
+            return Type::VectorDouble;
+        case 15:
+            return Type::VectorObject;
+        default:
+            return Type::Dictionary;
     }
 }
 
@@ -84,14 +101,22 @@ bool AmfValue::operator==(const AmfValue& o) const {
     if (type() != o.type()) return false;
     switch (type()) {
         case Type::Undefined:
-        case Type::Null: return true;
-        case Type::Boolean: return asBool() == o.asBool();
-        case Type::Integer: return asInt() == o.asInt();
-        case Type::Double: return sameDouble(asDouble(), o.asDouble());
-        case Type::String: return asString() == o.asString();
-        case Type::XmlDocument: return asXmlDocument() == o.asXmlDocument();
-        case Type::Xml: return asXml() == o.asXml();
-        case Type::Date: return sameDouble(asDate().ms, o.asDate().ms);
+        case Type::Null:
+            return true;
+        case Type::Boolean:
+            return asBool() == o.asBool();
+        case Type::Integer:
+            return asInt() == o.asInt();
+        case Type::Double:
+            return sameDouble(asDouble(), o.asDouble());
+        case Type::String:
+            return asString() == o.asString();
+        case Type::XmlDocument:
+            return asXmlDocument() == o.asXmlDocument();
+        case Type::Xml:
+            return asXml() == o.asXml();
+        case Type::Date:
+            return sameDouble(asDate().ms, o.asDate().ms);
         case Type::Array:
             return sameNode<AmfArray>(asArray(), o.asArray(), [](const AmfArray& a, const AmfArray& b) {
                 return sameMembers(a.associative, b.associative) && a.dense == b.dense;
@@ -103,12 +128,14 @@ bool AmfValue::operator==(const AmfValue& o) const {
                        sameMembers(a.dynamicMembers, b.dynamicMembers) && a.external == b.external;
             });
         case Type::ByteArray:
-            return sameNode<AmfByteArray>(asByteArray(), o.asByteArray(),
-                                          [](const AmfByteArray& a, const AmfByteArray& b) { return a.bytes == b.bytes; });
+            return sameNode<AmfByteArray>(
+                asByteArray(), o.asByteArray(),
+                [](const AmfByteArray& a, const AmfByteArray& b) { return a.bytes == b.bytes; });
         case Type::VectorInt:
-            return sameNode<AmfVectorInt>(asVectorInt(), o.asVectorInt(), [](const AmfVectorInt& a, const AmfVectorInt& b) {
-                return a.fixed == b.fixed && a.items == b.items;
-            });
+            return sameNode<AmfVectorInt>(asVectorInt(), o.asVectorInt(),
+                                          [](const AmfVectorInt& a, const AmfVectorInt& b) {
+                                              return a.fixed == b.fixed && a.items == b.items;
+                                          });
         case Type::VectorUint:
             return sameNode<AmfVectorUint>(asVectorUint(), o.asVectorUint(),
                                            [](const AmfVectorUint& a, const AmfVectorUint& b) {
@@ -117,18 +144,18 @@ bool AmfValue::operator==(const AmfValue& o) const {
         case Type::VectorDouble:
             return sameNode<AmfVectorDouble>(asVectorDouble(), o.asVectorDouble(),
                                              [](const AmfVectorDouble& a, const AmfVectorDouble& b) {
-                                                 if (a.fixed != b.fixed || a.items.size() != b.items.size()) return false;
+                                                 if (a.fixed != b.fixed || a.items.size() != b.items.size())
+                                                     return false;
                                                  for (size_t i = 0; i < a.items.size(); ++i) {
                                                      if (!sameDouble(a.items[i], b.items[i])) return false;
                                                  }
                                                  return true;
                                              });
         case Type::VectorObject:
-            return sameNode<AmfVectorObject>(asVectorObject(), o.asVectorObject(),
-                                             [](const AmfVectorObject& a, const AmfVectorObject& b) {
-                                                 return a.fixed == b.fixed && a.typeName == b.typeName &&
-                                                        a.items == b.items;
-                                             });
+            return sameNode<AmfVectorObject>(
+                asVectorObject(), o.asVectorObject(), [](const AmfVectorObject& a, const AmfVectorObject& b) {
+                    return a.fixed == b.fixed && a.typeName == b.typeName && a.items == b.items;
+                });
         case Type::Dictionary:
             return sameNode<AmfDictionary>(asDictionary(), o.asDictionary(),
                                            [](const AmfDictionary& a, const AmfDictionary& b) {
@@ -141,15 +168,33 @@ bool AmfValue::operator==(const AmfValue& o) const {
 std::string AmfValue::debugText() const {
     std::ostringstream out;
     switch (type()) {
-        case Type::Undefined: out << "undefined"; break;
-        case Type::Null: out << "null"; break;
-        case Type::Boolean: out << (asBool() ? "true" : "false"); break;
-        case Type::Integer: out << asInt(); break;
-        case Type::Double: out << asDouble(); break;
-        case Type::String: out << '"' << asString() << '"'; break;
-        case Type::XmlDocument: out << "xmldoc(" << asXmlDocument().text << ")"; break;
-        case Type::Xml: out << "xml(" << asXml().text << ")"; break;
-        case Type::Date: out << "date(" << asDate().ms << ")"; break;
+        case Type::Undefined:
+            out << "undefined";
+            break;
+        case Type::Null:
+            out << "null";
+            break;
+        case Type::Boolean:
+            out << (asBool() ? "true" : "false");
+            break;
+        case Type::Integer:
+            out << asInt();
+            break;
+        case Type::Double:
+            out << asDouble();
+            break;
+        case Type::String:
+            out << '"' << asString() << '"';
+            break;
+        case Type::XmlDocument:
+            out << "xmldoc(" << asXmlDocument().text << ")";
+            break;
+        case Type::Xml:
+            out << "xml(" << asXml().text << ")";
+            break;
+        case Type::Date:
+            out << "date(" << asDate().ms << ")";
+            break;
         case Type::Array: {
             out << "[";
             const auto& a = *asArray();
@@ -167,12 +212,24 @@ std::string AmfValue::debugText() const {
             out << "}";
             break;
         }
-        case Type::ByteArray: out << "bytes(" << asByteArray()->bytes.size() << ")"; break;
-        case Type::VectorInt: out << "vector<int>(" << asVectorInt()->items.size() << ")"; break;
-        case Type::VectorUint: out << "vector<uint>(" << asVectorUint()->items.size() << ")"; break;
-        case Type::VectorDouble: out << "vector<double>(" << asVectorDouble()->items.size() << ")"; break;
-        case Type::VectorObject: out << "vector<" << asVectorObject()->typeName << ">(" << asVectorObject()->items.size() << ")"; break;
-        case Type::Dictionary: out << "dictionary(" << asDictionary()->entries.size() << ")"; break;
+        case Type::ByteArray:
+            out << "bytes(" << asByteArray()->bytes.size() << ")";
+            break;
+        case Type::VectorInt:
+            out << "vector<int>(" << asVectorInt()->items.size() << ")";
+            break;
+        case Type::VectorUint:
+            out << "vector<uint>(" << asVectorUint()->items.size() << ")";
+            break;
+        case Type::VectorDouble:
+            out << "vector<double>(" << asVectorDouble()->items.size() << ")";
+            break;
+        case Type::VectorObject:
+            out << "vector<" << asVectorObject()->typeName << ">(" << asVectorObject()->items.size() << ")";
+            break;
+        case Type::Dictionary:
+            out << "dictionary(" << asDictionary()->entries.size() << ")";
+            break;
     }
     return out.str();
 }
@@ -220,7 +277,9 @@ bool AmfObject::remove(const std::string& name) {
     return false;
 }
 
-void PrintTo(const AmfValue& v, std::ostream* os) { *os << v.debugText(); }
+void PrintTo(const AmfValue& v, std::ostream* os) {
+    *os << v.debugText();
+}
 
 std::shared_ptr<AmfObject> makeAmfObject(std::string className) {
     auto o = std::make_shared<AmfObject>();

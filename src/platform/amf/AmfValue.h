@@ -43,7 +43,7 @@ struct AmfXml {
 // pointer: copying a value shares the node, as references do on the wire, and the encoder writes a
 // node met twice as a reference.
 class AmfValue {
-public:
+  public:
     enum class Type {
         Undefined,
         Null,
@@ -103,16 +103,24 @@ public:
     const AmfXml& asXml() const { return std::get<AmfXml>(_v); }
     const std::shared_ptr<AmfArray>& asArray() const { return std::get<std::shared_ptr<AmfArray>>(_v); }
     const std::shared_ptr<AmfObject>& asObject() const { return std::get<std::shared_ptr<AmfObject>>(_v); }
-    const std::shared_ptr<AmfByteArray>& asByteArray() const { return std::get<std::shared_ptr<AmfByteArray>>(_v); }
-    const std::shared_ptr<AmfVectorInt>& asVectorInt() const { return std::get<std::shared_ptr<AmfVectorInt>>(_v); }
-    const std::shared_ptr<AmfVectorUint>& asVectorUint() const { return std::get<std::shared_ptr<AmfVectorUint>>(_v); }
+    const std::shared_ptr<AmfByteArray>& asByteArray() const {
+        return std::get<std::shared_ptr<AmfByteArray>>(_v);
+    }
+    const std::shared_ptr<AmfVectorInt>& asVectorInt() const {
+        return std::get<std::shared_ptr<AmfVectorInt>>(_v);
+    }
+    const std::shared_ptr<AmfVectorUint>& asVectorUint() const {
+        return std::get<std::shared_ptr<AmfVectorUint>>(_v);
+    }
     const std::shared_ptr<AmfVectorDouble>& asVectorDouble() const {
         return std::get<std::shared_ptr<AmfVectorDouble>>(_v);
     }
     const std::shared_ptr<AmfVectorObject>& asVectorObject() const {
         return std::get<std::shared_ptr<AmfVectorObject>>(_v);
     }
-    const std::shared_ptr<AmfDictionary>& asDictionary() const { return std::get<std::shared_ptr<AmfDictionary>>(_v); }
+    const std::shared_ptr<AmfDictionary>& asDictionary() const {
+        return std::get<std::shared_ptr<AmfDictionary>>(_v);
+    }
 
     // The node pointer of a reference type (for identity), else null.
     const void* node() const;
@@ -123,9 +131,9 @@ public:
     // Short text form for logs and test failures.
     std::string debugText() const;
 
-private:
-    using Variant = std::variant<AmfUndefined, AmfNull, bool, int32_t, double, std::string, AmfXmlDocument, AmfDate,
-                                 std::shared_ptr<AmfArray>, std::shared_ptr<AmfObject>, AmfXml,
+  private:
+    using Variant = std::variant<AmfUndefined, AmfNull, bool, int32_t, double, std::string, AmfXmlDocument,
+                                 AmfDate, std::shared_ptr<AmfArray>, std::shared_ptr<AmfObject>, AmfXml,
                                  std::shared_ptr<AmfByteArray>, std::shared_ptr<AmfVectorInt>,
                                  std::shared_ptr<AmfVectorUint>, std::shared_ptr<AmfVectorDouble>,
                                  std::shared_ptr<AmfVectorObject>, std::shared_ptr<AmfDictionary>>;

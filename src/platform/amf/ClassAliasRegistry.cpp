@@ -37,11 +37,16 @@ std::any ClassAliasRegistry::toAny(const AmfValue& v) const {
     using T = AmfValue::Type;
     switch (v.type()) {
         case T::Undefined:
-        case T::Null: return {};
-        case T::Boolean: return v.asBool();
-        case T::Integer: return v.asInt();
-        case T::Double: return v.asDouble();
-        case T::String: return v.asString();
+        case T::Null:
+            return {};
+        case T::Boolean:
+            return v.asBool();
+        case T::Integer:
+            return v.asInt();
+        case T::Double:
+            return v.asDouble();
+        case T::String:
+            return v.asString();
         case T::Array: {
             const auto& a = *v.asArray();
             if (!a.associative.empty()) return v;
@@ -58,7 +63,8 @@ std::any ClassAliasRegistry::toAny(const AmfValue& v) const {
             it->second->read(rec.get(), o, *this);
             return it->second->wrap(rec);
         }
-        default: return v;
+        default:
+            return v;
     }
 }
 

@@ -39,8 +39,10 @@ template <>
 struct AmfConvert<int32_t> {
     static AmfValue to(int32_t v, const ClassAliasRegistry&) { return v; }
     static void from(const AmfValue& v, int32_t& out, const ClassAliasRegistry&) {
-        if (v.type() == AmfValue::Type::Integer) out = v.asInt();
-        else if (v.type() == AmfValue::Type::Double) out = amfWrapToInt32(v.asDouble());
+        if (v.type() == AmfValue::Type::Integer)
+            out = v.asInt();
+        else if (v.type() == AmfValue::Type::Double)
+            out = amfWrapToInt32(v.asDouble());
     }
 };
 
@@ -51,8 +53,10 @@ struct AmfConvert<uint32_t> {
         return double(v);
     }
     static void from(const AmfValue& v, uint32_t& out, const ClassAliasRegistry&) {
-        if (v.type() == AmfValue::Type::Integer) out = uint32_t(v.asInt());
-        else if (v.type() == AmfValue::Type::Double) out = uint32_t(amfWrapToInt32(v.asDouble()));
+        if (v.type() == AmfValue::Type::Integer)
+            out = uint32_t(v.asInt());
+        else if (v.type() == AmfValue::Type::Double)
+            out = uint32_t(amfWrapToInt32(v.asDouble()));
     }
 };
 
@@ -60,8 +64,10 @@ template <>
 struct AmfConvert<double> {
     static AmfValue to(double v, const ClassAliasRegistry&) { return v; }
     static void from(const AmfValue& v, double& out, const ClassAliasRegistry&) {
-        if (v.isNumber()) out = v.toNumber();
-        else if (v.type() == AmfValue::Type::Date) out = v.asDate().ms;
+        if (v.isNumber())
+            out = v.toNumber();
+        else if (v.type() == AmfValue::Type::Date)
+            out = v.asDate().ms;
     }
 };
 
@@ -69,8 +75,10 @@ template <>
 struct AmfConvert<std::string> {
     static AmfValue to(const std::string& v, const ClassAliasRegistry&) { return v; }
     static void from(const AmfValue& v, std::string& out, const ClassAliasRegistry&) {
-        if (v.type() == AmfValue::Type::String) out = v.asString();
-        else if (v.isNone()) out.clear();
+        if (v.type() == AmfValue::Type::String)
+            out = v.asString();
+        else if (v.isNone())
+            out.clear();
     }
 };
 
@@ -84,8 +92,10 @@ template <>
 struct AmfConvert<AmfDate> {
     static AmfValue to(const AmfDate& v, const ClassAliasRegistry&) { return v; }
     static void from(const AmfValue& v, AmfDate& out, const ClassAliasRegistry&) {
-        if (v.type() == AmfValue::Type::Date) out = v.asDate();
-        else if (v.isNumber()) out = AmfDate{v.toNumber()};
+        if (v.type() == AmfValue::Type::Date)
+            out = v.asDate();
+        else if (v.isNumber())
+            out = AmfDate{v.toNumber()};
     }
 };
 
@@ -156,13 +166,13 @@ struct AmfField {
 
 // A field given by member pointer; the record type may name a field of its base.
 template <class T, class C, class F>
-    requires std::is_base_of_v<C, T>
-AmfField<T> amfField(std::string name, F C::*member) {
-    return AmfField<T>{std::move(name),
-                       [member](const T& t, const ClassAliasRegistry& r) { return AmfConvert<F>::to(t.*member, r); },
-                       [member](T& t, const AmfValue& v, const ClassAliasRegistry& r) {
-                           AmfConvert<F>::from(v, t.*member, r);
-                       }};
+requires std::is_base_of_v<C, T> AmfField<T> amfField(std::string name, F C::*member) {
+    return AmfField<T>{
+        std::move(name),
+        [member](const T& t, const ClassAliasRegistry& r) { return AmfConvert<F>::to(t.*member, r); },
+        [member](T& t, const AmfValue& v, const ClassAliasRegistry& r) {
+            AmfConvert<F>::from(v, t.*member, r);
+        }};
 }
 template <class C, class F>
 AmfField<C> amfField(std::string name, F C::*member) {
@@ -172,7 +182,7 @@ AmfField<C> amfField(std::string name, F C::*member) {
 // Maps class aliases to C++ record types by their field names. Records travel and are stored as
 // shared pointers (std::shared_ptr<T>); a typed AMF object of a registered alias becomes one.
 class ClassAliasRegistry {
-public:
+  public:
     // The registry of the running game; RegServerClass-style start-up code fills it.
     static ClassAliasRegistry& shared();
 
@@ -239,7 +249,7 @@ public:
     std::any toAny(const AmfValue& v) const;
     AmfValue fromAny(const std::any& a) const;
 
-private:
+  private:
     struct Entry {
         std::string alias;
         std::type_index type = std::type_index(typeid(void));
@@ -262,8 +272,12 @@ void AmfConvert<std::vector<U>>::from(const AmfValue& v, std::vector<U>& out, co
     const std::vector<AmfValue>* items = nullptr;
     std::vector<AmfValue> tmp;
     switch (v.type()) {
-        case AmfValue::Type::Array: items = &v.asArray()->dense; break;
-        case AmfValue::Type::VectorObject: items = &v.asVectorObject()->items; break;
+        case AmfValue::Type::Array:
+            items = &v.asArray()->dense;
+            break;
+        case AmfValue::Type::VectorObject:
+            items = &v.asVectorObject()->items;
+            break;
         case AmfValue::Type::VectorInt:
             for (int32_t x : v.asVectorInt()->items) tmp.emplace_back(x);
             items = &tmp;
@@ -274,12 +288,16 @@ void AmfConvert<std::vector<U>>::from(const AmfValue& v, std::vector<U>& out, co
             break;
         case AmfValue::Type::Object: {
             const auto& o = *v.asObject();
-            if (o.externalizable && o.external.type() == AmfValue::Type::Array) items = &o.external.asArray()->dense;
+            if (o.externalizable && o.external.type() == AmfValue::Type::Array)
+                items = &o.external.asArray()->dense;
             break;
         }
         case AmfValue::Type::Null:
-        case AmfValue::Type::Undefined: out.clear(); return;
-        default: break;
+        case AmfValue::Type::Undefined:
+            out.clear();
+            return;
+        default:
+            break;
     }
     if (!items) return;
     out.clear();
@@ -298,7 +316,8 @@ AmfValue AmfConvert<std::shared_ptr<U>>::to(const std::shared_ptr<U>& v, const C
 }
 
 template <class U>
-void AmfConvert<std::shared_ptr<U>>::from(const AmfValue& v, std::shared_ptr<U>& out, const ClassAliasRegistry& r) {
+void AmfConvert<std::shared_ptr<U>>::from(const AmfValue& v, std::shared_ptr<U>& out,
+                                          const ClassAliasRegistry& r) {
     if (v.isNone()) {
         out.reset();
         return;

@@ -14,7 +14,7 @@ class MainLoop;
 // blocks the frame. Each request ends in exactly one callback, run inside poll(), unless it is
 // cancelled first. Answers larger than the body limit fail rather than grow without bound.
 class HttpClient {
-public:
+  public:
     using RequestId = uint64_t;  // 0: could not start
     struct Response {
         long status = 0;
@@ -50,7 +50,7 @@ public:
 
     struct Transfer;  // one request in flight
 
-private:
+  private:
     void* _multi = nullptr;
     RequestId _next = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> _transfers;

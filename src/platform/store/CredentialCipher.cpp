@@ -59,10 +59,11 @@ std::optional<StoreKey> KeyFileSource::key(std::string* error) {
         setError(error, "cannot open key file " + _path.string() + ": " + std::strerror(errno));
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(k.size())) {
         ::close(fd);
-        setError(error, "key file " + _path.string() + " is not a " + std::to_string(k.size()) + "-byte file");
+        setError(error,
+                 "key file " + _path.string() + " is not a " + std::to_string(k.size()) + "-byte file");
         return std::nullopt;
     }
     if (st.st_mode & (S_IRWXG | S_IRWXO)) ::fchmod(fd, 0600);
@@ -76,7 +77,8 @@ std::optional<StoreKey> KeyFileSource::key(std::string* error) {
     return _cached;
 }
 
-std::optional<std::vector<uint8_t>> CredentialCipher::seal(const StoreKey& key, const std::vector<uint8_t>& plain,
+std::optional<std::vector<uint8_t>> CredentialCipher::seal(const StoreKey& key,
+                                                           const std::vector<uint8_t>& plain,
                                                            const std::string& context) {
     std::vector<uint8_t> out(kNonce + plain.size() + kTag);
     if (RAND_bytes(out.data(), int(kNonce)) != 1) return std::nullopt;
@@ -89,13 +91,15 @@ std::optional<std::vector<uint8_t>> CredentialCipher::seal(const StoreKey& key, 
                           int(context.size())) != 1 ||
         EVP_EncryptUpdate(ctx.get(), out.data() + kNonce, &len, plain.data(), int(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), out.data() + kNonce + len, &len) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTag), out.data() + kNonce + plain.size()) != 1) {
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kTag), out.data() + kNonce + plain.size()) !=
+            1) {
         return std::nullopt;
     }
     return out;
 }
 
-std::optional<std::vector<uint8_t>> CredentialCipher::open(const StoreKey& key, const std::vector<uint8_t>& sealed,
+std::optional<std::vector<uint8_t>> CredentialCipher::open(const StoreKey& key,
+                                                           const std::vector<uint8_t>& sealed,
                                                            const std::string& context) {
     if (sealed.size() < kNonce + kTag) return std::nullopt;
     size_t n = sealed.size() - kNonce - kTag;

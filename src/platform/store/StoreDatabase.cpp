@@ -25,7 +25,9 @@ fs::path homeDir(const char* xdg, const char* fallback) {
     return fs::path(".orvanta");
 }
 
-std::string context(const std::string& store, const std::string& key) { return store + '\0' + key; }
+std::string context(const std::string& store, const std::string& key) {
+    return store + '\0' + key;
+}
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
@@ -52,10 +54,13 @@ std::shared_ptr<StoreDatabase> StoreDatabase::open(const StoreOptions& options, 
     std::error_code ec;
     fs::create_directories(dir, ec);
     db->_path = dir / options.fileName;
-    db->_keys = options.keySource ? options.keySource : std::make_shared<KeyFileSource>(resolveStoreKeyFile(options));
-    int rc = sqlite3_open_v2(db->_path.c_str(), &db->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db->_keys =
+        options.keySource ? options.keySource : std::make_shared<KeyFileSource>(resolveStoreKeyFile(options));
+    int rc =
+        sqlite3_open_v2(db->_path.c_str(), &db->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        if (error) *error = "cannot open " + db->_path.string() + ": " + (db->_db ? sqlite3_errmsg(db->_db) : "");
+        if (error)
+            *error = "cannot open " + db->_path.string() + ": " + (db->_db ? sqlite3_errmsg(db->_db) : "");
         return nullptr;
     }
     ::chmod(db->_path.c_str(), 0600);
@@ -65,10 +70,11 @@ std::shared_ptr<StoreDatabase> StoreDatabase::open(const StoreOptions& options, 
     sqlite3_exec(db->_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA secure_delete = ON",
                  nullptr, nullptr, nullptr);
     char* msg = nullptr;
-    rc = sqlite3_exec(db->_db,
-                      "CREATE TABLE IF NOT EXISTS kv (store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
-                      " sealed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (store, key))",
-                      nullptr, nullptr, &msg);
+    rc = sqlite3_exec(
+        db->_db,
+        "CREATE TABLE IF NOT EXISTS kv (store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
+        " sealed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (store, key))",
+        nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         if (error) *error = std::string("cannot prepare ") + db->_path.string() + ": " + (msg ? msg : "");
         sqlite3_free(msg);
@@ -90,14 +96,16 @@ void StoreDatabase::log(const std::string& line) const {
 }
 
 bool StoreDatabase::setQueryOnly(bool on) {
-    return sqlite3_exec(_db, on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF", nullptr, nullptr, nullptr) ==
-           SQLITE_OK;
+    return sqlite3_exec(_db, on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
 }
 
-std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::string& store, std::string* error) {
+std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::string& store,
+                                                                  std::string* error) {
     std::map<std::string, Row> rows;
     Stmt st;
-    if (sqlite3_prepare_v2(_db, "SELECT key, value, sealed FROM kv WHERE store = ?1", -1, &st.s, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(_db, "SELECT key, value, sealed FROM kv WHERE store = ?1", -1, &st.s, nullptr) !=
+        SQLITE_OK) {
         if (error) *error = sqlite3_errmsg(_db);
         return rows;
     }
@@ -114,8 +122,9 @@ std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::str
     return rows;
 }
 
-bool StoreDatabase::commit(const std::string& store, const std::map<std::string, std::optional<AmfValue>>& changes,
-                           std::string* error, std::set<std::string>* unsealed) {
+bool StoreDatabase::commit(const std::string& store,
+                           const std::map<std::string, std::optional<AmfValue>>& changes, std::string* error,
+                           std::set<std::string>* unsealed) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -126,9 +135,11 @@ bool StoreDatabase::commit(const std::string& store, const std::map<std::string,
         return false;
     }
     Stmt put, del;
-    if (sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (store, key, value, sealed) VALUES (?1, ?2, ?3, ?4)", -1,
-                           &put.s, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE store = ?1 AND key = ?2", -1, &del.s, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(_db,
+                           "INSERT OR REPLACE INTO kv (store, key, value, sealed) VALUES (?1, ?2, ?3, ?4)",
+                           -1, &put.s, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE store = ?1 AND key = ?2", -1, &del.s, nullptr) !=
+            SQLITE_OK) {
         return fail(sqlite3_errmsg(_db));
     }
     for (const auto& [key, value] : changes) {

@@ -36,7 +36,7 @@ class SharedStore;
 // One SQLite file holding every named store: one row per store and key, the value AMF3-encoded,
 // credential keys sealed with AES-256-GCM.
 class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
-public:
+  public:
     static std::shared_ptr<StoreDatabase> open(const StoreOptions& options, std::string* error = nullptr);
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;
@@ -56,7 +56,7 @@ public:
     // Error lines go here (default: standard error).
     void setLogger(std::function<void(const std::string&)> log) { _log = std::move(log); }
 
-private:
+  private:
     friend class SharedStore;
     StoreDatabase() = default;
     struct Row {
@@ -83,7 +83,7 @@ private:
 // changes in one committed transaction before it returns. When that write fails the new value
 // stays visible and stays pending, so the next write that succeeds stores it too.
 class SharedStore {
-public:
+  public:
     const std::string& name() const { return _name; }
 
     // None when absent.
@@ -95,9 +95,10 @@ public:
     bool hasPending() const { return !_pending.empty(); }
     std::vector<std::string> keys() const;
 
-private:
+  private:
     friend class StoreDatabase;
-    SharedStore(std::shared_ptr<StoreDatabase> db, std::string name) : _db(std::move(db)), _name(std::move(name)) {}
+    SharedStore(std::shared_ptr<StoreDatabase> db, std::string name)
+        : _db(std::move(db)), _name(std::move(name)) {}
 
     std::shared_ptr<StoreDatabase> _db;
     std::string _name;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "ModelTestSupport.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/TC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
-#include "billiard/model/ConfigXml.h"
-#include "common/utils/GlobeConfigUtils.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ConfigXml.h"
 #include "billiard/model/ServerConfigProxy.h"
-#include "ModelTestSupport.h"
+#include "common/utils/GlobeConfigUtils.h"
 
 using namespace billiard;
 using namespace billiard::testing_support;
@@ -25,7 +25,7 @@ std::string withLevels(const std::string& level, const std::string& heart) {
 }
 
 class ConfigProxyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CC::resetForTests();
         proxy.setTextSource([](const std::string& name) -> std::optional<std::string> {
@@ -57,10 +57,11 @@ protected:
 TEST_F(ConfigProxyTest, HandsSectionsOverInTheFixedOrder) {
     loadFixtures();
     const std::vector<std::string> expected = {
-        ConfigProxy::ROOMS_ONLINE, ConfigProxy::ROOMS_LOCAL, ConfigProxy::ROOMS_TRICK, ConfigProxy::ROOMS_OTHER,
-        ConfigProxy::ROOMS_INIT_TYPE, ConfigProxy::LOCAL_GAME_LIMIT, ConfigProxy::LOCAL_GAME_TIPS_LEFT,
-        ConfigProxy::NORMAL_TASKS, ConfigProxy::DAILY_TASKS, ConfigProxy::RANK_LIMIT, ConfigProxy::SOCKET_CONFIG,
-        ConfigProxy::FACEBOOK_PAY, ConfigProxy::TIME_CONFIG, ConfigProxy::REVIEW_LOCAL, ConfigProxy::DEFAULT_CUE,
+        ConfigProxy::ROOMS_ONLINE, ConfigProxy::ROOMS_LOCAL, ConfigProxy::ROOMS_TRICK,
+        ConfigProxy::ROOMS_OTHER, ConfigProxy::ROOMS_INIT_TYPE, ConfigProxy::LOCAL_GAME_LIMIT,
+        ConfigProxy::LOCAL_GAME_TIPS_LEFT, ConfigProxy::NORMAL_TASKS, ConfigProxy::DAILY_TASKS,
+        ConfigProxy::RANK_LIMIT, ConfigProxy::SOCKET_CONFIG, ConfigProxy::FACEBOOK_PAY,
+        ConfigProxy::TIME_CONFIG, ConfigProxy::REVIEW_LOCAL, ConfigProxy::DEFAULT_CUE,
         ConfigProxy::ROBOT_CONFIG, ConfigProxy::TIME_MODE, ConfigProxy::LOBBY_SERVER,
         // mobile configuration
         ConfigProxy::ADS_CONFIG, ConfigProxy::IAP_CONFIG, ConfigProxy::OFFER_WALL};
@@ -149,7 +150,8 @@ TEST_F(ConfigProxyTest, EditionChoosesTheUpgradeRateAnalyticsAndOfferWallEntries
         EXPECT_EQ(p.upgradeCurrClientVer(), r.upgrade);
         EXPECT_EQ(p.rateUrl(), r.rate);
         EXPECT_EQ(p.gaTrackerId().value_or(""), r.tracker);
-        EXPECT_STREQ(p.received(ConfigProxy::OFFER_WALL)->nodes.at(0).attribute("id").value(), r.offerWall.c_str());
+        EXPECT_STREQ(p.received(ConfigProxy::OFFER_WALL)->nodes.at(0).attribute("id").value(),
+                     r.offerWall.c_str());
     }
 }
 
@@ -210,7 +212,7 @@ TEST_F(ConfigProxyTest, FeedsAreSharedRecordsTakenByPosition) {
     EXPECT_EQ(f1->addDiamonds, 2);
     EXPECT_EQ(f1->nameOrigion.value(), "Seven");
     EXPECT_EQ(f1->descriptionOrigion.value(), "Seven {val}");
-    EXPECT_FALSE(f1->caption.has_value());  // no such text
+    EXPECT_FALSE(f1->caption.has_value());                  // no such text
     EXPECT_EQ(proxy.getFeedConfigById(2)->addDiamonds, 0);  // not a number
     f1->name = "set by a sender";
     EXPECT_EQ(proxy.getFeedConfigById(1)->name, "set by a sender");
@@ -237,7 +239,13 @@ TEST_F(ConfigProxyTest, TextsAsIntegers) {
         const char* text;
         int32_t value;
     };
-    for (auto c : std::vector<Case>{{"12", 12}, {" 7 ", 7}, {"-3", -3}, {"1.9", 1}, {"", 0}, {"abc", 0}, {"1x", 0},
+    for (auto c : std::vector<Case>{{"12", 12},
+                                    {" 7 ", 7},
+                                    {"-3", -3},
+                                    {"1.9", 1},
+                                    {"", 0},
+                                    {"abc", 0},
+                                    {"1x", 0},
                                     {"4294967297", 1}}) {
         EXPECT_EQ(ConfigXml::toInt(c.text), c.value) << c.text;
     }
@@ -269,7 +277,8 @@ TEST_F(ConfigProxyTest, RunFlagsAndInternetNotifications) {
     EXPECT_EQ(sent, (std::vector<std::string>{"NETWORK_CHANGE", "SHOW_BANNER_AD"}));
     sent.clear();
     p->setHasInternet(true, false);
-    EXPECT_EQ(sent, (std::vector<std::string>{"MOBILE_LOGIN", "NETWORK_CHANGE", "SHOW_BANNER_AD", "HAVE_INTERNET"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"MOBILE_LOGIN", "NETWORK_CHANGE", "SHOW_BANNER_AD",
+                                              "HAVE_INTERNET"}));
     facade.clear();
 }
 
@@ -282,7 +291,8 @@ TEST_F(ConfigProxyTest, StoredCopyIsReadFirstElsePackagedFileWhichIsThenStored) 
     EXPECT_EQ(from, "package");
     EXPECT_TRUE(common::FileUtils::existFile("config_1.24.1/xml/config.xml"));
 
-    ASSERT_TRUE(common::FileUtils::saveTextFile("config_1.24.1/xml/config.xml", "<config version=\"stored\"/>"));
+    ASSERT_TRUE(
+        common::FileUtils::saveTextFile("config_1.24.1/xml/config.xml", "<config version=\"stored\"/>"));
     doc = ConfigProxy::loadConfigFile("config.xml", "config", package, &from);
     EXPECT_EQ(from, "stored");
     EXPECT_STREQ(doc->document_element().attribute("version").value(), "stored");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ModelTestSupport.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
-#include "ModelTestSupport.h"
 
 using namespace billiard;
 using namespace billiard::testing_support;
@@ -14,7 +14,7 @@ using platform::AmfValue;
 namespace {
 
 class LocalSettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CC::resetForTests();
         SC::resetForTests();
@@ -29,8 +29,9 @@ protected:
         SC::resetForTests();
     }
     void gameStep(int step) {
-        cfg->setMobileConfigXML(parse("<config><configs><rate gameStep=\"" + std::to_string(step) + "\"/></configs></config>",
-                                      "config"));
+        cfg->setMobileConfigXML(
+            parse("<config><configs><rate gameStep=\"" + std::to_string(step) + "\"/></configs></config>",
+                  "config"));
         cfg->initMobileConfig();
     }
     double rateStored() { return so->getConfigFromSO(SOProxy::RATE_DATA).toNumber(); }
@@ -259,9 +260,9 @@ TEST_F(LocalSettingsTest, RateCounterFieldsSaturateInsteadOfOverflowing) {
         bool due;
     };
     for (auto c : std::vector<Case>{{999000000, 999000000, false},  // 99 wins: nothing more is counted
-                                    {998001234, 999001234, true},   // 99 is a multiple of 3; the count stays 9
+                                    {998001234, 999001234, true},  // 99 is a multiple of 3; the count stays 9
                                     {195000000, 296000000, true},
-                                    {0, 101000000, false},           // neither positive nor the never mark
+                                    {0, 101000000, false},  // neither positive nor the never mark
                                     {-7, 101000000, false}}) {
         SCOPED_TRACE(c.stored);
         ConfigProxy p;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,8 +9,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
@@ -37,7 +36,7 @@ inline std::shared_ptr<pugi::xml_document> parse(const std::string& text, const 
 
 // A fresh data folder with the stores and the storage files of one test.
 class TempData {
-public:
+  public:
     explicit TempData(const std::string& suffix = "") {
         dir = std::filesystem::temp_directory_path() /
               ("orv_model_" + std::to_string(::getpid()) + "_" +

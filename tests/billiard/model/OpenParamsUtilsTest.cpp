@@ -26,13 +26,17 @@ struct Env {
         s.logError = [this](const std::string& e) { errors.push_back(e); };
         return s;
     }
-    ProcessOpenParamsVo run(bool ios, std::vector<std::string> args, std::optional<std::string> reason = "invoke") {
+    ProcessOpenParamsVo run(bool ios, std::vector<std::string> args,
+                            std::optional<std::string> reason = "invoke") {
         OpenParamsUtils::Settings settings{"4242", "site.test", "social.test", ios};
-        return OpenParamsUtils::processOpenParams(args, reason, [this] { ++callbacks; }, settings, services());
+        return OpenParamsUtils::processOpenParams(
+            args, reason, [this] { ++callbacks; }, settings, services());
     }
 };
 
-std::string iosSocial(const std::string& fragment) { return "fb4242://authorize/#" + fragment; }
+std::string iosSocial(const std::string& fragment) {
+    return "fb4242://authorize/#" + fragment;
+}
 
 }  // namespace
 
@@ -70,10 +74,10 @@ TEST(OpenParamsUtils, GameSitePageOnAndroid) {
     EXPECT_EQ(r.openAppParamsVo->trickId, "15");
 
     // the page must be on the site's host, not merely mention it
-    for (const char* link : {"https://evil.test/site.test/ad.html?trickshot=15",
-                             "https://site.test.evil.test/ad.html?trickshot=15",
-                             "https://notsite.test/ad.html?trickshot=15",
-                             "https://site.test@evil.test/ad.html?trickshot=15"}) {
+    for (const char* link :
+         {"https://evil.test/site.test/ad.html?trickshot=15",
+          "https://site.test.evil.test/ad.html?trickshot=15", "https://notsite.test/ad.html?trickshot=15",
+          "https://site.test@evil.test/ad.html?trickshot=15"}) {
         SCOPED_TRACE(link);
         Env e;
         auto bad = e.run(false, {link, ""});
@@ -84,7 +88,8 @@ TEST(OpenParamsUtils, GameSitePageOnAndroid) {
 
 TEST(OpenParamsUtils, SocialActionOnAndroidFetchesATokenWhenNoneIsStored) {
     Env env;
-    auto r = env.run(false, {"https://m.social.test/app?request_ids=111%2C222&x=1", "com.facebook.application.4242"});
+    auto r = env.run(
+        false, {"https://m.social.test/app?request_ids=111%2C222&x=1", "com.facebook.application.4242"});
     EXPECT_EQ(r.openAppParamsVo->requestType, 1);
     EXPECT_EQ(r.openAppParamsVo->requestIds, (std::vector<std::string>{"111", "222"}));
     EXPECT_TRUE(r.needLogin);
@@ -96,14 +101,16 @@ TEST(OpenParamsUtils, SocialActionOnAndroidFetchesATokenWhenNoneIsStored) {
 
     Env withToken;
     withToken.storedToken = "OLD";
-    auto r2 = withToken.run(false, {"https://social.test/app?request_ids=5", "com.facebook.application.4242"});
+    auto r2 =
+        withToken.run(false, {"https://social.test/app?request_ids=5", "com.facebook.application.4242"});
     EXPECT_FALSE(r2.needLogin);
     EXPECT_TRUE(withToken.fetches.empty());
 }
 
 TEST(OpenParamsUtils, RequestIdsOnlyFromTrustedHosts) {
-    for (const char* link : {"https://other.test/app?request_ids=1,2", "https://evilsocial.test/app?request_ids=1,2",
-                             "https://social.test.evil/app?request_ids=1,2"}) {
+    for (const char* link :
+         {"https://other.test/app?request_ids=1,2", "https://evilsocial.test/app?request_ids=1,2",
+          "https://social.test.evil/app?request_ids=1,2"}) {
         SCOPED_TRACE(link);
         Env env;
         auto r = env.run(false, {link, "com.facebook.application.4242"});
@@ -147,7 +154,8 @@ TEST(OpenParamsUtils, IosSocialLinkToTheOpenLinkPage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         Env env;
-        auto r = env.run(true, {iosSocial("target_url=https%3A%2F%2Fsite.test%2Foa.html%3F" + std::string(c.query))});
+        auto r = env.run(
+            true, {iosSocial("target_url=https%3A%2F%2Fsite.test%2Foa.html%3F" + std::string(c.query))});
         EXPECT_EQ(r.openAppParamsVo->requestType, 1);
         EXPECT_EQ(r.openAppParamsVo->requestIds, c.ids);
         EXPECT_EQ(r.openAppParamsVo->trickId, c.trick);
@@ -175,8 +183,8 @@ TEST(OpenParamsUtils, MalformedSocialLinksStopWithALoggedError) {
 TEST(OpenParamsUtils, NoArgumentsOrNoReasonGiveNoRecord) {
     Env env;
     OpenParamsUtils::Settings s{"4242", "site.test", "social.test", false};
-    auto none = OpenParamsUtils::processOpenParams(std::nullopt, std::string("r"), [&] { ++env.callbacks; }, s,
-                                                   env.services());
+    auto none = OpenParamsUtils::processOpenParams(
+        std::nullopt, std::string("r"), [&] { ++env.callbacks; }, s, env.services());
     EXPECT_FALSE(none.openAppParamsVo);
     EXPECT_FALSE(env.run(false, {}).openAppParamsVo);
     auto noReason = env.run(false, {"orvanta://brower?review=1"}, std::nullopt);

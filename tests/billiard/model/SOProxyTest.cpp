@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ModelTestSupport.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/SOPlayerStore.h"
-#include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerInfo.h"
-#include "ModelTestSupport.h"
+#include "billiard/model/data/server/SyncDatasVo.h"
 
 using namespace billiard;
 using namespace billiard::testing_support;
@@ -40,7 +40,8 @@ TEST(SOProxy, NoValueAndTypedRecordsAcrossRuns) {
         SOProxy so(data.options());
         EXPECT_EQ(SOProxy::proxy(), &so);
         EXPECT_TRUE(so.getConfigFromSO("never").isNull());
-        ASSERT_TRUE(so.setConfigToSO(SOProxy::SERVER_DOMAIN, ServerInfo{"lobby.test", "en", "cdn.test"}.toAmf()));
+        ASSERT_TRUE(
+            so.setConfigToSO(SOProxy::SERVER_DOMAIN, ServerInfo{"lobby.test", "en", "cdn.test"}.toAmf()));
         ASSERT_TRUE(so.setConfigToSO(SOProxy::WEIBO_UID, std::string("u")));
         ASSERT_TRUE(so.setConfigToSO(SOProxy::WEIBO_UID, AmfValue()));
         EXPECT_TRUE(so.getConfigFromSO(SOProxy::WEIBO_UID).isNull());
@@ -69,7 +70,8 @@ TEST(SOProxy, AQueueOfSyncRecordsComesBackTypedInALaterRun) {
         SyncDatasVo b;
         b.dataType = 101;
         b.setHash("h2");
-        ASSERT_TRUE(so.setConfigToSO(SOProxy::SYNC_DATAS, platform::makeAmfArray({a.toAmf(true), b.toAmf(true)})));
+        ASSERT_TRUE(
+            so.setConfigToSO(SOProxy::SYNC_DATAS, platform::makeAmfArray({a.toAmf(true), b.toAmf(true)})));
     }
     SOProxy so(data.options());
     AmfValue list = so.getConfigFromSO(SOProxy::SYNC_DATAS);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "ModelTestSupport.h"
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
-#include "ModelTestSupport.h"
 
 using namespace billiard;
 using namespace billiard::testing_support;
@@ -11,7 +11,7 @@ using namespace billiard::testing_support;
 namespace {
 
 class ServerConfigProxyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doc = parse(readFixture("config.xml"), "config");
         so = std::make_unique<SOProxy>(data.options());
@@ -21,7 +21,8 @@ protected:
         servers = std::make_unique<ServerConfigProxy>();
         servers->setStore(so.get());
         servers->setLangSource([this] { return lang; });
-        servers->setEndPointSink([this](const std::string& a, const std::string& b) { endPoints.emplace_back(a, b); });
+        servers->setEndPointSink(
+            [this](const std::string& a, const std::string& b) { endPoints.emplace_back(a, b); });
         servers->initConfig(ConfigXml::nodes(doc->document_element(), "lobbyServer"));
     }
     ServerInfo stored() {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _root = fs::temp_directory_path() / ("orv_fileutils_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -25,7 +24,8 @@ protected:
     void TearDown() override {
         std::error_code ec;
         fs::permissions(_root, fs::perms::owner_all, ec);
-        for (auto& e : fs::recursive_directory_iterator(_root, ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
+        for (auto& e : fs::recursive_directory_iterator(_root, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, ec);
         fs::remove_all(_root, ec);
         FileUtils::setStorageFolder({});
     }
@@ -103,7 +103,8 @@ TEST_F(FileUtilsTest, FailedWriteReportsAndLeavesNoTemporaryFile) {
 TEST_F(FileUtilsTest, LoadCallsFailureWhenMissingOrWhenTheFinishFunctionThrows) {
     int fails = 0;
     bool began = false;
-    FileUtils::loadLocalTextFile("missing", [&](const std::string&) { began = true; }, [&] { ++fails; });
+    FileUtils::loadLocalTextFile(
+        "missing", [&](const std::string&) { began = true; }, [&] { ++fails; });
     EXPECT_EQ(fails, 1);
     EXPECT_FALSE(began);
 
@@ -126,7 +127,8 @@ TEST_F(FileUtilsTest, BinaryFilesHoldExactlyTheirBytesAndPassFailureArguments) {
     EXPECT_TRUE(FileUtils::existFile("cue_pics2/cue1.png"));
 
     std::vector<uint8_t> got;
-    FileUtils::loadLocalBinFile("cue_pics2/cue1.png", [&](const std::vector<uint8_t>& b) { got = b; }, nullptr);
+    FileUtils::loadLocalBinFile(
+        "cue_pics2/cue1.png", [&](const std::vector<uint8_t>& b) { got = b; }, nullptr);
     EXPECT_EQ(got, png);
 
     std::vector<std::any> passed;

@@ -96,7 +96,8 @@ TEST(Amf3Codec, MarkerByteTable) {
         {"anonymous object", obj("", {}, {{"a", int32_t(1)}}, true), "0A 0B 01 03 61 04 01 01"},
         {"typed sealed object", obj("A", {{"x", int32_t(1)}}, {}, false), "0A 13 03 41 03 78 04 01"},
         {"externalizable collection", ext,
-         "0A 07 43 66 6C 65 78 2E 6D 65 73 73 61 67 69 6E 67 2E 69 6F 2E 41 72 72 61 79 43 6F 6C 6C 65 63 74 69 6F 6E"
+         "0A 07 43 66 6C 65 78 2E 6D 65 73 73 61 67 69 6E 67 2E 69 6F 2E 41 72 72 61 79 43 6F 6C 6C 65 63 74 "
+         "69 6F 6E"
          " 09 03 01 04 07"},
         {"xml", AmfXml{"<a/>"}, "0B 09 3C 61 2F 3E"},
         {"byte array", bytes, "0C 07 01 02 03"},

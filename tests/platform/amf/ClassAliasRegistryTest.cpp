@@ -31,14 +31,16 @@ struct SyncRec : BaseRec {
 
 ClassAliasRegistry makeRegistry() {
     ClassAliasRegistry r;
-    r.registerClass<PointRec>("zdv.billards.vo.As3PointVo", {amfField("x", &PointRec::x), amfField("y", &PointRec::y)});
-    r.registerClass<SyncRec>("zdv.billards.vo.SyncDatasVo",
-                             {amfField("dataType", &SyncRec::dataType), amfField("datas", &SyncRec::datas),
-                              amfField<SyncRec>("hash", &BaseRec::hash), amfField("isWin", &SyncRec::isWin),
-                              amfField("roomType", &SyncRec::roomType), amfField("getCoins", &SyncRec::getCoins),
-                              amfField("reviewId", &SyncRec::reviewId), amfField("aimTools", &SyncRec::aimTools),
-                              amfField("charges", &SyncRec::charges), amfField("point", &SyncRec::point),
-                              amfField("note", &SyncRec::note)});
+    r.registerClass<PointRec>("zdv.billards.vo.As3PointVo",
+                              {amfField("x", &PointRec::x), amfField("y", &PointRec::y)});
+    r.registerClass<SyncRec>(
+        "zdv.billards.vo.SyncDatasVo",
+        {amfField("dataType", &SyncRec::dataType), amfField("datas", &SyncRec::datas),
+         amfField<SyncRec>("hash", &BaseRec::hash), amfField("isWin", &SyncRec::isWin),
+         amfField("roomType", &SyncRec::roomType), amfField("getCoins", &SyncRec::getCoins),
+         amfField("reviewId", &SyncRec::reviewId), amfField("aimTools", &SyncRec::aimTools),
+         amfField("charges", &SyncRec::charges), amfField("point", &SyncRec::point),
+         amfField("note", &SyncRec::note)});
     return r;
 }
 
@@ -91,7 +93,10 @@ TEST(ClassAliasRegistry, MatchesFieldsByNameNotPosition) {
     auto reg = makeRegistry();
     // a server object with fields in another order, one unknown and one of the wrong type
     auto o = makeAmfObject("zdv.billards.vo.SyncDatasVo");
-    o->sealed = {{"unknown", int32_t(5)}, {"getCoins", 7.9}, {"dataType", std::string("x")}, {"hash", std::string("h")}};
+    o->sealed = {{"unknown", int32_t(5)},
+                 {"getCoins", 7.9},
+                 {"dataType", std::string("x")},
+                 {"hash", std::string("h")}};
     auto rec = reg.fromAmf<SyncRec>(AmfValue(o));
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->hash, "h");
@@ -139,7 +144,8 @@ TEST(ClassAliasRegistry, ListsReadFromCollectionsAndVectors) {
 TEST(ClassAliasRegistry, ReRegisteringAnAliasReplacesIt) {
     auto reg = makeRegistry();
     size_t n = reg.size();
-    reg.registerClass<PointRec>("zdv.billards.vo.As3PointVo", {amfField("x", &PointRec::x), amfField("y", &PointRec::y)});
+    reg.registerClass<PointRec>("zdv.billards.vo.As3PointVo",
+                                {amfField("x", &PointRec::x), amfField("y", &PointRec::y)});
     EXPECT_EQ(reg.size(), n);
     EXPECT_EQ(reg.aliasOf<PointRec>().value(), "zdv.billards.vo.As3PointVo");
 }

@@ -13,13 +13,16 @@ using platform::HttpClient;
 namespace {
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        server.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(100000, 'b'), "text/plain");
         });
-        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        server.Get("/redirect",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
@@ -74,7 +77,8 @@ TEST_F(HttpClientTest, PostSendsTheFormBody) {
     r.body = "a=1&b=2";
     r.contentType = "application/x-www-form-urlencoded";
     std::string got;
-    client.start(r, [&](const HttpClient::Response& res) { got = res.body; }, nullptr);
+    client.start(
+        r, [&](const HttpClient::Response& res) { got = res.body; }, nullptr);
     drain();
     EXPECT_EQ(got, "application/x-www-form-urlencoded|a=1&b=2");
 }
@@ -82,12 +86,15 @@ TEST_F(HttpClientTest, PostSendsTheFormBody) {
 TEST_F(HttpClientTest, FailuresAndOversizedAnswersEndInTheFailureCallback) {
     std::vector<std::string> errors;
     auto failed = [&](const std::string& e) { errors.push_back(e); };
-    client.get("http://127.0.0.1:1/none", [](const HttpClient::Response&) { FAIL(); }, failed);
+    client.get(
+        "http://127.0.0.1:1/none", [](const HttpClient::Response&) { FAIL(); }, failed);
     HttpClient::Request big;
     big.url = base + "/big";
     big.maxBodyBytes = 1000;
-    client.start(big, [](const HttpClient::Response&) { FAIL(); }, failed);
-    client.get("file:///etc/passwd", [](const HttpClient::Response&) { FAIL(); }, failed);
+    client.start(
+        big, [](const HttpClient::Response&) { FAIL(); }, failed);
+    client.get(
+        "file:///etc/passwd", [](const HttpClient::Response&) { FAIL(); }, failed);
     drain();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(std::find(errors.begin(), errors.end(), "answer larger than the limit"), errors.end());
@@ -95,8 +102,9 @@ TEST_F(HttpClientTest, FailuresAndOversizedAnswersEndInTheFailureCallback) {
 
 TEST_F(HttpClientTest, ACancelledRequestNeverCallsBack) {
     bool called = false;
-    auto id = client.get(base + "/text", [&](const HttpClient::Response&) { called = true; },
-                         [&](const std::string&) { called = true; });
+    auto id = client.get(
+        base + "/text", [&](const HttpClient::Response&) { called = true; },
+        [&](const std::string&) { called = true; });
     client.cancel(id);
     client.cancel(id);
     client.cancel(12345);
@@ -110,7 +118,8 @@ TEST_F(HttpClientTest, AttachedToTheLoopItPollsInTheNetworkPhase) {
     platform::MainLoop loop(clock);
     client.attach(loop);
     std::string got;
-    client.get(base + "/text", [&](const HttpClient::Response& r) { got = r.body; }, nullptr);
+    client.get(
+        base + "/text", [&](const HttpClient::Response& r) { got = r.body; }, nullptr);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (got.empty() && std::chrono::steady_clock::now() < until) {
         loop.runFrame();

@@ -24,11 +24,10 @@ struct ServerInfo {
 const char* kToken = "EAABsecretTOKEN0123456789";
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("orv_store_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = fs::temp_directory_path() / ("orv_store_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         StoreKey k{};
         for (size_t i = 0; i < k.size(); ++i) k[i] = uint8_t(i * 7 + 1);
@@ -67,8 +66,9 @@ protected:
 
 TEST_F(StoreTest, TypedRecordsSurviveClosingAndReopening) {
     ClassAliasRegistry reg;
-    reg.registerClass<ServerInfo>("ServerInfo", {amfField("serverAddr", &ServerInfo::serverAddr),
-                                                 amfField("lang", &ServerInfo::lang), amfField("cdn", &ServerInfo::cdn)});
+    reg.registerClass<ServerInfo>(
+        "ServerInfo", {amfField("serverAddr", &ServerInfo::serverAddr), amfField("lang", &ServerInfo::lang),
+                       amfField("cdn", &ServerInfo::cdn)});
     {
         auto db = openDb();
         auto s = db->store("pool_config");
@@ -129,7 +129,8 @@ TEST_F(StoreTest, CredentialsNeverReachTheFileInTheClear) {
     EXPECT_EQ(disk.find(kToken), std::string::npos);
     EXPECT_NE(disk.find("plainUid42"), std::string::npos);  // not a credential: stored as is
 
-    EXPECT_EQ(openDb()->store("pool_config")->get("facebookMobileAccessToken").value(), AmfValue(std::string(kToken)));
+    EXPECT_EQ(openDb()->store("pool_config")->get("facebookMobileAccessToken").value(),
+              AmfValue(std::string(kToken)));
 
     // another key cannot read it: the value is absent, never garbage
     StoreKey other{};
@@ -195,7 +196,8 @@ TEST_F(StoreTest, UnreadableRowsAreDroppedWithALogLine) {
     }
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((_dir / "stores.sqlite").c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO kv VALUES ('pool_config', 'bad', X'0A07', 0)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO kv VALUES ('pool_config', 'bad', X'0A07', 0)", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
     auto s = openDb()->store("pool_config");
@@ -212,7 +214,7 @@ TEST(KeyFileSource, MakesAUserOnlyKeyAndKeepsIt) {
     std::string err;
     auto k1 = KeyFileSource(file).key(&err);
     ASSERT_TRUE(k1) << err;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);

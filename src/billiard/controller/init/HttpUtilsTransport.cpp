@@ -5,7 +5,8 @@
 namespace billiard {
 
 void HttpUtilsTransport::install(platform::HttpClient& client) {
-    common::HttpUtils::setTransport([&client](const common::HttpUtils::Request& req, common::HttpUtils::RespFunc onText,
+    common::HttpUtils::setTransport([&client](const common::HttpUtils::Request& req,
+                                              common::HttpUtils::RespFunc onText,
                                               common::HttpUtils::ErrorFunc onFailure) {
         platform::HttpClient::Request r;
         r.method = req.method;
@@ -22,11 +23,15 @@ void HttpUtilsTransport::install(platform::HttpClient& client) {
                     onFailure({url, "HTTP " + std::to_string(res.status)});
                 }
             },
-            [onFailure, url](const std::string& message) { onFailure({url, message}); });
+            [onFailure, url](const std::string& message) {
+                onFailure({url, message});
+            });
         return id != 0;
     });
 }
 
-void HttpUtilsTransport::uninstall() { common::HttpUtils::setTransport({}); }
+void HttpUtilsTransport::uninstall() {
+    common::HttpUtils::setTransport({});
+}
 
 }  // namespace billiard

@@ -2,9 +2,8 @@
 
 #include <chrono>
 #include <optional>
-#include <vector>
-
 #include <pugixml.hpp>
+#include <vector>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
@@ -22,7 +21,7 @@ namespace {
 
 // One check: the version file, then the three files one after the other.
 class XmlUpdateCheck : public std::enable_shared_from_this<XmlUpdateCheck> {
-public:
+  public:
     struct File {
         std::string name;        // file name on the server and in storage
         std::string verElement;  // element of the version file
@@ -36,11 +35,12 @@ public:
 
     void start() {
         auto self = shared_from_this();
-        download(_base + "xml_ver.xml", [self](const std::string& text) { self->onVersionFile(text); },
-                 [self](const std::string& err) { self->report(err); });
+        download(
+            _base + "xml_ver.xml", [self](const std::string& text) { self->onVersionFile(text); },
+            [self](const std::string& err) { self->report(err); });
     }
 
-private:
+  private:
     void report(const std::string& label) {
         GAActionVo vo{"", "xmlErr", label, 0};
         if (_env.report) {
@@ -73,10 +73,11 @@ private:
             ModelLog::error("UpdateXmlCommand: cannot start the download of " + url);
             return;
         }
-        state->second = timers->setTimeout(UpdateXmlCommand::DOWNLOAD_TIME_OUT_MS, [state, http, url, onFail] {
-            http->cancel(state->first);
-            onFail("loadFail , timeOut: " + url);
-        });
+        state->second =
+            timers->setTimeout(UpdateXmlCommand::DOWNLOAD_TIME_OUT_MS, [state, http, url, onFail] {
+                http->cancel(state->first);
+                onFail("loadFail , timeOut: " + url);
+            });
     }
 
     void onVersionFile(const std::string& text) {
@@ -145,8 +146,12 @@ UpdateXmlCommand::Env& envStorage() {
 
 }  // namespace
 
-void UpdateXmlCommand::setEnv(Env env) { envStorage() = std::move(env); }
-UpdateXmlCommand::Env& UpdateXmlCommand::env() { return envStorage(); }
+void UpdateXmlCommand::setEnv(Env env) {
+    envStorage() = std::move(env);
+}
+UpdateXmlCommand::Env& UpdateXmlCommand::env() {
+    return envStorage();
+}
 
 void UpdateXmlCommand::execute(const platform::mvc::Notification&) {
     Env e = env();

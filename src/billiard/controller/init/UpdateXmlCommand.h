@@ -20,16 +20,16 @@ class ServerConfigProxy;
 // sections and carries the version the version file advertised; the running game is not
 // touched, the next start reads the stored copy.
 class UpdateXmlCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     static constexpr int64_t DOWNLOAD_TIME_OUT_MS = 10000;
 
     struct Env {
-        ConfigProxy* config = nullptr;          // ConfigProxy::proxy() when unset
-        ServerConfigProxy* servers = nullptr;   // ServerConfigProxy::proxy() when unset
-        platform::HttpClient* http = nullptr;   // a client polled by the main loop when unset
-        platform::TimerService* timers = nullptr;  // the main loop's when unset
-        std::function<double()> nowMs;          // wall clock when unset
-        std::function<std::string()> lang;      // CC::LANG when unset
+        ConfigProxy* config = nullptr;                  // ConfigProxy::proxy() when unset
+        ServerConfigProxy* servers = nullptr;           // ServerConfigProxy::proxy() when unset
+        platform::HttpClient* http = nullptr;           // a client polled by the main loop when unset
+        platform::TimerService* timers = nullptr;       // the main loop's when unset
+        std::function<double()> nowMs;                  // wall clock when unset
+        std::function<std::string()> lang;              // CC::LANG when unset
         std::function<void(const GAActionVo&)> report;  // "TRACKER_ACTION" when unset
     };
     static void setEnv(Env env);

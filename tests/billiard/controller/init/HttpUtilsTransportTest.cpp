@@ -23,11 +23,13 @@ TEST(HttpUtilsTransport, CallHttpGoesOutOnTheClient) {
     platform::HttpClient client;
     HttpUtilsTransport::install(client);
     std::vector<std::string> out;
-    common::HttpUtils::callHttp(base + "/form", std::vector<std::pair<std::string, std::string>>{{"a", "x y"}}, "POST",
-                                [&](const std::string& text) { out.push_back(text); },
-                                [&](const common::HttpUtils::Failure& f) { out.push_back("fail " + f.message); });
-    common::HttpUtils::callHttp(base + "/missing", std::nullopt, "GET", [&](const std::string& text) { out.push_back(text); },
-                                [&](const common::HttpUtils::Failure& f) { out.push_back("fail " + f.message); });
+    common::HttpUtils::callHttp(
+        base + "/form", std::vector<std::pair<std::string, std::string>>{{"a", "x y"}}, "POST",
+        [&](const std::string& text) { out.push_back(text); },
+        [&](const common::HttpUtils::Failure& f) { out.push_back("fail " + f.message); });
+    common::HttpUtils::callHttp(
+        base + "/missing", std::nullopt, "GET", [&](const std::string& text) { out.push_back(text); },
+        [&](const common::HttpUtils::Failure& f) { out.push_back("fail " + f.message); });
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (out.size() < 2 && std::chrono::steady_clock::now() < until) {
         client.poll();

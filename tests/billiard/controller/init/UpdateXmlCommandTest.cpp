@@ -26,7 +26,8 @@ namespace {
 
 std::string fixture(const std::string& name) {
     const char* f = std::getenv("ORVANTA_FIXTURES");
-    std::ifstream in(fs::path(f ? f : ORVANTA_SOURCE_DIR "/tests/fixtures") / "storage" / name, std::ios::binary);
+    std::ifstream in(fs::path(f ? f : ORVANTA_SOURCE_DIR "/tests/fixtures") / "storage" / name,
+                     std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -36,30 +37,32 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::string versions(const std::string& config, const std::string& en, const std::string& zh, const std::string& mobile) {
-    return "<xmlVer version=\"1\"><config ver=\"" + config + "\"/><lang_en ver=\"" + en + "\"/><lang_zh-CN ver=\"" + zh +
-           "\"/><mobile_config ver=\"" + mobile + "\"/></xmlVer>";
+std::string versions(const std::string& config, const std::string& en, const std::string& zh,
+                     const std::string& mobile) {
+    return "<xmlVer version=\"1\"><config ver=\"" + config + "\"/><lang_en ver=\"" + en +
+           "\"/><lang_zh-CN ver=\"" + zh + "\"/><mobile_config ver=\"" + mobile + "\"/></xmlVer>";
 }
 
 // The content server: files by name under /mc/config_1.24.1/xml/, with a log of every request.
 class ContentServer {
-public:
+  public:
     ContentServer() {
-        _server.Get(R"(/mc/config_1\.24\.1/xml/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string name = req.matches[1];
-            std::unique_lock<std::mutex> lock(_m);
-            _hits.push_back(name);
-            if (name == _stall) {
-                _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _release; });
-                return;
-            }
-            auto it = _files.find(name);
-            if (it == _files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "text/xml");
-        });
+        _server.Get(R"(/mc/config_1\.24\.1/xml/(.+))",
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        std::string name = req.matches[1];
+                        std::unique_lock<std::mutex> lock(_m);
+                        _hits.push_back(name);
+                        if (name == _stall) {
+                            _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _release; });
+                            return;
+                        }
+                        auto it = _files.find(name);
+                        if (it == _files.end()) {
+                            res.status = 404;
+                            return;
+                        }
+                        res.set_content(it->second, "text/xml");
+                    });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -87,7 +90,7 @@ public:
     }
     int port() const { return _port; }
 
-private:
+  private:
     httplib::Server _server;
     std::thread _thread;
     int _port = 0;
@@ -100,7 +103,7 @@ private:
 };
 
 class UpdateXmlCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CC::resetForTests();
         _dir = fs::temp_directory_path() / ("orv_update_" + std::to_string(::getpid()) + "_" +
@@ -146,9 +149,11 @@ protected:
         auto c = std::make_shared<pugi::xml_document>();
         ASSERT_TRUE(ConfigProxy::parseConfigText(configText(cfg), "config", *c));
         auto l = std::make_shared<pugi::xml_document>();
-        ASSERT_TRUE(ConfigProxy::parseConfigText("<lang version=\"" + langVer + "\"><strings/></lang>", "lang", *l));
+        ASSERT_TRUE(
+            ConfigProxy::parseConfigText("<lang version=\"" + langVer + "\"><strings/></lang>", "lang", *l));
         auto m = std::make_shared<pugi::xml_document>();
-        ASSERT_TRUE(ConfigProxy::parseConfigText("<config version=\"" + mobile + "\"><configs/></config>", "config", *m));
+        ASSERT_TRUE(ConfigProxy::parseConfigText("<config version=\"" + mobile + "\"><configs/></config>",
+                                                 "config", *m));
         config.setConfigXML(c);
         config.setLangXML(l);
         config.setMobileConfigXML(m);
@@ -279,7 +284,8 @@ TEST_F(UpdateXmlCommandTest, MalformedOrMismatchedFilesAreRefusedAndTheStoredCop
         {"another version", configText("170101"), "advertised"},
         {"no server list", "<config version=\"170102\"><configs/></config>", "lobbyServer/server"},
         {"well-formed but empty", "<config version=\"170102\"/>", "lacks"},
-        {"too long to store", configText("170102") + "<!--" + std::string(70000, 'x') + "-->", "cannot store"},
+        {"too long to store", configText("170102") + "<!--" + std::string(70000, 'x') + "-->",
+         "cannot store"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
