@@ -21,14 +21,19 @@ constexpr double kFarLimit = 10000.0;
 // A ball in play may lie this far outside the table range (the off-table rule's tolerance).
 constexpr double kRangeSlack = 15.0;
 
-void reject(const char* what, const std::string& why) { MatchServices::current().logError(what, why); }
+void reject(const char* what, const std::string& why) {
+    MatchServices::current().logError(what, why);
+}
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
 bool inPlayPositionOk(double x, double y) {
     if (!PoolDatas::tableConfig) return std::fabs(x) <= kFarLimit && std::fabs(y) <= kFarLimit;
     const auto* r = PoolDatas::tableConfig->TABLE_RANGE;
-    return x >= r[0] - kRangeSlack && x <= r[1] + kRangeSlack && y >= r[2] - kRangeSlack && y <= r[3] + kRangeSlack;
+    return x >= r[0] - kRangeSlack && x <= r[1] + kRangeSlack && y >= r[2] - kRangeSlack &&
+           y <= r[3] + kRangeSlack;
 }
 }  // namespace
 
@@ -47,8 +52,8 @@ std::string GameUtils::getBallsStr(const std::vector<BallSimpleDataVo>& balls) {
     return C::joinInts(numbers) + ";" + C::joinInts(types) + ";" + positions + ";" + C::joinInts(states);
 }
 
-std::optional<std::vector<BallSimpleDataVo>> GameUtils::readBallsStr(const std::string& ballStr, bool changeRedBall,
-                                                                     bool needCueBall) {
+std::optional<std::vector<BallSimpleDataVo>> GameUtils::readBallsStr(const std::string& ballStr,
+                                                                     bool changeRedBall, bool needCueBall) {
     static const char* tag = "GameUtils_initBallsFromBallsStr";
     auto fields = C::split(ballStr, ';');
     if (fields.size() != 3 && fields.size() != 4) {
@@ -63,7 +68,8 @@ std::optional<std::vector<BallSimpleDataVo>> GameUtils::readBallsStr(const std::
     }
     const size_t n = numbers->size();
     if (n > static_cast<size_t>(kMaxBalls) || types->size() != n) {
-        reject(tag, "ball count " + std::to_string(n) + " with " + std::to_string(types->size()) + " render types");
+        reject(tag, "ball count " + std::to_string(n) + " with " + std::to_string(types->size()) +
+                        " render types");
         return std::nullopt;
     }
     auto coords = C::doublesFromHex(fields[2]);
@@ -90,7 +96,8 @@ std::optional<std::vector<BallSimpleDataVo>> GameUtils::readBallsStr(const std::
         vo.state = states[i];
         vo.positionX = (*coords)[2 * i];
         vo.positionY = (*coords)[2 * i + 1];
-        if (vo.number < 0 || vo.number > 15 || vo.renderType < 1 || vo.renderType > 3 || vo.state < 0 || vo.state > 3) {
+        if (vo.number < 0 || vo.number > 15 || vo.renderType < 1 || vo.renderType > 3 || vo.state < 0 ||
+            vo.state > 3) {
             reject(tag, "ball " + std::to_string(i) + " has a number, render type or state out of range");
             return std::nullopt;
         }
@@ -174,8 +181,8 @@ std::string GameUtils::getHittingBallStr(const std::vector<HittingBallVo>& hitti
                          h.velocity.x, h.velocity.y, h.veloWithPosition.x, h.veloWithPosition.y})
             C::appendDouble(doubles, v);
     }
-    return C::joinInts(shooters) + ";" + C::joinInts(powers) + ";" + doubles + ";" + C::joinInts(flags) + ";" +
-           C::joinInts(turns);
+    return C::joinInts(shooters) + ";" + C::joinInts(powers) + ";" + doubles + ";" + C::joinInts(flags) +
+           ";" + C::joinInts(turns);
 }
 
 bool GameUtils::isValidShot(const HittingBallVo& vo, std::string* why) {
@@ -352,7 +359,9 @@ std::optional<ReviewRecordVo> GameUtils::getReviewRecordVoFromStr(const std::str
         reject(tag, "shots rejected: " + str);
         return std::nullopt;
     }
-    auto list = [](const std::string& s) { return s.empty() ? std::vector<std::string>{} : C::split(s, '?'); };
+    auto list = [](const std::string& s) {
+        return s.empty() ? std::vector<std::string>{} : C::split(s, '?');
+    };
     vo.comboDatas = list(f[2]);
     vo.oneShotDatas = list(f[3]);
     vo.ballInPocketDatas = list(f[4]);
@@ -375,8 +384,8 @@ std::optional<ReviewRecordVo> GameUtils::getReviewRecordVoFromStr(const std::str
 std::vector<std::uint8_t> GameUtils::hittingBallVoToByteArray(const HittingBallVo& h) {
     std::vector<std::uint8_t> out;
     out.reserve(50);
-    for (double v : {h.velocity.x, h.velocity.y, h.guideBallPoint.x, h.guideBallPoint.y, h.guideBallPosition.x,
-                     h.guideBallPosition.y})
+    for (double v : {h.velocity.x, h.velocity.y, h.guideBallPoint.x, h.guideBallPoint.y,
+                     h.guideBallPosition.x, h.guideBallPosition.y})
         C::putDouble(out, v);
     out.push_back(static_cast<std::uint8_t>(h.plyaerId & 0xff));
     out.push_back(static_cast<std::uint8_t>(h.power & 0xff));
@@ -461,7 +470,14 @@ RoundRecordSeralVo GameUtils::genRoundRecordSeralVo(const RoundRecordVo& vo) {
 bool GameUtils::isFault(std::uint32_t faultVal, std::uint32_t faultType) {
     if (faultVal == 0) return false;
     switch (faultType) {
-        case 1: case 2: case 4: case 8: case 16: case 32: case 64: case 128:
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 32:
+        case 64:
+        case 128:
             return (faultVal & faultType) != 0;
         default:
             return false;

@@ -20,16 +20,17 @@ namespace billiard {
 // text before it changes anything: a rejected text is logged and leaves the caller's list and
 // the table as they were.
 class GameUtils {
-public:
+  public:
     // Balls string: numbers;render types;positions (x, y as hex doubles);states.
     static std::string getBallsStr(const std::vector<BallSimpleDataVo>& balls);
     // With onlyToVector the snapshots are appended to vos (when given); otherwise the balls are
     // laid on the table, the cue ball last. False when the text is rejected.
-    static bool initBallsFromBallsStr(const std::string& ballStr, bool changeRedBall, bool onlyToVector = false,
+    static bool initBallsFromBallsStr(const std::string& ballStr, bool changeRedBall,
+                                      bool onlyToVector = false,
                                       std::vector<BallSimpleDataVo>* vos = nullptr);
     // The snapshots of a balls string, or nothing when it is rejected.
-    static std::optional<std::vector<BallSimpleDataVo>> readBallsStr(const std::string& ballStr, bool changeRedBall,
-                                                                     bool needCueBall);
+    static std::optional<std::vector<BallSimpleDataVo>> readBallsStr(const std::string& ballStr,
+                                                                     bool changeRedBall, bool needCueBall);
 
     // Shots string: shooters;powers;8 hex doubles a shot;free-ball flags;turn numbers.
     static std::string getHittingBallStr(const std::vector<HittingBallVo>& hittingVos);

@@ -68,7 +68,9 @@ std::optional<int> RecordCodec::parseInt(std::string_view text) {
     return static_cast<int>(v);
 }
 
-int RecordCodec::parseIntOr0(std::string_view text) { return parseInt(text).value_or(0); }
+int RecordCodec::parseIntOr0(std::string_view text) {
+    return parseInt(text).value_or(0);
+}
 
 std::optional<std::vector<int>> RecordCodec::parseIntList(std::string_view text) {
     std::vector<int> out;

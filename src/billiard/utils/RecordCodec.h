@@ -12,7 +12,7 @@ namespace billiard {
 // and strict field splitting and number parsing. Strings come from other players and servers,
 // so every reader here reports failure instead of guessing.
 class RecordCodec {
-public:
+  public:
     // Cuts at every separator; "" gives one empty field.
     static std::vector<std::string> split(std::string_view text, char sep);
     // A list field: "" is the empty list, otherwise every comma-separated entry.

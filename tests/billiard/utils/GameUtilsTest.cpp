@@ -19,7 +19,7 @@ using namespace billiard;
 namespace {
 
 class RecordStringsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PoolDatas::resetForTests();
         PoolDatas::setTableConfig(std::make_shared<Table01Config>());
@@ -55,7 +55,9 @@ HittingBallVo shot(int who, int power, double angle, double spinX, double spinY,
     return h;
 }
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 }  // namespace
 
@@ -65,8 +67,9 @@ TEST_F(RecordStringsTest, BallsStringMatchesTheLiteralForm) {
 }
 
 TEST_F(RecordStringsTest, BallsStringRoundTripsBitForBit) {
-    std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 162.123456789, 189.0000001), snap(5, 1, 3, -1.5e-300, 0.1),
-                                        snap(9, 3, 1, 400.25, 100.75), snap(3, 2, 2, 28.0, 29.0)};
+    std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 162.123456789, 189.0000001),
+                                        snap(5, 1, 3, -1.5e-300, 0.1), snap(9, 3, 1, 400.25, 100.75),
+                                        snap(3, 2, 2, 28.0, 29.0)};
     std::vector<BallSimpleDataVo> out;
     ASSERT_TRUE(GameUtils::initBallsFromBallsStr(GameUtils::getBallsStr(in), false, true, &out));
     ASSERT_EQ(out.size(), in.size());
@@ -79,8 +82,10 @@ TEST_F(RecordStringsTest, BallsStringRoundTripsBitForBit) {
     }
     // Upper-case digits read the same.
     std::vector<BallSimpleDataVo> upper;
-    ASSERT_TRUE(GameUtils::initBallsFromBallsStr("0;1;40590000000000004069000000000000;1", false, true, &upper));
-    ASSERT_TRUE(GameUtils::initBallsFromBallsStr("0;1;40590000000000004069000000000000", false, true, &upper));
+    ASSERT_TRUE(
+        GameUtils::initBallsFromBallsStr("0;1;40590000000000004069000000000000;1", false, true, &upper));
+    ASSERT_TRUE(
+        GameUtils::initBallsFromBallsStr("0;1;40590000000000004069000000000000", false, true, &upper));
     EXPECT_EQ(upper[1].state, 1);  // three-field form: every ball in play
 }
 
@@ -93,8 +98,9 @@ TEST_F(RecordStringsTest, EmptyFirstFieldIsAnEmptyLayout) {
 }
 
 TEST_F(RecordStringsTest, RenumbersOldTrickLayouts) {
-    std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 100, 100), snap(4, 2, 1, 200, 100), snap(4, 2, 1, 240, 100),
-                                        snap(4, 3, 1, 280, 100), snap(4, 3, 1, 320, 100)};
+    std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 100, 100), snap(4, 2, 1, 200, 100),
+                                        snap(4, 2, 1, 240, 100), snap(4, 3, 1, 280, 100),
+                                        snap(4, 3, 1, 320, 100)};
     std::vector<BallSimpleDataVo> out;
     ASSERT_TRUE(GameUtils::initBallsFromBallsStr(GameUtils::getBallsStr(in), true, true, &out));
     std::vector<int> numbers, types;
@@ -108,7 +114,8 @@ TEST_F(RecordStringsTest, RenumbersOldTrickLayouts) {
 
 TEST_F(RecordStringsTest, TableModePlacesTheCueBallLast) {
     TableProxy table;
-    std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 162, 189), snap(1, 1, 1, 455, 189), snap(2, 1, 3, 0, 0)};
+    std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 162, 189), snap(1, 1, 1, 455, 189),
+                                        snap(2, 1, 3, 0, 0)};
     ASSERT_TRUE(GameUtils::initBallsFromBallsStr(GameUtils::getBallsStr(in), false));
     ASSERT_EQ(PoolDatas::balls.size(), 3u);
     EXPECT_EQ(PoolDatas::balls.back()->number(), 0);
@@ -192,7 +199,8 @@ TEST_F(RecordStringsTest, ShotsStringRoundTrips) {
     EXPECT_FALSE(out[0].isFreeBall);
     EXPECT_EQ(out[1].hitBallCount, 0u);
     out.clear();
-    ASSERT_TRUE(GameUtils::getHittingVosFromStr(fields[0] + ";" + fields[1] + ";" + fields[2] + ";" + fields[3], out));
+    ASSERT_TRUE(GameUtils::getHittingVosFromStr(
+        fields[0] + ";" + fields[1] + ";" + fields[2] + ";" + fields[3], out));
     EXPECT_TRUE(out[0].isFreeBall);
     EXPECT_EQ(out[0].hitBallCount, 0u);
 }
@@ -200,7 +208,9 @@ TEST_F(RecordStringsTest, ShotsStringRoundTrips) {
 TEST_F(RecordStringsTest, MalformedShotsStringsAreRejected) {
     auto good = shot(0, 50, 0.5, 0, 0, 200, 200);
     auto doubles = RecordCodec::split(GameUtils::getHittingBallStr({good}), ';')[2];
-    auto with = [&](HittingBallVo h) { return RecordCodec::split(GameUtils::getHittingBallStr({h}), ';')[2]; };
+    auto with = [&](HittingBallVo h) {
+        return RecordCodec::split(GameUtils::getHittingBallStr({h}), ';')[2];
+    };
     auto notUnit = good;
     notUnit.velocity = {3, 4};
     auto spinOut = good;
@@ -323,9 +333,9 @@ TEST_F(RecordStringsTest, MalformedReviewRecordsGiveNothing) {
     const char* cases[] = {
         "",
         "a:b:c",
-        ";;;:;;;;::::3:9:ann:img::101001:1",                  // thirteen fields
-        "0;1;zz;1:;;;;::::3:9:ann:img::101001:1:2::4",       // bad start layout
-        ";;;:0;50;1234::::3:9:ann:img::101001:1:2::4",       // bad shots
+        ";;;:;;;;::::3:9:ann:img::101001:1",            // thirteen fields
+        "0;1;zz;1:;;;;::::3:9:ann:img::101001:1:2::4",  // bad start layout
+        ";;;:0;50;1234::::3:9:ann:img::101001:1:2::4",  // bad shots
     };
     for (const char* text : cases) {
         services.errors.clear();
@@ -375,9 +385,10 @@ TEST(GameUtilsConversions, IsFaultTestsSingleBitsOnly) {
     struct Case {
         std::uint32_t val, bit;
         bool expect;
-    } cases[] = {{65, 64, true}, {65, 1, true}, {65, 2, false}, {256, 256, false}, {0, 1, false},
+    } cases[] = {{65, 64, true}, {65, 1, true}, {65, 2, false},   {256, 256, false}, {0, 1, false},
                  {5, 4, true},   {5, 5, false}, {128, 128, true}, {384, 128, true}};
-    for (const auto& c : cases) EXPECT_EQ(GameUtils::isFault(c.val, c.bit), c.expect) << c.val << "/" << c.bit;
+    for (const auto& c : cases)
+        EXPECT_EQ(GameUtils::isFault(c.val, c.bit), c.expect) << c.val << "/" << c.bit;
     EXPECT_EQ(GameUtils::getOtherPlayerRoleIdByCurrPlayerRoleId(0), 1);
     EXPECT_EQ(GameUtils::getOtherPlayerRoleIdByCurrPlayerRoleId(1), 0);
     EXPECT_EQ(GameUtils::getOtherPlayerRoleIdByCurrPlayerRoleId(7), 0);

@@ -96,7 +96,8 @@ void BallInPocketCommand::pot8Ball(NormalGameDataProxy& game, const BallPtr& bal
 BallInPocketVo BallInPocketCommand::timeModePot(const BallData& ball) {
     BallInPocketVo vo;
     vo.number = ball.number();
-    if (PoolDatas::tableConfig) vo.pocketNumber = PoolDatas::tableConfig->getPointIdxByPoint(ball.pocketPoint());
+    if (PoolDatas::tableConfig)
+        vo.pocketNumber = PoolDatas::tableConfig->getPointIdxByPoint(ball.pocketPoint());
     if (ball.number() == 0) return vo;
     auto first = ball.getFirstCollision();
     const BallData* striker = first ? otherBall(*first, ball) : nullptr;

@@ -11,7 +11,7 @@ class NormalGameDataProxy;
 // "ball_in_pocket": records one pot in the model of the current game. Runs before the table
 // counts the drop, so every pot of a shot is recorded before that shot's rest.
 class BallInPocketCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     void execute(const platform::mvc::Notification& note) override;
 
     static void pot8Ball(NormalGameDataProxy& game, const BallPtr& ball);

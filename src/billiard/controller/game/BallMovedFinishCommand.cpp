@@ -16,8 +16,8 @@
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/DemoData.h"
 #include "common/math/Math2.h"
-#include "uitls/BallUtils.h"
 #include "platform/mvc/Facade.h"
+#include "uitls/BallUtils.h"
 
 namespace billiard {
 
@@ -105,7 +105,8 @@ int BallMovedFinishCommand::vaildBallRange() {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
         // A ball resting inside a pocket's capture radius is taken as captured first.
         if (uitls::BallUtils::isBallInPocket(*b)) continue;
-        if (!uitls::BallUtils::isBallInRange(*b) || !std::isfinite(b->positionX()) || !std::isfinite(b->positionY()))
+        if (!uitls::BallUtils::isBallInRange(*b) || !std::isfinite(b->positionX()) ||
+            !std::isfinite(b->positionY()))
             return b->number();
     }
     return -1;
@@ -113,7 +114,8 @@ int BallMovedFinishCommand::vaildBallRange() {
 
 bool BallMovedFinishCommand::vaildDatas(const NormalGameDataProxy& game) {
     const int n = game.getTotalHittingBallCount();
-    if (n == 0 || !DemoData::position || static_cast<size_t>(n - 1) >= DemoData::position->size()) return true;
+    if (n == 0 || !DemoData::position || static_cast<size_t>(n - 1) >= DemoData::position->size())
+        return true;
     const auto& expected = (*DemoData::position)[static_cast<size_t>(n - 1)];
     for (const auto& b : PoolDatas::balls) {
         if (!b) continue;
@@ -121,8 +123,8 @@ bool BallMovedFinishCommand::vaildDatas(const NormalGameDataProxy& game) {
             if (e.number != b->number()) continue;
             if (e.positionX != b->positionX() || e.positionY != b->positionY()) {
                 MatchServices::current().logError("BallMovedFinishCommand",
-                                                  "demo layout differs at shot " + std::to_string(n) + " for ball " +
-                                                      std::to_string(b->number()));
+                                                  "demo layout differs at shot " + std::to_string(n) +
+                                                      " for ball " + std::to_string(b->number()));
                 return false;
             }
         }
@@ -310,7 +312,8 @@ void BallMovedFinishCommand::checkBy8BallRault(NormalGameDataProxy& game, int hi
         onlineResult(game, j, over, hitCount);
 }
 
-void BallMovedFinishCommand::localResult(NormalGameDataProxy& game, Judgement& j, std::optional<GameOverVo>& over) {
+void BallMovedFinishCommand::localResult(NormalGameDataProxy& game, Judgement& j,
+                                         std::optional<GameOverVo>& over) {
     auto& svc = MatchServices::current();
     auto* facade = this->facade();
     if (over) {
@@ -340,7 +343,8 @@ void BallMovedFinishCommand::localResult(NormalGameDataProxy& game, Judgement& j
         auto hb = saved.find("hitBallData");
         if (nr != saved.end() && nr->is_object()) {
             std::string user = nr->value("currUser", std::string("0"));
-            if (auto c = nr->find("currUser"); c != nr->end() && c->is_number_integer()) user = std::to_string(c->get<int>());
+            if (auto c = nr->find("currUser"); c != nr->end() && c->is_number_integer())
+                user = std::to_string(c->get<int>());
             role = user == "1" ? 1 : 0;
             next.nextRoundIsFreeBall = nr->value("freeBall", false);
         } else if (hb != saved.end() && hb->is_object()) {

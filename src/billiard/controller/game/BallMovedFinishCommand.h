@@ -14,7 +14,7 @@ class NormalGameDataProxy;
 // "ball_moved_finish": the referee. Judges every rest of the balls by the 8-ball rules and
 // starts the next turn or ends the game (local), or reports to the match server (online).
 class BallMovedFinishCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     void execute(const platform::mvc::Notification& note) override;
 
     // What the rules found at one rest, before anything is sent.
@@ -37,12 +37,13 @@ public:
     // The demonstration check: the layout after each recorded shot must be the expected one.
     static bool vaildDatas(const NormalGameDataProxy& game);
 
-private:
+  private:
     void checkDemo(NormalGameDataProxy& game);
     void sendDemoData(NormalGameDataProxy& game);
     void checkBy8BallRault(NormalGameDataProxy& game, int hitCount);
     void localResult(NormalGameDataProxy& game, Judgement& j, std::optional<GameOverVo>& over);
-    void onlineResult(NormalGameDataProxy& game, const Judgement& j, const std::optional<GameOverVo>& over, int hitCount);
+    void onlineResult(NormalGameDataProxy& game, const Judgement& j, const std::optional<GameOverVo>& over,
+                      int hitCount);
 };
 
 }  // namespace billiard

@@ -16,20 +16,26 @@ namespace billiard {
 
 namespace {
 using F = VarevedGameFacade;
-platform::TimerService& timers() { return platform::MainLoop::instance().timers(); }
+platform::TimerService& timers() {
+    return platform::MainLoop::instance().timers();
+}
 }  // namespace
 
 int HeadlessTableDriver::EngineShotFacts::firstCollisionBallNumber() const {
     const BallData* b = CollisionEngine::firstCollisionBall();
     return b ? b->number() : -1;
 }
-int HeadlessTableDriver::EngineShotFacts::collisionLineCount() const { return CollisionEngine::collisionLineCount(); }
+int HeadlessTableDriver::EngineShotFacts::collisionLineCount() const {
+    return CollisionEngine::collisionLineCount();
+}
 void HeadlessTableDriver::EngineShotFacts::clearShot() {
     CollisionEngine::clearFirstCollisionBall();
     CollisionEngine::clearCollisionLineCount();
 }
 
-HeadlessTableDriver::HeadlessTableDriver() : platform::mvc::Mediator(NAME) { ShotFacts::install(&_facts); }
+HeadlessTableDriver::HeadlessTableDriver() : platform::mvc::Mediator(NAME) {
+    ShotFacts::install(&_facts);
+}
 
 HeadlessTableDriver::~HeadlessTableDriver() {
     stopSimulation();
@@ -171,7 +177,8 @@ void HeadlessTableDriver::stopSimulation() {
 
 void HeadlessTableDriver::tick() {
     auto now = platform::MainLoop::instance().nowMs();
-    auto elapsed = static_cast<std::uint32_t>(std::max<std::int64_t>(now - _lastTickMs, PoolDatas::timerStep));
+    auto elapsed =
+        static_cast<std::uint32_t>(std::max<std::int64_t>(now - _lastTickMs, PoolDatas::timerStep));
     _lastTickMs = now;
     bool moving = CollisionEngine::runTick(elapsed);
     startDrops();

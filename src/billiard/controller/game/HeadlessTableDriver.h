@@ -19,7 +19,7 @@ namespace billiard {
 // the shot playback the way the table does, so whole turns run on a virtual clock. The game
 // scene puts the real table mediator in its place.
 class HeadlessTableDriver : public platform::mvc::Mediator {
-public:
+  public:
     static constexpr const char* NAME = "TableMediator";
     static constexpr std::int64_t DROP_MS = 200;
 
@@ -37,10 +37,10 @@ public:
     int shotsStruck() const { return _shotsStruck; }
     const std::optional<HittingBallVo>& keptShot() const { return _hitVo; }
 
-private:
+  private:
     // The collision engine's shot bookkeeping as the rules read it.
     class EngineShotFacts : public ShotFacts {
-    public:
+      public:
         int firstCollisionBallNumber() const override;
         int collisionLineCount() const override;
         void clearShot() override;

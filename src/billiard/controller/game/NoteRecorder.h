@@ -12,7 +12,7 @@ namespace billiard {
 // Stand-in for the screens and dialogs a match talks to: hears the names it is given and keeps
 // every notification with its body and the clock time, for tests and headless tools.
 class NoteRecorder : public platform::mvc::Mediator {
-public:
+  public:
     struct Entry {
         std::string name;
         std::any body;
@@ -36,7 +36,7 @@ public:
     }
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::vector<std::string> _names;
     std::vector<Entry> _entries;
 };

@@ -95,7 +95,8 @@ AmfValue ShellMatchServices::fromJson(const nlohmann::json& j) {
     return AmfValue(o);
 }
 
-std::optional<MultipleModeVo> ShellMatchServices::multipleConfigByRoomType(const std::string& roomType) const {
+std::optional<MultipleModeVo> ShellMatchServices::multipleConfigByRoomType(
+    const std::string& roomType) const {
     auto* cfg = ConfigProxy::proxy();
     if (!cfg) return MatchServices::multipleConfigByRoomType(roomType);
     auto m = cfg->getMultipleConfigByRoomType(roomType);

@@ -13,7 +13,7 @@ namespace billiard {
 // match connection, the review recorder) keeps the stand-in's answers. Each call falls back to
 // the stand-in when its model is not registered.
 class ShellMatchServices : public MatchServices {
-public:
+  public:
     std::optional<MultipleModeVo> multipleConfigByRoomType(const std::string& roomType) const override;
 
     std::string selfUserId() const override;

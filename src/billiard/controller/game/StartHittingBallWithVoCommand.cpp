@@ -46,8 +46,8 @@ void StartHittingBallWithVoCommand::killHitDelays() {
 
 std::size_t StartHittingBallWithVoCommand::pendingCount() {
     auto& timers = platform::MainLoop::instance().timers();
-    return static_cast<std::size_t>(
-        std::count_if(_pending.begin(), _pending.end(), [&](platform::TimerId id) { return timers.isActive(id); }));
+    return static_cast<std::size_t>(std::count_if(_pending.begin(), _pending.end(),
+                                                  [&](platform::TimerId id) { return timers.isActive(id); }));
 }
 
 void StartHittingBallWithVoCommand::later(const std::shared_ptr<Show>& show, double seconds,
@@ -129,12 +129,15 @@ void StartHittingBallWithVoCommand::useAimTool(const std::shared_ptr<Show>& show
 
 void StartHittingBallWithVoCommand::secondAim(const std::shared_ptr<Show>& show) {
     auto point = approximateAim(show->vo, show->secondRange);
-    show->send(show->hasAimTool() ? F::UPDATE_CUE_ROTATION_BY_OPPONENT_SLOW : F::UPDATE_CUE_ROTATION_BY_OPPONENT, point);
+    show->send(
+        show->hasAimTool() ? F::UPDATE_CUE_ROTATION_BY_OPPONENT_SLOW : F::UPDATE_CUE_ROTATION_BY_OPPONENT,
+        point);
     later(show, (show->hasAimTool() ? 0.8 : 0.4) + Math2::random(5, 0, 1), sendDatas);
 }
 
 void StartHittingBallWithVoCommand::sendDatas(const std::shared_ptr<Show>& show) {
-    show->target = {show->vo.guideBallPosition.x + show->vo.velocity.x, show->vo.guideBallPosition.y + show->vo.velocity.y};
+    show->target = {show->vo.guideBallPosition.x + show->vo.velocity.x,
+                    show->vo.guideBallPosition.y + show->vo.velocity.y};
     show->addTime = show->hasAimTool() ? 0.4 : 0;
     later(show, 0.5, sendRotaFinal);
 }

@@ -14,7 +14,7 @@ namespace billiard {
 // show (placement, approximate aims, aim tool, final aim, spin, power, stroke). One show runs at
 // a time: a new show, a game over or a review pause cancels the running one's pending steps.
 class StartHittingBallWithVoCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     void execute(const platform::mvc::Notification& note) override;
 
     static bool isFinal() { return _isFinal; }
@@ -22,9 +22,10 @@ public:
     // Steps of the running show still waiting.
     static std::size_t pendingCount();
 
-private:
+  private:
     struct Show;
-    static void later(const std::shared_ptr<Show>& show, double seconds, void (*step)(const std::shared_ptr<Show>&));
+    static void later(const std::shared_ptr<Show>& show, double seconds,
+                      void (*step)(const std::shared_ptr<Show>&));
     static void startMoveGuideBall(const std::shared_ptr<Show>& show);
     static void firstAim(const std::shared_ptr<Show>& show);
     static void useAimTool(const std::shared_ptr<Show>& show);

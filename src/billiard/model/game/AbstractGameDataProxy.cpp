@@ -18,9 +18,13 @@ AbstractGameDataProxy* AbstractGameDataProxy::_proxy = nullptr;
 namespace {
 using F = VarevedGameFacade;
 
-std::string roomPrefix(const EnterGameVo& vo, size_t n) { return vo.roomTypeStr().substr(0, n); }
+std::string roomPrefix(const EnterGameVo& vo, size_t n) {
+    return vo.roomTypeStr().substr(0, n);
+}
 
-int nowMs() { return static_cast<int>(platform::MainLoop::instance().nowMs()); }
+int nowMs() {
+    return static_cast<int>(platform::MainLoop::instance().nowMs());
+}
 }  // namespace
 
 AbstractGameDataProxy::AbstractGameDataProxy(std::string name) : platform::mvc::Proxy(std::move(name)) {}
@@ -51,7 +55,8 @@ void AbstractGameDataProxy::init(const EnterGameVo& vo) {
     auto room = MatchServices::current().roomByType(vo.roomTypeStr());
     if (!room) {
         // Games start only for catalogued rooms; an unknown one plays with the plain limits.
-        MatchServices::current().logError("AbstractGameDataProxy.init", "room not catalogued: " + vo.roomTypeStr());
+        MatchServices::current().logError("AbstractGameDataProxy.init",
+                                          "room not catalogued: " + vo.roomTypeStr());
         room = MatchServices::RoomLimits{};
     }
     _roomGuideLength = _currGuideLength = room->gLen;
@@ -64,9 +69,15 @@ void AbstractGameDataProxy::init(const EnterGameVo& vo) {
     _proxy = this;
 }
 
-bool AbstractGameDataProxy::isTrickShotGame() const { return roomPrefix(_currEnterGameVo, 2) == "20"; }
-bool AbstractGameDataProxy::isReviewGame() const { return roomPrefix(_currEnterGameVo, 2) == "30"; }
-bool AbstractGameDataProxy::isOnlineVsFriend() const { return roomPrefix(_currEnterGameVo, 4) == "1080"; }
+bool AbstractGameDataProxy::isTrickShotGame() const {
+    return roomPrefix(_currEnterGameVo, 2) == "20";
+}
+bool AbstractGameDataProxy::isReviewGame() const {
+    return roomPrefix(_currEnterGameVo, 2) == "30";
+}
+bool AbstractGameDataProxy::isOnlineVsFriend() const {
+    return roomPrefix(_currEnterGameVo, 4) == "1080";
+}
 bool AbstractGameDataProxy::isLocalVsFriend() const {
     return roomPrefix(_currEnterGameVo, 4) == "1099" && _currEnterGameVo.isLocalGame;
 }
@@ -105,7 +116,8 @@ void AbstractGameDataProxy::clearLastRoundData() {
 void AbstractGameDataProxy::addCurrRoundInPocketBall(const BallData& ball) {
     int idx = -1;
     if (PoolDatas::tableConfig) idx = PoolDatas::tableConfig->getPointIdxByPoint(ball.pocketPoint());
-    _currRoundBallInPocket.push_back({ball.number(), idx, getTotalHittingBallCount(), static_cast<int>(_currPlayer)});
+    _currRoundBallInPocket.push_back(
+        {ball.number(), idx, getTotalHittingBallCount(), static_cast<int>(_currPlayer)});
 }
 
 std::vector<int> AbstractGameDataProxy::getCurrRoundInPocketNumberArrayCollection() const {

@@ -21,7 +21,7 @@ namespace billiard {
 // The model of the game in progress and the registry of the current game. One object per game
 // kind is registered at start-up and reused: `init` resets it and makes it current.
 class AbstractGameDataProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr int OPER_COUNT = 14;
 
     explicit AbstractGameDataProxy(std::string name);
@@ -46,9 +46,19 @@ public:
     virtual int getCurrPlayerBallType() const { return 0; }
     virtual bool isClose8Ball() const { return false; }
     virtual int getCurrPlayerInPocketBallsLenght() const { return 0; }
-    virtual int getInPocketBallsLenght(int role) const { (void)role; return 0; }
-    virtual bool isCorrectBall(int ballType, int role) const { (void)ballType; (void)role; return false; }
-    virtual std::optional<std::vector<int>> getFaultDatasByRole(int role) const { (void)role; return std::nullopt; }
+    virtual int getInPocketBallsLenght(int role) const {
+        (void)role;
+        return 0;
+    }
+    virtual bool isCorrectBall(int ballType, int role) const {
+        (void)ballType;
+        (void)role;
+        return false;
+    }
+    virtual std::optional<std::vector<int>> getFaultDatasByRole(int role) const {
+        (void)role;
+        return std::nullopt;
+    }
     virtual bool isShowAimDisable() const { return true; }
     virtual int maxPow() const { return _currMaxPow; }
     virtual int maxSpin() const { return _currMaxSpin; }
@@ -71,7 +81,9 @@ public:
     void setCurrPlayer(std::uint32_t role) { _currPlayer = role; }
     int getTotalHittingBallCount() const { return static_cast<int>(_hittingBallCount[2]); }
     void addHittingBallCountAsDemo() { addHittingBallCount(0); }
-    void setTotalHittingBallCountAsExistGame(int count) { _hittingBallCount[2] = static_cast<std::uint32_t>(count); }
+    void setTotalHittingBallCountAsExistGame(int count) {
+        _hittingBallCount[2] = static_cast<std::uint32_t>(count);
+    }
     int getHittingBallCount(int role) const;
     bool currRoundIsFreeBall() const { return _currRoundIsFreeBall; }
     bool isFromData() const { return _isFromData; }
@@ -102,7 +114,9 @@ public:
     // Runs when a stroke starts: forgets the shot facts, fault bits, this shot's pots and the
     // recorded contacts of the balls in play.
     void clearLastRoundData();
-    void setFaultDatasAtGameOver(std::vector<int> list) { setFaultDatas(static_cast<int>(_currPlayer), std::move(list)); }
+    void setFaultDatasAtGameOver(std::vector<int> list) {
+        setFaultDatas(static_cast<int>(_currPlayer), std::move(list));
+    }
 
     // Pocketed by the current shot: [number, pocket index, total hit count, shooter role].
     void addCurrRoundInPocketBall(const BallData& ball);
@@ -132,7 +146,9 @@ public:
     // Rest snapshots.
     void addRoundData(RoundRecordVo snapshot) { _roundDatas.push_back(std::move(snapshot)); }
     std::vector<RoundRecordVo> getRoundDatas() const { return _roundDatas; }
-    const RoundRecordVo* getLastRoundData() const { return _roundDatas.empty() ? nullptr : &_roundDatas.back(); }
+    const RoundRecordVo* getLastRoundData() const {
+        return _roundDatas.empty() ? nullptr : &_roundDatas.back();
+    }
 
     // Aim limits and tools.
     void setCueDatas(const std::string& productId);
@@ -165,10 +181,13 @@ public:
     const std::vector<HittingBallVo>& reviewHittingVoDatas() const { return _reviewHittingVoDatas; }
     void setReviewHittingVoDatas(std::vector<HittingBallVo> list) { _reviewHittingVoDatas = std::move(list); }
 
-protected:
+  protected:
     virtual void init(const EnterGameVo& vo);
     virtual void clearGameDataNow() {}
-    virtual void setFaultDatas(int role, std::vector<int> list) { (void)role; (void)list; }
+    virtual void setFaultDatas(int role, std::vector<int> list) {
+        (void)role;
+        (void)list;
+    }
     // Hook for the kinds: a stroke is starting (after the shot data were cleared).
     virtual void onStrokeStart() {}
 
@@ -186,7 +205,7 @@ protected:
     int _roomGuideLength = 0, _roomTargetLenght = 0, _roomMaxPow = 0, _roomMaxSpin = 0;
     int _cueGuideLength = 0, _cueTargetLenght = 0, _cueMaxPow = 0, _cueMaxSpin = 0;
 
-private:
+  private:
     static AbstractGameDataProxy* _proxy;
 
     std::uint32_t _currPlayer = 0;

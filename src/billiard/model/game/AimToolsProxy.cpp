@@ -1,14 +1,17 @@
 #include "billiard/model/game/AimToolsProxy.h"
 
+#include <charconv>
+
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/model/game/MatchServices.h"
-#include <charconv>
 
 namespace billiard {
 
 AimToolsProxy* AimToolsProxy::_proxy = nullptr;
 
-AimToolsProxy::AimToolsProxy() : platform::mvc::Proxy(NAME) { _proxy = this; }
+AimToolsProxy::AimToolsProxy() : platform::mvc::Proxy(NAME) {
+    _proxy = this;
+}
 
 AimToolsProxy::~AimToolsProxy() {
     if (_proxy == this) _proxy = nullptr;

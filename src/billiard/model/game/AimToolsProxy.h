@@ -11,7 +11,7 @@ namespace billiard {
 // The own aim-tool counts: the first-run grant, the device copy in the common store, and the
 // use and give-back of a tool during a game.
 class AimToolsProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "AimToolsProxy";
     static constexpr const char* KEY_AIM_TOOLS = "_CN_AIM_TOOLS";
     static constexpr const char* KEY_USE_COUNT = "USE_AIM_TOOLS_COUNT";
@@ -29,7 +29,7 @@ public:
     void saveAddAimTool(int type, int count);
     int getAimToolsCountByType(int type) const;
 
-private:
+  private:
     void storeCounts();
     static AimToolsProxy* _proxy;
     std::array<int, 3> _initAimToolsConfig{0, 0, 0};

@@ -15,7 +15,7 @@ struct EnterGameVo {
     int betCoin = 0;
     bool isFromData = false;
     bool isResetGame = false;
-    std::string entryCode;   // vs-friend rooms
+    std::string entryCode;  // vs-friend rooms
     std::string extraData;
 
     std::string roomTypeStr() const { return std::to_string(roomType); }

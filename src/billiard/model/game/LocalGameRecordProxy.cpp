@@ -6,7 +6,9 @@ namespace billiard {
 
 LocalGameRecordProxy* LocalGameRecordProxy::_proxy = nullptr;
 
-LocalGameRecordProxy::LocalGameRecordProxy() : platform::mvc::Proxy(NAME) { _proxy = this; }
+LocalGameRecordProxy::LocalGameRecordProxy() : platform::mvc::Proxy(NAME) {
+    _proxy = this;
+}
 
 LocalGameRecordProxy::~LocalGameRecordProxy() {
     if (_proxy == this) _proxy = nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/mvc/Proxy.h"
 
@@ -10,7 +9,7 @@ namespace billiard {
 
 // The player's win and loss counts per local room, kept in the common store.
 class LocalGameRecordProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "LocalGameRecordProxy";
     static constexpr const char* KEY = "_CN_LOCAL_ROOM_RECORDS";
     struct Record {
@@ -28,7 +27,7 @@ public:
     bool isFirstPlay() { return getLocalPlayCount() == -1; }
     void setLocalRoomRecord(const nlohmann::json& value);
 
-private:
+  private:
     nlohmann::json read() const;
     static LocalGameRecordProxy* _proxy;
 };

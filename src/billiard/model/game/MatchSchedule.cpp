@@ -11,10 +11,11 @@ std::set<platform::TimerId>& MatchSchedule::pending() {
 
 platform::TimerId MatchSchedule::delay(std::int64_t ms, std::function<void()> fn) {
     auto holder = std::make_shared<platform::TimerId>(0);
-    platform::TimerId id = platform::MainLoop::instance().timers().setTimeout(ms, [holder, fn = std::move(fn)] {
-        pending().erase(*holder);
-        fn();
-    });
+    platform::TimerId id =
+        platform::MainLoop::instance().timers().setTimeout(ms, [holder, fn = std::move(fn)] {
+            pending().erase(*holder);
+            fn();
+        });
     *holder = id;
     pending().insert(id);
     return id;
@@ -26,6 +27,8 @@ void MatchSchedule::cancelAll() {
     pending().clear();
 }
 
-std::size_t MatchSchedule::pendingCount() { return pending().size(); }
+std::size_t MatchSchedule::pendingCount() {
+    return pending().size();
+}
 
 }  // namespace billiard

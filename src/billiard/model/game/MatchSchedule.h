@@ -13,12 +13,12 @@ namespace billiard {
 // the end of the game data cancels every one still pending, so nothing of a finished game
 // fires into the next.
 class MatchSchedule {
-public:
+  public:
     static platform::TimerId delay(std::int64_t ms, std::function<void()> fn);
     static void cancelAll();
     static std::size_t pendingCount();
 
-private:
+  private:
     static std::set<platform::TimerId>& pending();
 };
 

@@ -1,6 +1,5 @@
 #include "billiard/model/game/MatchServices.h"
 
-
 #include "billiard/ball/BallData.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
 #include "billiard/view/DebugMediator.h"
@@ -32,7 +31,9 @@ MatchServices& MatchServices::current() {
     return installed ? *installed : fallback;
 }
 
-void MatchServices::install(MatchServices* services) { installed = services; }
+void MatchServices::install(MatchServices* services) {
+    installed = services;
+}
 
 std::optional<MatchServices::RoomLimits> MatchServices::roomByType(const std::string& roomType) const {
     auto it = rooms.find(roomType);
@@ -56,13 +57,16 @@ void MatchServices::sendUseAimTool(const std::string& userId, int type) {
     calls.push_back("sendUseAimTool " + userId + " " + std::to_string(type));
 }
 
-void MatchServices::sendBallMoveFinish(const BallMoveFinishVo& report, const std::optional<GameOverVo>& verdict) {
+void MatchServices::sendBallMoveFinish(const BallMoveFinishVo& report,
+                                       const std::optional<GameOverVo>& verdict) {
     calls.push_back("sendBallMoveFinish " + std::to_string(report.gameOverType));
     reports.push_back(report);
     reportVerdicts.push_back(verdict);
 }
 
-void MatchServices::setGameOverAtFirst8BallInPocket() { calls.push_back("setGameOverAtFirst8BallInPocket"); }
+void MatchServices::setGameOverAtFirst8BallInPocket() {
+    calls.push_back("setGameOverAtFirst8BallInPocket");
+}
 
 void MatchServices::reviewAddHitVo(const HittingBallVo& vo, int hitBallCount) {
     (void)vo;
@@ -74,7 +78,9 @@ void MatchServices::reviewCheckAtNextRoundOrGameOver(bool changePlayer, bool isF
                     (isGameOver ? "1" : "0"));
 }
 
-void MatchServices::reviewSetComboCount() { calls.push_back("reviewSetComboCount"); }
+void MatchServices::reviewSetComboCount() {
+    calls.push_back("reviewSetComboCount");
+}
 
 void MatchServices::reviewAddGameReviewToServer(bool isWin) {
     calls.push_back(std::string("reviewAddGameReviewToServer ") + (isWin ? "1" : "0"));
@@ -109,7 +115,9 @@ std::string MatchServices::text(const std::string& getter) const {
     return getter;
 }
 
-void MatchServices::playSound(const std::string& name) { calls.push_back("playSound " + name); }
+void MatchServices::playSound(const std::string& name) {
+    calls.push_back("playSound " + name);
+}
 
 void MatchServices::timeModeGuideBallInPocket(const BallInPocketVo& vo) {
     calls.push_back("timeModeGuideBallInPocket");

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "billiard/model/game/BallInPocketVo.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
@@ -26,7 +25,7 @@ class HittingBallVo;
 // plain data members and records every outgoing call in `calls`, so tests and tools can script
 // it. The real subsystems install a subclass.
 class MatchServices {
-public:
+  public:
     struct RoomLimits {
         int gLen = 0, tLen = 0, pow = 0, spin = 0;
     };

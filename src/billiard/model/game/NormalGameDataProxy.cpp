@@ -23,7 +23,9 @@ int groupOf(int number) {
 }
 }  // namespace
 
-NormalGameDataProxy::NormalGameDataProxy() : AbstractGameDataProxy(NAME) { _instance = this; }
+NormalGameDataProxy::NormalGameDataProxy() : AbstractGameDataProxy(NAME) {
+    _instance = this;
+}
 
 NormalGameDataProxy::~NormalGameDataProxy() {
     if (_proxy == this) _proxy = nullptr;
@@ -61,9 +63,13 @@ void NormalGameDataProxy::init(const EnterGameVo& vo) {
     _proxy = this;
 }
 
-void NormalGameDataProxy::clearGameDataNow() { _proxy = nullptr; }
+void NormalGameDataProxy::clearGameDataNow() {
+    _proxy = nullptr;
+}
 
-void NormalGameDataProxy::onStrokeStart() { _strokeStartFiledCount = getCurrPlayerInPocketBallsLenght(); }
+void NormalGameDataProxy::onStrokeStart() {
+    _strokeStartFiledCount = getCurrPlayerInPocketBallsLenght();
+}
 
 // ---- pocketed balls ----
 
@@ -198,7 +204,9 @@ void NormalGameDataProxy::initFaultCountAsEnterExistGame(const std::map<std::str
     if (auto it = map.find(svc.opponentUserId()); it != map.end()) setFaultDatas(1, it->second);
 }
 
-void NormalGameDataProxy::setGameOverVo(const GameOverVo& vo) { initFaultCountAsEnterExistGame(vo.foulsDatas); }
+void NormalGameDataProxy::setGameOverVo(const GameOverVo& vo) {
+    initFaultCountAsEnterExistGame(vo.foulsDatas);
+}
 
 // ---- multiple mode ----
 
@@ -261,7 +269,8 @@ void NormalGameDataProxy::startNextRound(const NextRoundVo& value) {
     const bool changed = nextRole != present;
     // A resumed game starts with both role counts at 0 and a later turn number. Its saved foul
     // list is restored, not a new foul, so the multiplier's foul step is skipped.
-    const bool resumed = value.hittingBallCount > 1 && getHittingBallCount(0) == 0 && getHittingBallCount(1) == 0;
+    const bool resumed =
+        value.hittingBallCount > 1 && getHittingBallCount(0) == 0 && getHittingBallCount(1) == 0;
 
     std::string tip;
     if (value.fouls) {
@@ -299,7 +308,8 @@ void NormalGameDataProxy::startNextRound(const NextRoundVo& value) {
         tip = svc.text("roundEndStart");
         svc.playSound("StartGame");
     } else {
-        MatchSchedule::delay(100, [nextRole] { MatchServices::current().playSound(nextRole == 0 ? "MyTurn" : "OpTurn"); });
+        MatchSchedule::delay(
+            100, [nextRole] { MatchServices::current().playSound(nextRole == 0 ? "MyTurn" : "OpTurn"); });
     }
     if (!resumed) {
         MatchSchedule::delay(100, [this, tip] { sendNotification(F::SHOW_TABLE_TIPS, tip); });

@@ -14,7 +14,7 @@ namespace billiard {
 // The model of an 8-ball game: balls filed per seat with the open table's holding list, the
 // groups, the consecutive-foul lists, the multiple-mode multiplier and the start of every turn.
 class NormalGameDataProxy : public AbstractGameDataProxy {
-public:
+  public:
     static constexpr const char* NAME = "NormalGameDataProxy";
     static constexpr int IDX_SELF = 0, IDX_OPPONENT = 1, IDX_ALL = 2, IDX_TEMP = 3;
 
@@ -35,7 +35,9 @@ public:
     void setTmpInPocketBalls(std::vector<BallPtr> balls) override { _tmpInPocketBalls = std::move(balls); }
     int getCurrPlayerBallType() const override;
     bool isClose8Ball() const override { return _side8Ball[0] != -1; }
-    int getCurrPlayerInPocketBallsLenght() const override { return getInPocketBallsLenght(static_cast<int>(currPlayer())); }
+    int getCurrPlayerInPocketBallsLenght() const override {
+        return getInPocketBallsLenght(static_cast<int>(currPlayer()));
+    }
     int getInPocketBallsLenght(int role) const override;
     bool isCorrectBall(int ballType, int role) const override;
     std::optional<std::vector<int>> getFaultDatasByRole(int role) const override;
@@ -62,7 +64,9 @@ public:
     int getComboMultiple() const { return _multiples ? (*_multiples)[0] : 0; }
     int getOneShotMultiple() const { return _multiples ? (*_multiples)[1] : 0; }
     int getFoulMultiple() const { return _multiples ? (*_multiples)[2] : 0; }
-    int getCurrMultiple() const { return _multiples ? (*_multiples)[0] + (*_multiples)[1] + (*_multiples)[2] : 0; }
+    int getCurrMultiple() const {
+        return _multiples ? (*_multiples)[0] + (*_multiples)[1] + (*_multiples)[2] : 0;
+    }
     std::vector<int> getMultiples() const;
     void setMultiples(const std::vector<int>& list);
     void processMulipleAtGameOver(bool isFoul);
@@ -79,13 +83,13 @@ public:
     // Starts a game: public entry for the kinds' start operations and tests.
     void initGame(const EnterGameVo& vo) { init(vo); }
 
-protected:
+  protected:
     void init(const EnterGameVo& vo) override;
     void clearGameDataNow() override;
     void setFaultDatas(int role, std::vector<int> list) override;
     void onStrokeStart() override;
 
-private:
+  private:
     void addInPocketBall(int index, const BallPtr& ball);
     void clearFaultDatasByRole(int role);
     void baseDrop();

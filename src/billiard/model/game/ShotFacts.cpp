@@ -11,6 +11,8 @@ ShotFacts& ShotFacts::current() {
     return installed ? *installed : holder;
 }
 
-void ShotFacts::install(ShotFacts* facts) { installed = facts; }
+void ShotFacts::install(ShotFacts* facts) {
+    installed = facts;
+}
 
 }  // namespace billiard

@@ -1,13 +1,12 @@
 #pragma once
 
-
 namespace billiard {
 
 // The collision engine's record of the shot in play, as the rules read it: the first ball the
 // cue ball touched and the number of cushion contacts. The table driver installs the engine's
 // own; this base simply holds values (the stand-in, also used by rule tests).
 class ShotFacts {
-public:
+  public:
     virtual ~ShotFacts() = default;
 
     static ShotFacts& current();
@@ -25,7 +24,7 @@ public:
     void setFirstCollisionBallNumber(int number) { _first = number; }
     void setCollisionLineCount(int n) { _lines = n; }
 
-private:
+  private:
     int _first = -1;
     int _lines = 0;
 };

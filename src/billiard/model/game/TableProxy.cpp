@@ -6,7 +6,9 @@ namespace billiard {
 
 TableProxy* TableProxy::_tableProxy = nullptr;
 
-TableProxy::TableProxy() : platform::mvc::Proxy(NAME) { _tableProxy = this; }
+TableProxy::TableProxy() : platform::mvc::Proxy(NAME) {
+    _tableProxy = this;
+}
 
 TableProxy::~TableProxy() {
     if (_tableProxy == this) _tableProxy = nullptr;

@@ -11,7 +11,7 @@ namespace billiard {
 // Hands a new layout to the physics registry with the cue ball last, and lets the computer
 // opponent put a reference ball on the table during its shot search.
 class TableProxy : public platform::mvc::Proxy {
-public:
+  public:
     static constexpr const char* NAME = "TableProxy";
     TableProxy();
     ~TableProxy() override;
@@ -29,7 +29,7 @@ public:
     double seat1Rotation = 0, seat2Rotation = 0;
     double seat1CueScale = 1, seat2CueScale = 1;
 
-private:
+  private:
     static TableProxy* _tableProxy;
     BallPtr _guideBall;
     int _ballCount = 0;

@@ -18,7 +18,7 @@ namespace {
 
 // The game scene's part: every turn start goes to the model, a game over marks it.
 class SceneStandIn : public platform::mvc::Mediator {
-public:
+  public:
     SceneStandIn() : platform::mvc::Mediator("NormalGameMainMediator") {}
     std::vector<std::string> listNotificationInterests() const override {
         return {VarevedGameFacade::NEXT_ROUND, VarevedGameFacade::GAME_OVER};
@@ -35,7 +35,7 @@ public:
 };
 
 class HeadlessTurnsTest : public MatchTestEnv {
-protected:
+  protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
         registerMatchCommands(facade());
@@ -56,7 +56,8 @@ protected:
         size_t turns = recorder->count(F::BEGIN_HITTING_BALL), overs = recorder->count(F::GAME_OVER);
         for (int i = 0; i < 1200; ++i) {
             loop.advance(100);
-            if (recorder->count(F::BEGIN_HITTING_BALL) > turns || recorder->count(F::GAME_OVER) > overs) return true;
+            if (recorder->count(F::BEGIN_HITTING_BALL) > turns || recorder->count(F::GAME_OVER) > overs)
+                return true;
         }
         return false;
     }
@@ -125,7 +126,8 @@ protected:
                 auto res = SimCollisionEngine::run(sim, {vo});
                 if (!res.ok || res.shots.empty()) continue;
                 const auto& pots = res.shots[0].pocketed;
-                if (res.shots[0].firstBallHit == target.number && pots.size() == 1 && pots[0] == target.number)
+                if (res.shots[0].firstBallHit == target.number && pots.size() == 1 &&
+                    pots[0] == target.number)
                     return std::make_pair(vo, target.number);
             }
         }
@@ -146,7 +148,8 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     EXPECT_EQ(*recorder->lastBody<int>(F::BALL_MOVED_FINISH), 0);
 
     // The break.
-    auto dir = common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
+    auto dir =
+        common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
     ASSERT_TRUE(driver->strike(shotFromCue(dir, 110)));
     EXPECT_FALSE(driver->strike(shotFromCue(dir, 110)));  // balls are moving
     ASSERT_TRUE(runUntilTurn());
@@ -195,7 +198,7 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
 }
 
 class AlwaysHigh : public common::IRandomSource {
-public:
+  public:
     double next() override { return 0.99; }
 };
 
@@ -209,7 +212,8 @@ TEST_F(HeadlessTurnsTest, ComputerBreakIsPlayedThroughTheShow) {
     ASSERT_TRUE(runUntilTurn());
     common::Math2::setRandomSource(nullptr);
     ASSERT_EQ(game->currPlayer(), 1u);
-    HittingBallVo vo = shotFromCue({455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()}, 110);
+    HittingBallVo vo =
+        shotFromCue({455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()}, 110);
     vo.plyaerId = 1;
     auto t0 = clock->nowMs();
     facade().sendNotification(F::START_HITTING_BALL_WITH_VO, vo);
@@ -244,7 +248,8 @@ TEST_F(HeadlessTurnsTest, GameOverStopsTheTableAndTheShow) {
     start(LOCAL_ROOM);
     facade().sendNotification(F::START_PLAY_GAME);
     ASSERT_TRUE(runUntilTurn());
-    auto dir = common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
+    auto dir =
+        common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
     ASSERT_TRUE(driver->strike(shotFromCue(dir, 110)));
     loop.advance(200);
     facade().sendNotification(F::GAME_OVER);

@@ -12,7 +12,7 @@ namespace {
 
 // The show runs on the virtual clock; every step is read back from the recorder with its time.
 class PlaybackTest : public MatchTestEnv {
-protected:
+  protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
         registerMatchCommands(facade());
@@ -98,7 +98,8 @@ TEST_F(PlaybackTest, ComputerWithBallInHandPlacesTheCueBallFirst) {
     auto t0 = play(record(200, 150));
     run(8000);
     EXPECT_EQ(when(F::UPDATE_GUIDE_BALL_MOVE_POSITION, t0), 500);
-    EXPECT_EQ(*recorder->lastBody<common::Vector2D>(F::UPDATE_GUIDE_BALL_MOVE_POSITION), (common::Vector2D{200, 150}));
+    EXPECT_EQ(*recorder->lastBody<common::Vector2D>(F::UPDATE_GUIDE_BALL_MOVE_POSITION),
+              (common::Vector2D{200, 150}));
     EXPECT_EQ(when(F::UPDATE_CUE_ROTATION_BY_OPPONENT, t0), 700);
     EXPECT_EQ(recorder->count(F::START_HITTING_BALL), 1u);
 }
@@ -108,7 +109,10 @@ TEST_F(PlaybackTest, TimesFromTheFinalAimToTheStroke) {
         int tool;
         double spinX;
         std::int64_t spin, power, stroke;
-    } cases[] = {{-1, 0, -1, 1000, 1800}, {-1, 0.3, 800, 2400, 4000}, {0, 0, -1, 1400, 2600}, {0, 0.3, 1200, 3200, 5200}};
+    } cases[] = {{-1, 0, -1, 1000, 1800},
+                 {-1, 0.3, 800, 2400, 4000},
+                 {0, 0, -1, 1400, 2600},
+                 {0, 0.3, 1200, 3200, 5200}};
     for (const auto& c : cases) {
         at(5, 1, ONLINE_ROOM, false);  // an online human: no approximate aims
         auto vo = record();

@@ -15,7 +15,7 @@ using billiard::testing::MatchTestEnv;
 namespace {
 
 class FixedRandom : public common::IRandomSource {
-public:
+  public:
     explicit FixedRandom(double v) : value(v) {}
     double next() override { return value; }
     double value;
@@ -24,7 +24,7 @@ public:
 // Drives the referee with a hand-made shot: who shoots, what was filed before, the first ball
 // hit, the cushion count and the pots in dropping order.
 class RefereeTest : public MatchTestEnv {
-public:
+  public:
     void SetUp() override {
         MatchTestEnv::SetUp();
         registerMatchCommands(facade());
@@ -32,14 +32,14 @@ public:
     }
 
     struct Shot {
-        int total = 2;                  // turn number of the shot (1: the break)
+        int total = 2;  // turn number of the shot (1: the break)
         int shooter = 0;
-        int owner0 = -1;                // owner role of balls 1..7, -1: open table
-        std::vector<int> filed;         // balls already filed under the shooter
-        std::vector<int> priorFouls;    // the shooter's foul list before the shot
-        int first = -1;                 // first ball hit
+        int owner0 = -1;              // owner role of balls 1..7, -1: open table
+        std::vector<int> filed;       // balls already filed under the shooter
+        std::vector<int> priorFouls;  // the shooter's foul list before the shot
+        int first = -1;               // first ball hit
         int cushions = 0;
-        std::vector<int> pots;          // 0 is the cue ball
+        std::vector<int> pots;  // 0 is the cue ball
     };
 
     // Lays a table: the cue ball and every ball not filed, all in play.
@@ -50,7 +50,8 @@ public:
         for (int n = 1; n <= 15; ++n) objects.push_back(ball(n, 300 + 10 * n, n % 2 ? 120 : 260));
         table->initBalls(15, objects, cue);
         NextRoundVo t;
-        t.nextRoundUserId = local ? std::to_string(s.shooter) : (s.shooter == 0 ? svc.selfId : svc.opponentId);
+        t.nextRoundUserId =
+            local ? std::to_string(s.shooter) : (s.shooter == 0 ? svc.selfId : svc.opponentId);
         t.hittingBallCount = s.total;
         t.fouls = std::vector<int>{};
         game->startNextRound(t);
@@ -94,8 +95,8 @@ struct Outcome {
     const char* name;
     RefereeTest::Shot shot;
     std::uint32_t faults;
-    int verdict;     // -1 the game goes on
-    int next;        // next shooter, or the winner when a verdict stands
+    int verdict;  // -1 the game goes on
+    int next;     // next shooter, or the winner when a verdict stands
     bool freeBall;
     std::vector<int> fouls;  // the finished shooter's list handed to the next turn (or the verdict)
 };
@@ -128,13 +129,37 @@ TEST_F(RefereeTest, EightBallOutcomes) {
         {"wrong first ball, pots own ball", S{5, 0, 0, {}, {}, 9, 2, {2}}, 32, -1, 1, true, {32}},
         {"own ball potted: keeps the table", S{5, 1, 0, {}, {}, 12, 1, {12}}, 0, -1, 1, false, {}},
         // the 8-ball
-        {"8 first with 7 filed is legal", S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {}}, 0, -1, 1, false, {}},
+        {"8 first with 7 filed is legal",
+         S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {}},
+         0,
+         -1,
+         1,
+         false,
+         {}},
         {"8 first with 6 filed", S{6, 0, 0, {1, 2, 3, 4, 5, 6}, {}, 8, 1, {}}, 32, -1, 1, true, {32}},
-        {"8 first with 6 filed, then the 7th potted", S{6, 0, 0, {1, 2, 3, 4, 5, 6}, {}, 8, 1, {7}}, 32, -1, 1, true, {32}},
+        {"8 first with 6 filed, then the 7th potted",
+         S{6, 0, 0, {1, 2, 3, 4, 5, 6}, {}, 8, 1, {7}},
+         32,
+         -1,
+         1,
+         true,
+         {32}},
         {"8 potted legally", S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {8}}, 0, 1, 0, false, {}},
-        {"8 potted with the cue ball", S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {8, 0}}, 1, 3, 1, false, {1}},
+        {"8 potted with the cue ball",
+         S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {8, 0}},
+         1,
+         3,
+         1,
+         false,
+         {1}},
         {"last own ball then the 8", S{6, 0, 0, {1, 2, 3, 4, 5, 6}, {}, 7, 1, {7, 8}}, 64, 2, 1, false, {64}},
-        {"the 8 then the last own ball", S{6, 0, 0, {1, 2, 3, 4, 5, 6}, {}, 7, 1, {8, 7}}, 64, 2, 1, false, {64}},
+        {"the 8 then the last own ball",
+         S{6, 0, 0, {1, 2, 3, 4, 5, 6}, {}, 7, 1, {8, 7}},
+         64,
+         2,
+         1,
+         false,
+         {64}},
         {"8 potted early by role 1", S{6, 1, 0, {9}, {}, 10, 1, {8}}, 64, 2, 0, false, {64}},
         // consecutive fouls
         {"third foul in a row", S{7, 1, 0, {}, {1, 2}, -1, 0, {}}, 2, 4, 0, false, {1, 2, 2}},
@@ -198,7 +223,10 @@ TEST_F(RefereeTest, BreakerDraw) {
         std::uint32_t room;
         double draw;
         int breaker;
-    } cases[] = {{LOCAL_ROOM, 0.505, 0}, {LOCAL_ROOM, 0.515, 1}, {LOCAL_ROOM, 0.0, 0}, {LOCAL_ROOM, 0.999, 1},
+    } cases[] = {{LOCAL_ROOM, 0.505, 0},
+                 {LOCAL_ROOM, 0.515, 1},
+                 {LOCAL_ROOM, 0.0, 0},
+                 {LOCAL_ROOM, 0.999, 1},
                  {FRIEND_ROOM, 0.999, 0}};
     for (const auto& c : cases) {
         FixedRandom r(c.draw);
@@ -330,11 +358,17 @@ TEST_F(RefereeTest, ResumedMultipleGameKeepsItsMultiplier) {
 TEST_F(RefereeTest, ResumeDuringAShotReplaysItAsRecorded) {
     Shot s{4, 0, 0, {}, {}, -1, 0, {}};
     prepare(s);
-    svc.localGameData = nlohmann::json{
-        {"passTime", 500},
-        {"hitBallData",
-         {{"playerId", 0}, {"gbpx", 0.1}, {"gbpy", 0.2}, {"gbpsx", 200.0}, {"gbpsy", 150.0}, {"vx", 0.6}, {"vy", 0.8}, {"pow", 70}}},
-        {"fouls", {{"self", {}}}}};
+    svc.localGameData = nlohmann::json{{"passTime", 500},
+                                       {"hitBallData",
+                                        {{"playerId", 0},
+                                         {"gbpx", 0.1},
+                                         {"gbpy", 0.2},
+                                         {"gbpsx", 200.0},
+                                         {"gbpsy", 150.0},
+                                         {"vx", 0.6},
+                                         {"vy", 0.8},
+                                         {"pow", 70}}},
+                                       {"fouls", {{"self", {}}}}};
     facade().sendNotification(F::BALL_MOVED_FINISH, 4);
     loop.advance(300);
     const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
@@ -490,8 +524,8 @@ TEST_F(RefereeTest, TimeModePotFlags) {
         b.addCollision(c);
     };
     auto cushion = [](BallData& a, double x, double y) {
-        a.addCollision(std::make_shared<BLCollisionPoint>(&a, 0, 0, 0, common::Vector2D{x, y}, common::Vector2D{},
-                                                          common::Vector2D{}));
+        a.addCollision(std::make_shared<BLCollisionPoint>(&a, 0, 0, 0, common::Vector2D{x, y},
+                                                          common::Vector2D{}, common::Vector2D{}));
     };
     hit(*cue, *b5);
     EXPECT_FALSE(BallInPocketCommand::timeModePot(*b5).withStar);  // a straight pot

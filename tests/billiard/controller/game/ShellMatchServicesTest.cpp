@@ -8,12 +8,10 @@
 using namespace billiard;
 
 TEST(ShellMatchServices, StoredValuesConvertBothWays) {
-    nlohmann::json saved = {{"passTime", 42000},
-                            {"nextRound", {{"currUser", "1"}, {"freeBall", true}}},
-                            {"hitBallData", nullptr},
-                            {"fouls", {{"self", {1, 32}}, {"1", nlohmann::json::array()}}},
-                            {"big", 5000000000LL},
-                            {"x", 162.125}};
+    nlohmann::json saved = {
+        {"passTime", 42000},      {"nextRound", {{"currUser", "1"}, {"freeBall", true}}},
+        {"hitBallData", nullptr}, {"fouls", {{"self", {1, 32}}, {"1", nlohmann::json::array()}}},
+        {"big", 5000000000LL},    {"x", 162.125}};
     auto amf = ShellMatchServices::fromJson(saved);
     ASSERT_EQ(amf.type(), platform::AmfValue::Type::Object);
     EXPECT_EQ(amf.asObject()->get("passTime")->asInt(), 42000);

@@ -9,7 +9,7 @@ using billiard::testing::MatchTestEnv;
 namespace {
 
 class GameModelTest : public MatchTestEnv {
-protected:
+  protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
         listen();

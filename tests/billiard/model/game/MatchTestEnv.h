@@ -27,11 +27,11 @@ namespace billiard::testing {
 // A virtual clock with its main loop, the game facade emptied, the stand-in services, the four
 // match proxies registered and a recorder that hears every notification the match sends.
 class MatchTestEnv : public ::testing::Test {
-protected:
+  protected:
     using F = VarevedGameFacade;
 
-    static constexpr std::uint32_t LOCAL_ROOM = 101001;     // local game against the computer
-    static constexpr std::uint32_t FRIEND_ROOM = 109901;    // local game between two friends
+    static constexpr std::uint32_t LOCAL_ROOM = 101001;   // local game against the computer
+    static constexpr std::uint32_t FRIEND_ROOM = 109901;  // local game between two friends
     static constexpr std::uint32_t ONLINE_ROOM = 102001;
     static constexpr std::uint32_t MULTIPLE_ROOM = 101501;  // local multiple-mode room
 
