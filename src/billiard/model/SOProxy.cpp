@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "billiard/configs/CC.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ModelLog.h"
 
 namespace billiard {
@@ -118,6 +120,16 @@ void SOProxy::getDebugTxt() {
 
 void SOProxy::clearDebugTxt() {
     setConfigToSO(SAVE_DEBUG_INFO, platform::AmfValue());
+}
+
+void SOProxy::initSO() {
+    Defaults d;
+    d.isPc = CC::IS_PC_VER();
+    d.initDiamonds = CC::INIT_DIAMONDS();
+    d.initGoldenCoin = CC::INIT_GOLDEN_COIN();
+    if (ConfigProxy* c = ConfigProxy::proxy()) d.maxHeartAtZero = c->getMaxHeartByExt(0);
+    d.applyMute = _applyMute;
+    initSO(d);
 }
 
 void SOProxy::initSO(const Defaults& d) {

@@ -119,6 +119,10 @@ class SOProxy : public platform::mvc::Proxy {
         std::function<void(bool)> applyMute;  // the sound player
     };
     void initSO(const Defaults& defaults);
+    // The same from the edition, the room catalogue's initial currencies (CC) and the heart table of
+    // the configuration model; the stored mute goes to the sound player set here.
+    void initSO();
+    void setMuteSink(std::function<void(bool)> applyMute) { _applyMute = std::move(applyMute); }
 
     bool persistent() const { return _db != nullptr; }
     const std::shared_ptr<platform::StoreDatabase>& database() const { return _db; }
@@ -135,6 +139,7 @@ class SOProxy : public platform::mvc::Proxy {
     std::function<std::string()> _userId;
     std::function<std::string()> _takeDebugText;
     bool _debugSwitch = false;
+    std::function<void(bool)> _applyMute;
 };
 
 }  // namespace billiard

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "billiard/configs/CC.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/SOPlayerStore.h"
 #include "billiard/model/SOProxy.h"
@@ -232,4 +234,22 @@ TEST(SOPlayerStore, ThePlayerDataReachesBothStores) {
     SOPlayerStore none(memoryOnly);
     EXPECT_FALSE(none.getUserConfig("100123", SOProxy::CTR_USE_RING));
     EXPECT_FALSE(none.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
+}
+
+TEST(SOProxy, StoreDefaultsComeFromTheEditionTheRoomsAndTheHeartTable) {
+    TempData data;
+    CC::resetForTests();
+    CC::setIsPcVer(true);
+    CC::setINIT_DIAMONDS(12);
+    CC::setINIT_GOLDEN_COIN(34);
+    ConfigProxy config;
+    config.setConfigXML(parse("<config><userHeart maxHeart=\"5,0;6,30\"/></config>", "config"));
+    config.initConfig();
+    SOProxy so(data.options());
+    so.initSO();
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(12)));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_GOLDEN_COIN), AmfValue(int32_t(34)));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_HEART), AmfValue(int32_t(5)));
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::MOBILE_CTR), AmfValue(false));
+    CC::resetForTests();
 }
