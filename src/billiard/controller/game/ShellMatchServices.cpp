@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -181,6 +182,12 @@ void ShellMatchServices::setIsGameOver(bool flag) {
         cfg->setIsGameOver(flag);
     else
         MatchServices::setIsGameOver(flag);
+}
+
+std::string ShellMatchServices::text(const std::string& getter) const {
+    auto t = S::getByName(getter);
+    if (t && !t->empty()) return *t;
+    return MatchServices::text(getter);
 }
 
 std::optional<nlohmann::json> ShellMatchServices::getConfigFromSO(const std::string& key) const {

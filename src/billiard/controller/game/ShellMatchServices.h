@@ -28,6 +28,9 @@ class ShellMatchServices : public MatchServices {
     bool isGameOver() const override;
     void setIsGameOver(bool flag) override;
 
+    // The loaded language file's text of that getter; the stand-in's before the file is in.
+    std::string text(const std::string& getter) const override;
+
     std::optional<nlohmann::json> getConfigFromSO(const std::string& key) const override;
     void setConfigToSO(const std::string& key, const nlohmann::json& value) override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "billiard/configs/S.h"
 #include "billiard/controller/game/ShellMatchServices.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
@@ -36,6 +37,18 @@ TEST(ShellMatchServices, FallsBackWithoutTheShellModels) {
     svc.setConfigToSO("k", 5);
     EXPECT_EQ(*svc.getConfigFromSO("k"), 5);
     EXPECT_TRUE(svc.isGameOver());
+    EXPECT_EQ(svc.text("roundEndStart"), "Start game!");
+}
+
+TEST(ShellMatchServices, TextsComeFromTheLanguageFile) {
+    std::vector<std::string> texts(S::TEXT_COUNT);
+    for (size_t i = 0; i < S::TEXT_COUNT; ++i)
+        if (S::nameAt(i) == "roundEndFoulTxt") texts[i] = "Faute";
+    S::initLangCfg(texts);
+    ShellMatchServices svc;
+    EXPECT_EQ(svc.text("roundEndFoulTxt"), "Faute");
+    EXPECT_EQ(svc.text("roundEndChangeTxt"), "Change of stroke");  // not filled: the built-in text
+    S::initLangCfg(std::vector<std::string>(S::TEXT_COUNT));
 }
 
 TEST(ShellMatchServices, UsesTheCommonStoreAndTheRunFlag) {
