@@ -150,6 +150,12 @@ bool HeadlessTableDriver::strike(const HittingBallVo& vo) {
         return false;
     }
     if (game) {
+        if (game->isLocalGame()) {
+            // The role is the shooter's seat, as the saved game needs it.
+            HittingBallVo saved = vo;
+            saved.plyaerId = static_cast<std::int32_t>(game->currPlayer());
+            MatchServices::current().saveHitBallVo(saved);
+        }
         game->setCurrHitVo(vo);
         game->setCurrHittingBallVo(vo);
         _lastHitCount = game->getTotalHittingBallCount();

@@ -8,6 +8,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/vo/HittingBallVo.h"
 
 namespace billiard {
 
@@ -170,6 +171,21 @@ void ShellMatchServices::saveBallDatas(const NextRoundVo& nextRound) {
         balls.push_back({b->state(), b->number(), b->positionX(), b->positionY()});
     }
     cfg->saveBallDatas(next, balls);
+}
+
+void ShellMatchServices::saveHitBallVo(const HittingBallVo& shot) {
+    auto* cfg = ConfigProxy::proxy();
+    if (!cfg) return MatchServices::saveHitBallVo(shot);
+    ConfigProxy::Shot s;
+    s.plyaerId = shot.plyaerId;
+    s.guideBallPointX = shot.guideBallPoint.x;
+    s.guideBallPointY = shot.guideBallPoint.y;
+    s.guideBallPositionX = shot.guideBallPosition.x;
+    s.guideBallPositionY = shot.guideBallPosition.y;
+    s.velocityX = shot.velocity.x;
+    s.velocityY = shot.velocity.y;
+    s.power = shot.power;
+    cfg->saveHitBallVo(s);
 }
 
 bool ShellMatchServices::isGameOver() const {

@@ -25,6 +25,7 @@ class ShellMatchServices : public MatchServices {
     std::optional<nlohmann::json> getLocalGameData() const override;
     void clearLocalGameData() override;
     void saveBallDatas(const NextRoundVo& nextRound) override;
+    void saveHitBallVo(const HittingBallVo& shot) override;
     bool isGameOver() const override;
     void setIsGameOver(bool flag) override;
 

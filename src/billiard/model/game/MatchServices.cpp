@@ -95,6 +95,10 @@ void MatchServices::saveBallDatas(const NextRoundVo& nextRound) {
     calls.push_back("saveBallDatas " + nextRound.nextRoundUserId);
 }
 
+void MatchServices::saveHitBallVo(const HittingBallVo& shot) {
+    calls.push_back("saveHitBallVo " + std::to_string(shot.power));
+}
+
 std::optional<nlohmann::json> MatchServices::getConfigFromSO(const std::string& key) const {
     auto it = store.find(key);
     if (it == store.end() || it->is_null()) return std::nullopt;

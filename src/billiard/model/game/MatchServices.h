@@ -69,6 +69,8 @@ class MatchServices {
     virtual std::optional<nlohmann::json> getLocalGameData() const { return localGameData; }
     virtual void clearLocalGameData();
     virtual void saveBallDatas(const NextRoundVo& nextRound);
+    // A local shot as it is struck, kept for a save during the shot.
+    virtual void saveHitBallVo(const HittingBallVo& shot);
     virtual bool isGameOver() const { return gameOverFlag; }
     virtual void setIsGameOver(bool flag) { gameOverFlag = flag; }
 

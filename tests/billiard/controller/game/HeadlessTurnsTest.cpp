@@ -195,6 +195,10 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     EXPECT_EQ(game->currPlayer(), static_cast<std::uint32_t>(potter));
     EXPECT_EQ(game->getRoundDatas().size(), 4u);  // the rack and three rests
     EXPECT_EQ(driver->shotsStruck(), 3);
+    // Each local stroke was kept for a save during the shot.
+    EXPECT_EQ(std::count_if(svc.calls.begin(), svc.calls.end(),
+                            [](const std::string& c) { return c.rfind("saveHitBallVo", 0) == 0; }),
+              3);
 }
 
 class AlwaysHigh : public common::IRandomSource {
