@@ -308,7 +308,10 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall
     Copies c;
     for (int i = 0; i < 5; ++i) {
         auto t2 = c.of(target);
-        t2->setPosition(target.positionX() + randomInt(9, -9), target.positionY() + randomInt(9, -9));
+        // Drawn in two statements: the order of argument evaluation differs between compilers.
+        const int dx = randomInt(9, -9);
+        const int dy = randomInt(9, -9);
+        t2->setPosition(target.positionX() + dx, target.positionY() + dy);
         Vector2D v = BallUtils::getVeloAsBallCollisonEdge(cue, *t2, edge);
         auto p = BallUtils::ballHitBallWithStar(cue, v, target, t2->positionClone(), 200, 200);
         if (!p || p->hitPow > _maxPow) continue;
@@ -371,7 +374,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     auto* game = AbstractGameDataProxy::proxy();
     HittingBallVo fallback = hittingNearestBall();
     const auto& cfg = RobotConfig::current();
-    const int level = game ? cfg.clampLevel(game->robotLevel()) : 1;
+    const int level = cfg.clampLevel(_levelOverride > 0 ? _levelOverride : game ? game->robotLevel() : 1);
     std::array<int, 8> g{};
     for (auto& v : g) v = randomInt(100, 0);
     _trace.gates = g;

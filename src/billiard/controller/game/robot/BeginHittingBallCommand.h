@@ -73,6 +73,8 @@ public:
     int maxPowForSearch() const { return _maxPow; }
     void setMaxPowForSearch(int pow) { _maxPow = pow; }
     void setFreeBallForSearch(bool freeBall) { _freeBall = freeBall; }
+    // A stand-in player of a seat without a computer level plays at this level (0: the game's).
+    void setLevelForSearch(int level) { _levelOverride = level; }
 
 private:
     // Fills targets with copies; returns the cue-ball copy.
@@ -81,6 +83,7 @@ private:
 
     int _maxPow = 100;
     bool _freeBall = false;
+    int _levelOverride = 0;
     static SearchTrace _trace;
 };
 
