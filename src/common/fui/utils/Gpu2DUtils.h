@@ -1,0 +1,41 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayContainer.h"
+#include "platform/display/Touch.h"
+
+namespace common {
+
+// Tap tests on the 2D list, one-texture sprites, and handlers that must run inside a native
+// click (clipboard copies), by key.
+class Gpu2DUtils {
+  public:
+    static constexpr const char* EVT_NAME_CHANGING = "changing";
+    static constexpr const char* EVT_NAME_CHANGING_END = "changingEnd";
+
+    // A touch of the object that ended inside 0..width x 0..height of it, edges included.
+    static bool checkMouseClick(const platform::TouchEvent& e, platform::DisplayObject* obj);
+    // A touch of the container that ended over the container or a descendant on its stage.
+    static bool checkMouseClick2(const platform::TouchEvent& e, platform::DisplayContainer* c);
+    static std::shared_ptr<platform::Sprite> getImageInSprite(const std::string& textureName);
+
+    using Handler = std::function<void(const std::vector<std::any>&)>;
+    static void addCheckNativeStageMouseClick(const std::string& key, platform::DisplayObject* target, Handler handler,
+                                              std::vector<std::any> args = {});
+    static void remvoeCheckNativeStageMouseClick(const std::string& key);
+    // The platform calls this on every native click at stage coordinates.
+    static void nativeStageClick(float stageX, float stageY);
+    static bool listening();
+    static size_t registered();
+    // Where the registry's error lines go (the game's error logger).
+    static std::function<void(const std::string&)> errorLog;
+    static void clearForTests();
+};
+
+}  // namespace common
