@@ -212,9 +212,16 @@ TEST_F(GlTest, TexturesMadeByARendererThatIsGoneAreMadeAgain) {
     }
     renderer->begin(200, 200, 200, 200);
     renderer->clear(0);
+    // Every batch also binds the renderer's own white picture (plain quads, unused mask units); it
+    // is uploaded on its first use in the process, so draw once first: then the count below holds
+    // whichever tests ran before this one.
+    renderer->drawDisplayList(*std::make_shared<Quad>(1, 1, 0x000000));
+    renderer->clear(0);
     int before = renderer->stats().uploads;
     renderer->drawDisplayList(*img);
-    EXPECT_GT(renderer->stats().uploads, before) << "uploaded again for this renderer";
+    EXPECT_EQ(renderer->stats().uploads, before + 1) << "uploaded again for this renderer, once";
+    renderer->drawDisplayList(*img);
+    EXPECT_EQ(renderer->stats().uploads, before + 1) << "then current";
     EXPECT_EQ(rgb(frame(), 10, 10), 0x00FF00u);
 }
 
