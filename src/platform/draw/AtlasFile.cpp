@@ -1,11 +1,28 @@
 #include "platform/draw/AtlasFile.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace platform {
+
+namespace {
+
+// A whole number that fits an int; anything else (fractions, 1e300, text) refuses the file.
+int intAt(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& v = j.at(key);
+    if (!v.is_number_integer()) throw std::runtime_error(std::string(key) + " is not a whole number");
+    const int64_t n = v.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))
+                                             : v.get<int64_t>();
+    if (n < INT_MIN || n > INT_MAX) throw std::runtime_error(std::string(key) + " is out of range");
+    return static_cast<int>(n);
+}
+
+}  // namespace
 
 bool AtlasFile::load(const std::string& jsonPath) {
     std::ifstream f(jsonPath);
@@ -24,8 +41,8 @@ bool AtlasFile::load(const std::string& jsonPath) {
         for (const auto& p : doc.at("pages")) {
             AtlasPage page;
             page.file = p.at("file").get<std::string>();
-            page.width = p.at("width").get<int>();
-            page.height = p.at("height").get<int>();
+            page.width = intAt(p, "width");
+            page.height = intAt(p, "height");
             // Page files live beside the region file; no paths out of it.
             if (page.file.empty() || page.file.find('/') != std::string::npos ||
                 page.file.find('\\') != std::string::npos || page.file == "..")
@@ -36,16 +53,16 @@ bool AtlasFile::load(const std::string& jsonPath) {
         for (const auto& r : doc.at("regions")) {
             AtlasRegion reg;
             reg.name = r.at("name").get<std::string>();
-            reg.page = r.value("page", 0);
-            reg.x = r.at("x").get<int>();
-            reg.y = r.at("y").get<int>();
-            reg.width = r.at("w").get<int>();
-            reg.height = r.at("h").get<int>();
+            reg.page = r.contains("page") ? intAt(r, "page") : 0;
+            reg.x = intAt(r, "x");
+            reg.y = intAt(r, "y");
+            reg.width = intAt(r, "w");
+            reg.height = intAt(r, "h");
             if (reg.name.empty()) throw std::runtime_error("region without name");
             if (reg.page < 0 || size_t(reg.page) >= next.pages.size()) throw std::runtime_error(reg.name + ": no such page");
             const AtlasPage& pg = next.pages[size_t(reg.page)];
-            if (reg.x < 0 || reg.y < 0 || reg.width <= 0 || reg.height <= 0 || reg.x + reg.width > pg.width ||
-                reg.y + reg.height > pg.height)
+            if (reg.x < 0 || reg.y < 0 || reg.width <= 0 || reg.height <= 0 || reg.width > pg.width - reg.x ||
+                reg.height > pg.height - reg.y)
                 throw std::runtime_error(reg.name + ": outside its page");
             if (r.contains("pivotX")) {
                 reg.hasPivot = true;

@@ -13,6 +13,21 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Readers that never throw and never touch a missing key: a region file is outside data.
+double number(const nlohmann::json& o, const char* key, double fallback) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+const std::string* text(const nlohmann::json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+}
+
+}  // namespace
+
 bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = jsonPath + ": " + why;
@@ -23,16 +38,20 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
     if (!in) return fail("cannot open");
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not JSON");
-    if (doc.value("format", "") != "orvanta-atlas") return fail("not an atlas region file");
-    const auto& pages = doc["pages"];
-    const auto& regions = doc["regions"];
-    if (!pages.is_array() || !regions.is_array()) return fail("no pages or regions");
+    const std::string* format = text(doc, "format");
+    if (!format || *format != "orvanta-atlas") return fail("not an atlas region file");
+    auto pagesIt = doc.find("pages"), regionsIt = doc.find("regions");
+    if (pagesIt == doc.end() || regionsIt == doc.end() || !pagesIt->is_array() || !regionsIt->is_array())
+        return fail("no pages or regions");
+    const nlohmann::json& pages = *pagesIt;
+    const nlohmann::json& regions = *regionsIt;
     std::vector<std::shared_ptr<TextureSource>> sources;
     fs::path dir = fs::path(jsonPath).parent_path();
     for (const auto& p : pages) {
-        if (!p.is_object() || !p["file"].is_string()) return fail("bad page entry");
+        const std::string* named = p.is_object() ? text(p, "file") : nullptr;
+        if (!named) return fail("bad page entry");
         // A page names a file beside the region file, never a path elsewhere.
-        std::string file = fs::path(p["file"].get<std::string>()).filename().string();
+        std::string file = fs::path(*named).filename().string();
         PixelImage img = PixelImage::loadPng((dir / file).string());
         if (img.empty()) return fail("cannot read page " + file);
         auto src = img.toTextureSource();
@@ -41,33 +60,39 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
     }
     int skipped = 0;
     for (const auto& r : regions) {
-        if (!r.is_object() || !r["name"].is_string()) {
+        const std::string* named = r.is_object() ? text(r, "name") : nullptr;
+        if (!named) {
             ++skipped;
             continue;
         }
-        std::string name = r["name"].get<std::string>();
-        int page = r.value("page", 0);
-        double x = r.value("x", -1.0), y = r.value("y", -1.0), w = r.value("w", 0.0), h = r.value("h", 0.0);
-        if (page < 0 || page >= static_cast<int>(sources.size()) || x < 0 || y < 0 || w <= 0 || h <= 0 ||
-            x + w > sources[static_cast<size_t>(page)]->width() ||
-            y + h > sources[static_cast<size_t>(page)]->height()) {
+        const std::string name = *named;
+        // The page index stays a double until it is known to be one of the pages.
+        const double pageNo = number(r, "page", 0);
+        double x = number(r, "x", -1), y = number(r, "y", -1), w = number(r, "w", 0), h = number(r, "h", 0);
+        const bool onPage = pageNo >= 0 && pageNo < static_cast<double>(sources.size()) &&
+                            pageNo == static_cast<double>(static_cast<size_t>(pageNo));
+        const size_t page = onPage ? static_cast<size_t>(pageNo) : 0;
+        if (!onPage || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sources[page]->width() ||
+            y + h > sources[page]->height()) {
             std::fprintf(stderr, "[gfx] atlas %s: region %s lies outside its page\n", jsonPath.c_str(),
                          name.c_str());
             ++skipped;
             continue;
         }
         atlas.addRegion(
-            name, sources[static_cast<size_t>(page)],
+            name, sources[page],
             {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
         TextureAtlas::RegionInfo info;
-        if (r.contains("pivotX") && r["pivotX"].is_number()) {
+        auto f = [](double v) { return static_cast<float>(std::clamp(v, -1e6, 1e6)); };
+        if (auto it = r.find("pivotX"); it != r.end() && it->is_number()) {
             info.hasPivot = true;
-            info.pivot = {r.value("pivotX", 0.f), r.value("pivotY", 0.f)};
+            info.pivot = {f(number(r, "pivotX", 0)), f(number(r, "pivotY", 0))};
         }
-        if (r.contains("scale9") && r["scale9"].is_object()) {
-            const auto& s = r["scale9"];
+        if (auto it = r.find("scale9"); it != r.end() && it->is_object()) {
+            const auto& s = *it;
             info.hasScale9 = true;
-            info.scale9 = {s.value("x", 0.f), s.value("y", 0.f), s.value("w", 0.f), s.value("h", 0.f)};
+            info.scale9 = {f(number(s, "x", 0)), f(number(s, "y", 0)), f(number(s, "w", 0)),
+                           f(number(s, "h", 0))};
         }
         atlas.setInfo(name, info);
     }

@@ -69,6 +69,13 @@ TEST_F(AtlasFileTest, RefusesBrokenFilesAndKeepsWhatItHad) {
         {"path out of the folder", "[]", R"([{"file":"../ui.png","width":8,"height":4}])"},
         {"missing field", R"([{"name":"a","x":0,"y":0,"w":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
         {"wrong type", R"([{"name":"a","x":"0","y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        // Numbers no int holds: refused before any cast or sum could misbehave.
+        {"fraction", R"([{"name":"a","x":0.5,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"huge float", R"([{"name":"a","x":1e300,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"huge page size", "[]", R"([{"file":"ui.png","width":99999999999,"height":4}])"},
+        {"unsigned beyond int64", "[]", R"([{"file":"ui.png","width":18446744073709551615,"height":4}])"},
+        {"sum past INT_MAX", R"([{"name":"a","x":2147483647,"y":0,"w":2147483647,"h":1}])",
+         R"([{"file":"ui.png","width":2147483647,"height":4}])"},
     };
     AtlasFile a;
     ASSERT_TRUE(a.load(writeJson(R"([{"name":"keep","x":0,"y":0,"w":1,"h":1}])")));

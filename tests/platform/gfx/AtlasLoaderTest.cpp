@@ -62,6 +62,48 @@ TEST(AtlasLoader, RefusesBrokenFilesAndPagePathsOutsideItsFolder) {
     EXPECT_EQ(atlas.size(), 0u);
 }
 
+// Fields of the wrong type, missing keys and absurd numbers are refused or skipped, never thrown
+// out of the loader or read past.
+TEST(AtlasLoader, WrongTypesAndMissingKeysAreRefusedNotThrown) {
+    AtlasDir d;
+    struct Case {
+        const char* json;
+        bool loads;
+        size_t regions;
+    };
+    const Case cases[] = {
+        {R"({"format":7,"pages":[],"regions":[]})", false, 0},
+        {R"({"format":"orvanta-atlas"})", false, 0},
+        {R"({"format":"orvanta-atlas","pages":{},"regions":[]})", false, 0},
+        {R"({"format":"orvanta-atlas","pages":[{}],"regions":[]})", false, 0},
+        {R"({"format":"orvanta-atlas","pages":[{"file":3}],"regions":[]})", false, 0},
+        {R"({"format":"orvanta-atlas","pages":[{"file":"ui.png"}],"regions":[
+            {"name":"a","page":"0","x":0,"y":0,"w":1,"h":1},
+            {"name":"b","page":1e300,"x":0,"y":0,"w":1,"h":1},
+            {"name":"c","page":0.5,"x":0,"y":0,"w":1,"h":1},
+            {"name":"d","page":0,"x":"0","y":0,"w":1,"h":1},
+            {"name":"e","page":0,"x":0,"y":0,"w":1,"h":1,"pivotX":1,"pivotY":"x","scale9":{"x":"1"}},
+            {"page":0,"x":0,"y":0,"w":1,"h":1}, 5, null]})",
+         true, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        TextureAtlas atlas;
+        std::string path = d.write("case" + std::to_string(n++) + ".json", c.json);
+        bool ok = false;
+        EXPECT_NO_THROW(ok = AtlasLoader::load(path, atlas)) << c.json;
+        EXPECT_EQ(ok, c.loads) << c.json;
+        EXPECT_EQ(atlas.size(), c.regions) << c.json;
+    }
+    // "a" takes the default page 0; "e" keeps its pivot with the unreadable half as 0.
+    TextureAtlas atlas;
+    ASSERT_TRUE(AtlasLoader::load((d.dir / "case5.json").string(), atlas));
+    EXPECT_TRUE(atlas.getTexture("a"));
+    EXPECT_TRUE(atlas.info("e").hasPivot);
+    EXPECT_FLOAT_EQ(atlas.info("e").pivot.y, 0);
+    EXPECT_FLOAT_EQ(atlas.info("e").scale9.x, 0);
+}
+
 TEST(AtlasLoader, LoadsTheBuiltTableArt) {
     fs::path built = fs::current_path() / "assets" / "textures" / "1x";
     if (!fs::exists(built / "table.json")) GTEST_SKIP() << "the art is not built in " << built;
