@@ -1,5 +1,6 @@
 #include "common/utils/TimerUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -74,7 +75,9 @@ std::string TimerUtils::delay(double time, Callback func, Params params) {
     slot->count = 1;
     slot->complete = std::move(func);
     slot->completeParams = std::move(params);
-    const int64_t ms = std::isfinite(time) && time > 0 ? static_cast<int64_t>(time) : 0;
+    // NaN and negative delays fire on the next timer pass; huge ones are cut before the cast.
+    constexpr double kMax = static_cast<double>(platform::TimerService::kMaxDelayMs);
+    const int64_t ms = time > 0 ? static_cast<int64_t>(std::min(time, kMax)) : 0;
     const uint64_t gen = slot->generation;
     slot->platformId =
         platform::MainLoop::instance().timers().setTimeout(ms, [slot, gen] { onDelayDone(slot, gen); });

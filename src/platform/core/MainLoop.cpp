@@ -44,9 +44,14 @@ void MainLoop::runFrame() {
     for (size_t p = 0; p < _hooks.size(); ++p) {
         if (static_cast<FramePhase>(p) == FramePhase::Timers) _timers.runDue();
         if (static_cast<FramePhase>(p) == FramePhase::Tweens) _frames.run(dt);
-        auto hooks = _hooks[p];  // a hook may add or remove hooks
-        for (auto& h : hooks) {
-            if (h.fn) h.fn();
+        // A hook may add or remove hooks: walk a copy, and skip one removed since the copy was
+        // taken (its owner may be gone). Hooks added now run from the next frame.
+        const auto hooks = _hooks[p];
+        for (const auto& h : hooks) {
+            const auto& live = _hooks[p];
+            if (!h.fn || std::none_of(live.begin(), live.end(), [&](const HookEntry& e) { return e.id == h.id; }))
+                continue;
+            h.fn();
         }
     }
     ++_frameCount;

@@ -8,6 +8,7 @@ namespace platform {
 TimerId TimerService::add(int64_t delay, bool repeat, int count, std::function<void()> fn) {
     if (delay < 0) delay = 0;
     if (repeat && delay < 1) delay = 1;  // a zero-period repeat would never let the frame end
+    delay = std::min(delay, kMaxDelayMs);  // due times stay far from overflowing
     TimerId id = _nextId++;
     _timers.emplace(id, Timer{_clock->nowMs() + delay, delay, repeat, std::max(count, 0), std::move(fn)});
     return id;

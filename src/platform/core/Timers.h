@@ -16,6 +16,9 @@ using TimerId = uint64_t;  // 0 is never a live timer
 // included.
 class TimerService {
 public:
+    // Longer delays are cut to this (about 31 years).
+    static constexpr int64_t kMaxDelayMs = 1000000000000LL;
+
     explicit TimerService(const Clock& clock) : _clock(&clock) {}
 
     TimerId setTimeout(int64_t delayMs, std::function<void()> fn);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -189,4 +190,25 @@ TEST_F(TimerUtilsTest, PoolKeepsAsManyTimersAsWereLiveAtOnce) {
     for (size_t i = 0; i < peak; ++i) TimerUtils::delay(10, [] {});  // all served from the pool
     EXPECT_EQ(TimerUtils::poolSize(), peak);
     EXPECT_EQ(TimerUtils::idleCount(), 0u);
+}
+
+// Delays from outside (configuration, server answers) may be absurd: NaN and negatives fire on the
+// next pass, and huge ones wait without wrapping the due time into the past.
+TEST_F(TimerUtilsTest, AbsurdDelaysNeitherWrapNorFireEarly) {
+    struct Case {
+        double delay;
+        bool firesAtOnce;
+    };
+    const Case cases[] = {{std::nan(""), true}, {-5, true},        {0, true},
+                          {1e300, false},       {HUGE_VAL, false}, {9.3e18, false}};
+    for (const Case& c : cases) {
+        int calls = 0;
+        std::string h = TimerUtils::delay(c.delay, [&] { ++calls; });
+        advance(0);
+        EXPECT_EQ(calls, c.firesAtOnce ? 1 : 0) << c.delay;
+        EXPECT_GT(loop->timers().nextDueMs(), c.firesAtOnce ? -2 : clock->nowMs()) << c.delay;
+        advance(86400000);
+        EXPECT_EQ(calls, c.firesAtOnce ? 1 : 0) << c.delay;
+        TimerUtils::releaseTimer(h);
+    }
 }

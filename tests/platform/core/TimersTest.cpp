@@ -85,3 +85,36 @@ TEST(FrameCallbacks, RemoveDuringRunSkipsRemoved) {
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 0);
 }
+
+// A hook that removes a later hook of the same phase (a scene closing its own renderer) must not
+// see the removed one run in that frame: its owner may already be gone.
+TEST(MainLoop, HookRemovedEarlierInItsPhaseDoesNotRun) {
+    auto clock = std::make_shared<VirtualClock>();
+    MainLoop loop(clock);
+    std::vector<std::string> log;
+    MainLoop::HookId later = 0;
+    const MainLoop::HookId first = loop.addHook(FramePhase::Render, [&] {
+        log.push_back("first");
+        loop.removeHook(later);
+        loop.addHook(FramePhase::Render, [&] { log.push_back("added"); });
+    });
+    later = loop.addHook(FramePhase::Render, [&] { log.push_back("removed"); });
+    loop.runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    log.clear();
+    loop.removeHook(first);
+    loop.runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"added"}));
+}
+
+TEST(TimerService, HugeDelaysDoNotOverflowTheDueTime) {
+    VirtualClock clock(5000);
+    TimerService timers(clock);
+    int n = 0;
+    timers.setTimeout(INT64_MAX, [&] { ++n; });
+    timers.setInterval(INT64_MAX - 1, [&] { ++n; });
+    EXPECT_GT(timers.nextDueMs(), clock.nowMs());
+    clock.advance(1000000);
+    timers.runDue();
+    EXPECT_EQ(n, 0);
+}
