@@ -21,15 +21,15 @@ bool CC::IS_ANDROID_VER() {
 
 namespace {
 
-// Leading decimal digits of a part, as a whole number; a part without digits counts 0.
+// Leading decimal digits of a part, as a whole number; a part without digits counts 0. Absurd
+// parts saturate at 1e9 so that the weighted sum of three parts stays inside 64 bits.
 int64_t partValue(const std::string& s, size_t begin, size_t end) {
+    constexpr int64_t kCap = 1000000000LL;
     size_t i = begin;
     bool neg = false;
     if (i < end && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
     int64_t v = 0;
-    for (; i < end && s[i] >= '0' && s[i] <= '9'; ++i) {
-        if (v < 100000000000LL) v = v * 10 + (s[i] - '0');  // absurd parts saturate, never overflow
-    }
+    for (; i < end && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(kCap, v * 10 + (s[i] - '0'));
     return neg ? -v : v;
 }
 

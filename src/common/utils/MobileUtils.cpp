@@ -151,8 +151,11 @@ MobileUtils::RuleResult MobileUtils::checkAtIos(int minSize, int maxSize) {
 MobileUtils::MobileDatas MobileUtils::classify(double screenX, double screenY, double dpi,
                                                const std::string& osCode, bool isIosVer) {
     MobileDatas d;
-    const int maxSize = static_cast<int>(std::trunc(std::max(screenX, screenY)));
-    const int minSize = static_cast<int>(std::trunc(std::min(screenX, screenY)));
+    // Integer parts; sizes no screen has (NaN, negative, beyond a million) are pinned first so the
+    // cast stays defined, and the fallbacks then classify them like any other screen.
+    auto side = [](double v) { return v > 0 ? static_cast<int>(std::trunc(std::min(v, 1e6))) : 0; };
+    const int maxSize = side(std::max(screenX, screenY));
+    const int minSize = side(std::min(screenX, screenY));
     d.rule = osCode == billiard::SC::_CLIENT_TYPE_IOS ? checkAtIos(minSize, maxSize)
                                                       : checkAtAndroid(minSize, maxSize, dpi);
     d.row = findRow(d.rule.cfgKey);

@@ -1,5 +1,6 @@
 #include "common/utils/StringUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -81,7 +82,9 @@ std::vector<uint8_t> StringUtils::genByteArrayFromByteStr(const std::string& str
 
 std::string StringUtils::formatTime(double time, uint32_t detailLevel) {
     const double f = std::floor(time);
-    const int64_t t = std::isfinite(f) ? static_cast<int64_t>(f) : 0;
+    // Beyond any clock a player sees; the bound keeps the cast defined.
+    constexpr double kMax = 1e15;
+    const int64_t t = std::isfinite(f) ? static_cast<int64_t>(std::clamp(f, -kMax, kMax)) : 0;
     const int64_t h = t / 3600;
     const int64_t m = (t - 3600 * h) / 60;
     const int64_t s = t - 3600 * h - 60 * m;

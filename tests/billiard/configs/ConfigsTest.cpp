@@ -144,6 +144,10 @@ TEST_F(ConfigsTest, VersionNumbersDoNotWrap) {
         {"1", 1000000000LL, 1000000000},
         {"", 0, 0},
         {"1.x.3", 1000300000LL, 1000300000},
+        // Absurd parts saturate instead of overflowing 64 bits (caught by -fsanitize=undefined).
+        {"99999999999999999999.0.0", 1000000000000000000LL, static_cast<int32_t>(-1486618624)},
+        {"-99999999999999999999.99999999999999999999.99999999999999999999",
+         -1000000000000000000LL + 10000000000000000LL + 100000000000000LL, -656982016},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -128,6 +128,19 @@ TEST(DeviceClassification, AndroidChain) {
     }
 }
 
+// Sizes no screen has still end in a row of the table (the cast to whole pixels is defined).
+TEST(DeviceClassification, AbsurdSizesFallBackToARow) {
+    const double sizes[][2] = {{std::nan(""), 1080}, {-5, -7}, {0, 0}, {1e300, 1e300}, {HUGE_VAL, 900}};
+    for (const auto& s : sizes) {
+        for (const char* os : {"1", "2"}) {
+            auto d = MobileUtils::classify(s[0], s[1], 160, os, false);
+            EXPECT_NE(d.row, nullptr) << s[0] << "x" << s[1] << " os " << os;
+            EXPECT_EQ(d.rule.cfgKey, d.row ? d.row->key : "") << s[0] << "x" << s[1];
+        }
+    }
+    EXPECT_EQ(MobileUtils::classify(1e300, 1e300, 160, "1", false).rule.cfgKey, "Pad1024");
+}
+
 TEST(DeviceClassification, IosChainByLongSide) {
     struct Case {
         int a, b;

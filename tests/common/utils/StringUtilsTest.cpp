@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
@@ -46,9 +47,22 @@ TEST(StringUtilsTest, FormatTimeLevels) {
         const char* text;
     };
     const Case cases[] = {
-        {3725, 2, "1:02:05"}, {3725, 1, "2:05"},      {3725, 0, "5"},    {59, 2, "0:00:59"},
-        {59.9, 2, "0:00:59"}, {125, 1, "2:05"},       {7, 1, "0:07"},    {75, 0, "15"},
-        {0, 2, "0:00:00"},    {36000, 2, "10:00:00"}, {600, 1, "10:00"},
+        {3725, 2, "1:02:05"},
+        {3725, 1, "2:05"},
+        {3725, 0, "5"},
+        {59, 2, "0:00:59"},
+        {59.9, 2, "0:00:59"},
+        {125, 1, "2:05"},
+        {7, 1, "0:07"},
+        {75, 0, "15"},
+        {0, 2, "0:00:00"},
+        {36000, 2, "10:00:00"},
+        {600, 1, "10:00"},
+        // Times from outside that no clock reaches are bounded before the whole-second cast.
+        {NAN, 2, "0:00:00"},
+        {1e300, 0, "40"},
+        {1e20, 1, "46:40"},
+        {HUGE_VAL, 1, "0:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.t) + " @" + std::to_string(c.level));
