@@ -10,6 +10,7 @@ int AudioMixer::play(std::shared_ptr<const SoundClip> clip, double volume, doubl
     double start = std::max(0.0, startMs) * SoundClip::kRate / 1000.0;
     if (!std::isfinite(start) || start >= double(clip->frames())) return 0;
     if (!std::isfinite(volume) || volume < 0) volume = 0;
+    volume = std::min(volume, kMaxVolume);  // louder than this only clips; keeps the float cast defined
     size_t startFrame = size_t(start);
     int id = _nextId++;
     if (_nextId <= 0) _nextId = 1;

@@ -12,6 +12,9 @@ namespace platform {
 // louder than the recording); the sum is clamped to full scale. Not thread-safe: the owner locks.
 class AudioMixer {
 public:
+    // Volumes above 1 are louder; beyond this every sample clips anyway.
+    static constexpr double kMaxVolume = 1000;
+
     // Starts a playback `startMs` into the clip, played once and then `loops` more times, each
     // repeat from the same start point. Gives the channel id, or 0 when nothing would sound
     // (no clip, start at or past its end).

@@ -141,6 +141,11 @@ void SdlPlatform::handleInput(const SDL_Event& e) {
             toStage(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), sx, sy);
             int64_t fid = static_cast<int64_t>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
+                // A second down of a finger we still track (its up got lost) ends the old touch.
+                if (auto old = _fingers.find(fid); old != _fingers.end()) {
+                    _input->touchEnded(old->second, sx, sy, now);
+                    _fingers.erase(old);
+                }
                 int id = 1;
                 for (;; ++id) {
                     bool used = false;
@@ -174,9 +179,11 @@ void SdlPlatform::handleInput(const SDL_Event& e) {
                 k.charCode = static_cast<uint32_t>(e.key.keysym.sym);
                 if (k.shift && k.charCode >= 'a' && k.charCode <= 'z') k.charCode -= 32;
             }
+            // A listener may add or remove listeners: one removed meanwhile is not called (its
+            // owner may be gone), one added hears the next key.
             auto listeners = _keys;
             for (auto& [id, fn] : listeners) {
-                if (fn) fn(k);
+                if (fn && _keys.count(id)) fn(k);
             }
             break;
         }
@@ -184,7 +191,7 @@ void SdlPlatform::handleInput(const SDL_Event& e) {
             std::string text(e.text.text, strnlen(e.text.text, sizeof e.text.text));
             auto listeners = _texts;
             for (auto& [id, fn] : listeners) {
-                if (fn) fn(text);
+                if (fn && _texts.count(id)) fn(text);
             }
             break;
         }

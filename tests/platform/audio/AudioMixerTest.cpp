@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace platform;
@@ -45,7 +46,9 @@ TEST(AudioMixer, VolumeAboveOneIsLouderAndClampsAtFullScale) {
         float sample;
         double volume;
         float want;
-    } cases[] = {{0.4f, 1.5, 0.6f}, {0.8f, 1.5, 1.0f}, {-0.8f, 2.0, -1.0f}, {0.5f, 0.0, 0.0f}, {0.5f, -3.0, 0.0f}};
+    } cases[] = {{0.4f, 1.5, 0.6f}, {0.8f, 1.5, 1.0f}, {-0.8f, 2.0, -1.0f}, {0.5f, 0.0, 0.0f}, {0.5f, -3.0, 0.0f},
+                   // Absurd volumes from outside clip like any loud one (no float overflow).
+                   {0.5f, 1e300, 1.0f}, {-0.5f, HUGE_VAL, 0.0f}, {0.5f, NAN, 0.0f}};
     for (const Case& c : cases) {
         AudioMixer m;
         m.play(constant(1, c.sample), c.volume);

@@ -111,6 +111,39 @@ TEST_F(SdlPlatformTest, KeysReachListenersWithRuntimeCodes) {
     EXPECT_TRUE(ctrl);
 }
 
+// A key listener that closes another (a dialog taking the back key from the scene under it) must
+// not see the closed one called for the same key: its owner may be gone.
+TEST_F(SdlPlatformTest, KeyListenerRemovedByAnEarlierOneIsNotCalled) {
+    std::vector<std::string> heard;
+    uint64_t second = 0;
+    sdl->addKeyListener([&](const KeyEvent& k) {
+        if (!k.down) return;
+        heard.push_back("first");
+        sdl->removeKeyListener(second);
+    });
+    second = sdl->addKeyListener([&](const KeyEvent& k) {
+        if (k.down) heard.push_back("second");
+    });
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    loop.runFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+}
+
+// A finger that goes down again before SDL reported its up ends its old touch first.
+TEST_F(SdlPlatformTest, RepeatedFingerDownEndsTheStaleTouch) {
+    pushFinger(SDL_FINGERDOWN, 100, 0.25f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 100, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERUP, 100, 0.5f, 0.5f);
+    loop.runFrame();
+    std::vector<std::string> want = {"1:began@100,150", "1:ended@200,150", "1:began@200,150",
+                                     "1:ended@200,150"};
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(stage.activeTouches(), 0u);
+}
+
 TEST_F(SdlPlatformTest, LifecycleEventsAndQuit) {
     std::vector<LifecycleEvent> seen;
     sdl->lifecycle().addListener([&](LifecycleEvent e) { seen.push_back(e); });
