@@ -1,5 +1,6 @@
 #include "TableScene.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/display/Image.h"
@@ -10,16 +11,25 @@
 using namespace platform;
 namespace fs = std::filesystem;
 
+TableScene::GameArea TableScene::gameArea(int screenW, int screenH) {
+    GameArea a;
+    a.width = std::max(1.0, std::min<double>(screenW, screenH * 4.0 / 3.0));
+    a.height = a.width * 3 / 4;
+    a.x = std::max(0.0, (screenW - a.width) / 2);
+    return a;
+}
+
 bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, std::string* error) {
     _w = screenW;
     _h = screenH;
-    _fullScale = DESIGN_W / screenW;
-    _targetHeight = screenW * DESIGN_H / DESIGN_W;
+    _area = gameArea(screenW, screenH);
+    _m = common::ScreenUtils::compute(_area.width, _area.height, 96, common::ScreenUtils::CLIENT_OS_PC);
+    const double F = _m.scene3DFullScale, T = _m.scene3DTargetHeight;
     std::string problems;
     auto note = [&](const std::string& p) { problems += (problems.empty() ? "" : "; ") + p; };
 
     // Sharper art on screens larger than the design.
-    std::string scaleClass = 1 / _fullScale > 1.2 ? "2x" : "1x";
+    std::string scaleClass = 1 / F > 1.2 ? "2x" : "1x";
     double artScale = scaleClass == "2x" ? 2 : 1;
     std::string err;
     if (!AtlasLoader::loadFolder((fs::path(assetsRoot) / "textures" / scaleClass).string(), _atlas, &err)) {
@@ -29,7 +39,8 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
     }
 
     _stage = std::make_unique<GpuStage>(static_cast<float>(screenW), static_cast<float>(screenH));
-    _stage->setViewport3D(0, 0, static_cast<float>(screenW), static_cast<float>(_targetHeight));
+    _stage->setViewport3D(static_cast<float>(_area.x), 0, static_cast<float>(_m.realScreenWidth),
+                          static_cast<float>(T));
     Stage& bgStage = _stage->background();
     if (auto bg = _atlas.getTexture("bgGameMain")) {
         auto img = std::make_shared<Image>(bg);
@@ -42,10 +53,10 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
     }
     // The game container turns table units into screen pixels with table y up the screen.
     _gameCont = std::make_shared<Sprite>();
-    _gameCont->setScaleX(static_cast<float>(1 / _fullScale));
-    _gameCont->setScaleY(static_cast<float>(-1 / _fullScale));
-    _gameCont->setPosition(static_cast<float>(SKIP_X / _fullScale),
-                           static_cast<float>(_targetHeight - SKIP_Y / _fullScale));
+    _gameCont->setScaleX(static_cast<float>(1 / F));
+    _gameCont->setScaleY(static_cast<float>(-1 / F));
+    _gameCont->setPosition(static_cast<float>(_area.x + _m.scene3DSkipX / F),
+                           static_cast<float>(T - _m.scene3DSkipY / F));
     if (auto table = _atlas.getTexture("imgTable000")) {
         auto img = std::make_shared<Image>(table);
         img->setScale(static_cast<float>(1 / artScale));
@@ -59,8 +70,9 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
     }
     bgStage.addChild(_gameCont);
 
-    camera().projectionHeight = DESIGN_H;
-    camera().position = {DESIGN_W / 2 - SKIP_X, DESIGN_H / 2 - SKIP_Y, -400};
+    camera().projectionHeight = _m.scene3DProjectionHeight;
+    camera().position = {_m.scene3DLenScaleRadio * _m.realScreenWidth / 2 - _m.scene3DSkipX,
+                         _m.scene3DProjectionHeight / 2 - _m.scene3DSkipY, -400};
     scene().light = {};  // along the view, ambient 0.4, diffuse 0.7
     _ballLayer = std::make_shared<Object3D>();
     scene().root.addChild(_ballLayer);
@@ -88,8 +100,9 @@ bool TableScene::build(const std::string& assetsRoot, int screenW, int screenH, 
 }
 
 Point2D TableScene::tableToScreen(double x, double y) const {
-    return {static_cast<float>((x + SKIP_X) / _fullScale),
-            static_cast<float>(_targetHeight - (y + SKIP_Y) / _fullScale)};
+    const double F = _m.scene3DFullScale, T = _m.scene3DTargetHeight;
+    return {static_cast<float>(_area.x + (x + _m.scene3DSkipX) / F),
+            static_cast<float>(T - (y + _m.scene3DSkipY) / F)};
 }
 
 std::shared_ptr<Object3D> TableScene::makeBall(const RackBall& b) {

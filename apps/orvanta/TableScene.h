@@ -6,6 +6,7 @@
 
 #include "BallTextureComposer.h"
 #include "RackLayout.h"
+#include "common/utils/ScreenUtils.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/gfx/GlRenderer.h"
@@ -14,8 +15,12 @@
 
 // The table with its balls, as the game stage draws it every frame: the background layer (screen
 // background and table picture in a flipped game container), the 3D balls through an
-// orthographic camera, and the main layer on top. Laid out for a landscape screen with the 16:10
-// pad design area (960 x 600), which puts table point (x, y) at ((x + 137) / F, T - (y + 90) / F).
+// orthographic camera, and the main layer on top.
+//
+// The desktop edition is classified as a 4:3 pad whatever its window: the game area is the largest
+// 4:3 rectangle of the window, centred, and ScreenUtils lays it out (800 x 600 design area, skips
+// 56 and 90), which puts table point (x, y) at (X0 + (x + 56) / F, T - (y + 90) / F). The
+// background fills the whole window.
 class TableScene {
   public:
     // assetsRoot holds textures/<scale class>/*.json and library/*.png as the art build writes
@@ -34,14 +39,23 @@ class TableScene {
     // One frame of all three layers into the current target; dtMs advances the layers' clocks.
     void render(platform::GlRenderer& r, int pixelW, int pixelH, int64_t dtMs = 0);
 
-    static constexpr double DESIGN_W = 960, DESIGN_H = 600, SKIP_X = 137, SKIP_Y = 90;
     static constexpr double BALL_RADIUS = 12;
+
+    // The game area inside a window, and its layout as the desktop edition classifies it.
+    struct GameArea {
+        double x = 0, width = 0, height = 0;
+    };
+    static GameArea gameArea(int screenW, int screenH);
+    const common::ScreenUtils::Metrics& metrics() const { return _m; }
+    // Table units to screen pixels (1 / scene3DFullScale).
+    double pixelsPerUnit() const { return _m.tableScale; }
 
   private:
     std::shared_ptr<platform::Object3D> makeBall(const RackBall& b);
 
     int _w = 0, _h = 0;
-    double _fullScale = 1, _targetHeight = 0;
+    GameArea _area;
+    common::ScreenUtils::Metrics _m;
     std::unique_ptr<platform::GpuStage> _stage;
     std::shared_ptr<platform::Sprite> _gameCont;
     platform::TextureAtlas _atlas;

@@ -69,6 +69,41 @@ TEST(BallTextures, ColoursFollowTheMaskChannels) {
     EXPECT_NE(&c.texture(1, 2), &c.texture(2, 2)) << "plain balls keep separate copies";
 }
 
+// The desktop edition lays its table out as a 4:3 pad. On a wide window that layout must keep the
+// whole table, rails included, on the screen: the game area is the window's largest 4:3 part.
+TEST(TableScene, DesktopWindowsShowTheWholeTableAsA43Pad) {
+    struct Case {
+        int w, h;
+        double areaX, areaW;
+    };
+    const Case cases[] = {{1280, 720, 160, 960},
+                          {1920, 1080, 240, 1440},
+                          {1024, 768, 0, 1024},
+                          {800, 900, 0, 800},
+                          {1, 1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        TableScene::GameArea a = TableScene::gameArea(c.w, c.h);
+        EXPECT_DOUBLE_EQ(a.x, c.areaX);
+        EXPECT_DOUBLE_EQ(a.width, c.areaW);
+        EXPECT_DOUBLE_EQ(a.height, c.areaW * 3 / 4);
+    }
+    TableScene scene;
+    scene.build("/nonexistent", 1280, 720);  // no art: the layout alone
+    EXPECT_EQ(scene.metrics().screenType, common::ScreenUtils::SCREEN_TYPE_PAD_4_3);
+    EXPECT_DOUBLE_EQ(scene.metrics().scene3DTargetHeight, 720);
+    EXPECT_DOUBLE_EQ(scene.camera().position.x, 344);
+    EXPECT_DOUBLE_EQ(scene.camera().position.y, 210);
+    // The table picture's corners (table -30 to 30 beyond the cushions) lie inside the window.
+    for (auto [x, y] : {std::pair{-30.0, -30.0}, {718.0, 408.0}, {-30.0, 408.0}, {718.0, -30.0}}) {
+        Point2D p = scene.tableToScreen(x, y);
+        EXPECT_GE(p.x, 0) << x << "," << y;
+        EXPECT_LE(p.x, 1280) << x << "," << y;
+        EXPECT_GE(p.y, 0) << x << "," << y;
+        EXPECT_LE(p.y, 720) << x << "," << y;
+    }
+}
+
 TEST(TableScene, ScreenshotOfTheRackOnTheFelt) {
     if (!builtArt()) GTEST_SKIP() << "the art is not built";
     GlContextOptions o;
@@ -115,8 +150,9 @@ TEST(TableScene, ScreenshotOfTheRackOnTheFelt) {
             // Ivory lit past full at the centre of the cue ball, darker towards the rim.
             EXPECT_GT(redOf(centre), 230);
             EXPECT_GT(blueOf(centre), 190);
-            // 12 table units at F = 0.75 is 16 pixels; 14 pixels out faces away from the light.
-            uint32_t rim = img.pixel(static_cast<int>(c.x) + 14, static_cast<int>(c.y));
+            // 0.85 of the radius out the sphere faces away from the light.
+            const int out = static_cast<int>(0.85 * TableScene::BALL_RADIUS * scene.pixelsPerUnit());
+            uint32_t rim = img.pixel(static_cast<int>(c.x) + out, static_cast<int>(c.y));
             EXPECT_LT(redOf(rim), redOf(centre) - 40);
         }
         // Every ball covers the felt at its centre.
