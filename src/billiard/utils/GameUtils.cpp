@@ -4,6 +4,7 @@
 #include <set>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/TableProxy.h"
@@ -186,22 +187,19 @@ std::string GameUtils::getHittingBallStr(const std::vector<HittingBallVo>& hitti
 }
 
 bool GameUtils::isValidShot(const HittingBallVo& vo, std::string* why) {
-    auto fail = [&](const char* w) {
-        if (why) *why = w;
-        return false;
-    };
-    for (double v : {vo.guideBallPoint.x, vo.guideBallPoint.y, vo.guideBallPosition.x, vo.guideBallPosition.y,
-                     vo.velocity.x, vo.velocity.y, vo.veloWithPosition.x, vo.veloWithPosition.y})
-        if (!finite(v)) return fail("a number is not finite");
-    if (vo.power < 0 || vo.power > kMaxPower) return fail("power out of range");
-    double len2 = vo.velocity.x * vo.velocity.x + vo.velocity.y * vo.velocity.y;
-    if (std::fabs(len2 - 1.0) > 1e-6) return fail("direction is not a unit vector");
-    if (vo.guideBallPoint.x * vo.guideBallPoint.x + vo.guideBallPoint.y * vo.guideBallPoint.y > 1.0 + 1e-9)
-        return fail("spin point outside the ball");
-    if (std::fabs(vo.guideBallPosition.x) > kFarLimit || std::fabs(vo.guideBallPosition.y) > kFarLimit ||
-        std::fabs(vo.veloWithPosition.x) > kFarLimit || std::fabs(vo.veloWithPosition.y) > kFarLimit)
-        return fail("position out of range");
-    return true;
+    // The simulation's own checks first, so a record accepted here is one it plays.
+    std::string e = SimCollisionEngine::validateShot(vo, kMaxPower);
+    if (e.empty()) {
+        if (!finite(vo.veloWithPosition.x) || !finite(vo.veloWithPosition.y))
+            e = "aim point is not finite";
+        else if (std::fabs(vo.guideBallPosition.x) > kFarLimit ||
+                 std::fabs(vo.guideBallPosition.y) > kFarLimit ||
+                 std::fabs(vo.veloWithPosition.x) > kFarLimit || std::fabs(vo.veloWithPosition.y) > kFarLimit)
+            e = "position out of range";
+    }
+    if (e.empty()) return true;
+    if (why) *why = e;
+    return false;
 }
 
 bool GameUtils::getHittingVosFromStr(const std::string& hitStr, std::vector<HittingBallVo>& retVal) {

@@ -58,8 +58,9 @@ class GameUtils {
     static int getOtherPlayerRoleIdByCurrPlayerRoleId(int roleId) { return roleId == 0 ? 1 : 0; }
     static std::vector<BallSimpleDataVo> cloneBallSimpleDatas(const std::vector<BallSimpleDataVo>& source);
 
-    // Checks a shot record before it may touch the table: finite numbers, a unit direction,
-    // power 0..150, spin point within the unit disc.
+    // Checks a shot record before it may touch the table: the simulation's checks (finite
+    // numbers, a unit direction, spin point within the unit disc) with power 0..150, and
+    // positions near the table.
     static bool isValidShot(const HittingBallVo& vo, std::string* why = nullptr);
 };
 
