@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -66,10 +67,11 @@ BitmapData BitmapData::fromRgba(const uint8_t* rgba, int width, int height, int 
 }
 
 BitmapRect BitmapData::clip(BitmapRect r) const {
-    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
-    int x1 = std::min(_width, r.x + std::max(0, r.width));
-    int y1 = std::min(_height, r.y + std::max(0, r.height));
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    // In 64 bits: a rectangle far out (x near INT_MAX plus a width) must not overflow.
+    const int64_t x0 = std::clamp<int64_t>(r.x, 0, _width), y0 = std::clamp<int64_t>(r.y, 0, _height);
+    const int64_t x1 = std::clamp<int64_t>(int64_t(r.x) + std::max(0, r.width), 0, _width);
+    const int64_t y1 = std::clamp<int64_t>(int64_t(r.y) + std::max(0, r.height), 0, _height);
+    return {int(x0), int(y0), int(std::max<int64_t>(0, x1 - x0)), int(std::max<int64_t>(0, y1 - y0))};
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -108,8 +110,11 @@ void BitmapData::fillRect(BitmapRect r, uint32_t argb) {
 void BitmapData::copyPixels(const BitmapData& src, BitmapRect from, int destX, int destY, bool mergeAlpha) {
     // Clip against the source first, then move the destination by what was cut off.
     BitmapRect s = src.clip(from);
-    destX += s.x - from.x;
-    destY += s.y - from.y;
+    if (s.width == 0 || s.height == 0) return;
+    const int64_t dx = int64_t(destX) + s.x - from.x, dy = int64_t(destY) + s.y - from.y;
+    if (dx <= -int64_t(s.width) || dx >= _width || dy <= -int64_t(s.height) || dy >= _height) return;
+    destX = int(dx);
+    destY = int(dy);
     BitmapRect d = clip({destX, destY, s.width, s.height});
     int sx = s.x + (d.x - destX), sy = s.y + (d.y - destY);
     if (d.width == 0 || d.height == 0) return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,28 @@ TEST(BitmapData, CopyPixelsClipsBothSides) {
     EXPECT_EQ(dst.getPixel32(2, 1), 0xFF000007u);
     EXPECT_EQ(dst.getPixel32(1, 0), 0u);
     EXPECT_EQ(dst.getPixel32(2, 2), 0u);
+}
+
+// Rectangles at the ends of the int range touch nothing and overflow nothing.
+TEST(BitmapData, RectanglesAtTheIntLimitsClipToNothing) {
+    BitmapData src(2, 2, 0xFFFF0000);
+    BitmapData b(3, 3);
+    const BitmapRect far[] = {{INT_MAX, 0, INT_MAX, 1}, {0, INT_MAX - 1, 5, INT_MAX},
+                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 0, 2, 2}};
+    for (const BitmapRect& r : far) {
+        b.fillRect(r, 0xFF00FF00);
+        EXPECT_TRUE(b.getVector(r).empty());
+        b.setVector(r, {0xFFFFFFFFu});
+        b.copyPixels(src, r, 0, 0);
+    }
+    b.copyPixels(src, {0, 0, 2, 2}, INT_MAX, INT_MAX);
+    b.copyPixels(src, {0, 0, 2, 2}, INT_MIN, INT_MIN);
+    b.copyPixels(src, {INT_MIN + 1, 0, INT_MAX, 2}, INT_MAX, 0);
+    b.copyPixels(src, {-5, 0, 10, 2}, INT_MAX, 0);  // the cut-off part moves the target past INT_MAX
+    for (uint32_t v : b.getVector(b.rect())) EXPECT_EQ(v, 0u);
+    // A rectangle that starts far left but reaches in still covers its part.
+    b.fillRect({INT_MIN / 2, 0, INT_MAX, 1}, 0xFF0000FF);
+    EXPECT_EQ(b.getPixel32(2, 0), 0xFF0000FFu);
 }
 
 TEST(BitmapData, CopyOntoItselfWithOverlap) {
