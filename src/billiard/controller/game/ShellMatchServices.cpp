@@ -136,6 +136,13 @@ int ShellMatchServices::selfCoins() const {
     return p ? p->getCoins() : MatchServices::selfCoins();
 }
 
+UserInfoVoPtr ShellMatchServices::userInfoOfRole(int role) const {
+    auto* p = PlayerProxy::proxy();
+    if (!p) return MatchServices::userInfoOfRole(role);
+    UserInfoVoPtr vo = role == 0 ? p->self() : (p->opponent() ? p->opponent() : p->computer());
+    return vo ? vo : MatchServices::userInfoOfRole(role);
+}
+
 std::vector<int>& ShellMatchServices::selfAimTools() {
     auto* p = PlayerProxy::proxy();
     if (!p || !p->self()) return MatchServices::selfAimTools();

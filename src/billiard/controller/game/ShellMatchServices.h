@@ -20,6 +20,7 @@ class ShellMatchServices : public MatchServices {
     std::string opponentUserId() const override;
     std::string opponentCueId() const override;
     int selfCoins() const override;
+    UserInfoVoPtr userInfoOfRole(int role) const override;
     std::vector<int>& selfAimTools() override;
 
     std::optional<nlohmann::json> getLocalGameData() const override;

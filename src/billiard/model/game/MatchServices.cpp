@@ -53,6 +53,13 @@ std::optional<MatchServices::CueLimits> MatchServices::cueById(const std::string
     return it->second;
 }
 
+UserInfoVoPtr MatchServices::userInfoOfRole(int role) const {
+    auto vo = std::make_shared<UserInfoVo>();
+    vo->userId = role == 0 ? selfUserId() : opponentUserId();
+    if (role != 0) vo->setCueId(opponentCueId());
+    return vo;
+}
+
 void MatchServices::sendUseAimTool(const std::string& userId, int type) {
     calls.push_back("sendUseAimTool " + userId + " " + std::to_string(type));
 }

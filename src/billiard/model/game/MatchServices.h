@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/game/BallInPocketVo.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
 #include "billiard/model/game/GameOverVo.h"
@@ -51,6 +52,8 @@ class MatchServices {
     virtual std::string opponentUserId() const { return opponentId; }
     virtual std::string opponentCueId() const { return opponentCue; }
     virtual int selfCoins() const { return coins; }
+    // The player record of a seat: the own one for role 0, the opponent's for role 1.
+    virtual UserInfoVoPtr userInfoOfRole(int role) const;
     // The own aim-tool counts [golden, silver, bronze], changed in place.
     virtual std::vector<int>& selfAimTools() { return aimTools; }
 

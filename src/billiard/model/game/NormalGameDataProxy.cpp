@@ -43,6 +43,11 @@ void NormalGameDataProxy::clearGameData() {
     if (_proxy) _proxy->clearGameDataNow();
 }
 
+UserInfoVoPtr NormalGameDataProxy::getCurrUserInfoVo() {
+    int role = _proxy ? static_cast<int>(_proxy->currPlayer()) : 0;
+    return MatchServices::current().userInfoOfRole(role);
+}
+
 void NormalGameDataProxy::init(const EnterGameVo& vo) {
     AbstractGameDataProxy::init(vo);
     _gameStartTime = static_cast<double>(platform::MainLoop::instance().nowMs());

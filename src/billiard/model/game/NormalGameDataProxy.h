@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MultipleModeVo.h"
 
@@ -25,6 +26,8 @@ class NormalGameDataProxy : public AbstractGameDataProxy {
     // Starts the registered model for the request; false (and logged) when a game was current.
     static bool initGameData(const EnterGameVo& vo);
     static void clearGameData();
+    // The shooter's player record.
+    static UserInfoVoPtr getCurrUserInfoVo();
     // The registered instance (set when constructed).
     static NormalGameDataProxy* registered() { return _instance; }
 

@@ -222,6 +222,17 @@ TEST_F(GameModelTest, BreakPotsWaitInTheHoldingListUntilTheGroupsAreAssigned) {
     (void)b5;
 }
 
+TEST_F(GameModelTest, ShootersRecordFollowsTheTurn) {
+    start(LOCAL_ROOM);
+    svc.opponentCue = "cue5";
+    game->setCurrPlayer(1);
+    auto vo = NormalGameDataProxy::getCurrUserInfoVo();
+    EXPECT_EQ(vo->userId, "1");
+    EXPECT_EQ(vo->cueId(), "cue5");
+    game->setCurrPlayer(0);
+    EXPECT_EQ(NormalGameDataProxy::getCurrUserInfoVo()->userId, "self");
+}
+
 TEST_F(GameModelTest, LegalTargetsNarrowToTheEight) {
     start(LOCAL_ROOM);
     game->close8Ball(1, 0);

@@ -233,7 +233,8 @@ void TimeModeGameDataProxy::resetTimeModeBalls() {
             double best = -1;
             for (auto& o : balls) {
                 if (!o || o == b || o == PoolDatas::guideBall) continue;
-                const double d = std::hypot(o->positionX() - b->positionX(), o->positionY() - b->positionY());
+                const double dx = o->positionX() - b->positionX(), dy = o->positionY() - b->positionY();
+                const double d = std::sqrt(dx * dx + dy * dy);
                 if (best < 0 || d < best) best = d;
             }
             if (best >= 0 && best < 2 * R) {
