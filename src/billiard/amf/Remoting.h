@@ -28,7 +28,7 @@ class Remoting {
     using FaultFn = std::function<void(const RemotingFaultValue&)>;
 
     // Hands an option to the client. Without a client (before start-up made it) the call is
-    // dropped and its fault callback told so, later, from the timer phase when timers are given.
+    // dropped and its fault callback told so at once: a deferred notice could outlive its caller.
     static RemotingClient::CallHandle call(RemotingClientOption option);
 
     // otherRomting

@@ -18,6 +18,7 @@
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/DatabasePlayerStore.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 
 namespace billiard {
@@ -178,6 +179,7 @@ BigErrorCommand::Services PlayerWiring::bigErrorServices() {
         auto* g = AbstractGameDataProxy::proxy();
         return g ? g->getTotalHittingBallCount() : 0;
     };
+    s.saveErrorData = [](int32_t count) { return GameUtils::saveErrorData(count); };
     s.errMoveCount = [] { return config() ? config()->errMoveCount() : 0; };
     s.deviceType = [] { return CC::clientDeviceType(); };
     s.logInfo = info;

@@ -44,12 +44,16 @@ PlayerProxy::PlayerProxy(std::shared_ptr<PlayerStore> store, PlayerEnv env)
     : platform::mvc::Proxy(NAME), _store(std::move(store)), _env(std::move(env)) {
     _env.fillClocks();
     g_proxy = this;
+    SyncDatasVo::setUsernameSource([this] { return getUsername(); });
 }
 
 PlayerProxy::~PlayerProxy() {
     timers().cancel(_heartTimer);
     timers().cancel(_userRetryTimer);
-    if (g_proxy == this) g_proxy = nullptr;
+    if (g_proxy == this) {
+        g_proxy = nullptr;
+        SyncDatasVo::setUsernameSource(nullptr);
+    }
 }
 
 PlayerProxy* PlayerProxy::proxy() {
@@ -567,18 +571,19 @@ bool PlayerProxy::setUserConfigToSO(const std::string& key, const RemoteValue& v
     }
     logError("setUserConfigToSO cannot write the store of " + id + " key " + key);
     _pendingUserWrites[{id, key}] = value;
-    if (!_userRetryTimer || !timers().isActive(_userRetryTimer)) {
-        _userRetryTimer = timers().setTimeout(USER_STORE_RETRY_MS, [this] {
-            _userRetryTimer = 0;
-            retryUserWrites();
-            if (!_pendingUserWrites.empty())
-                _userRetryTimer = timers().setTimeout(USER_STORE_RETRY_MS, [this] {
-                    _userRetryTimer = 0;
-                    retryUserWrites();
-                });
-        });
-    }
+    scheduleUserRetry();
     return false;
+}
+
+void PlayerProxy::scheduleUserRetry() {
+    if (_userRetryTimer && timers().isActive(_userRetryTimer)) return;
+    // Keep trying while anything is pending: an outage longer than a retry or two must not lose
+    // the write when nothing else touches the store before the run ends.
+    _userRetryTimer = timers().setTimeout(USER_STORE_RETRY_MS, [this] {
+        _userRetryTimer = 0;
+        retryUserWrites();
+        if (!_pendingUserWrites.empty()) scheduleUserRetry();
+    });
 }
 
 void PlayerProxy::retryUserWrites() {

@@ -34,6 +34,8 @@ class PlayerProxy : public platform::mvc::Proxy {
     static constexpr const char* GC_LEADERBOARD_KEY = "GC_LEADERBOARD";
     static constexpr const char* CTR_USE_RING_KEY = "CTR_USE_RING";
     static constexpr int64_t USER_STORE_RETRY_MS = 5000;
+    // The PC edition's user type of a player on the social network's canvas page.
+    static constexpr int USER_TYPE_FACEBOOK_CAVANS = 1;
 
     PlayerProxy(std::shared_ptr<PlayerStore> store, PlayerEnv env = {});
     ~PlayerProxy() override;
@@ -160,6 +162,7 @@ class PlayerProxy : public platform::mvc::Proxy {
     void setLocalGameLeft(int32_t played);
     void recordRingChoice(bool value);
     void retryUserWrites();
+    void scheduleUserRetry();
     RemoteValue leaderboard();
     void setLeaderboardValue(const std::string& key, int32_t value);
 

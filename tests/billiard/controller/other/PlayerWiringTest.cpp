@@ -39,6 +39,8 @@ TEST(PlayerWiring, WithoutTheModelsEverythingAnswersEmpty) {
     EXPECT_FALSE(e.getOperVal(12).has_value());
     auto err = PlayerWiring::bigErrorServices();
     EXPECT_FALSE(err.hasGame());
+    ASSERT_TRUE(err.saveErrorData);  // the report carries the game's rounds when there is a game
+    EXPECT_FALSE(err.saveErrorData(3).has_value());
 }
 
 TEST(PlayerWiring, ShareTextComesFromTheFeedRecord) {

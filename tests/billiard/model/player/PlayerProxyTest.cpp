@@ -183,6 +183,24 @@ TEST_F(PlayerData, UserStoreFailureNeverFallsBackToTheCommonStore) {
     EXPECT_EQ((remoteValueText(store->users[{"100900", "CUE_SELECTED"}])), "cue7");
 }
 
+TEST_F(PlayerData, UserStoreWriteOutlivesALongOutage) {
+    player->setSelf(user("100901"));
+    store->brokenUsers.insert("100901");
+    EXPECT_FALSE(player->setUserConfigToSO("CTR_USE_RING", RemoteValue(true)));
+    // Nothing else touches the store; the retries alone must get the value written.
+    for (int i = 0; i < 5; ++i) {
+        clock.advance(PlayerProxy::USER_STORE_RETRY_MS);
+        timers.runDue();
+    }
+    EXPECT_EQ(player->pendingUserWrites(), 1u);
+    store->brokenUsers.clear();
+    clock.advance(PlayerProxy::USER_STORE_RETRY_MS);
+    timers.runDue();
+    EXPECT_EQ(player->pendingUserWrites(), 0u);
+    EXPECT_EQ((remoteValueText(store->users[{"100901", "CTR_USE_RING"}])), "true");
+    EXPECT_EQ(store->common.count("CTR_USE_RING"), 0u);
+}
+
 TEST_F(PlayerData, UserStoreWithoutAnOwnRecord) {
     PlayerProxy bare(store, env());
     EXPECT_TRUE(bare.getUserConfigFromSO("CTR_USE_RING").isNone());

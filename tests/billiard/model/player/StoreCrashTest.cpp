@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -70,6 +71,33 @@ TEST_F(PlayerFixture, QueuedRecordsSurviveACrashOnDisk) {
     player->updateSelfAndClearPostedSyncDatas(nullptr, {}, ids);
     auto reopened = DatabasePlayerStore(openDb(dir));
     EXPECT_TRUE(reopened.getConfig("SYNC_DATAS").isNone());
+}
+
+// The same with the process really killed: no destructor runs, the database is never closed.
+TEST_F(PlayerFixture, QueuedRecordsSurviveAKilledProcess) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            auto db = openDb(dir);
+            auto p = std::make_shared<PlayerProxy>(std::make_shared<DatabasePlayerStore>(db), env());
+            facade().registerProxy(p);
+            p->initLocalSelf();
+            p->addSyncDatas({record(152, RemoteValue(std::string("200001,600;0,0,0")), "A"),
+                             record(231, RemoteValue(), "B")});
+            std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+    auto db = openDb(dir);
+    ASSERT_TRUE(db);
+    facade().clear();
+    player = std::make_shared<PlayerProxy>(std::make_shared<DatabasePlayerStore>(db), env());
+    player->initLocalSelf();
+    auto stored = player->storedSyncDatas();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]->hash(), "A");
+    EXPECT_EQ(stored[0]->datasText(), "200001,600;0,0,0");
+    EXPECT_EQ(stored[1]->hash(), "B");
+    EXPECT_EQ(stored[1]->ownerUserId, "2001");
 }
 
 TEST(DatabasePlayerStore, UserStoresAreSeparateFromTheCommonStore) {

@@ -309,3 +309,26 @@ TEST(AddSyncDatasHash, GivenFromNameTypeWallClockAndRandom) {
     EXPECT_EQ(r->hash(), Md5::hex("Ann15110000.25"));
     EXPECT_EQ(r->ownerUserId, "2001");
 }
+
+TEST(SyncDatasVoInitHash, TakesTheOwnNameAndForgetsAPlayerDataThatIsGone) {
+    VarevedGameFacade::getInstance().clear();
+    platform::VirtualClock clock;
+    platform::TimerService timers(clock);
+    auto store = std::make_shared<MemoryPlayerStore>();
+    SyncDatasVo before;
+    {
+        PlayerEnv e;
+        e.timers = &timers;
+        e.localUserId = [] { return std::string("2001"); };
+        e.localUsername = [] { return std::string("Ann"); };
+        PlayerProxy p(store, e);
+        p.initLocalSelf();
+        before.initHash();
+    }
+    // With the player data gone the name is empty, never read from a dead object.
+    SyncDatasVo after;
+    after.initHash();
+    EXPECT_EQ(before.hash().size(), 32u);
+    EXPECT_EQ(after.hash().size(), 32u);
+    EXPECT_NE(before.hash(), after.hash());
+}

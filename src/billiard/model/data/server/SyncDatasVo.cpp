@@ -28,6 +28,21 @@ void SyncDatasVo::initHash(const std::string& username) {
     initHash(username, platform::MainLoop::instance().nowMs(), wallClockMs(), randomUnit());
 }
 
+namespace {
+std::function<std::string()>& usernameSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+void SyncDatasVo::setUsernameSource(std::function<std::string()> source) {
+    usernameSource() = std::move(source);
+}
+
+void SyncDatasVo::initHash() {
+    initHash(usernameSource() ? usernameSource()() : std::string());
+}
+
 bool SyncDatasVo::datasIsText() const {
     return datas.type() == RemoteValue::Type::String;
 }

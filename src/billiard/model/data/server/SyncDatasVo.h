@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class SyncDatasVo {
     void initHash(const std::string& username, int64_t msSinceStart, int64_t wallMs, double random);
     // The same with the running clocks and a fresh random number.
     void initHash(const std::string& username);
+    // The same with the own user name of the player data (empty before it exists).
+    void initHash();
+    // Where initHash() takes the own user name from; the player data installs itself.
+    static void setUsernameSource(std::function<std::string()> source);
 
     // The AMF form. The owner goes along only into the local store, never to the server.
     RemoteValue toAmf(bool withOwner) const;
