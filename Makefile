@@ -38,7 +38,10 @@ fuzz:
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DORVANTA_CLANG=ON -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD)-fuzz.configure.log 2>&1 || (cat $(BUILD)-fuzz.configure.log; exit 1)
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@for f in $(BUILD)-fuzz/bin/fuzz_*; do echo "== $$f"; $$f -max_total_time=20 -rss_limit_mb=2048 || exit 1; done
+	@# Each target starts from the seeds in fuzz/<name>/seeds (when present) in a scratch corpus.
+	@for f in $(BUILD)-fuzz/bin/fuzz_*; do n=$${f##*/fuzz_}; c=$(BUILD)-fuzz/corpus/$$n; mkdir -p $$c; \
+	  if [ -d fuzz/$$n/seeds ]; then cp -r fuzz/$$n/seeds/. $$c/; fi; \
+	  echo "== $$f"; $$f -max_total_time=20 -rss_limit_mb=2048 $$c || exit 1; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -68,9 +68,10 @@ function(orvanta_tests)
   target_link_libraries(${name} PRIVATE orvanta_flags ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The test environment goes through `env` as the program's launcher: gtest_discover_tests
   # splits a list-valued ENVIRONMENT property into stray property names, and the launcher also
-  # applies to the discovery run itself.
+  # applies to the discovery run itself. Stores a test opens with default options land in the
+  # build folder, never in the user's own data folder.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC")
+    "env;ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC;ORVANTA_DATA_DIR=${CMAKE_BINARY_DIR}/test-data;ORVANTA_KEY_FILE=${CMAKE_BINARY_DIR}/test-data/store.key")
   if(T_LABELS)
     list(GET T_LABELS 0 _label)  # one label a program; a list would be split the same way
   else()
