@@ -123,6 +123,9 @@ std::vector<BallSimpleDataVo> readLayout(const json& root) {
 std::vector<HittingBallVo> readShots(const json& root) {
     const json& shots = field(root, "shots", "input");
     if (!shots.is_array()) throw BadInput("\"shots\" must be a list");
+    // A whole game is a few hundred shots; far more is not a replay but a way to keep us busy.
+    if (shots.size() > SimCli::MAX_SHOTS)
+        throw BadInput("more than " + std::to_string(SimCli::MAX_SHOTS) + " shots");
     std::vector<HittingBallVo> out;
     for (size_t i = 0; i < shots.size(); ++i) {
         const json& s = shots[i];
@@ -170,6 +173,8 @@ billiard::SimRunResult playOnTable(const std::vector<BallSimpleDataVo>& layout,
     uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
     BallPtr cue;
     for (size_t i = 0; i < layout.size(); ++i) {
+        // Plain red and yellow balls come from a shared pool under any number; keep the layout's.
+        PoolDatas::balls[i]->setNumber(layout[i].number);
         PoolDatas::balls[i]->setState(layout[i].state);
         if (layout[i].number == 0) cue = PoolDatas::balls[i];
     }
@@ -293,6 +298,7 @@ std::string aim(const json& root) {
     uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
     BallPtr cue;
     for (size_t i = 0; i < layout.size(); ++i) {
+        PoolDatas::balls[i]->setNumber(layout[i].number);
         PoolDatas::balls[i]->setState(layout[i].state);
         if (layout[i].number == 0) cue = PoolDatas::balls[i];
     }
@@ -354,6 +360,8 @@ SimCliResult SimCli::run(const std::string& command, const std::string& input) {
     try {
         if (command != "resim" && command != "table" && command != "aim")
             throw BadInput("unknown command \"" + command + "\"");
+        if (input.size() > MAX_INPUT_BYTES)
+            throw BadInput("input larger than " + std::to_string(MAX_INPUT_BYTES) + " bytes");
         json root;
         try {
             root = json::parse(input);

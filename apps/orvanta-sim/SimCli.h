@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orvanta_sim {
@@ -15,6 +16,10 @@ struct SimCliResult {
 // runs compare byte for byte.
 class SimCli {
   public:
+    static constexpr std::size_t MAX_SHOTS = 10000;
+    // Larger inputs are refused before they are parsed.
+    static constexpr std::size_t MAX_INPUT_BYTES = 16u << 20;
+
     static SimCliResult run(const std::string& command, const std::string& input);
 };
 

@@ -1,7 +1,5 @@
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "SimCli.h"
@@ -11,18 +9,23 @@ int main(int argc, char** argv) {
         std::cerr << "usage: orvanta-sim resim|table|aim [input.json]  (stdin when no file is given)\n";
         return 2;
     }
+    // Stop reading just past the size limit, so that an endless source (a pipe, /dev/zero) cannot
+    // hold the tool; SimCli then refuses the oversized input.
     std::string input;
+    auto readAll = [&input](std::istream& in) {
+        char buf[65536];
+        while (input.size() <= orvanta_sim::SimCli::MAX_INPUT_BYTES && in.read(buf, sizeof buf).gcount() > 0)
+            input.append(buf, static_cast<std::size_t>(in.gcount()));
+    };
     if (argc == 3 && std::string(argv[2]) != "-") {
         std::ifstream in(argv[2], std::ios::binary);
         if (!in) {
             std::cerr << "error: cannot read " << argv[2] << "\n";
             return 2;
         }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        input = ss.str();
+        readAll(in);
     } else {
-        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        readAll(std::cin);
     }
     orvanta_sim::SimCliResult r = orvanta_sim::SimCli::run(argv[1], input);
     if (r.status != 0) {

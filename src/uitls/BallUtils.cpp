@@ -216,9 +216,11 @@ BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBal
         b->setState(BallData::nSTATE_IN_PLAY);
         balls.push_back(b);
     }
+    // An injected source that breaks its [0, 1) promise must not index outside the rack.
+    auto position = [count](double u) { return std::clamp(Math2::toInt(u * count), 0, count - 1); };
     for (int i = 0; i < count; ++i) {
-        const int a = Math2::toInt(rng.next() * count);
-        const int b = Math2::toInt(rng.next() * count);
+        const int a = position(rng.next());
+        const int b = position(rng.next());
         std::swap(balls[a], balls[b]);
     }
     for (int i = 0; i < count; ++i) {

@@ -170,6 +170,10 @@ TEST_F(BallUtilsTest, RackLayout) {
         EXPECT_GE(vo.balls[10]->positionX(), 455 + 4 * 20.784609690826528 - 1e-9);
         EXPECT_LT(vo.balls[10]->positionX(), 455 + 4 * 20.784609690826528 + 0.00001 + 1e-9);
         EXPECT_EQ(vo.balls[13]->positionY(), 189 + 48 - 72);
+        // Row x by repeated addition of the row spacing.
+        const double rowX[4] = {455, 475.7846096908265, 496.56921938165306, 517.3538290724796};
+        const int rowOf[10] = {0, 1, 1, 2, 2, 2, 3, 3, 3, 3};
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(vo.balls[i]->positionX(), rowX[rowOf[i]]) << i;
         PoolDatas::releaseBallDatas(vo.balls);
         PoolDatas::releaseBallData(vo.guideBall);
     }
@@ -180,6 +184,23 @@ TEST_F(BallUtilsTest, RackLayout) {
     PoolDatas::releaseBallDatas(ra.balls);
     BallsDataVo rb = BallUtils::init8Balls(nullptr, &b);
     for (size_t i = 0; i < 15; ++i) EXPECT_EQ(rb.balls[i]->number(), order[i]);
+}
+
+// A source that breaks its [0, 1) promise (returns 1, or NaN) still gives a full rack.
+class EdgeSource : public common::IRandomSource {
+  public:
+    double next() override { return (n++ % 2) ? 1.0 : std::nan(""); }
+    int n = 0;
+};
+
+TEST_F(BallUtilsTest, RackFromASourceOutsideItsRangeStaysInside) {
+    EdgeSource src;
+    BallsDataVo vo = BallUtils::init8Balls(nullptr, &src);
+    ASSERT_EQ(vo.balls.size(), 15u);
+    std::set<int> numbers;
+    for (auto& b : vo.balls) numbers.insert(b->number());
+    EXPECT_EQ(numbers.size(), 15u);
+    EXPECT_EQ(vo.balls[4]->number(), 8);
 }
 
 TEST_F(BallUtilsTest, RackFromSnapshots) {

@@ -50,6 +50,9 @@ void BallData::move(double time) {
 
 void BallData::rotate(double time) {
     const double len = std::sqrt(w_.x * w_.x + w_.y * w_.y + w_.z * w_.z);
+    // A spin whose squares underflow or overflow has no usable axis; a NaN would stay in the
+    // orientation for good.
+    if (!(len > 0) || !std::isfinite(len)) return;
     common::Vector3D axis{w_.x / len, w_.y / len, w_.z / len};
     common::SimpleMatrix3D m;
     m.rotationMatrix(axis, len * time);

@@ -225,6 +225,54 @@ TEST(SimCli, BadInputIsOneLineAndStatusTwo) {
     EXPECT_EQ(fine.status, 0) << fine.err;
 }
 
+TEST(SimCli, PlainBallsKeepTheirLayoutNumbersRunAfterRun) {
+    // Red and yellow balls share one pool whatever their number; the second run reuses the first
+    // run's red ball 3 for its red ball 7.
+    auto input = [](int number) {
+        return R"({"balls": [{"number": 0, "positionX": 100, "positionY": 100}, {"number": )" +
+               std::to_string(number) +
+               R"(, "renderType": 2, "positionX": 300, "positionY": 300}], "shots": [{"power": 1, )"
+               R"("velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 100, "y": 100}}]})";
+    };
+    for (const char* command : {"table", "resim"}) {
+        ASSERT_EQ(SimCli::run(command, input(3)).status, 0) << command;
+        auto r = SimCli::run(command, input(7));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("{\"number\": 7, \"state\": 1, \"renderType\": 2"), std::string::npos)
+            << command << r.out;
+        EXPECT_EQ(r.out, SimCli::run("resim", input(7)).out) << command;
+    }
+    const std::string aimInput =
+        R"({"balls": [{"number": 0, "positionX": 100, "positionY": 100}, {"number": 9, "renderType": 3, )"
+        R"("positionX": 200, "positionY": 100}], "direction": {"x": 1, "y": 0}, "power": 0})";
+    ASSERT_EQ(SimCli::run("aim", R"({"balls": [{"number": 0, "positionX": 100, "positionY": 100}, )"
+                                 R"({"number": 4, "renderType": 3, "positionX": 300, "positionY": 300}], )"
+                                 R"("direction": {"x": 1, "y": 0}, "power": 0})")
+                  .status,
+              0);
+    auto a = SimCli::run("aim", aimInput);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_NE(a.out.find("\"hitBallNumber\": 9,"), std::string::npos) << a.out;
+}
+
+TEST(SimCli, OversizedInputsAreRefused) {
+    const std::string okShot =
+        R"({"power": 0, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}})";
+    std::string shots = okShot;
+    for (std::size_t i = 0; i < SimCli::MAX_SHOTS; ++i) shots += ", " + okShot;
+    const std::string tooMany =
+        R"({"balls": [{"number": 0, "positionX": 200, "positionY": 200}], "shots": [)" + shots + "]}";
+    auto r = SimCli::run("resim", tooMany);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("shots"), std::string::npos) << r.err;
+    // Whitespace alone past the limit: refused before any parsing.
+    std::string huge(SimCli::MAX_INPUT_BYTES + 1, ' ');
+    huge[0] = '{';
+    auto h = SimCli::run("resim", huge);
+    EXPECT_EQ(h.status, 2);
+    EXPECT_NE(h.err.find("larger"), std::string::npos) << h.err;
+}
+
 TEST(SimCli, ShortestRoundTripNumbers) {
     auto r = SimCli::run(
         "resim",

@@ -87,6 +87,18 @@ TEST(BallData, RotateTurnsOrientationAboutTheSpinAxis) {
     EXPECT_EQ(b.rotation().n33, 1);
 }
 
+TEST(BallData, RotateWithoutAUsableAxisKeepsTheOrientation) {
+    // Spins whose squares underflow to zero or overflow to infinity.
+    for (double w : {1e-170, 1e200}) {
+        BallData b(1, 12);
+        b.setW(w, 0, 0);
+        b.rotate(0.033);
+        EXPECT_EQ(b.rotation().n11, 1) << w;
+        EXPECT_EQ(b.rotation().n22, 1) << w;
+        EXPECT_EQ(b.rotation().n23, 0) << w;
+    }
+}
+
 TEST(BallData, UpdateVisualBallHandsTheViewOneStepOfRolling) {
     BallData b(1, 12);
     b.updateVisualBall();  // no view: nothing happens

@@ -213,6 +213,8 @@ TEST_F(SimTest, WithoutGeometryNothingIsSteppedOrReplayed) {
     b->setVelocity(100, 0);
     EXPECT_FALSE(CollisionEngine::step({b}, 0.033, nullptr, nullptr));
     EXPECT_EQ(CollisionEngine::findFirstCollisionBallIn({b}, *b), nullptr);
+    // Run on its own, this is the first use of the slots, which take their radius from the geometry.
+    EXPECT_FALSE(SimCollisionEngine::updateAllVelocity(0.033));
 }
 
 TEST_F(SimTest, GlobalBallSetIsNotTouched) {
