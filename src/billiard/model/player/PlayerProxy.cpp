@@ -698,7 +698,14 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
         case 301:
         case 302: {
             AmfFields task(d.datas);
-            if (!task.isObject()) break;  // already in its text form
+            if (!task.isObject()) {
+                // A text is the form a stored record already has; anything else cannot be paid
+                // or reported with its progress.
+                if (!d.datasIsText())
+                    logError("SYNC " + std::to_string(d.dataType) +
+                             " without a task record: " + remoteValueText(d.datas));
+                break;
+            }
             const int32_t id = task.i32("id");
             const int32_t complete = task.i32("completeVal");
             if (complete >= task.i32("targetVal")) {

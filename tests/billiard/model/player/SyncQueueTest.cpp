@@ -145,6 +145,13 @@ TEST_F(SyncQueue, CompletedTaskIsPaidOnceWhenQueued) {
     auto d = record(302, RemoteValue(daily), "D");
     player->addSyncDatas({d});
     EXPECT_EQ(d->datasText(), "2,1,1700000000");
+
+    // A bare task id carries neither progress nor target: nothing is paid and it is logged.
+    errors.clear();
+    player->addSyncDatas({record(301, RemoteValue(7), "N")});
+    EXPECT_EQ(normalPaid, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("SYNC 301 without a task record"), std::string::npos);
 }
 
 TEST_F(SyncQueue, Returned141SetsTheLocalGamesOfToday) {
