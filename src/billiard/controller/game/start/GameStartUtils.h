@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/vo/BallSimpleDataVo.h"
+
+namespace billiard {
+
+// The match start sequences and the start-up helpers.
+class GameStartUtils {
+public:
+    static constexpr std::int64_t CLOSE_DIALOG_DELAY_MS = 500;
+    static constexpr std::int64_t TIME_MODE_SCENE_DELAY_MS = 100;
+    static constexpr std::int64_t REPORT_TIMEOUT_MS = 15000;
+    static constexpr std::int64_t LIBRARY_TIMEOUT_MS = 30000;
+    static constexpr const char* ASSET_QUERY = "?1.24.1_160423_1_";
+
+    using Balls = std::optional<std::vector<BallSimpleDataVo>>;
+
+    static void startNormalGame(const Balls& balls, bool hideStartgameDialog, bool startGame, bool randomBall = false);
+    static void startTimeModeGame(const Balls& balls, bool showStartDialog = true);
+
+    // The device performance test and the two-step device report of the time-mode start.
+    static void testPerform();
+    static double skipTestPerform();
+    static void postAnalyics();
+    static const std::string& postAns2() { return _postAns2; }
+    static void resetForTests() { _postAns2.clear(); }
+
+    static bool checkHasEnoughCoins(const std::string& roomType, const std::string& position);
+    static EnterGameVo genEnterGameVoByRoomType(const std::string& roomType);
+    static bool isOnlineVsFriend(const EnterGameVo& vo);
+    static bool isCreateVsFriendRoomUser(const EnterGameVo& vo);
+    static void updateCueVelo(double diffVal, int zoomLevel = 1);
+
+    // Loads the libraries in order; finishFunc runs once when all loaded. A library that fails
+    // or does not answer within LIBRARY_TIMEOUT_MS ends the loading: errorFunc gets its name.
+    static void loadInitAssets(const std::vector<std::string>& list, std::function<void()> finishFunc,
+                               std::function<void(const std::string&)> errorFunc = nullptr,
+                               const std::string& pcPrefix = {}, const std::string& dateText = {});
+
+    // a.b.c as a * 1e9 + b * 1e7 + c * 1e5 in 64 bits (versions from 2.15 on do not fit 32);
+    // -1 on error.
+    static std::int64_t getVerInt(const std::string& verStr);
+    static int getIOSMainVer(const std::string& osText);
+    static std::optional<std::string> getIOSFullVer(const std::string& osText);
+
+private:
+    static void closeStartDialogsLater();
+    static std::string _postAns2;
+};
+
+}  // namespace billiard

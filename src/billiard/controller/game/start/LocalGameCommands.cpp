@@ -1,0 +1,227 @@
+#include "billiard/controller/game/start/LocalGameCommands.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/CC.h"
+#include "billiard/configs/SC.h"
+#include "billiard/controller/game/start/GameStartUtils.h"
+#include "billiard/controller/game/start/StartServices.h"
+#include "billiard/model/game/MatchServices.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/TableProxy.h"
+#include "billiard/model/game/TopTipsVo.h"
+#include "common/math/Math2.h"
+#include "uitls/BallUtils.h"
+
+namespace billiard {
+
+namespace {
+
+using F = VarevedGameFacade;
+using json = nlohmann::json;
+
+int intOf(const json& obj, const char* key, int fallback = 0) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return fallback;
+    return common::Math2::toInt(it->get<double>());
+}
+
+double realOf(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+std::vector<int> intList(const json& v) {
+    std::vector<int> out;
+    if (!v.is_array()) return out;
+    for (const auto& e : v)
+        if (e.is_number()) out.push_back(common::Math2::toInt(e.get<double>()));
+    return out;
+}
+
+void showTopTips(const std::string& text) {
+    TopTipsVo tips;
+    tips.tipsTxt = text;
+    VarevedGameFacade::getInstance().sendNotification(F::SHOW_TOP_TIPS, tips);
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+        text.replace(p, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
+    auto& svc = MatchServices::current();
+    auto& ss = StartServices::current();
+    auto saved = svc.getLocalGameData();
+    if (saved && (!saved->is_object() || !saved->contains("balls") || !(*saved)["balls"].is_array() ||
+                  (*saved)["balls"].size() != 16)) {
+        svc.clearLocalGameData();
+        saved.reset();
+    }
+    if (!saved) {
+        sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
+        const int trick = note.bodyOr<int>(0);
+        if (trick > 0) ss.showPlayTrick(trick);
+        return;
+    }
+    const json& s = *saved;
+    std::string roomType = s.contains("roomType") && s["roomType"].is_string() ? s["roomType"].get<std::string>()
+                                                                               : std::to_string(intOf(s, "roomType"));
+    EnterGameVo vo = EnterGameVo::forRoom(static_cast<std::uint32_t>(common::Math2::toUint(std::strtod(roomType.c_str(), nullptr))), true,
+                                          ss.getBetByRoomType(roomType));
+    if (s.contains("gameType")) vo.gameType = intOf(s, "gameType", vo.gameType);
+    NormalGameDataProxy::clearGameData();
+    NormalGameDataProxy::initGameData(vo);
+    auto* game = NormalGameDataProxy::proxy();
+    if (!game) {
+        svc.logError("CheckLocalGameCommand", "no 8-ball model to resume into");
+        svc.clearLocalGameData();
+        sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
+        return;
+    }
+    if (auto it = s.find("useAimTools"); it != s.end() && it->is_array()) game->setLocalGameAimTools(intList(*it));
+    game->setRobotLevel(intOf(s, "robot"));
+    if (auto it = s.find("hitCounts"); it != s.end() && it->is_object()) {
+        const json& h = *it;
+        game->setTotalHittingBallCountAsExistGame(h.contains("2") ? intOf(h, "2") : 0);
+    }
+    game->setComboBallDatasAtRestoreGame(intOf(s, "currCombo"), intOf(s, "maxCombo"));
+    ss.useComputerAsOpponent();
+    std::map<std::string, std::vector<int>> fouls;
+    if (auto it = s.find("fouls"); it != s.end() && it->is_object())
+        for (auto f = it->begin(); f != it->end(); ++f) fouls[f.key()] = intList(f.value());
+    game->initFaultCountAsEnterExistGame(fouls);
+    if (auto it = s.find("closeDatas"); it != s.end() && it->is_array() && !it->empty() && (*it)[0].is_number())
+        game->close8Ball(0, (*it)[0].get<double>() == 0 ? 0 : 1);
+    std::vector<BallSimpleDataVo> balls;
+    for (const auto& b : s["balls"]) {
+        BallSimpleDataVo v;
+        if (!b.is_object()) continue;
+        v.number = intOf(b, "number");
+        v.state = intOf(b, "state", BallData::nSTATE_IN_PLAY);
+        if (v.state == BallData::nSTATE_IN_PLAY) {
+            v.positionX = realOf(b, "x");
+            v.positionY = realOf(b, "y");
+        }
+        balls.push_back(v);
+    }
+    GameStartUtils::startNormalGame(balls, false, true, true);
+}
+
+void Init8BallsCommand::execute(const platform::mvc::Notification& note) {
+    const auto* snapshots = note.bodyAs<std::vector<BallSimpleDataVo>>();
+    auto layout = uitls::BallUtils::init8Balls(snapshots && !snapshots->empty() ? snapshots : nullptr);
+    if (auto* table = TableProxy::tableProxy())
+        table->initBalls(static_cast<int>(layout.balls.size()), layout.balls, layout.guideBall);
+    else
+        PoolDatas::setBalls(layout.balls, layout.guideBall);
+}
+
+void RandomRollTableBallsCommand::execute(const platform::mvc::Notification& note) {
+    (void)note;
+    for (const auto& b : PoolDatas::balls) {
+        if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY) continue;
+        const double a = common::Math2::random(200, -200, 2);
+        const double c = common::Math2::random(200, -200, 2);
+        if (a == 0 && c == 0) continue;  // no axis to turn about
+        b->setW(a, c, 0);
+        b->rotate(0.5);
+        b->wReset();
+    }
+}
+
+void ReplayGameCommand::execute(const platform::mvc::Notification& note) {
+    auto& ss = StartServices::current();
+    auto& svc = MatchServices::current();
+    auto* game = AbstractGameDataProxy::proxy();
+    if (!game) return;
+    EnterGameVo room = game->currEnterGameVo();
+    const std::string roomType = room.roomTypeStr();
+    const auto* over = note.bodyAs<GameOverVo>();
+    const bool wasOnline = over && !over->isLocal;
+    const int min = ss.getMinCoinByRoomType(roomType);
+    if (ss.selfCoins() < min) {
+        if (ss.selfCoins() > CC::MIN_COIN()) {
+            auto r = ss.roomByType(roomType);
+            if (r && r->multipleMode)
+                showTopTips(replaceAll(svc.text("topTipNotCoinMultiple"), "{val}", std::to_string(min)));
+            else
+                showTopTips(svc.text("topTipNotCoin"));
+        } else {
+            sendNotification(F::UNSHOW_ALL_DIALOG);
+            sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
+            sendNotification(F::SHOW_BREAK_DIALOG, "GameOver_" + roomType);
+        }
+        if (wasOnline) ss.socketDisconnect();
+        return;
+    }
+    if (room.isLocalGame) {
+        if (ss.hearts() >= 1) {
+            room.isResetGame = false;
+            sendNotification(F::UNSHOW_ALL_DIALOG);
+            sendNotification(F::ENTER_GAME_BY_TYPE, room);
+            AbstractGameDataProxy::clearGameData();
+        } else {
+            showTopTips(replaceAll(svc.text("heartLowTips"), "{val}", svc.text("heartName")));
+        }
+        return;
+    }
+    if (GameStartUtils::isOnlineVsFriend(room)) {
+        EnterGameVo friendRoom;  // the new, empty vs-friend request
+        if (ss.isVfCreater()) {
+            sendNotification(F::CREATE_VS_FRIEND_ROOM, friendRoom);
+            return;
+        }
+        friendRoom.entryCode = room.entryCode;
+        if (!ss.socketConnected() && ss.socketLastCloseCode() == 67) {
+            sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+            showTopTips(svc.text("vfCreaterQuit"));
+            return;
+        }
+        sendNotification(F::JOIN_VS_FRIEND_ROOM, friendRoom);
+        return;
+    }
+    sendNotification(F::ENTER_GAME_BY_TYPE, room);
+}
+
+void GiveUpLocalGameCommand::execute(const platform::mvc::Notification& note) {
+    (void)note;
+    auto* game = AbstractGameDataProxy::proxy();
+    if (!game || !game->isLocalGame()) return;
+    auto& ss = StartServices::current();
+    const std::string roomType = game->currEnterGameVo().roomTypeStr();
+    const auto tools = game->localGameAimTools();
+    const std::string toolText = std::to_string(tools[0]) + "," + std::to_string(tools[1]) + "," + std::to_string(tools[2]);
+    auto rec = std::make_shared<SyncDatasVo>();
+    if (ss.isLocalMulitRoom(roomType)) {
+        auto* normal = NormalGameDataProxy::proxy();
+        const long long multiple = normal ? normal->getCurrMultiple() : 0;
+        const long long cost = (multiple + 10) * ss.getBetByRoomType(roomType);
+        rec->dataType = SC::SYNC_TYPE_POST_GIVE_UP_LOCAL_MULTIP_GAME;
+        rec->datas = RemoteValue(roomType + "," + std::to_string(cost) + ";" + toolText);
+    } else {
+        rec->dataType = SC::SYNC_TYPE_POST_GIVE_UP_LOCAL_GAME;
+        rec->datas = RemoteValue(roomType + ";" + toolText);
+    }
+    game->clearLocalGameAimTools();
+    ss.addSyncDatas({rec});
+    sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+}
+
+void registerStartCommands(platform::mvc::Facade& facade) {
+    facade.registerCommand<CheckLocalGameCommand>(F::CHECK_LOCAL_GAME_DATA);
+    facade.registerCommand<Init8BallsCommand>(F::INIT_8_BALL_GAME_BALLS);
+    facade.registerCommand<RandomRollTableBallsCommand>(F::RANDOM_ROLL_TABLE_BALLS);
+    facade.registerCommand<ReplayGameCommand>(F::REPLAY_GAME);
+    facade.registerCommand<GiveUpLocalGameCommand>(F::GIVE_UP_LOCAL_GAME);
+}
+
+}  // namespace billiard
