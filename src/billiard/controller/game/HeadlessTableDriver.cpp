@@ -61,7 +61,11 @@ std::vector<std::string> HeadlessTableDriver::listNotificationInterests() const 
             F::HITTING_BALL,
             F::BEGIN_HITTING_BALL,
             F::GAME_OVER,
-            F::RESUME_GAME};
+            F::RESUME_GAME,
+            F::UPDATE_SELF_CUB,
+            F::UPDATE_OPPONENT_CUB,
+            F::APP_DEACTIVATE,
+            F::APP_ACTIVATE};
 }
 
 void HeadlessTableDriver::handleNotification(const platform::mvc::Notification& note) {
@@ -115,6 +119,24 @@ void HeadlessTableDriver::handleNotification(const platform::mvc::Notification& 
         StartHittingBallWithVoCommand::killHitDelays();
     } else if (name == F::RESUME_GAME) {
         _gameOver = false;
+    } else if (name == F::UPDATE_SELF_CUB || name == F::UPDATE_OPPONENT_CUB) {
+        // A cue change counts for the seat that is shooting.
+        const std::uint32_t seat = name == F::UPDATE_SELF_CUB ? 0 : 1;
+        const auto* cueId = note.bodyAs<std::string>();
+        if (game && cueId && game->currPlayer() == seat) {
+            game->setCueDatas(*cueId);
+            if (auto* f = facade()) {
+                f->sendNotification(F::SET_MAX_SPIN, game->maxSpin());
+                f->sendNotification(F::SET_MAX_POW, game->maxPow());
+            }
+        }
+    } else if (name == F::APP_DEACTIVATE) {
+        if (game) {
+            auto now = platform::MainLoop::instance().nowMs();
+            game->setPassGameTime(game->passGameTime() + static_cast<int>(now - game->startGameTime()));
+        }
+    } else if (name == F::APP_ACTIVATE) {
+        if (game && game->isLocalGame() && !game->isGameOver()) game->setPassGameTime(game->passGameTime());
     }
 }
 

@@ -247,6 +247,33 @@ TEST_F(HeadlessTurnsTest, BrokenRecordsNeverReachTheTable) {
     EXPECT_FALSE(driver->isRunning());
 }
 
+TEST_F(HeadlessTurnsTest, ClockPausesWhileTheAppIsAway) {
+    rack(2);
+    start(LOCAL_ROOM);
+    facade().sendNotification(F::START_PLAY_GAME);
+    loop.advance(10000);
+    facade().sendNotification(F::APP_DEACTIVATE);
+    loop.advance(60000);  // away for a minute
+    facade().sendNotification(F::APP_ACTIVATE);
+    loop.advance(5000);
+    EXPECT_NEAR(game->gameTime(), 15000, 100);
+}
+
+TEST_F(HeadlessTurnsTest, CueChangeOfTheShootingSeatSetsTheLimits) {
+    svc.cues["cue9"] = {0, 0, 4, 6};
+    rack(2);
+    start(FRIEND_ROOM);
+    facade().sendNotification(F::START_PLAY_GAME);
+    ASSERT_TRUE(runUntilTurn());
+    ASSERT_EQ(game->currPlayer(), 0u);
+    facade().sendNotification(F::UPDATE_OPPONENT_CUB, std::string("cue9"));
+    EXPECT_EQ(game->maxPow(), 115);  // not the shooting seat
+    facade().sendNotification(F::UPDATE_SELF_CUB, std::string("cue9"));
+    EXPECT_EQ(game->maxPow(), 120);
+    EXPECT_EQ(*recorder->lastBody<int>(F::SET_MAX_SPIN), 6);
+    EXPECT_EQ(*recorder->lastBody<int>(F::SET_MAX_POW), 120);
+}
+
 TEST_F(HeadlessTurnsTest, GameOverStopsTheTableAndTheShow) {
     rack(3);
     start(LOCAL_ROOM);
