@@ -176,6 +176,7 @@ billiard::SimRunResult playOnTable(const std::vector<BallSimpleDataVo>& layout,
         // Plain red and yellow balls come from a shared pool under any number; keep the layout's.
         PoolDatas::balls[i]->setNumber(layout[i].number);
         PoolDatas::balls[i]->setState(layout[i].state);
+        if (layout[i].state == BallData::nSTATE_IN_POCKET) PoolDatas::balls[i]->dropPocket();
         if (layout[i].number == 0) cue = PoolDatas::balls[i];
     }
     for (const HittingBallVo& r : shots) {

@@ -73,7 +73,9 @@ SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
     for (size_t i = 0; i < datas.size(); ++i) {
         BallData& s = *slots_[i];
         s.setNumber(datas[i].number);
-        s.setState(datas[i].state);
+        // A ball the layout already has in a pocket drops before the first step, as the table's
+        // tick would drop it; only balls this replay sends down are reported as pocketed.
+        s.setState(datas[i].state == BallData::nSTATE_IN_POCKET ? BallData::nSTATE_POCKETED : datas[i].state);
         s.setRenderType(datas[i].renderType);
         s.setPosition(datas[i].positionX, datas[i].positionY);
         s.setLast_position();

@@ -255,6 +255,19 @@ TEST(SimCli, PlainBallsKeepTheirLayoutNumbersRunAfterRun) {
     EXPECT_NE(a.out.find("\"hitBallNumber\": 9,"), std::string::npos) << a.out;
 }
 
+TEST(SimCli, ABallAlreadyInAPocketIsNotReportedAsPocketedByTheShot) {
+    const std::string input =
+        R"({"balls": [{"number": 0, "positionX": 100, "positionY": 100}, )"
+        R"({"number": 5, "state": 2, "positionX": 28, "positionY": 29}], "shots": [{"power": 1, )"
+        R"("velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 100, "y": 100}}]})";
+    for (const char* command : {"resim", "table"}) {
+        auto r = SimCli::run(command, input);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"pocketed\": []"), std::string::npos) << command << r.out;
+        EXPECT_EQ(r.out.find("\"number\": 5"), std::string::npos) << command << r.out;
+    }
+}
+
 TEST(SimCli, OversizedInputsAreRefused) {
     const std::string okShot =
         R"({"power": 0, "velocity": {"x": 1, "y": 0}, "guideBallPosition": {"x": 200, "y": 200}})";
