@@ -8,7 +8,7 @@
 
 namespace billiard {
 
-// The low-level pieces of the record strings: hexadecimal forms of big-endian doubles and words,
+// The low-level parts of the record strings: hexadecimal forms of big-endian doubles and words,
 // and strict field splitting and number parsing. Strings come from other players and servers,
 // so every reader here reports failure instead of guessing.
 class RecordCodec {
