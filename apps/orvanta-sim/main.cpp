@@ -4,7 +4,29 @@
 
 #include "SimCli.h"
 
+#ifdef ORVANTA_SIM_MATCH
+#include <vector>
+
+#include "billiard/controller/game/simmatch/SimMatch.h"
+#endif
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "match") {
+#ifdef ORVANTA_SIM_MATCH
+        std::string error;
+        auto options = billiard::SimMatch::parseArgs(std::vector<std::string>(argv + 2, argv + argc), error);
+        if (!options) {
+            std::cerr << "error: " << error << "\n"
+                      << "usage: orvanta-sim match --seed N [--level L] [--mode 8ball|time] [--games K]\n";
+            return 2;
+        }
+        std::cout << billiard::SimMatch::run(*options);
+        return 0;
+#else
+        std::cerr << "error: match needs the full build (this one is headless)\n";
+        return 2;
+#endif
+    }
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: orvanta-sim resim|table|aim [input.json]  (stdin when no file is given)\n";
         return 2;
