@@ -88,11 +88,22 @@ void BallMovedFinishCommand::execute(const platform::mvc::Notification& note) {
             sendNotification(F::NEXT_ROUND, next);
             break;
         }
-        case 20:
-            svc.calls.push_back("trickBallMoveFinish");
+        case 20: {
+            if (auto over = svc.trickCheckGameOver()) {
+                sendNotification(F::TRICK_GAME_OVER, *over);
+                break;
+            }
+            NextRoundVo next;
+            next.nextRoundUserId = "0";
+            next.nextRoundIsFreeBall = game->getTotalHittingBallCount() == 0 && svc.trickIsFreeBall();
+            next.isFromData = svc.trickWatchReview();
+            next.fouls = std::vector<int>{};
+            next.hittingBallCount = game->getTotalHittingBallCount() + 1;
+            sendNotification(F::NEXT_ROUND, next);
             break;
+        }
         case 30:
-            svc.calls.push_back("reviewBallMoveFinish");
+            svc.reviewBallMoveFinish();
             break;
         default:
             break;

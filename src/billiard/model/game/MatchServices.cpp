@@ -144,6 +144,15 @@ void MatchServices::trickAddInPocketBall(const BallData& ball) {
     calls.push_back("trickAddInPocketBall " + std::to_string(ball.number()));
 }
 
+std::optional<int> MatchServices::trickCheckGameOver() {
+    calls.push_back("trickCheckGameOver");
+    return trickGameOverType;
+}
+
+void MatchServices::reviewBallMoveFinish() {
+    calls.push_back("reviewBallMoveFinish");
+}
+
 void MatchServices::logError(const std::string& tag, const std::string& message) {
     errors.push_back(tag + ": " + message);
     if (echoErrors) DebugMediator::error(tag, message);

@@ -91,6 +91,12 @@ class MatchServices {
     virtual void timeModeGuideBallInPocket(const BallInPocketVo& vo);
     virtual void timeModeTargetBallInPocket(const BallInPocketVo& vo);
     virtual void trickAddInPocketBall(const BallData& ball);
+    // The trick attempt at a rest: its game-over type when the attempt is over, else none.
+    virtual std::optional<int> trickCheckGameOver();
+    virtual bool trickIsFreeBall() const { return trickFreeBall; }
+    virtual bool trickWatchReview() const { return trickWatching; }
+    // A review replay at a rest: play the next recorded shot or end the replay.
+    virtual void reviewBallMoveFinish();
 
     // Logger (category "error"); kept in `errors` as well.
     virtual void logError(const std::string& tag, const std::string& message = {});
@@ -112,6 +118,9 @@ class MatchServices {
     nlohmann::json store = nlohmann::json::object();
     std::map<std::string, std::string> texts;
     bool echoErrors = true;
+    std::optional<int> trickGameOverType;
+    bool trickFreeBall = false;
+    bool trickWatching = false;
 
     std::vector<std::string> calls;
     std::vector<std::string> errors;

@@ -546,6 +546,33 @@ TEST_F(RefereeTest, TimeModePotFlags) {
     EXPECT_EQ(BallInPocketCommand::timeModePot(*b5).pocketNumber, 0);
 }
 
+TEST_F(RefereeTest, OtherGameKindsHandTheRestToTheirModels) {
+    svc.rooms["201001"] = {};
+    game->initGame(EnterGameVo::forRoom(201001, true));
+    svc.trickFreeBall = true;
+    svc.trickWatching = true;
+    facade().sendNotification(F::BALL_MOVED_FINISH, 0);
+    const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->nextRoundUserId, "0");
+    EXPECT_TRUE(next->nextRoundIsFreeBall);  // before the first shot only
+    EXPECT_TRUE(next->isFromData);
+    svc.trickGameOverType = 3;
+    facade().sendNotification(F::BALL_MOVED_FINISH, 1);
+    EXPECT_EQ(*recorder->lastBody<int>(F::TRICK_GAME_OVER), 3);
+
+    svc.rooms["119806"] = {};
+    game->initGame(EnterGameVo::forRoom(119806, true));
+    game->addFaultByType(1);
+    facade().sendNotification(F::BALL_MOVED_FINISH, 4);
+    EXPECT_TRUE(recorder->lastBody<NextRoundVo>(F::NEXT_ROUND)->nextRoundIsFreeBall);
+
+    svc.rooms["301001"] = {};
+    game->initGame(EnterGameVo::forRoom(301001, true));
+    facade().sendNotification(F::BALL_MOVED_FINISH, 4);
+    EXPECT_EQ(svc.calls.back(), "reviewBallMoveFinish");
+}
+
 TEST_F(RefereeTest, PotsOutsideAGameAreIgnored) {
     facade().sendNotification(F::BALL_IN_POCKET, ball(3));
     facade().sendNotification(F::BALL_MOVED_FINISH, 3);
