@@ -582,11 +582,12 @@ void PlayerProxy::scheduleUserRetry() {
     _userRetryTimer = timers().setTimeout(USER_STORE_RETRY_MS, [this] {
         _userRetryTimer = 0;
         retryUserWrites();
-        if (!_pendingUserWrites.empty()) scheduleUserRetry();
+        if (!_pendingUserWrites.empty() || _queueUnsaved) scheduleUserRetry();
     });
 }
 
 void PlayerProxy::retryUserWrites() {
+    if (_queueUnsaved) writeStoredQueue(readStoredQueue());
     for (auto it = _pendingUserWrites.begin(); it != _pendingUserWrites.end();) {
         if (_store->setUserConfig(it->first.first, it->first.second, it->second))
             it = _pendingUserWrites.erase(it);
@@ -629,7 +630,15 @@ void PlayerProxy::writeStoredQueue(const std::vector<SyncDatasVoPtr>& queue) {
         for (const auto& s : queue) items.push_back(s->toAmf(true));
         v = makeRemoteList(std::move(items));
     }
-    if (!_store->setConfig(SYNC_DATAS_KEY, v)) logError("setConfigToSO SYNC_DATAS write failed");
+    if (_store->setConfig(SYNC_DATAS_KEY, v)) {
+        _queueUnsaved = false;
+        return;
+    }
+    // The store keeps the value readable for this run; write it again until it reaches the disk,
+    // or a restart would find records missing whose coins were already taken.
+    logError("setConfigToSO SYNC_DATAS write failed");
+    _queueUnsaved = true;
+    scheduleUserRetry();
 }
 
 std::vector<SyncDatasVoPtr> PlayerProxy::storedSyncDatas() {

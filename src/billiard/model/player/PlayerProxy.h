@@ -129,6 +129,8 @@ class PlayerProxy : public platform::mvc::Proxy {
     // the common store, which every account on the device reads.
     bool setUserConfigToSO(const std::string& key, const RemoteValue& value);
     size_t pendingUserWrites() const { return _pendingUserWrites.size(); }
+    // The stored queue could not be written out; it is written again until it is.
+    bool syncQueueUnsaved() const { return _queueUnsaved; }
 
     // ---- the sync queue
     enum class SyncOrigin { OwnPost, Carrier };
@@ -197,6 +199,7 @@ class PlayerProxy : public platform::mvc::Proxy {
 
     std::map<std::pair<std::string, std::string>, RemoteValue> _pendingUserWrites;
     platform::TimerId _userRetryTimer = 0;
+    bool _queueUnsaved = false;
 };
 
 }  // namespace billiard

@@ -100,6 +100,30 @@ TEST_F(PlayerFixture, QueuedRecordsSurviveAKilledProcess) {
     EXPECT_EQ(stored[1]->ownerUserId, "2001");
 }
 
+// A write the database refused is not left to the next queued record: the queue reaches the disk
+// once the database takes writes again, before the process dies.
+TEST_F(PlayerFixture, ARefusedQueueWriteReachesTheDiskBeforeAKill) {
+    TempDir dir;
+    EXPECT_EXIT(
+        {
+            auto db = openDb(dir);
+            auto p = std::make_shared<PlayerProxy>(std::make_shared<DatabasePlayerStore>(db), env());
+            facade().registerProxy(p);
+            p->initLocalSelf();
+            db->setQueryOnly(true);
+            p->addSyncDatas({record(151, RemoteValue(std::string("200001;0,0,0")), "Q")});
+            db->setQueryOnly(false);
+            clock.advance(PlayerProxy::USER_STORE_RETRY_MS);
+            timers.runDue();
+            std::_Exit(p->syncQueueUnsaved() ? 1 : 7);
+        },
+        ::testing::ExitedWithCode(7), "");
+    DatabasePlayerStore reopened(openDb(dir));
+    auto items = remoteListItems(reopened.getConfig("SYNC_DATAS"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(SyncDatasVo::fromAmf(items[0])->hash(), "Q");
+}
+
 TEST(DatabasePlayerStore, UserStoresAreSeparateFromTheCommonStore) {
     TempDir dir;
     DatabasePlayerStore s(openDb(dir));

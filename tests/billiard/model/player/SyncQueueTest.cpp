@@ -339,3 +339,26 @@ TEST(SyncDatasVoInitHash, TakesTheOwnNameAndForgetsAPlayerDataThatIsGone) {
     EXPECT_EQ(after.hash().size(), 32u);
     EXPECT_NE(before.hash(), after.hash());
 }
+
+TEST_F(SyncQueue, AQueueTheStoreRefusedIsWrittenAgainUntilItLands) {
+    store->commonWritesFail = true;
+    player->addSyncDatas({record(152, RemoteValue(std::string("200001,600;0,0,0")), "F")});
+    EXPECT_EQ(player->getCoins(), 400);  // the forfeit is taken, so the record must not be lost
+    EXPECT_TRUE(player->syncQueueUnsaved());
+    EXPECT_EQ(storedHashes(), Strings{"F"});  // still readable in this run
+    for (int i = 0; i < 3; ++i) {
+        const int before = store->commonWrites;
+        clock.advance(PlayerProxy::USER_STORE_RETRY_MS);
+        timers.runDue();
+        EXPECT_GT(store->commonWrites, before);  // tried again
+    }
+    store->commonWritesFail = false;
+    clock.advance(PlayerProxy::USER_STORE_RETRY_MS);
+    timers.runDue();
+    EXPECT_FALSE(player->syncQueueUnsaved());
+    const int settled = store->commonWrites;
+    clock.advance(10 * PlayerProxy::USER_STORE_RETRY_MS);
+    timers.runDue();
+    EXPECT_EQ(store->commonWrites, settled);  // nothing more to do
+    EXPECT_EQ(storedHashes(), Strings{"F"});
+}
