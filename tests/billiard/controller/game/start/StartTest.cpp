@@ -324,6 +324,37 @@ TEST_F(StartTest, PerformanceTest) {
     ss.drawRuns = 0;
     GameStartUtils::testPerform();
     EXPECT_EQ(ss.drawRuns, 0);
+
+    // A first-generation iPad stores its scale without a test run.
+    SC::setCLIENT_OS_VERSION(std::string(SC::_CLIENT_TYPE_IOS));
+    ss.os = "iPad1,1 OS 5";
+    svc.store = json::object();
+    GameStartUtils::resetForTests();
+    GameStartUtils::testPerform();
+    EXPECT_EQ(GameStartUtils::postAns2(), ":1.5");
+    EXPECT_EQ(svc.store["cn_BALL_SCALE"], 1.5);
+    EXPECT_EQ(ss.drawRuns, 0);
+    SC::setCLIENT_OS_VERSION(std::nullopt);
+}
+
+TEST_F(StartTest, TimeModeStartSequence) {
+    listen();
+    GameStartUtils::startTimeModeGame(std::nullopt, true);
+    EXPECT_NE(std::find(ss.calls.begin(), ss.calls.end(), "showTimeModeStartDialog"), ss.calls.end());
+    loop.advance(90, 10);
+    EXPECT_EQ(recorder->count(F::CHANGE_SCENE), 0u);
+    loop.advance(20, 10);
+    EXPECT_EQ(*recorder->lastBody<std::string>(F::CHANGE_SCENE), "GAMEMAIN_TIME");
+    EXPECT_EQ(recorder->count(F::INIT_8_BALL_GAME_BALLS), 1u);
+    EXPECT_EQ(recorder->count(F::START_PLAY_GAME), 0u);  // the dialog's play button starts it
+    // The replay button starts without the dialog.
+    recorder->clear();
+    GameStartUtils::startTimeModeGame(std::nullopt, false);
+    loop.advance(200, 10);
+    auto names = recorder->names();
+    auto play = std::find(names.begin(), names.end(), F::START_PLAY_GAME);
+    ASSERT_NE(play, names.end());
+    EXPECT_EQ(*(play + 1), F::START_TIMEMODE_GAME);
 }
 
 TEST_F(StartTest, DeviceReportRetriesAfterAFailureOrTimeOut) {
