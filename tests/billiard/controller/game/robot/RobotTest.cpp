@@ -278,6 +278,19 @@ TEST_F(RobotTest, OnlineMessagesAreCancelledOrDropped) {
     for (const auto& c : robotCalls()) EXPECT_EQ(c.rfind("sendHitBallWithComputer", 0), std::string::npos) << c;
 }
 
+TEST_F(RobotTest, DisconnectAndSceneChangeCancelTheMessages) {
+    for (const char* name : {F::SOCKET_DISCONNECT, F::CHANGE_SCENE, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY}) {
+        lay({344, 150}, {{1, 344, 250}}, 4, false, ONLINE_ROOM, false);
+        ASSERT_GE(RobotOnlineSender::pendingCount(), 1u) << name;
+        svc.calls.clear();
+        facade().sendNotification(name);
+        EXPECT_EQ(RobotOnlineSender::pendingCount(), 0u) << name;
+        loop.advance(7000, 50);
+        EXPECT_TRUE(robotCalls().empty()) << name;
+        AbstractGameDataProxy::clearGameData();
+    }
+}
+
 TEST(RobotConfigTest, ShortListsAreFilledAndLogged) {
     pugi::xml_document doc;
     doc.load_string(R"(<robotCofing aimJam="40" typePoint="0,1,2" aimTools=""><type val="0,0,5"/><type val="0,0,1,2,3,4"/></robotCofing>)");
