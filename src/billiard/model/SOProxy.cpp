@@ -1,5 +1,6 @@
 #include "billiard/model/SOProxy.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "billiard/configs/CC.h"
@@ -69,30 +70,75 @@ bool SOProxy::write(platform::SharedStore* store, const std::string& key, const 
 }
 
 bool SOProxy::setConfigToSO(const std::string& key, const platform::AmfValue& value) {
-    return write(_common.get(), key, value);
+    bool ok = write(_common.get(), key, value);
+    if (ok) retryPendingWrites();
+    return ok;
+}
+
+bool SOProxy::retryPendingWrites() {
+    bool clear = true;
+    auto flush = [&](platform::SharedStore& s) {
+        if (!s.hasPending()) return;
+        std::string err;
+        if (s.flush(&err)) {
+            ModelLog::info("SOProxy: pending values of " + s.name() + " written");
+        } else {
+            clear = false;
+        }
+    };
+    if (_common) flush(*_common);
+    for (auto& [id, s] : _users) {
+        if (s) flush(*s);
+    }
+    return clear;
 }
 
 std::shared_ptr<platform::SharedStore> SOProxy::userStore(const std::string& userId) {
-    if (!_db || userId.empty()) return nullptr;
+    // a user id that names the common store must not reach it
+    if (!_db || userId.empty() || userId == COMMON_STORE) return nullptr;
     auto& s = _users[userId];
     if (!s) s = _db->store(userId);
     return s;
 }
 
 platform::AmfValue SOProxy::getUserConfig(const std::string& userId, const std::string& key) {
+    // reads retry now and then only: a locked database must not stall every read
+    auto t = std::chrono::steady_clock::now();
+    if (t - _lastReadRetry >= std::chrono::seconds(5)) {
+        _lastReadRetry = t;
+        retryPendingWrites();
+    }
+    if (userId.empty()) {
+        ModelLog::error("getUserConfigFromSO Error 2 no user id for " + key);
+        return platform::AmfValue();
+    }
     auto s = userStore(userId);
-    if (!s) return getConfigFromSO(key);
+    if (!s) {
+        auto it = _userMemory.find({userId, key});
+        return it == _userMemory.end() ? platform::AmfValue() : it->second;
+    }
+    // the values this run set are still answered; the common store is never asked
+    if (!s->readable()) ModelLog::error("getUserConfigFromSO Error 1 cannot read the store of " + userId);
     return s->get(key).value_or(platform::AmfValue());
 }
 
 bool SOProxy::setUserConfig(const std::string& userId, const std::string& key,
                             const platform::AmfValue& value) {
+    // no account yet: nothing belongs to anybody, the installation's store takes it
+    if (userId.empty()) return setConfigToSO(key, value);
     auto s = userStore(userId);
-    if (!s) return setConfigToSO(key, value);
-    if (write(s.get(), key, value)) return true;
-    // keep it somewhere that may still reach storage
-    setConfigToSO(key, value);
-    return false;
+    if (!s) {
+        if (value.isNone()) {
+            _userMemory.erase({userId, key});
+        } else {
+            _userMemory[{userId, key}] = value;
+        }
+        ModelLog::error("setConfigToSO: no store for user " + userId + ", " + key + " kept for this run only");
+        return false;
+    }
+    bool ok = write(s.get(), key, value);
+    if (ok) retryPendingWrites();
+    return ok;
 }
 
 platform::AmfValue SOProxy::getUserConfigFromSO(const std::string& key) {

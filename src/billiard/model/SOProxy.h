@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +15,9 @@ namespace billiard {
 
 // The game's persistent local store: the common store "pool_config" and one store per user id.
 // Every write is stored before the call returns; a write that fails is logged, reported to the
-// caller and written again with the next write of that store.
+// caller, stays visible to reads and is written again at the next access of any store. A
+// player's value never goes to the common store nor is read from it, so one account's data
+// cannot reach another.
 class SOProxy : public platform::mvc::Proxy {
   public:
     static constexpr const char* NAME = "SOProxy";
@@ -94,8 +97,9 @@ class SOProxy : public platform::mvc::Proxy {
     // Null removes the key. False when storing failed (logged as "setConfigToSO").
     bool setConfigToSO(const std::string& key, const platform::AmfValue& value);
 
-    // The current player's store (by the user id source); an empty id or a store that cannot be
-    // opened falls back to the common store.
+    // The current player's store (by the user id source). Without a user id a write goes to the
+    // common store (nothing belongs to an account yet) and a read answers none; a user store that
+    // cannot be read or written keeps this run's values in memory and reports the failure.
     void setCurrentUserIdSource(std::function<std::string()> source) { _userId = std::move(source); }
     platform::AmfValue getUserConfigFromSO(const std::string& key);
     bool setUserConfigToSO(const std::string& key, const platform::AmfValue& value);
@@ -125,6 +129,8 @@ class SOProxy : public platform::mvc::Proxy {
     void setMuteSink(std::function<void(bool)> applyMute) { _applyMute = std::move(applyMute); }
 
     bool persistent() const { return _db != nullptr; }
+    // Writes what failed earlier; true when nothing is left pending.
+    bool retryPendingWrites();
     const std::shared_ptr<platform::StoreDatabase>& database() const { return _db; }
 
   private:
@@ -136,9 +142,12 @@ class SOProxy : public platform::mvc::Proxy {
     // user stores stay open for the run, so a failed write stays pending for the next one
     std::map<std::string, std::shared_ptr<platform::SharedStore>> _users;
     std::map<std::string, platform::AmfValue> _memory;  // when no database could be opened
+    // users' values that have no store to go to (no database, or an id no store may take)
+    std::map<std::pair<std::string, std::string>, platform::AmfValue> _userMemory;
     std::function<std::string()> _userId;
     std::function<std::string()> _takeDebugText;
     bool _debugSwitch = false;
+    std::chrono::steady_clock::time_point _lastReadRetry{};
     std::function<void(bool)> _applyMute;
 };
 

@@ -240,8 +240,21 @@ void Amf3Decoder::reset() {
     _strings.clear();
     _objects.clear();
     _complete.clear();
+    _weight.clear();
+    _visits = 0;
     _traits.clear();
     _textBytes = 0;
+}
+
+void Amf3Decoder::addObject(const AmfValue& v, bool complete, size_t weight) {
+    _objects.push_back(v);
+    _complete.push_back(complete);
+    _weight.push_back(weight);
+}
+
+void Amf3Decoder::completeObject(size_t slot, size_t visitsBefore) {
+    _complete[slot] = true;
+    _weight[slot] = _visits - visitsBefore + 1;  // what it holds, and itself
 }
 
 bool Amf3Decoder::fail(const std::string& why) {
@@ -311,6 +324,9 @@ bool Amf3Decoder::objectRef(uint32_t index, AmfValue& out) {
     // A reference back into a node still being read would make a cycle, which shared nodes
     // cannot free; stored and server records are trees, so it is refused.
     if (!_complete[index]) return fail("cyclic object reference " + std::to_string(index));
+    // the reference itself was counted by the caller
+    _visits += _weight[index] - 1;
+    if (_visits > _limits.maxNodes) return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
     const AmfValue& v = _objects[index];
     using T = AmfValue::Type;
     if (v.type() == T::Xml) {
@@ -337,8 +353,7 @@ bool Amf3Decoder::readTextNode(bool isDocument, AmfValue& out) {
     } else {
         out = AmfXml{std::move(text)};
     }
-    _objects.push_back(out);
-    _complete.push_back(true);
+    addObject(out, true);
     return true;
 }
 
@@ -350,6 +365,11 @@ bool Amf3Decoder::readObject(AmfValue& out, size_t depth) {
     if (!(h & 2)) {
         uint32_t index = h >> 2;
         if (index >= _traits.size()) return fail("unknown traits reference " + std::to_string(index));
+        // every object copies the names, so they count as text read again
+        size_t names = _traits[index].className.size();
+        for (const auto& n : _traits[index].sealed) names += n.size();
+        _textBytes += names;
+        if (_textBytes > _limits.maxTextBytes) return fail("decoded text exceeds limit");
         traits = _traits[index];
     } else if (h & 4) {
         traits.externalizable = true;
@@ -374,8 +394,8 @@ bool Amf3Decoder::readObject(AmfValue& out, size_t depth) {
     obj->dynamic = traits.dynamic;
     obj->externalizable = traits.externalizable;
     size_t slot = _objects.size();
-    _objects.emplace_back(obj);
-    _complete.push_back(false);
+    size_t before = _visits;
+    addObject(AmfValue(obj), false);
 
     if (traits.externalizable) {
         if (traits.className != kAmfArrayCollection && traits.className != kAmfObjectProxy) {
@@ -401,7 +421,7 @@ bool Amf3Decoder::readObject(AmfValue& out, size_t depth) {
             }
         }
     }
-    _complete[slot] = true;
+    completeObject(slot, before);
     out = AmfValue(obj);
     return true;
 }
@@ -413,6 +433,7 @@ bool Amf3Decoder::readValue(AmfValue& out) {
 
 bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
     if (depth >= _limits.maxDepth) return fail("nesting deeper than " + std::to_string(_limits.maxDepth));
+    if (++_visits > _limits.maxNodes) return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
     uint8_t marker;
     if (!readByte(marker)) return false;
     switch (Amf3Marker(marker)) {
@@ -459,8 +480,7 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             double ms;
             if (!readDouble(ms)) return false;
             out = AmfDate{ms};
-            _objects.push_back(out);
-            _complete.push_back(true);
+            addObject(out, true);
             return true;
         }
         case Amf3Marker::Array: {
@@ -470,8 +490,8 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             uint32_t count = h >> 1;
             auto arr = std::make_shared<AmfArray>();
             size_t slot = _objects.size();
-            _objects.emplace_back(arr);
-            _complete.push_back(false);
+            size_t before = _visits;
+            addObject(AmfValue(arr), false);
             for (;;) {
                 std::string key;
                 if (!readUtf8(key)) return false;
@@ -487,7 +507,7 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
                 if (!readValueAt(v, depth + 1)) return false;
                 arr->dense.push_back(std::move(v));
             }
-            _complete[slot] = true;
+            completeObject(slot, before);
             out = AmfValue(arr);
             return true;
         }
@@ -503,8 +523,7 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             b->bytes.assign(_data + _pos, _data + _pos + len);
             _pos += len;
             out = AmfValue(b);
-            _objects.push_back(out);
-            _complete.push_back(true);
+            addObject(out, true, 1 + len / 8);
             return true;
         }
         case Amf3Marker::VectorInt:
@@ -546,8 +565,7 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
                 }
                 out = AmfValue(v);
             }
-            _objects.push_back(out);
-            _complete.push_back(true);
+            addObject(out, true, 1 + count);
             return true;
         }
         case Amf3Marker::VectorObject: {
@@ -560,8 +578,8 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             auto v = std::make_shared<AmfVectorObject>();
             v->fixed = fixed != 0;
             size_t slot = _objects.size();
-            _objects.emplace_back(v);
-            _complete.push_back(false);
+            size_t before = _visits;
+            addObject(AmfValue(v), false);
             if (!readUtf8(v->typeName)) return false;
             if (!need(count, "object vector")) return false;
             v->items.reserve(count);
@@ -570,7 +588,7 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
                 if (!readValueAt(item, depth + 1)) return false;
                 v->items.push_back(std::move(item));
             }
-            _complete[slot] = true;
+            completeObject(slot, before);
             out = AmfValue(v);
             return true;
         }
@@ -585,15 +603,15 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             auto d = std::make_shared<AmfDictionary>();
             d->weakKeys = weak != 0;
             size_t slot = _objects.size();
-            _objects.emplace_back(d);
-            _complete.push_back(false);
+            size_t before = _visits;
+            addObject(AmfValue(d), false);
             d->entries.reserve(count);
             for (uint32_t i = 0; i < count; ++i) {
                 AmfValue k, v;
                 if (!readValueAt(k, depth + 1) || !readValueAt(v, depth + 1)) return false;
                 d->entries.emplace_back(std::move(k), std::move(v));
             }
-            _complete[slot] = true;
+            completeObject(slot, before);
             out = AmfValue(d);
             return true;
         }

@@ -68,6 +68,10 @@ struct AmfDecodeLimits {
     // Text copied out of the string table counts against this, so references cannot blow a small
     // input up into a huge one.
     size_t maxTextBytes = 64u << 20;
+    // Values as a reader walking the result meets them, a shared node counted at every reference:
+    // a few bytes of nested references to references would otherwise make a value whose walk
+    // (comparison, printing, conversion to records) never ends.
+    size_t maxNodes = 16u << 20;
 };
 
 // Reads values from untrusted bytes. Any fault (truncation, bad marker, unknown reference, a length
@@ -102,6 +106,9 @@ class Amf3Decoder {
     bool objectRef(uint32_t index, AmfValue& out);
     bool readTextNode(bool isDocument, AmfValue& out);
     bool readObject(AmfValue& out, size_t depth);
+    // weight: what a walk of the node meets (a referenced node counts that much again)
+    void addObject(const AmfValue& v, bool complete, size_t weight = 1);
+    void completeObject(size_t slot, size_t visitsBefore);
 
     const uint8_t* _data;
     size_t _size;
@@ -112,6 +119,8 @@ class Amf3Decoder {
     std::vector<std::string> _strings;
     std::vector<AmfValue> _objects;
     std::vector<bool> _complete;
+    std::vector<size_t> _weight;  // nodes a walk of each finished object meets
+    size_t _visits = 0;
     std::vector<Traits> _traits;
 };
 

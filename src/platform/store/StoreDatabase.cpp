@@ -110,7 +110,8 @@ std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::str
         return rows;
     }
     sqlite3_bind_text(st.s, 1, store.data(), int(store.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st.s) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
         const auto* v = static_cast<const uint8_t*>(sqlite3_column_blob(st.s, 1));
         int n = sqlite3_column_bytes(st.s, 1);
@@ -118,6 +119,11 @@ std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::str
         if (v && n > 0) r.value.assign(v, v + n);
         r.sealed = sqlite3_column_int(st.s, 2) != 0;
         rows.emplace(k ? k : "", std::move(r));
+    }
+    if (rc != SQLITE_DONE) {
+        // half a store read as all of it would let a reader write defaults over stored values
+        if (error) *error = sqlite3_errmsg(_db);
+        rows.clear();
     }
     return rows;
 }
@@ -176,10 +182,22 @@ std::shared_ptr<SharedStore> StoreDatabase::store(const std::string& name) {
         if (auto s = it->second.lock()) return s;
     }
     std::shared_ptr<SharedStore> s(new SharedStore(shared_from_this(), name));
+    load(*s);
+    _stores[name] = s;
+    return s;
+}
+
+bool StoreDatabase::load(SharedStore& s) {
+    const std::string& name = s._name;
     std::string err;
     auto rows = loadRows(name, &err);
-    if (!err.empty()) log("cannot read store " + name + ": " + err);
+    if (!err.empty()) {
+        log("cannot read store " + name + ": " + err);
+        return false;
+    }
     for (auto& [key, row] : rows) {
+        // set during this run while the rows could not be read: the newer value stays
+        if (s._values.count(key) || s._pending.count(key)) continue;
         std::vector<uint8_t> bytes = std::move(row.value);
         if (row.sealed) {
             std::string why;
@@ -197,14 +215,20 @@ std::shared_ptr<SharedStore> StoreDatabase::store(const std::string& name) {
             log("dropping unreadable value " + name + "/" + key + ": " + why);
             continue;
         }
-        if (!row.sealed && isProtected(key)) s->_plainCredentials.insert(key);
-        s->_values.emplace(key, std::move(*v));
+        if (!row.sealed && isProtected(key)) s._plainCredentials.insert(key);
+        s._values.emplace(key, std::move(*v));
     }
-    _stores[name] = s;
-    return s;
+    s._loaded = true;
+    return true;
+}
+
+bool SharedStore::readable() {
+    if (!_loaded) _db->load(*this);
+    return _loaded;
 }
 
 std::optional<AmfValue> SharedStore::get(const std::string& key) {
+    readable();
     auto it = _values.find(key);
     if (it == _values.end()) return std::nullopt;
     if (_plainCredentials.erase(key)) {

@@ -64,6 +64,9 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
         bool sealed = false;
     };
     std::map<std::string, Row> loadRows(const std::string& store, std::string* error);
+    // Reads the store's rows into it; keys it already holds keep their newer values. False when
+    // the rows could not be read.
+    bool load(SharedStore& s);
     // Writes every change in one transaction; none = delete.
     // True when the transaction committed. A credential that cannot be sealed is left out of it and
     // named in unsealed.
@@ -88,6 +91,9 @@ class SharedStore {
 
     // None when absent.
     std::optional<AmfValue> get(const std::string& key);
+    // False while the stored rows could not be read (tried again at each read); what this run
+    // set is still answered then, and sets still store their keys.
+    bool readable();
     // None (or a null value) makes the key absent. False, with the reason, when storing failed.
     bool set(const std::string& key, std::optional<AmfValue> value, std::string* error = nullptr);
     // Writes what is pending; true when nothing is left pending.
@@ -105,6 +111,7 @@ class SharedStore {
     std::map<std::string, AmfValue> _values;
     std::map<std::string, std::optional<AmfValue>> _pending;
     std::set<std::string> _plainCredentials;  // found in the clear; sealed at first read
+    bool _loaded = false;
 };
 
 }  // namespace platform

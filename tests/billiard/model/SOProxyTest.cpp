@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ModelTestSupport.h"
 #include "billiard/configs/CC.h"
@@ -120,7 +121,7 @@ TEST(SOProxy, CredentialKeysAreProtected) {
     EXPECT_EQ(so.getConfigFromSO(SOProxy::FACEBOOK_ACCESS_TOKEN).asString(), "TOKEN_fb_123456");
 }
 
-TEST(SOProxy, PerUserStoresAreSeparateAndFallBackToTheCommonStore) {
+TEST(SOProxy, PerUserStoresAreSeparateAndAnIdlessWriteGoesToTheCommonStore) {
     TempData data;
     SOProxy so(data.options());
     std::string user = "100123";
@@ -131,13 +132,15 @@ TEST(SOProxy, PerUserStoresAreSeparateAndFallBackToTheCommonStore) {
     EXPECT_EQ(so.getUserConfig("100123", SOProxy::CUE_SELECTED), AmfValue(std::string("cue7")));
     EXPECT_TRUE(so.getConfigFromSO(SOProxy::CUE_SELECTED).isNull());
 
-    // no current user: the common store answers
+    // no current user: a write goes to the common store, a read answers none
     user.clear();
     ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CTR_USE_RING, true));
     EXPECT_EQ(so.getConfigFromSO(SOProxy::CTR_USE_RING), AmfValue(true));
+    EXPECT_TRUE(so.getUserConfigFromSO(SOProxy::CTR_USE_RING).isNull());
 }
 
-TEST(SOProxy, AFailedUserWriteIsKeptInTheCommonStoreAndRetried) {
+// One account's values never reach the common store, where the next player would read them.
+TEST(SOProxy, AFailedUserWriteStaysWithItsUserAndIsWrittenByALaterWrite) {
     TempData data;
     LogCapture log;
     {
@@ -146,12 +149,65 @@ TEST(SOProxy, AFailedUserWriteIsKeptInTheCommonStoreAndRetried) {
         ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CUE_SELECTED, std::string("cue1")));
         so.database()->setQueryOnly(true);
         EXPECT_FALSE(so.setUserConfigToSO(SOProxy::CUE_SELECTED, std::string("cue2")));
+        ASSERT_FALSE(log.errors.empty());
+        EXPECT_EQ(log.errors.back().rfind("setConfigToSO", 0), 0u);
         EXPECT_EQ(so.getUserConfigFromSO(SOProxy::CUE_SELECTED), AmfValue(std::string("cue2")));
+        EXPECT_TRUE(so.getConfigFromSO(SOProxy::CUE_SELECTED).isNull());
+        EXPECT_TRUE(so.getUserConfig("400999", SOProxy::CUE_SELECTED).isNull());
+        EXPECT_FALSE(so.retryPendingWrites());
+
+        // a write of another store brings it home
         so.database()->setQueryOnly(false);
-        ASSERT_TRUE(so.setUserConfigToSO(SOProxy::CTR_USE_RING, true));
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::MUTE, true));
     }
     SOProxy so(data.options());
     EXPECT_EQ(so.getUserConfig("100123", SOProxy::CUE_SELECTED), AmfValue(std::string("cue2")));
+    EXPECT_TRUE(so.getConfigFromSO(SOProxy::CUE_SELECTED).isNull());
+}
+
+TEST(SOProxy, AUserStoreThatCannotBeReadDoesNotAnswerFromTheCommonStore) {
+    TempData data;
+    {
+        SOProxy so(data.options());
+        ASSERT_TRUE(so.setUserConfig("100123", SOProxy::CUE_SELECTED, std::string("mine")));
+    }
+    LogCapture log;
+    SOProxy so(data.options());
+    // a guest's value in the installation's store
+    ASSERT_TRUE(so.setConfigToSO(SOProxy::CUE_SELECTED, std::string("guest")));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(so.database()->path().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE kv RENAME TO kv_away", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(so.getUserConfig("100123", SOProxy::CUE_SELECTED).isNull());
+    bool reported = false;
+    for (const auto& e : log.errors) reported |= e.rfind("getUserConfigFromSO Error 1", 0) == 0;
+    EXPECT_TRUE(reported);
+
+    ASSERT_EQ(sqlite3_exec(raw, "ALTER TABLE kv_away RENAME TO kv", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(so.getUserConfig("100123", SOProxy::CUE_SELECTED), AmfValue(std::string("mine")));
+}
+
+TEST(SOProxy, UserValuesWithoutAStoreStayWithTheirUser) {
+    LogCapture log;
+    SOProxy memoryOnly(std::shared_ptr<platform::StoreDatabase>{});
+    TempData data;
+    SOProxy withDb(data.options());
+    struct Case {
+        SOProxy* so;
+        const char* user;
+    };
+    // no database at all; an id that names the common store
+    for (const Case& c : {Case{&memoryOnly, "100123"}, Case{&withDb, SOProxy::COMMON_STORE}}) {
+        SCOPED_TRACE(c.user);
+        EXPECT_FALSE(c.so->setUserConfig(c.user, SOProxy::CUE_SELECTED, std::string("cue9")));
+        EXPECT_EQ(c.so->getUserConfig(c.user, SOProxy::CUE_SELECTED), AmfValue(std::string("cue9")));
+        EXPECT_TRUE(c.so->getUserConfig("400999", SOProxy::CUE_SELECTED).isNull());
+        EXPECT_TRUE(c.so->getConfigFromSO(SOProxy::CUE_SELECTED).isNull());
+        EXPECT_FALSE(c.so->setUserConfig(c.user, SOProxy::CUE_SELECTED, AmfValue()));
+        EXPECT_TRUE(c.so->getUserConfig(c.user, SOProxy::CUE_SELECTED).isNull());
+    }
+    EXPECT_FALSE(log.errors.empty());
 }
 
 TEST(SOProxy, WithoutADatabaseValuesLastTheRunAndWritesReportFailure) {

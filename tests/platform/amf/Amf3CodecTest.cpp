@@ -238,3 +238,54 @@ TEST(Amf3Codec, StringReferencesCannotAmplifyPastTheTextLimit) {
     limits.maxTextBytes = 200000;
     EXPECT_TRUE(decodeAmf3(b, &err, limits).has_value()) << err;
 }
+
+// A trait defined once with a long member name and then used by reference copies that name
+// into every object, so the names count against the text limit as well.
+TEST(Amf3Codec, TraitReferencesCannotAmplifyPastTheTextLimit) {
+    const size_t n = 2000;
+    Bytes b = {0x09};
+    b.push_back(uint8_t(0x80 | ((n << 1 | 1) >> 7)));
+    b.push_back(uint8_t((n << 1 | 1) & 0x7F));
+    b.push_back(0x01);
+    // first object: sealed trait with one 100-byte member name
+    for (uint8_t x : {0x0A, 0x13, 0x01, 0x81, 0x49}) b.push_back(x);
+    b.insert(b.end(), 100, 'm');
+    b.push_back(0x01);
+    for (size_t i = 1; i < n; ++i) {
+        for (uint8_t x : {0x0A, 0x01, 0x01}) b.push_back(x);  // traits reference 0
+    }
+    AmfDecodeLimits limits;
+    limits.maxTextBytes = 50000;
+    std::string err;
+    EXPECT_FALSE(decodeAmf3(b, &err, limits).has_value());
+    EXPECT_NE(err.find("text exceeds limit"), std::string::npos) << err;
+    limits.maxTextBytes = 400000;
+    auto v = decodeAmf3(b, &err, limits);
+    ASSERT_TRUE(v.has_value()) << err;
+    EXPECT_EQ(v->asArray()->dense.back().asObject()->sealed.at(0).first, std::string(100, 'm'));
+}
+
+// Each array holds the previous one twice by reference: 40 levels are a few hundred bytes
+// whose walk would meet 2^40 nodes.
+TEST(Amf3Codec, NestedReferencesCannotBuildAValueTooLargeToWalk) {
+    auto chain = [](int levels) {
+        // one outer array (object 0) holding [7] (object 1) and then level i (object i + 1):
+        // [level i-1, level i-1], both by reference
+        Bytes b = {0x09, uint8_t(((levels + 1) << 1) | 1), 0x01, 0x09, 0x03, 0x01, 0x04, 0x07};
+        for (int i = 1; i <= levels; ++i) {
+            for (uint8_t x : {0x09, 0x05, 0x01, 0x09, i << 1, 0x09, i << 1}) b.push_back(uint8_t(x));
+        }
+        return b;
+    };
+    AmfDecodeLimits limits;
+    limits.maxNodes = 100000;
+    std::string err;
+    EXPECT_FALSE(decodeAmf3(chain(40), &err, limits).has_value());
+    EXPECT_NE(err.find("nodes"), std::string::npos) << err;
+    // ten levels meet a few thousand nodes: fine, and the sharing is kept
+    auto v = decodeAmf3(chain(10), &err, limits);
+    ASSERT_TRUE(v.has_value()) << err;
+    const auto& top = v->asArray()->dense;
+    ASSERT_EQ(top.size(), 11u);
+    EXPECT_EQ(top[10].asArray()->dense[0].node(), top[9].node());
+}

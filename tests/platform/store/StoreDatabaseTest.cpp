@@ -207,6 +207,38 @@ TEST_F(StoreTest, UnreadableRowsAreDroppedWithALogLine) {
     EXPECT_NE(_log.front().find("bad"), std::string::npos);
 }
 
+// A store whose rows cannot be read must not look empty for good: a reader would write its
+// defaults over the stored values. It is read again once the rows can be read.
+TEST_F(StoreTest, AStoreThatCannotBeReadIsReadAgainLaterAndKeepsNewerValues) {
+    {
+        auto s = openDb()->store("100123");
+        ASSERT_TRUE(s->set("CUE_SELECTED", std::string("cue1")));
+        ASSERT_TRUE(s->set("CUE_HAVE", int32_t(3)));
+    }
+    auto db = openDb();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((_dir / "stores.sqlite").c_str(), &raw), SQLITE_OK);
+    auto exec = [&](const char* sql) { return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(exec("ALTER TABLE kv RENAME TO kv_away"), SQLITE_OK);
+    auto s = db->store("100123");
+    EXPECT_FALSE(s->readable());
+    EXPECT_FALSE(s->get("CUE_HAVE"));
+    ASSERT_FALSE(_log.empty());
+    EXPECT_NE(_log.front().find("cannot read store 100123"), std::string::npos);
+    // set while unreadable: kept, and newer than what the file holds
+    EXPECT_FALSE(s->set("CUE_SELECTED", std::string("cue2")));
+
+    ASSERT_EQ(exec("ALTER TABLE kv_away RENAME TO kv"), SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_TRUE(s->readable());
+    EXPECT_EQ(s->get("CUE_HAVE").value(), AmfValue(int32_t(3)));
+    EXPECT_EQ(s->get("CUE_SELECTED").value(), AmfValue(std::string("cue2")));
+    EXPECT_TRUE(s->flush());
+    s.reset();
+    db.reset();
+    EXPECT_EQ(openDb()->store("100123")->get("CUE_SELECTED").value(), AmfValue(std::string("cue2")));
+}
+
 TEST(KeyFileSource, MakesAUserOnlyKeyAndKeepsIt) {
     fs::path dir = fs::temp_directory_path() / ("orv_key_" + std::to_string(::getpid()));
     fs::remove_all(dir);
