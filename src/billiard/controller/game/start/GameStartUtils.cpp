@@ -9,6 +9,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/SC.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/GAActionVo.h"
@@ -296,6 +297,19 @@ void GameStartUtils::loadInitAssets(const std::vector<std::string>& list, std::f
             });
     };
     (*loadNext)();
+}
+
+void GameStartUtils::initVerData(const std::string& verConfig, const std::string& verLang,
+                                 const std::string& verMobile, int userType) {
+    const std::string os = SC::CLIENT_OS_VERSION().value_or("");
+    if (CC::IS_PC_VER()) {
+        CC::setClientVerStr(CC::composeFullVerStr(os, std::to_string(userType), 3, verConfig, verLang, CC::LANG(),
+                                                  "160423_1", false));
+    } else {
+        CC::setClientVerStr(CC::composeFullVerStr(os, std::to_string(CC::clientDeviceType()), 3, verConfig, verLang,
+                                                  CC::LANG(), verMobile, !CC::IS_IOS_VER()));
+    }
+    CC::setClientVerInt(getVerInt(SC::VERSION_STR));
 }
 
 std::int64_t GameStartUtils::getVerInt(const std::string& verStr) {

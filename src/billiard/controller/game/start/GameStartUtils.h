@@ -44,6 +44,10 @@ public:
                                std::function<void(const std::string&)> errorFunc = nullptr,
                                const std::string& pcPrefix = {}, const std::string& dateText = {});
 
+    // Sets the client's version text and number from the loaded files' versions.
+    static void initVerData(const std::string& verConfig, const std::string& verLang, const std::string& verMobile,
+                            int userType = 0);
+
     // a.b.c as a * 1e9 + b * 1e7 + c * 1e5 in 64 bits (versions from 2.15 on do not fit 32);
     // -1 on error.
     static std::int64_t getVerInt(const std::string& verStr);

@@ -298,6 +298,25 @@ TEST_F(StartTest, VersionNumbersDoNotWrap) {
     EXPECT_EQ(GameStartUtils::getIOSFullVer("iPhone OS 7.1.2").value_or(""), "7.1.2");
 }
 
+TEST_F(StartTest, ClientVersion) {
+    SC::setCLIENT_OS_VERSION(std::string("1"));
+    CC::setClientDeviceType(22);
+    CC::setLANG("en");
+    CC::setIsPcVer(false);
+    GameStartUtils::initVerData("160324", "150411", "150411");
+    EXPECT_EQ(CC::clientFullVerStr(), "1.24.1_1.22.3_160324.150411:en.150411_1");
+    EXPECT_EQ(CC::clientVerInt(), 1240100000);
+    SC::setCLIENT_OS_VERSION(std::string(SC::_CLIENT_TYPE_IOS));
+    CC::setClientDeviceType(12);
+    GameStartUtils::initVerData("160324", "150411", "150411");
+    EXPECT_EQ(CC::clientFullVerStr(), "1.24.1_2.12.3_160324.150411:en.150411");
+    CC::setIsPcVer(true);
+    GameStartUtils::initVerData("160324", "150411", "150411", 0);
+    EXPECT_EQ(CC::clientFullVerStr(), "1.24.1_2.0.3_160324.150411:en.160423_1");
+    CC::setIsPcVer(false);
+    SC::setCLIENT_OS_VERSION(std::nullopt);
+}
+
 TEST_F(StartTest, PerformanceTest) {
     struct Case {
         std::vector<double> seconds;
