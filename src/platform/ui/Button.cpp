@@ -141,8 +141,12 @@ void Button::layoutContent() {
             if (own.height > 0) skin->setScaleY(h / own.height);
         }
     }
+    // Without a skin of its own a disabled button is drawn faded.
+    _skinHolder->setAlpha(_state == State::Disabled && !_disabled ? 0.5f : 1.f);
     setActualSize(w, h);
     placeLabel(paddingLeft, 0, w - paddingLeft - paddingRight, h);
+    if (_state == State::Disabled && !_hasDisabledFormat) _field->setAlpha(0.6f);
+    else _field->setAlpha(1.f);
 }
 
 }  // namespace platform

@@ -193,12 +193,20 @@ void TextInput::layoutContent() {
     _field->setPosition(padding, padding);
     _caret->setVisible(hasFocus());
     float lineH = _format.size * 1.2f;
-    float tw = _text.empty() ? 0 : std::min(_field->textWidth(), w - 2 * padding);
     _caret->setSize(std::max(1.f, _format.size / 10), lineH);
     _caret->setColor(_format.color);
-    float caretY = padding + std::max(0.f, _field->textHeight() - lineH);
-    if (!_format.wordWrap) caretY = padding;
-    _caret->setPosition(padding + (_format.wordWrap ? 0 : tw) + 1, caretY);
+    // The caret follows the last glyph (the text may wrap onto several lines).
+    float cx = 0, cy = 0;
+    if (!_text.empty()) {
+        if (auto l = _field->layout(); l && !l->glyphs.empty()) {
+            const auto& g = l->glyphs.back().dest;
+            cx = g.x + g.width;
+            cy = std::max(0.f, g.y + g.height - lineH);
+        } else {
+            cx = _field->textWidth();
+        }
+    }
+    _caret->setPosition(padding + std::min(cx, w - 2 * padding) + 1, padding + cy);
     setActualSize(w, h);
 }
 

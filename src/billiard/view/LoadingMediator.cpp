@@ -1,0 +1,147 @@
+#include "billiard/view/LoadingMediator.h"
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/CC.h"
+#include "billiard/configs/TipsCfg.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/MainMediator.h"
+#include "common/utils/GlobeConfigUtils.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/gfx/AtlasLoader.h"
+
+namespace billiard {
+
+using F = VarevedGameFacade;
+using namespace platform;
+
+std::string LoadingMediator::pictureDir() {
+#ifdef ORVANTA_BUILD_ASSETS_DIR
+    return std::string(ORVANTA_BUILD_ASSETS_DIR) + "/library";
+#else
+    return "assets/library";
+#endif
+}
+
+namespace {
+std::shared_ptr<DisplayObject> picture(const std::string& name, float w, float h, uint32_t fallback) {
+    auto tex = AtlasLoader::loadPicture(LoadingMediator::pictureDir() + "/" + name + ".png");
+    if (tex) {
+        auto img = std::make_shared<Image>(tex);
+        img->setWidth(w);
+        img->setHeight(h);
+        return img;
+    }
+    return std::make_shared<Quad>(w, h, fallback);  // a plain bar when the picture is missing
+}
+std::shared_ptr<TextField> text(float w, float size, uint32_t color, const std::string& align) {
+    TextFormat f;
+    f.size = size;
+    f.color = color;
+    f.align = align;
+    f.bold = true;
+    return std::make_shared<TextField>(w, 0, "", f);
+}
+}  // namespace
+
+DisplayContainerPtr LoadingMediator::buildClip(bool pad) {
+    // Design sizes: the pad picture 1024 x 768, the phone one 320 x 180.
+    float W = pad ? 1024 : 320, H = pad ? 768 : 180, k = W / 1024;
+    auto clip = std::make_shared<Sprite>();
+    auto bg = picture(pad ? "loadingPad" : "loadingPhone", W, H, 0x0B3D2A);
+    bg->setName("bgPic");
+    clip->addChild(bg);
+    auto bar = std::make_shared<Sprite>();
+    bar->setName("progressSp");
+    float bw = 640 * k, bh = 26 * k;
+    auto barBg = picture("loadingBarBg", bw, bh, 0x202020);
+    barBg->setName("bg");
+    bar->addChild(barBg);
+    auto fill = picture("loadingBarFill", bw, bh, 0x39B54A);
+    fill->setName("proSp");
+    bar->addChild(fill);
+    auto num = text(bw, 18 * k < 9 ? 9 : 18 * k, 0xFFFFFF, "center");
+    num->setName("numberTxt");
+    num->setY(bh + 6 * k);
+    bar->addChild(num);
+    bar->setPosition((W - bw) / 2, H - (pad ? 150 : 150) * k);
+    clip->addChild(bar);
+    auto tips = text(W * 0.8f, 20 * k < 8 ? 8 : 20 * k, 0xE5E5E5, "center");
+    tips->setName("tipsTxt");
+    tips->setPosition(W * 0.1f, H - 70 * k);
+    clip->addChild(tips);
+    return clip;
+}
+
+LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root(root) {
+    bool pad = common::GlobeConfigUtils::isPad();
+    _clip = buildClip(pad);
+    double design = pad ? 1024 : 320;
+    double full = common::GlobeConfigUtils::fullScale() > 0 ? common::GlobeConfigUtils::fullScale() : 1;
+    float s = static_cast<float>(CC::STAGE_WIDTH() / design / full);
+    _clip->setScale(s);
+    _tips = dynamic_cast<TextField*>(_clip->getChildByName("tipsTxt"));
+    std::string err;
+    auto* bar = dynamic_cast<DisplayContainer*>(_clip->getChildByName("progressSp"));
+    _progress = common::ProgressView::create(bar ? std::static_pointer_cast<DisplayContainer>(bar->shared_from_this()) : nullptr,
+                                             true, &err);
+    if (!_progress) DebugMediator::error(err);
+    if (_progress) _progress->setPercent(0);
+    _clip->setName("load");
+    if (_root) _root->addChild(_clip);
+}
+
+void LoadingMediator::updateLoadingPercent(uint32_t percent) {
+    VarevedGameFacade::getInstance().sendNotification(F::UPDATE_LOADING_PRECENT, percent);
+}
+
+std::vector<std::string> LoadingMediator::listNotificationInterests() const {
+    return {F::UPDATE_LOADING_PRECENT, F::TIPS_READY, F::CHANGE_SCENE, F::SHOW_BANNER_AD};
+}
+
+bool LoadingMediator::hintsRunning() const { return _tipsTimer && common::TimerUtils::isLive(*_tipsTimer); }
+
+void LoadingMediator::handleNotification(const platform::mvc::Notification& note) {
+    const std::string& n = note.name();
+    if (n == F::UPDATE_LOADING_PRECENT) {
+        uint32_t p = 0;
+        if (auto* u = note.bodyAs<uint32_t>()) p = *u;
+        else if (auto* i = note.bodyAs<int>(); i && *i > 0) p = static_cast<uint32_t>(*i);
+        if (p > _percent) {
+            _percent = p;
+            if (_progress) _progress->setPercent(p);
+        }
+    } else if (n == F::TIPS_READY) {
+        if (!_tips || hintsRunning()) return;
+        TextField* tips = _tips;
+        _tipsTimer = common::TimerUtils::getTimerByCount(5000, 0, [tips](const std::vector<std::any>&) {
+            tips->setText(TipsCfg::getTipByType("3"));
+        });
+    } else if (n == F::CHANGE_SCENE) {
+        std::weak_ptr<LoadingMediator> self = weak_from_this();
+        common::TimerUtils::delay(500, [self] {
+            if (auto s = self.lock()) s->removeScreen();
+        });
+    } else if (n == F::SHOW_BANNER_AD) {
+        if (MainMediator::inLoadingScene()) {
+            common::TimerUtils::delay(100, [] { VarevedGameFacade::getInstance().sendNotification(F::HIDE_BANNER_AD); });
+        }
+    }
+}
+
+void LoadingMediator::clear() {
+    common::TimerUtils::releaseTimer(_tipsTimer);
+    _tipsTimer.reset();
+}
+
+void LoadingMediator::removeScreen() {
+    clear();
+    _clip->removeFromParent();
+    if (_root) {
+        if (auto* left = _root->getChildByName("load")) _root->removeChild(left);
+    }
+    auto& f = VarevedGameFacade::getInstance();
+    if (f.hasMediator(NAME)) f.removeMediator(NAME);
+}
+
+}  // namespace billiard

@@ -1,0 +1,264 @@
+#include "billiard/view/MainMediator.h"
+
+#include <algorithm>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/model/data/client/MoveErrorVo.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/dialog/TopTipsVo.h"
+#include "common/event/BaseEvent.h"
+#include "common/event/CollisionErrorData.h"
+#include "common/event/EventCenter.h"
+#include "common/fui/utils/FUIUtils.h"
+#include "common/fui/utils/Gpu2DUtils.h"
+#include "common/fui/utils/ImagePool.h"
+#include "common/utils/ScreenUtils.h"
+
+namespace billiard {
+
+using F = VarevedGameFacade;
+using platform::mvc::Notification;
+
+std::function<std::shared_ptr<platform::mvc::Mediator>()> MainMediator::tableMediatorFactory;
+std::function<void(const std::string&)> MainMediator::urlOpener;
+std::function<float()> MainMediator::xStartSource;
+
+namespace {
+std::string g_currScene = MainMediator::LOADING;
+MainMediator* g_mediator = nullptr;
+const char* SCENE_ORDER[] = {MainMediator::LOBBY, MainMediator::GAMEMAIN_NORMAL, MainMediator::GAMEMAIN_TIME,
+                             MainMediator::GAMEMAIN_WATCH_REVIEW, MainMediator::GAMEMAIN_TRICKSHOT_EDIT,
+                             MainMediator::GAMEMAIN_TRICKSHOT_PLAY};
+bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+}  // namespace
+
+std::map<std::string, MainMediator::SceneFactory>& MainMediator::sceneFactories() {
+    static std::map<std::string, SceneFactory> f;
+    return f;
+}
+
+const std::vector<std::string>& MainMediator::layerNames() {
+    static const std::vector<std::string> names = {"_layerGame",     "_layerEdit",     "_layerLoginBg", "_layerLobby",
+                                                   "_layerDialog",   "_layerTopTips",  "_layerDebug",   "_layerImgDebug"};
+    return names;
+}
+
+MainMediator::MainMediator(std::shared_ptr<Gpu2DMain> root) : Mediator(NAME), _root(std::move(root)) {
+    if (!_root) _root = std::make_shared<Gpu2DMain>();
+    for (auto& n : layerNames()) {
+        auto l = std::make_shared<platform::Sprite>();
+        l->setName(n);
+        _layers[n] = l;
+        _root->addChild(l);
+    }
+    _popUps.setRoot(_layers["_layerDialog"].get());
+    double shownH = common::ScreenUtils::showScreenHeight() > 0 ? common::ScreenUtils::showScreenHeight()
+                                                                : common::ScreenUtils::realScreenHeight();
+    _popUps.setScreenSize(static_cast<float>(common::ScreenUtils::realScreenWidth()), static_cast<float>(shownH));
+    _topTips = std::make_shared<TopTips>();
+    _topTips->setX(static_cast<float>(common::ScreenUtils::realScreenWidth() / 2));
+    _layers["_layerTopTips"]->addChild(_topTips);
+    if (tableMediatorFactory) _tableMediator = tableMediatorFactory();
+    if (!_tableMediator) _tableMediator = std::make_shared<platform::mvc::Mediator>("TableMediator");
+    for (const char* name : SCENE_ORDER) {
+        auto it = sceneFactories().find(name);
+        if (it == sceneFactories().end() || !it->second) continue;
+        auto scene = it->second();
+        if (!scene) continue;
+        std::string n = name;
+        if (scene->view() && n != LOBBY && n != GAMEMAIN_NORMAL) scene->view()->setX(xStartSource ? xStartSource() : 0.f);
+        _scenes[n] = scene;
+    }
+    g_mediator = this;
+    common::Gpu2DUtils::errorLog = [](const std::string& s) { DebugMediator::error(s); };
+}
+
+MainMediator::~MainMediator() {
+    if (g_mediator == this) g_mediator = nullptr;
+}
+
+void MainMediator::onRegister() {
+    _collisionListener = common::EventCenter::eventCenter().addEventListener(
+        common::BaseEvent::COLLISION_ERROR, [](const common::Event& e) {
+            auto* be = dynamic_cast<const common::BaseEvent*>(&e);
+            const common::CollisionErrorData* d = be ? std::any_cast<common::CollisionErrorData>(&be->data()) : nullptr;
+            MoveErrorVo vo;
+            if (d) {
+                vo.type = d->type;
+                vo.data = d->data;
+                vo.exitGame = d->exitGameOrFalse();
+            }
+            VarevedGameFacade::getInstance().sendNotification(F::BIG_GAME_ERROR, vo);
+        });
+}
+
+void MainMediator::onRemove() {
+    if (_collisionListener) common::EventCenter::eventCenter().removeEventListener(common::BaseEvent::COLLISION_ERROR, _collisionListener);
+    _collisionListener = 0;
+}
+
+const std::string& MainMediator::currScene() { return g_currScene; }
+bool MainMediator::inGameScene() { return startsWith(g_currScene, "GAMEMAIN_"); }
+bool MainMediator::inTrickScene() { return startsWith(g_currScene, "GAMEMAIN_TRICKSHOT_"); }
+bool MainMediator::inLoadingScene() { return g_currScene == LOADING; }
+MainMediator* MainMediator::mediator() { return g_mediator; }
+void MainMediator::resetForTests() { g_currScene = LOADING; }
+
+platform::DisplayContainer* MainMediator::layer(const std::string& name) const {
+    auto it = _layers.find(name);
+    return it == _layers.end() ? nullptr : it->second.get();
+}
+
+platform::mvc::Facade& MainMediator::facade() {
+    return Notifier::facade() ? *Notifier::facade() : VarevedGameFacade::getInstance();
+}
+
+void MainMediator::showLoginBg() {
+    clearLoginBg();
+    auto bg = common::FUIUtils::genImage("bgLobby");
+    bg->setWidth(static_cast<float>(common::ScreenUtils::realScreenWidth()));
+    bg->setHeight(_popUps.screenHeight());
+    _layers["_layerLoginBg"]->addChild(bg);
+    _loginBg = bg;
+}
+
+void MainMediator::clearLoginBg() {
+    if (!_loginBg) return;
+    _loginBg->removeFromParent();
+    if (auto* img = dynamic_cast<platform::Image*>(_loginBg.get())) common::ImagePool::releaseImage(img);
+    _loginBg.reset();
+}
+
+bool MainMediator::isOpenableUrl(const std::string& url) {
+    std::string lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* scheme : {"http://", "https://", "market://", "itms-apps://", "itms-appss://"}) {
+        if (startsWith(lower, scheme) && lower.size() > std::string(scheme).size()) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> MainMediator::listNotificationInterests() const {
+    return {F::CHANGE_SCENE,       F::SHOW_DIALOG,    F::UNSHOW_DIALOG,       F::UNSHOW_ALL_DIALOG,
+            F::SHOW_TOP_TIPS,      F::OPEN_TO_LOCATION, F::OPEN_SHOP,         F::SHOW_BREAK_DIALOG,
+            F::SHOW_MOBILE_LOGIN_DIALOG, F::SHOW_LOGIN_BG, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
+}
+
+void MainMediator::handleNotification(const Notification& note) {
+    const std::string& n = note.name();
+    if (n == F::CHANGE_SCENE) {
+        if (auto* s = note.bodyAs<std::string>()) changeScene(*s);
+        if (auto* s = note.bodyAs<const char*>()) changeScene(*s);
+    } else if (n == F::SHOW_DIALOG) {
+        if (auto* d = note.bodyAs<AbstractDialogMediatorPtr>(); d && *d) showDialog(*d);
+    } else if (n == F::UNSHOW_DIALOG) {
+        if (auto* d = note.bodyAs<AbstractDialogMediatorPtr>(); d && *d) unShowDialog(*d);
+    } else if (n == F::UNSHOW_ALL_DIALOG) {
+        unShowAllDialog();
+    } else if (n == F::SHOW_TOP_TIPS) {
+        if (auto* t = note.bodyAs<TopTipsVo>()) _topTips->showToptips(*t);
+    } else if (n == F::OPEN_TO_LOCATION) {
+        auto* url = note.bodyAs<std::string>();
+        if (!url) return;
+        if (!isOpenableUrl(*url)) {
+            DebugMediator::error("OPEN_TO_LOCATION refused", *url);
+            return;
+        }
+        if (urlOpener) urlOpener(*url);
+    } else if (n == F::OPEN_SHOP) {
+        auto* s = note.bodyAs<std::string>();
+        if (!s) return;
+        auto comma = s->find(',');
+        try {
+            int type = std::stoi(s->substr(0, comma));
+            int pos = comma == std::string::npos ? 0 : std::stoi(s->substr(comma + 1));
+            DialogUtils::showShopDialog(type, pos);
+        } catch (const std::exception&) {
+            DebugMediator::error("OPEN_SHOP bad body", *s);
+        }
+    } else if (n == F::SHOW_BREAK_DIALOG) {
+        DialogUtils::showBreakDialog();
+    } else if (n == F::SHOW_MOBILE_LOGIN_DIALOG) {
+        int pos = note.bodyOr<int>(0);
+        DialogUtils::showChoiceLoginDialog(std::any{}, pos, false);
+    } else if (n == F::SHOW_LOGIN_BG) {
+        showLoginBg();
+    } else if (n == F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY) {
+        unShowAllDialog();
+        if (g_currScene != LOBBY) changeScene(LOBBY);
+    }
+}
+
+void MainMediator::changeScene(const std::string& name) {
+    if (name.empty()) return;
+    if (name == g_currScene) {
+        DebugMediator::error("changeScene repeat", name);
+        return;
+    }
+    auto next = _scenes.find(name);
+    if (next == _scenes.end()) {
+        DebugMediator::error("changeScene unknown scene", name);
+        return;
+    }
+    auto& fac = facade();
+    auto cur = _scenes.find(g_currScene);
+    if (cur != _scenes.end()) {
+        auto s = cur->second;
+        s->clear();
+        fac.removeMediator(s->getMediatorName());
+        if (s->view()) s->view()->removeFromParent();
+        if (s->isGameScene()) fac.removeMediator("TableMediator");
+    } else {
+        clearLoginBg();
+    }
+    auto s = next->second;
+    fac.registerMediator(s);
+    s->ready();
+    if (s->isGameScene()) {
+        fac.registerMediator(_tableMediator);
+        if (s->view()) _layers["_layerGame"]->addChild(s->view());
+    } else {
+        fac.removeMediator("TableMediator");
+        if (s->view()) _layers["_layerLobby"]->addChild(s->view());
+    }
+    g_currScene = name;
+}
+
+void MainMediator::showDialog(const AbstractDialogMediatorPtr& d) {
+    const std::string& name = d->getMediatorName();
+    if (_mapPopWindowNames.count(name)) {
+        DebugMediator::error("VarevedGameFacade.SHOW_DIALOG _mapPopWindowNames[dialogMediator.getMediatorName()] 1= null", name);
+        return;
+    }
+    _mapPopWindowNames[name] = d;
+    ++_popUpWindowsCount;
+    facade().registerMediator(d);
+    d->prepareShow();
+    if (d->slViewPtr()) _popUps.addPopUp(d->slViewPtr(), true, true);
+    d->show();
+}
+
+void MainMediator::unShowDialog(const AbstractDialogMediatorPtr& d) {
+    const std::string& name = d->getMediatorName();
+    auto it = _mapPopWindowNames.find(name);
+    if (it == _mapPopWindowNames.end()) return;
+    AbstractDialogMediatorPtr keep = it->second;  // the map held the last reference for some callers
+    --_popUpWindowsCount;
+    _mapPopWindowNames.erase(it);
+    keep->setIsShowFalse();
+    auto& fac = facade();
+    if (fac.hasMediator(name)) fac.removeMediator(name);
+    if (keep->slView()) _popUps.removePopUp(keep->slView());
+}
+
+void MainMediator::unShowAllDialog() {
+    if (_popUpWindowsCount <= 0) return;
+    // A snapshot: every nested "UNSHOW_DIALOG" takes its entry out of the map.
+    std::vector<AbstractDialogMediatorPtr> open;
+    for (auto& [n, d] : _mapPopWindowNames) open.push_back(d);
+    for (auto& d : open) facade().sendNotification(F::UNSHOW_DIALOG, std::any(d));
+    if (_popUpWindowsCount > 0) DebugMediator::error("VarevedGameFacade.UNSHOW_ALL_DIALOG _popUpWindowsCount > 0", _popUpWindowsCount);
+}
+
+}  // namespace billiard

@@ -1,0 +1,246 @@
+#include "billiard/view/dialog/DialogUtils.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/S.h"
+#include "billiard/model/game/GAActionVo.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
+#include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/view/dialog/VsFriendStartVo.h"
+
+namespace billiard {
+
+using F = VarevedGameFacade;
+
+std::function<int()> DialogUtils::coinsSource;
+std::function<int()> DialogUtils::diamondsSource;
+std::function<std::vector<std::string>()> DialogUtils::shopItemNames;
+std::function<int()> DialogUtils::minCoin;
+
+namespace {
+std::map<std::string, DialogUtils::DialogHook>& hooks() {
+    static std::map<std::string, DialogUtils::DialogHook> h;
+    return h;
+}
+void sendNote(const std::string& n, std::any body = {}) { VarevedGameFacade::getInstance().sendNotification(n, std::move(body)); }
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    return s;
+}
+std::string itemName(int index) {
+    auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : std::vector<std::string>{};
+    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
+}
+}  // namespace
+
+void DialogUtils::wire(const std::string& cls, DialogHook hook) { hooks()[cls] = std::move(hook); }
+void DialogUtils::unwire(const std::string& cls) { hooks().erase(cls); }
+bool DialogUtils::isWired(const std::string& cls) { return hooks().count(cls) > 0; }
+void DialogUtils::clearForTests() {
+    hooks().clear();
+    coinsSource = {};
+    diamondsSource = {};
+    shopItemNames = {};
+    minCoin = {};
+}
+
+bool DialogUtils::isShown(const std::string& cls) {
+    auto it = hooks().find(cls);
+    if (it == hooks().end() || !it->second.existing) return false;
+    auto d = it->second.existing();
+    return d && d->isShow();
+}
+
+bool DialogUtils::open(const std::string& cls, const std::vector<std::any>& data, bool guarded, const std::string& opener,
+                       bool onlyWhenHidden) {
+    auto it = hooks().find(cls);
+    if (it == hooks().end() || !it->second.instance) {
+        DebugMediator::error(opener + ": " + cls + " is not available in this build");
+        return false;
+    }
+    std::shared_ptr<AbstractDialogMediator> d;
+    if (guarded) {
+        try {
+            d = it->second.instance();
+        } catch (const std::exception& e) {
+            DebugMediator::error(opener + ": " + e.what());
+            return false;
+        }
+    } else {
+        d = it->second.instance();
+    }
+    if (!d) return false;
+    if (onlyWhenHidden && d->isShow()) return false;
+    if (it->second.setData) it->second.setData(*d, data);
+    sendNote(F::SHOW_DIALOG, d->asBody());
+    return true;
+}
+
+void DialogUtils::track(const std::string& action, const std::string& label) {
+    sendNote(F::TRACKER_ACTION, GAActionVo{"", action, label, 0});
+}
+
+void DialogUtils::showSystemInfo(const std::string& infoStr, bool canClose, bool includeOkBt,
+                                 const std::optional<std::string>& titleStr, bool showWait,
+                                 const std::optional<std::string>& exitBtStr, const std::optional<std::string>& okBtStr,
+                                 std::optional<NoteVo> noteVo, bool okBtClose, bool exitBtOnlyClose, int overTime) {
+    auto m = SystemInfoDialogMedaitor::mediator();
+    if (!m) m = SystemInfoDialogMedaitor::create();
+    m->setData(infoStr, canClose, includeOkBt, titleStr, showWait, exitBtStr, okBtStr, std::move(noteVo), okBtClose,
+               exitBtOnlyClose, overTime);
+    sendNote(F::SHOW_DIALOG, m->asBody());
+}
+
+void DialogUtils::unShowSystemInfo() {
+    if (auto m = SystemInfoDialogMedaitor::mediator()) sendNote(F::UNSHOW_DIALOG, m->asBody());
+}
+
+void DialogUtils::showFeedbackDialog(std::shared_ptr<platform::PixelImage> screenshot) {
+    auto m = FeedbackDialogMediator::mediator();
+    if (!m) m = FeedbackDialogMediator::create();
+    m->setData(std::move(screenshot));
+    sendNote(F::SHOW_DIALOG, m->asBody());
+}
+
+void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int spendMoney,
+                                       std::optional<std::vector<int>> usedAimTools) {
+    int diamonds = diamondsSource ? diamondsSource() : 0, coins = coinsSource ? coinsSource() : 0;
+    bool enough = (moneyType == 1 && diamonds >= spendMoney) || (moneyType == 2 && coins >= spendMoney);
+    std::string money = itemName(moneyType - 1);
+    if (!enough) {
+        sendNote(F::SHOW_TOP_TIPS, TopTipsVo(replaceAll(S::shopNotEnough(), "{val}", money)));
+        return;
+    }
+    BuyAtShopVo buy{moneyType, item.productId, usedAimTools ? *usedAimTools : std::vector<int>{}};
+    std::string verb = item.type == 8 ? S::buyTypeFix() : S::buyTypeBuy();
+    std::string msg = S::buyConfirmInfo();
+    msg = replaceAll(msg, "{val}", std::to_string(spendMoney) + " " + money);
+    msg = replaceAll(msg, "{val2}", std::to_string(item.value) + " " + itemName(item.type - 1));
+    msg = replaceAll(msg, "{val3}", verb);
+    std::any body = (item.type == 7 || item.type == 8) ? item.record : std::any(buy);
+    showSystemInfo(msg, true, true, std::nullopt, false, std::nullopt, S::btBuy(), NoteVo(F::BUY_SHOP_ITEM, body), false,
+                   false, -1);
+}
+
+void DialogUtils::showBreakDialog() {
+    int coins = coinsSource ? coinsSource() : 0, min = minCoin ? minCoin() : 0;
+    std::string msg = coins >= min ? S::breakTips1() : S::breakTips2();
+    showSystemInfo(msg, true, true, std::nullopt, false, S::btReturn(), S::btTipsShop(),
+                   NoteVo(F::OPEN_SHOP, std::string("2,1")), true, true, -1);
+}
+
+void DialogUtils::showOutOfTimesCreateRoom(const std::string& infos) {
+    auto comma = infos.find(',');
+    std::string first = infos.substr(0, comma), second = comma == std::string::npos ? "" : infos.substr(comma + 1);
+    std::string msg = replaceAll(replaceAll(S::vfCreateTimesOutTips(), "{val1}", first), "{val2}", second);
+    VsFriendStartVo vo{true, 0};
+    try {
+        vo.payDiamonds = std::stoi(second);
+    } catch (const std::exception&) {
+        vo.payDiamonds = 0;  // a malformed answer shows the text and asks no diamonds
+    }
+    showSystemInfo(msg, true, true, std::nullopt, false, S::btClose(), S::vfBtCreate(),
+                   NoteVo(F::CREATE_VS_FRIEND_ROOM, vo, F::QUIT_VS_FRIEND_ROOM), true, true, -1);
+}
+
+void DialogUtils::showStartGame(std::any vo, bool reSync, bool multipleRoom) {
+    std::string cls = !reSync && multipleRoom ? "StartGameMultipleModeMedaitor" : "StartGameDialogMediator";
+    auto it = hooks().find(cls);
+    if (it == hooks().end() || !it->second.instance) {
+        DebugMediator::error("showStartGame: " + cls + " is not available in this build");
+        return;
+    }
+    auto d = it->second.instance();
+    if (!d) return;
+    if (it->second.setData) it->second.setData(*d, {vo});
+    if (!d->isShow()) sendNote(F::SHOW_DIALOG, d->asBody());
+}
+
+void DialogUtils::showGameOverDialog(std::any vo, bool isTimeMode, bool isMultiple) {
+    sendNote(F::UNSHOW_ALL_DIALOG);
+    if (isTimeMode) {
+        open("GameOverTimeModeMediator", {vo}, true, "showTimeModeGameOverDialog");
+    } else {
+        open(isMultiple ? "GameOverMultipleModeMediator" : "GameOverDialogMediator", {vo}, false, "showGameOverDialog");
+    }
+}
+
+void DialogUtils::showTaskInfoAtGameOver(std::any n, std::any d) {
+    open("TaskInfoAtGameOverDialogMediator", {n, d}, false, "showTaskInfoAtGameOver");
+}
+void DialogUtils::showCueAngleDialog() {
+    if (open("CueAngleDialogMediator", {}, false, "showCueAngleDialog")) track("GA_ACT_OPEN_DIALOG", "CueAngleDialogMediator");
+}
+void DialogUtils::showTaskListDialog() { open("TaskListDialogMediator", {}, false, "showTaskListDialog"); }
+void DialogUtils::showRateDialog() { open("RateDialogMedaitor", {}, false, "showRateDialog"); }
+void DialogUtils::showShopPriceListDialog(std::any item) { open("ShopItemPriceListDialogMediator", {item}, false, "showShopPriceListDialog"); }
+void DialogUtils::showShopDialog(int type, int position) {
+    if (open("ShopDialogMediator", {type}, false, "showShopDialog")) track("GA_ACT_OPEN_SHOP", std::to_string(position));
+}
+void DialogUtils::showChoiceLoginDialog(std::any room, int position, bool showChk) {
+    open("ChoiceLoginDialogMedaitor", {room, position, showChk}, false, "showChoiceLoginDialog");
+}
+void DialogUtils::showTimeModeStartGameDialog() { open("StartGameTimeModeMediator", {}, true, "showTimeModeStartGameDialog"); }
+void DialogUtils::showVsFriendChoiceDialog(std::any vo) { open("ChoiceVsFriendModeDialogMediator", {vo}, true, "showVsFriendChoiceDialog"); }
+void DialogUtils::showVsFriendStartGameDialog(std::any vo) {
+    open("StartGameVsFriendCreateMedaitor", {vo}, true, "showVsFriendStartGameDialog", true);
+}
+void DialogUtils::showMyTrichshotDialog() { open("TrickMyListMedaitor", {}, true, "showMyTrichshotDialog"); }
+void DialogUtils::showStartEditTrickshotDialog() { open("TrickStartEditDialogMediator", {}, false, "showStartEditTrickshotDialog"); }
+void DialogUtils::showTrickEditAddBallsDialog() { open("TrickEditAddBallsMediator", {}, true, "showTrickEditAddBallsDialog"); }
+void DialogUtils::showQuitEditTrick() { open("TrickQuitEditDialogMediator", {}, true, "showQuitEditTrick"); }
+void DialogUtils::showPublishTrickshot() { open("TrickPublishDialogMediator", {}, true, "showPublishTrickshot"); }
+void DialogUtils::showPlayTrick(std::any vo, int id) { open("TrickPlayDialogMediator", {vo, id}, true, "showPlayTrick"); }
+void DialogUtils::showTrickGameOver(int t, int id, bool fromData) {
+    open("TrickGameOverDialogMediator", {t, id, fromData}, true, "showTrickGameOver");
+}
+void DialogUtils::showTrickList(const std::string& roomType, int startIdx) {
+    open("TrickListMediator", {roomType, startIdx}, true, "showTrickList");
+}
+void DialogUtils::showAwardDialog() { open("AwardDialogMediator", {}, true, "showAwardDialog"); }
+void DialogUtils::showRankPositionDialog() { open("RankAllDialogMediator", {}, true, "showRankPositionDialog"); }
+void DialogUtils::showRankOneDialog(int rankType, int rankCatalog, int startIdx) {
+    open("RankOneListDialogMediator", {rankType, rankCatalog, startIdx}, true, "showRankOneDialog");
+}
+void DialogUtils::showUserDetail(std::any user, bool own, bool showLoginBt) {
+    std::string cls = own ? "UserDetailMyDialogMediator" : "UserDetailOtherDialogMediator";
+    std::vector<std::any> data{user};
+    if (own) data.push_back(showLoginBt);
+    open(cls, data, true, "showUserDetail " + cls);
+}
+void DialogUtils::showTrickOption(const std::string& optionStr, int trickType) {
+    open("TrickOptionDialogMediator", {optionStr, trickType}, true, "showTrickOption");
+}
+void DialogUtils::showChatDialog() { open("ChatDialogMedaitor", {}, true, "showChatDialog"); }
+void DialogUtils::showCueoiceDialog(bool ownStrokeRunning) {
+    if (ownStrokeRunning) return;
+    open("CueChoiceDialogMediator", {}, true, "showCueoiceDialog");
+    track("GA_ACT_OPEN_DIALOG", "CueChoiceDialogMediator");
+}
+void DialogUtils::showTrickPublishSuccessDialog(std::any vo) {
+    open("TrickPublishFinishDialogMediator", {vo}, true, "showTrickPublishSuccessDialog");
+}
+void DialogUtils::showMyReviewListDialog() { open("MyReviewListMediator", {}, true, "showMyReviewListDialog"); }
+void DialogUtils::showReviewClipsDialog(uint32_t reviewId, int type) {
+    open("ReviewsClipsMediator", {reviewId, type}, true, "showReviewClipsDialog");
+}
+void DialogUtils::showReviewOver() { open("ReviewOverDialogMediator", {}, true, "showReviewOver"); }
+
+bool DialogUtils::isShowGameOverDialog() {
+    return isShown("GameOverDialogMediator") || isShown("GameOverMultipleModeMediator") || isShown("GameOverTimeModeMediator") ||
+           isShown("TaskInfoAtGameOverDialogMediator") || isShown("ReviewOverDialogMediator");
+}
+bool DialogUtils::isShowOnlineGameOverDialog() {
+    return isShown("GameOverDialogMediator") || isShown("GameOverMultipleModeMediator") ||
+           isShown("TaskInfoAtGameOverDialogMediator");
+}
+bool DialogUtils::isShowOnlineStartGameDialog() {
+    return isShown("StartGameDialogMediator") || isShown("StartGameVsFriendCreateMedaitor") ||
+           isShown("StartGameMultipleModeMedaitor");
+}
+
+}  // namespace billiard

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/CC.h"
+#include "billiard/view/fui/BaseThemes.h"
+#include "common/fui/utils/A.h"
+#include "common/fui/utils/TweenUtils.h"
+#include "common/fui/utils/UIElementFactory.h"
+#include "common/utils/LangXmlUtils.h"
+#include "common/utils/ScreenUtils.h"
+#include "common/utils/TimerUtils.h"
+#include "platform/core/MainLoop.h"
+#include "platform/tween/Juggler.h"
+
+// A screen, a language, a virtual clock, the built atlases with the shipped layouts, and the
+// theme: what every view of the game is built in.
+struct UiEnv {
+    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
+    std::unique_ptr<platform::MainLoop> loop;
+    platform::Juggler juggler;
+    std::unique_ptr<common::A> store;
+    std::unique_ptr<billiard::BaseThemes> theme;
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // pad: a 1280 x 720 PC screen; otherwise a 720 x 1280 Android phone.
+    UiEnv(bool pad, const std::string& lang, bool withStore = true) {
+        loop = std::make_unique<platform::MainLoop>(clock);
+        platform::MainLoop::setInstance(loop.get());
+        common::TweenUtils::setJuggler(&juggler);
+        if (pad) {
+            common::ScreenUtils::initScreen(1280, 720, 96, common::ScreenUtils::CLIENT_OS_PC);
+        } else {
+            common::ScreenUtils::initScreen(720, 1280, 320, common::ScreenUtils::CLIENT_OS_ANDROID);
+        }
+        billiard::CC::setIsPcVer(pad);
+        billiard::CC::setLANG(lang);
+        billiard::CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
+        common::LangXmlUtils::initLangCfg(readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
+        if (withStore) {
+            store = std::make_unique<common::A>(std::vector<std::string>{
+                std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures", std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
+            store->startLoad();
+        }
+        theme = std::make_unique<billiard::BaseThemes>();
+    }
+    ~UiEnv() {
+        billiard::VarevedGameFacade::getInstance().clear();
+        common::TimerUtils::releaseAll();
+        common::TweenUtils::setJuggler(nullptr);
+        platform::MainLoop::setInstance(nullptr);
+        platform::Theme::setCurrent(nullptr);
+    }
+    // Moves the clock: timers fire and tweens advance in 16 ms frames.
+    void advance(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 16) {
+            int64_t d = std::min<int64_t>(16, ms - t);
+            clock->advance(d);
+            loop->timers().runDue();
+            juggler.advance(d);
+        }
+    }
+};
