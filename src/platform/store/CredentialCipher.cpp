@@ -39,20 +39,29 @@ std::optional<StoreKey> KeyFileSource::key(std::string* error) {
             setError(error, "no random bytes for a new store key");
             return std::nullopt;
         }
-        int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Written whole under a temporary name and then linked into place: a crash cannot leave a
+        // short key file behind (which would refuse every later seal), and when another process
+        // made the key first, its key is the one used.
+        fs::path tmp = _path;
+        tmp += ".new" + std::to_string(::getpid());
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             setError(error, "cannot create key file " + _path.string() + ": " + std::strerror(errno));
             return std::nullopt;
         }
         bool ok = ::write(fd, k.data(), k.size()) == ssize_t(k.size()) && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok) {
-            fs::remove(_path, ec);
+        ok = ::close(fd) == 0 && ok;
+        int linked = ok ? ::link(tmp.c_str(), _path.c_str()) : -1;
+        int linkErr = errno;
+        fs::remove(tmp, ec);
+        if (!ok || (linked != 0 && linkErr != EEXIST)) {
             setError(error, "cannot write key file " + _path.string());
             return std::nullopt;
         }
-        _cached = k;
-        return _cached;
+        if (linked == 0) {
+            _cached = k;
+            return _cached;
+        }
     }
     int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {

@@ -93,6 +93,12 @@ class XmlUpdateCheck : public std::enable_shared_from_this<XmlUpdateCheck> {
         if (i >= _files.size()) return;
         const File& f = _files[i];
         std::string advertised = ConfigXml::text(_versions.document_element(), f.verElement, "ver");
+        if (advertised.empty()) {
+            // nothing to compare a download with: a file without any version would pass
+            ModelLog::error("UpdateXmlCommand: the version file names no version of " + f.name);
+            next(i + 1);
+            return;
+        }
         if (advertised == f.loaded) {
             next(i + 1);
             return;

@@ -221,6 +221,16 @@ TEST_F(UpdateXmlCommandTest, OnlyTheChangedFileIsFetchedAndStored) {
     EXPECT_EQ(config.verMobileCfg(), "150411");
 }
 
+// A file the version file gives no version for has nothing to be checked against.
+TEST_F(UpdateXmlCommandTest, AFileWithoutAnAdvertisedVersionIsNotFetched) {
+    server.put("xml_ver.xml", "<xmlVer version=\"1\"><config/><lang_en ver=\"150411\"/></xmlVer>");
+    server.put("config.xml", "<config><configs/><lobbyServer><server addr=\"x\"/></lobbyServer></config>");
+    run();
+    EXPECT_EQ(server.hits(), std::vector<std::string>{"xml_ver.xml"});
+    EXPECT_EQ(stored("config.xml"), "old config.xml");
+    EXPECT_EQ(stored("mobile_config.xml"), "old mobile_config.xml");
+}
+
 TEST_F(UpdateXmlCommandTest, OncePerDay) {
     server.put("xml_ver.xml", versions("170101", "150411", "150411", "150411"));
     run();
