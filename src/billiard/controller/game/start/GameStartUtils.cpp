@@ -91,6 +91,7 @@ void GameStartUtils::closeStartDialogsLater() {
 
 void GameStartUtils::startTimeModeGame(const Balls& balls, bool showStartDialog) {
     auto& ss = StartServices::current();
+    ss.applyTableSettings();
     if (showStartDialog) ss.showTimeModeStartDialog();
     timers().setTimeout(TIME_MODE_SCENE_DELAY_MS, [balls, showStartDialog] {
         testPerform();

@@ -57,6 +57,9 @@ public:
     virtual void socketDisconnect() { calls.push_back("socketDisconnect"); }
     virtual bool isVfCreater() const { return vfCreater; }
 
+    // The configuration model's ball and table settings into the physics registry.
+    virtual void applyTableSettings() { calls.push_back("applyTableSettings"); }
+
     // Device.
     virtual std::string osText() const { return os; }
     virtual int viewBallRadius() const { return 12; }

@@ -359,7 +359,9 @@ TEST_F(StartTest, PerformanceTest) {
 TEST_F(StartTest, TimeModeStartSequence) {
     listen();
     GameStartUtils::startTimeModeGame(std::nullopt, true);
-    EXPECT_NE(std::find(ss.calls.begin(), ss.calls.end(), "showTimeModeStartDialog"), ss.calls.end());
+    ASSERT_GE(ss.calls.size(), 2u);
+    EXPECT_EQ(ss.calls[0], "applyTableSettings");
+    EXPECT_EQ(ss.calls[1], "showTimeModeStartDialog");
     loop.advance(90, 10);
     EXPECT_EQ(recorder->count(F::CHANGE_SCENE), 0u);
     loop.advance(20, 10);
