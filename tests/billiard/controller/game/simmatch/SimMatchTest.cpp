@@ -42,7 +42,8 @@ TEST(SimMatchTest, TwentyGamesFromSeedOneMatchTheFixture) {
     EXPECT_EQ(j["summary"]["stalled"], 0);
     const std::string expected = fixture("match_seed1_games20.json");
     ASSERT_FALSE(expected.empty()) << "fixture missing";
-    EXPECT_TRUE(out == expected) << "output differs from the fixture";
+    EXPECT_TRUE(out == expected) << "output differs from the fixture; when the change of play is intended, rewrite it "
+                                    "with: orvanta-sim match --seed 1 --games 20 > tests/fixtures/robot/match_seed1_games20.json";
 }
 
 TEST(SimMatchTest, SameSeedSameBytesOtherSeedOtherGame) {
