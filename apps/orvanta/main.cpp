@@ -9,6 +9,7 @@
 
 #include "RackLayout.h"
 #include "TableScene.h"
+#include "common/utils/ScreenUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/sdl/KeyCodes.h"
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     platform::TtfTextEngine text;
     if (text.ok()) platform::TextEngine::setCurrent(&text);
     platform::Juggler::main();
+
+    // The desktop edition classifies its screen once, before anything lays itself out: its game
+    // area (the window's largest 4:3 part) as a 4:3 pad, the same layout the table scene draws.
+    const TableScene::GameArea area = TableScene::gameArea(W, H);
+    common::ScreenUtils::initScreen(area.width, area.height, 96, common::ScreenUtils::CLIENT_OS_PC);
 
     TableScene scene;
     std::string assets = findAssets(), problems;
