@@ -648,7 +648,8 @@ std::optional<AmfValue> ConfigProxy::getLocalGameData() {
     if (v.type() != AmfValue::Type::Object) return std::nullopt;
     const AmfValue* date = v.asObject()->get("date");
     double saved = date && date->isNumber() ? date->toNumber() : 0;
-    if (now() - saved > LOCAL_GAME_EXPIRE_MS) {
+    // a damaged date (not a finite number) counts as expired, else the record would never go
+    if (!std::isfinite(saved) || !(now() - saved <= LOCAL_GAME_EXPIRE_MS)) {
         clearLocalGameData();
         return std::nullopt;
     }

@@ -64,7 +64,9 @@ std::shared_ptr<StoreDatabase> StoreDatabase::open(const StoreOptions& options, 
         return nullptr;
     }
     ::chmod(db->_path.c_str(), 0600);
-    sqlite3_busy_timeout(db->_db, 2000);
+    // Another process holding the file waits the frame loop at most this long; a write that
+    // times out stays pending and is written later.
+    sqlite3_busy_timeout(db->_db, 250);
     // A commit reaches the file before set() returns without an fsync per write, so the frame loop
     // is not held up; deleted bytes are zeroed so a replaced plain token leaves no trace.
     sqlite3_exec(db->_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA secure_delete = ON",

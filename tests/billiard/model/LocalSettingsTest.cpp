@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "ModelTestSupport.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
@@ -199,6 +202,25 @@ TEST_F(LocalSettingsTest, SavedLocalGameHoldsTheTurnAndExpiresAfterFortyEightHou
     later.setClock([this] { return clock + 172800001; });
     EXPECT_FALSE(later.getLocalGameData());
     EXPECT_TRUE(so2.getConfigFromSO(SOProxy::LOCAL_GAME_DATA).isNull());
+}
+
+TEST_F(LocalSettingsTest, ASavedGameWithADamagedDateIsRemoved) {
+    struct Case {
+        const char* name;
+        AmfValue date;
+    };
+    for (const Case& c : {Case{"no date", AmfValue()}, Case{"text", AmfValue("yesterday")},
+                          Case{"NaN", AmfValue(std::nan(""))},
+                          Case{"infinite", AmfValue(std::numeric_limits<double>::infinity())},
+                          Case{"minus infinite", AmfValue(-std::numeric_limits<double>::infinity())}}) {
+        SCOPED_TRACE(c.name);
+        auto rec = platform::makeAmfObject();
+        rec->set("hash", std::string("h"));
+        rec->set("date", c.date);
+        ASSERT_TRUE(so->setConfigToSO(SOProxy::LOCAL_GAME_DATA, AmfValue(rec)));
+        EXPECT_FALSE(cfg->getLocalGameData());
+        EXPECT_TRUE(so->getConfigFromSO(SOProxy::LOCAL_GAME_DATA).isNull());
+    }
 }
 
 TEST_F(LocalSettingsTest, AShotReplacesTheNextTurnButKeepsTheBalls) {
