@@ -115,6 +115,26 @@ TEST_F(RobotTest, BankShotFoundWhenNoDirectPot) {
     EXPECT_TRUE(anyBank);
 }
 
+// Ball 2 lies between the cue ball and ball 1 on the line to the top middle pocket: ball 1 goes
+// down only through ball 2.
+TEST_F(RobotTest, CombinationThroughAPartnerOfTheGroup) {
+    RobotConfig cfg = RobotConfig::shipped();
+    for (auto& row : cfg.gates) row = {0, 0, 101, 101, 0, 101};  // combinations only
+    cfg.typePoint[4] = 400;
+    RobotConfig::install(&cfg);
+    lay({344, 100}, {{1, 344, 290}, {2, 344, 200}, {9, 100, 60}});
+    ASSERT_TRUE(trace().chosen.has_value());
+    EXPECT_EQ(trace().chosen->type, BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_WITH_OTHER_BALL);
+    EXPECT_TRUE(trace().chosen->targetBallInPocket);
+    // Both object balls travel: the distance to the pocket counts the two legs.
+    EXPECT_GT(trace().chosen->targetToPocketDist, 290 - 200);
+
+    // With the gate closed no combination is tried.
+    for (auto& row : cfg.gates) row = {0, 0, 101, 101, 101, 101};
+    lay({344, 100}, {{1, 344, 290}, {2, 344, 200}, {9, 100, 60}});
+    for (const auto& c : trace().potList) EXPECT_NE(c.type, BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_WITH_OTHER_BALL);
+}
+
 TEST_F(RobotTest, JitterStaysWithinTheLevelBounds) {
     const auto& cfg = RobotConfig::current();
     for (int level : {1, 5, 10, 99, -3}) {
