@@ -10,6 +10,7 @@ namespace platform {
 void Amf3Encoder::reset() {
     _strings.clear();
     _objects.clear();
+    _held.clear();
     _traits.clear();
     _objectCount = 0;
 }
@@ -61,13 +62,16 @@ void Amf3Encoder::writeUtf8(const std::string& s) {
     _out.insert(_out.end(), s.begin(), s.end());
 }
 
-bool Amf3Encoder::writeObjectRef(const void* node) {
+bool Amf3Encoder::writeObjectRef(const AmfValue& v) {
+    const void* node = v.node();
     auto it = _objects.find(node);
     if (it != _objects.end()) {
         writeU29(it->second << 1);
         return true;
     }
     _objects.emplace(node, _objectCount++);
+    // held until reset: a freed node's address taken by a later value must not read as seen
+    _held.push_back(v);
     return false;
 }
 
@@ -158,7 +162,7 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
             break;
         case T::Array: {
             _out.push_back(uint8_t(Amf3Marker::Array));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             const AmfArray& a = *v.asArray();
             writeU29((uint32_t(a.dense.size()) << 1) | 1);
             for (const auto& m : a.associative) {
@@ -172,12 +176,12 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
         }
         case T::Object:
             _out.push_back(uint8_t(Amf3Marker::Object));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             writeObject(*v.asObject());
             break;
         case T::ByteArray: {
             _out.push_back(uint8_t(Amf3Marker::ByteArray));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             const auto& b = v.asByteArray()->bytes;
             writeU29((uint32_t(b.size()) << 1) | 1);
             _out.insert(_out.end(), b.begin(), b.end());
@@ -187,7 +191,7 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
         case T::VectorUint: {
             bool isInt = v.type() == T::VectorInt;
             _out.push_back(uint8_t(isInt ? Amf3Marker::VectorInt : Amf3Marker::VectorUint));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             size_t n = isInt ? v.asVectorInt()->items.size() : v.asVectorUint()->items.size();
             writeU29((uint32_t(n) << 1) | 1);
             _out.push_back(uint8_t((isInt ? v.asVectorInt()->fixed : v.asVectorUint()->fixed) ? 1 : 0));
@@ -199,7 +203,7 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
         }
         case T::VectorDouble: {
             _out.push_back(uint8_t(Amf3Marker::VectorDouble));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             const auto& vec = *v.asVectorDouble();
             writeU29((uint32_t(vec.items.size()) << 1) | 1);
             _out.push_back(vec.fixed ? 1 : 0);
@@ -208,7 +212,7 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
         }
         case T::VectorObject: {
             _out.push_back(uint8_t(Amf3Marker::VectorObject));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             const auto& vec = *v.asVectorObject();
             writeU29((uint32_t(vec.items.size()) << 1) | 1);
             _out.push_back(vec.fixed ? 1 : 0);
@@ -218,7 +222,7 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
         }
         case T::Dictionary: {
             _out.push_back(uint8_t(Amf3Marker::Dictionary));
-            if (writeObjectRef(v.node())) break;
+            if (writeObjectRef(v)) break;
             const auto& d = *v.asDictionary();
             writeU29((uint32_t(d.entries.size()) << 1) | 1);
             _out.push_back(d.weakKeys ? 1 : 0);

@@ -53,12 +53,13 @@ class Amf3Encoder {
     void writeU29(uint32_t v);
     void writeDouble(double d);
     void writeUtf8(const std::string& s);   // string without marker, by reference when seen
-    bool writeObjectRef(const void* node);  // true when written as a reference
+    bool writeObjectRef(const AmfValue& v);  // true when written as a reference
     void writeObject(const AmfObject& o);
 
     std::vector<uint8_t> _out;
     std::unordered_map<std::string, uint32_t> _strings;
     std::unordered_map<const void*, uint32_t> _objects;
+    std::vector<AmfValue> _held;
     std::unordered_map<std::string, uint32_t> _traits;
     uint32_t _objectCount = 0;
 };

@@ -161,6 +161,22 @@ TEST(Amf3Codec, TraitsAreSharedByReferenceAndDatesCountAsObjects) {
     EXPECT_EQ(back->asArray()->dense[1].node(), back->asArray()->dense[3].node());
 }
 
+// Values written one after another share the tables; a value gone before the next is written
+// must not make the next one (perhaps at the same address) a reference to it.
+TEST(Amf3Codec, EncoderKeepsEveryValueItMayReferToUntilReset) {
+    Amf3Encoder enc;
+    for (int i = 0; i < 50; ++i) enc.writeValue(makeAmfArray({int32_t(i)}));
+    Bytes b = enc.take();
+    Amf3Decoder dec(b.data(), b.size());
+    for (int i = 0; i < 50; ++i) {
+        AmfValue v;
+        ASSERT_TRUE(dec.readValue(v)) << dec.error();
+        ASSERT_EQ(v.type(), AmfValue::Type::Array) << i;
+        EXPECT_EQ(v.asArray()->dense.at(0), AmfValue(int32_t(i)));
+    }
+    EXPECT_TRUE(dec.atEnd());
+}
+
 TEST(Amf3Codec, DecoderSharesTablesAcrossValuesUntilReset) {
     Bytes b = unhex("06 05 61 62 06 00");
     Amf3Decoder dec(b.data(), b.size());
