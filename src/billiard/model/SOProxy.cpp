@@ -179,6 +179,13 @@ void SOProxy::initSO() {
 }
 
 void SOProxy::initSO(const Defaults& d) {
+    if (_common && !_common->readable()) {
+        // an absent key may only be unread here: a default written now would replace the
+        // player's stored value once the store reads again
+        ModelLog::error("initSO: the common store cannot be read, no defaults written");
+        if (d.applyMute) d.applyMute(false);
+        return;
+    }
     auto mute = getConfigFromSO(MUTE);
     if (mute.isNone()) {
         setConfigToSO(MUTE, false);

@@ -261,6 +261,31 @@ TEST(SOProxy, StoreDefaultsAreWrittenOnceAndApplyAStoredMute) {
     EXPECT_TRUE(so2.getConfigFromSO(SOProxy::MOBILE_CTR).isNull());
 }
 
+TEST(SOProxy, NoDefaultsOverValuesThatCouldNotBeRead) {
+    TempData data;
+    {
+        SOProxy so(data.options());
+        ASSERT_TRUE(so.setConfigToSO(SOProxy::DIAMONDS, int32_t(999)));
+    }
+    LogCapture log;
+    {
+        auto db = platform::StoreDatabase::open(data.options());
+        ASSERT_TRUE(db);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db->path().c_str(), &raw), SQLITE_OK);
+        auto exec = [&](const char* sql) { return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); };
+        ASSERT_EQ(exec("ALTER TABLE kv RENAME TO kv_away"), SQLITE_OK);
+        SOProxy so(db);
+        so.initSO(SOProxy::Defaults{false, 100, 50, 5, {}});
+        EXPECT_FALSE(log.errors.empty());
+        ASSERT_EQ(exec("ALTER TABLE kv_away RENAME TO kv"), SQLITE_OK);
+        sqlite3_close(raw);
+        EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(999)));
+    }
+    SOProxy so(data.options());
+    EXPECT_EQ(so.getConfigFromSO(SOProxy::DIAMONDS), AmfValue(int32_t(999)));
+}
+
 TEST(SOProxy, DebugTextIsKeptOnlyWhileTheSwitchIsOn) {
     TempData data;
     SOProxy so(data.options());
