@@ -77,12 +77,17 @@ std::string OpenParamsUtils::hostOf(const std::string& url) {
     size_t scheme = url.find("://");
     if (scheme == std::string::npos) return "";
     size_t start = scheme + 3;
-    size_t end = url.find_first_of("/?#", start);
+    // a backslash ends the host as well, as browsers read it
+    size_t end = url.find_first_of("/?#\\", start);
     std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
     if (!authority.empty() && authority[0] == '[') return "";  // no literal addresses
     if (size_t colon = authority.find(':'); colon != std::string::npos)
         authority = authority.substr(0, colon);
+    // only plain host names: anything else (escapes, spaces, control bytes) is no trusted host
+    for (unsigned char c : authority) {
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return "";
+    }
     return lower(authority);
 }
 

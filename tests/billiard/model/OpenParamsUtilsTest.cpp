@@ -201,6 +201,10 @@ TEST(OpenParamsUtils, NoArgumentsOrNoReasonGiveNoRecord) {
 TEST(OpenParamsUtils, UrlParts) {
     EXPECT_EQ(OpenParamsUtils::hostOf("HTTPS://User@WWW.Site.Test:8080/a?b#c"), "www.site.test");
     EXPECT_EQ(OpenParamsUtils::hostOf("no scheme"), "");
+    // the host a browser would go to, or none
+    EXPECT_EQ(OpenParamsUtils::hostOf("https://evil.test\\@social.test/app"), "evil.test");
+    EXPECT_EQ(OpenParamsUtils::hostOf("https://social.test%2eevil.test/app"), "");
+    EXPECT_EQ(OpenParamsUtils::hostOf("https://social.test\x01/app"), "");
     EXPECT_EQ(OpenParamsUtils::pathOf("https://h/oa.html?x"), "/oa.html");
     EXPECT_EQ(OpenParamsUtils::pathOf("https://h?x"), "");
     auto q = OpenParamsUtils::splitQuery("a=1&b=%41+c&flag&=v&bad=%G1");
