@@ -38,6 +38,7 @@ void TimerService::runDue() {
     const int64_t now = _clock->nowMs();
     // Bound the work of one call: a huge clock jump over a 1 ms repeat must not hang a frame.
     constexpr int kMaxFirings = 100000;
+    constexpr int64_t kMaxCatchUpMs = 5000;
     for (int fired = 0; fired < kMaxFirings; ++fired) {
         TimerId pick = 0;
         int64_t due = std::numeric_limits<int64_t>::max();
@@ -53,6 +54,9 @@ void TimerService::runDue() {
         if (it->second.repeat) {
             Timer& t = it->second;
             t.due += t.delay;
+            // Far behind (the app was suspended, the machine slept): fire once and take the period
+            // up again from now instead of replaying every missed tick in one frame.
+            if (now - t.due > std::max(kMaxCatchUpMs, 10 * t.delay)) t.due = now + t.delay;
             if (t.remaining > 0 && --t.remaining == 0) {
                 fn = std::move(t.fn);
                 _timers.erase(it);

@@ -33,7 +33,9 @@ public:
     int64_t nextDueMs() const;
 
     // Fires every timer due at the clock's current time. A repeating timer that fell behind fires
-    // once for each period it missed, so a virtual clock moved by a large step sees every tick.
+    // once for each period it missed, so a virtual clock moved by a large step sees every tick;
+    // one more than five seconds (and ten periods) behind fires once and restarts its period
+    // from now.
     void runDue();
 
     void setClock(const Clock& clock) { _clock = &clock; }

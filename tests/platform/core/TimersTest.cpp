@@ -118,3 +118,16 @@ TEST(TimerService, HugeDelaysDoNotOverflowTheDueTime) {
     timers.runDue();
     EXPECT_EQ(n, 0);
 }
+
+TEST(TimerService, FarBehindRepeatFiresOnceThenKeepsItsPeriodFromNow) {
+    VirtualClock clock;
+    TimerService timers(clock);
+    int n = 0;
+    timers.setInterval(33, [&] { ++n; });
+    clock.advance(15 * 60 * 1000);  // a quarter of an hour in the background
+    timers.runDue();
+    EXPECT_EQ(n, 1);
+    clock.advance(33);
+    timers.runDue();
+    EXPECT_EQ(n, 2);
+}
