@@ -1,0 +1,228 @@
+#include "billiard/view/LoadingMediator.h"
+#include "billiard/view/dialog/TopTipsVo.h"
+#include "common/event/BaseEvent.h"
+#include "common/event/CollisionErrorData.h"
+#include "common/event/EventCenter.h"
+#include "billiard/model/data/client/MoveErrorVo.h"
+#include "platform/display/Quad.h"
+#include "dialog/DialogEnv.h"
+
+using namespace billiard;
+using F = VarevedGameFacade;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+class FakeScene : public ISceneMediator {
+  public:
+    FakeScene(std::string name, bool game) : ISceneMediator(std::move(name)), _game(game), _view(std::make_shared<platform::Sprite>()) {}
+    void ready() override {
+        g_log->push_back("ready " + getMediatorName() +
+                         (VarevedGameFacade::getInstance().hasMediator("TableMediator") ? " table" : ""));
+    }
+    void clear() override { g_log->push_back("clear " + getMediatorName()); }
+    platform::DisplayContainerPtr view() const override { return _view; }
+    bool isGameScene() const override { return _game; }
+
+  private:
+    bool _game;
+    platform::DisplayContainerPtr _view;
+};
+
+class Scenes : public DialogEnv {
+  protected:
+    void SetUp() override {
+        g_log = &log;
+        MainMediator::xStartSource = [] { return 40.f; };
+        const std::pair<const char*, const char*> scenes[] = {
+            {MainMediator::LOBBY, "LobbyMediator"},
+            {MainMediator::GAMEMAIN_NORMAL, "NormalGameMainMediator"},
+            {MainMediator::GAMEMAIN_TIME, "TimeModeGameMainMediator"},
+            {MainMediator::GAMEMAIN_WATCH_REVIEW, "WatchReviewGameMainMediator"},
+            {MainMediator::GAMEMAIN_TRICKSHOT_EDIT, "EditTrickMediator"},
+            {MainMediator::GAMEMAIN_TRICKSHOT_PLAY, "TrickGameMainMediator"}};
+        for (auto& [scene, med] : scenes) {
+            std::string s = scene, m = med;
+            MainMediator::sceneFactories()[s] = [s, m] { return std::make_shared<FakeScene>(m, s != MainMediator::LOBBY); };
+        }
+        DialogEnv::SetUp();
+    }
+    void TearDown() override {
+        MainMediator::xStartSource = {};
+        DialogEnv::TearDown();
+        g_log = nullptr;
+    }
+    void go(const std::string& s) { send(F::CHANGE_SCENE, s); }
+    bool table() const { return facade().hasMediator("TableMediator"); }
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(Scenes, EightLayersInOrder) {
+    auto& root = *main->view();
+    ASSERT_EQ(root.numChildren(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(root.getChildAt(i)->name(), MainMediator::layerNames()[static_cast<size_t>(i)]);
+    EXPECT_EQ(MainMediator::layerNames().front(), "_layerGame");
+    EXPECT_EQ(main->layer("_layerDialog")->getChildIndex(nullptr), -1);
+    EXPECT_EQ(main->topTips().parent(), main->layer("_layerTopTips"));
+    EXPECT_FLOAT_EQ(main->topTips().x(), 640);
+    EXPECT_NE(main->tableMediator(), nullptr);
+    EXPECT_FALSE(table());
+}
+
+TEST_F(Scenes, SwitchingRegistersTheTableOnlyInGameScenes) {
+    main->showLoginBg();
+    EXPECT_TRUE(main->hasLoginBg());
+    EXPECT_TRUE(MainMediator::inLoadingScene());
+    go(MainMediator::LOBBY);
+    EXPECT_FALSE(main->hasLoginBg());  // the first switch drops the log-in picture and clears nothing
+    EXPECT_EQ(log, std::vector<std::string>{"ready LobbyMediator"});
+    EXPECT_TRUE(facade().hasMediator("LobbyMediator"));
+    EXPECT_EQ(main->layer("_layerLobby")->numChildren(), 1);
+    go(MainMediator::LOBBY);
+    EXPECT_TRUE(logged("changeScene repeat LOBBY"));
+    EXPECT_EQ(log.size(), 1u);
+
+    go(MainMediator::GAMEMAIN_NORMAL);
+    EXPECT_TRUE(table());
+    EXPECT_FALSE(facade().hasMediator("LobbyMediator"));
+    EXPECT_EQ(main->layer("_layerLobby")->numChildren(), 0);
+    EXPECT_EQ(main->layer("_layerGame")->numChildren(), 1);
+    go(MainMediator::GAMEMAIN_TRICKSHOT_PLAY);
+    EXPECT_TRUE(table());
+    EXPECT_TRUE(MainMediator::inTrickScene());
+    EXPECT_FLOAT_EQ(main->layer("_layerGame")->getChildAt(0)->x(), 40);  // the trick views sit at the start offset
+    go(MainMediator::LOBBY);
+    EXPECT_FALSE(table());
+    EXPECT_EQ(log, (std::vector<std::string>{"ready LobbyMediator", "clear LobbyMediator", "ready NormalGameMainMediator",
+                                             "clear NormalGameMainMediator", "ready TrickGameMainMediator",
+                                             "clear TrickGameMainMediator", "ready LobbyMediator"}));
+    go("NOT_A_SCENE");
+    EXPECT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
+}
+
+TEST_F(Scenes, SceneQueries) {
+    struct Case {
+        const char* scene;
+        bool game, trick;
+    };
+    const Case cases[] = {{MainMediator::LOBBY, false, false},
+                          {MainMediator::GAMEMAIN_NORMAL, true, false},
+                          {MainMediator::GAMEMAIN_TIME, true, false},
+                          {MainMediator::GAMEMAIN_WATCH_REVIEW, true, false},
+                          {MainMediator::GAMEMAIN_TRICKSHOT_EDIT, true, true},
+                          {MainMediator::GAMEMAIN_TRICKSHOT_PLAY, true, true}};
+    EXPECT_FALSE(MainMediator::inGameScene());
+    EXPECT_FALSE(MainMediator::inTrickScene());
+    for (const auto& c : cases) {
+        go(c.scene);
+        EXPECT_EQ(MainMediator::inGameScene(), c.game) << c.scene;
+        EXPECT_EQ(MainMediator::inTrickScene(), c.trick) << c.scene;
+        EXPECT_FALSE(MainMediator::inLoadingScene());
+    }
+}
+
+TEST_F(Scenes, OpenDialogsStayAcrossASwitchAndCloseAllReturnsToTheLobby) {
+    go(MainMediator::GAMEMAIN_NORMAL);
+    DialogUtils::showSystemInfo("hello", true, true);
+    go(MainMediator::GAMEMAIN_TIME);
+    EXPECT_TRUE(main->isShowDialog());
+    send(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+    EXPECT_FALSE(main->isShowDialog());
+    EXPECT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
+}
+
+TEST_F(Scenes, OnlyWebAndStoreAddressesAreOpened) {
+    std::vector<std::string> opened;
+    MainMediator::urlOpener = [&](const std::string& u) { opened.push_back(u); };
+    for (const char* u : {"https://orvanta.example/help", "http://a.b", "market://details?id=x", "itms-apps://itunes.apple.com/app",
+                          "javascript:alert(1)", "file:///etc/passwd", "HTTPS://UPPER.case", "https://", "ftp://x"}) {
+        send(F::OPEN_TO_LOCATION, std::string(u));
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://orvanta.example/help", "http://a.b", "market://details?id=x",
+                                                "itms-apps://itunes.apple.com/app", "HTTPS://UPPER.case"}));
+    EXPECT_TRUE(logged("OPEN_TO_LOCATION refused javascript:alert(1)"));
+    MainMediator::urlOpener = {};
+}
+
+TEST_F(Scenes, CollisionErrorsBecomeBigGameErrors) {
+    auto p = probe({F::BIG_GAME_ERROR});
+    common::EventCenter::eventCenter().dispatchEvent(
+        common::BaseEvent(common::BaseEvent::COLLISION_ERROR, common::CollisionErrorData{3, "balls", true}));
+    ASSERT_EQ(p->seen.size(), 1u);
+    auto vo = std::any_cast<MoveErrorVo>(p->bodies[0]);
+    EXPECT_EQ(vo.type, 3);
+    EXPECT_TRUE(vo.exitGame);
+}
+
+namespace {
+class Loading : public DialogEnv {
+  protected:
+    void SetUp() override {
+        DialogEnv::SetUp();
+        root = std::make_shared<platform::Sprite>();
+        lm = std::make_shared<LoadingMediator>(root.get());
+        facade().registerMediator(lm);
+    }
+    std::shared_ptr<platform::Sprite> root;
+    std::shared_ptr<LoadingMediator> lm;
+};
+}  // namespace
+
+TEST_F(Loading, TheBarOnlyMovesForward) {
+    ASSERT_NE(lm->progress(), nullptr);
+    EXPECT_EQ(root->getChildByName("load"), lm->clip().get());
+    const uint32_t sent[] = {3, 6, 9, 30, 66, 40, 72, 90};
+    const uint32_t shown[] = {3, 6, 9, 30, 66, 66, 72, 90};
+    for (size_t i = 0; i < 8; ++i) {
+        LoadingMediator::updateLoadingPercent(sent[i]);
+        EXPECT_EQ(lm->progress()->value(), shown[i]);
+    }
+    LoadingMediator::updateLoadingPercent(120);
+    EXPECT_EQ(lm->progress()->value(), 100u);
+    auto* bar = dynamic_cast<platform::DisplayContainer*>(lm->clip()->getChildByName("progressSp"));
+    auto* num = dynamic_cast<platform::TextField*>(bar->getChildByName("numberTxt"));
+    EXPECT_EQ(num->text(), "100 %");
+    EXPECT_FLOAT_EQ(bar->getChildByName("proSp")->width(), lm->progress()->fullLength());
+}
+
+TEST_F(Loading, RemovedHalfASecondAfterTheFirstScene) {
+    auto p = probe({F::HIDE_BANNER_AD});
+    send(F::TIPS_READY);
+    EXPECT_TRUE(lm->hintsRunning());
+    send(F::SHOW_BANNER_AD);
+    advance(110);
+    EXPECT_EQ(p->seen.size(), 1u);  // still loading: the banner is hidden again
+    std::shared_ptr<platform::mvc::Mediator> lobby = std::make_shared<FakeScene>("LobbyMediator", false);
+    std::vector<std::string> scratch;
+    g_log = &scratch;
+    MainMediator::sceneFactories()[MainMediator::LOBBY] = [lobby] { return std::static_pointer_cast<ISceneMediator>(lobby); };
+    auto second = std::make_shared<MainMediator>(std::make_shared<Gpu2DMain>());
+    facade().removeMediator(MainMediator::NAME);
+    facade().registerMediator(second);
+    send(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
+    send(F::SHOW_BANNER_AD);  // no longer loading: not answered
+    advance(400);
+    EXPECT_EQ(p->seen.size(), 1u);
+    EXPECT_NE(root->getChildByName("load"), nullptr);
+    advance(150);
+    EXPECT_EQ(root->getChildByName("load"), nullptr);
+    EXPECT_FALSE(facade().hasMediator(LoadingMediator::NAME));
+    EXPECT_FALSE(lm->hintsRunning());
+    MainMediator::sceneFactories().clear();
+    g_log = nullptr;
+}
+
+TEST(ProgressViewParts, MissingPartsAreRefused) {
+    auto clip = std::make_shared<platform::Sprite>();
+    std::string err;
+    EXPECT_EQ(common::ProgressView::create(clip, true, &err), nullptr);
+    EXPECT_EQ(err, "ProgressView Error Missing proSp");
+    auto bar = std::make_shared<platform::Quad>(10, 10);
+    bar->setName("proSp");
+    clip->addChild(bar);
+    EXPECT_EQ(common::ProgressView::create(clip, true, &err), nullptr);
+    EXPECT_EQ(err, "ProgressView Error Missing bgSp");
+}
