@@ -224,6 +224,15 @@ bool StoreDatabase::load(SharedStore& s) {
     return true;
 }
 
+SharedStore::~SharedStore() {
+    if (_pending.empty()) return;
+    std::string err;
+    if (flush(&err)) return;
+    std::string keys;
+    for (const auto& [k, v] : _pending) keys += (keys.empty() ? "" : ", ") + k;
+    _db->log("store " + _name + " closed with values that could not be written (" + keys + "): " + err);
+}
+
 bool SharedStore::readable() {
     if (!_loaded) _db->load(*this);
     return _loaded;

@@ -87,6 +87,11 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
 // stays visible and stays pending, so the next write that succeeds stores it too.
 class SharedStore {
   public:
+    // What is still pending gets one last write; what even that cannot store is logged by key.
+    ~SharedStore();
+    SharedStore(const SharedStore&) = delete;
+    SharedStore& operator=(const SharedStore&) = delete;
+
     const std::string& name() const { return _name; }
 
     // None when absent.

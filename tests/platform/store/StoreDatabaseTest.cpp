@@ -173,6 +173,27 @@ TEST_F(StoreTest, AFailedWriteIsReportedAndWrittenByTheNextSuccessfulOne) {
     EXPECT_EQ(s->get("mute").value(), AmfValue(false));
 }
 
+TEST_F(StoreTest, AStoreClosedWithPendingValuesWritesThemOrNamesThem) {
+    {
+        auto db = openDb();
+        auto s = db->store("100123");
+        ASSERT_TRUE(db->setQueryOnly(true));
+        EXPECT_FALSE(s->set("CUE_SELECTED", std::string("cue3")));
+        ASSERT_TRUE(db->setQueryOnly(false));
+    }  // closing writes it
+    EXPECT_EQ(openDb()->store("100123")->get("CUE_SELECTED").value(), AmfValue(std::string("cue3")));
+
+    _log.clear();
+    {
+        auto db = openDb();
+        auto s = db->store("100123");
+        ASSERT_TRUE(db->setQueryOnly(true));
+        EXPECT_FALSE(s->set("CUE_USED", int32_t(2)));
+    }
+    ASSERT_FALSE(_log.empty());
+    EXPECT_NE(_log.back().find("CUE_USED"), std::string::npos) << _log.back();
+}
+
 TEST_F(StoreTest, WithoutAKeyACredentialWaitsAndOtherValuesAreStillWritten) {
     auto noKey = std::make_shared<FixedKeySource>(std::nullopt);
     {
