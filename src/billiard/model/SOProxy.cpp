@@ -154,6 +154,9 @@ void SOProxy::saveDebugTxt() {
     auto v = getConfigFromSO(SAVE_DEBUG_INFO);
     std::string text = v.type() == platform::AmfValue::Type::String ? v.asString() : std::string();
     if (_takeDebugText) text += _takeDebugText();
+    // the newest lines are kept: the text would otherwise grow with every save
+    constexpr size_t kMaxDebugText = 1u << 20;
+    if (text.size() > kMaxDebugText) text.erase(0, text.size() - kMaxDebugText);
     setConfigToSO(SAVE_DEBUG_INFO, text);
 }
 

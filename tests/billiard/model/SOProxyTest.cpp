@@ -298,6 +298,15 @@ TEST(SOProxy, DebugTextIsKeptOnlyWhileTheSwitchIsOn) {
     EXPECT_EQ(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO), AmfValue(std::string("line;line;")));
     so.clearDebugTxt();
     EXPECT_TRUE(so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO).isNull());
+
+    // bounded, newest text kept
+    int n = 0;
+    so.setDebugTextSource([&] { return std::string(300000, char('a' + n++)); });
+    for (int i = 0; i < 5; ++i) so.saveDebugTxt();
+    std::string kept = so.getConfigFromSO(SOProxy::SAVE_DEBUG_INFO).asString();
+    EXPECT_EQ(kept.size(), size_t(1) << 20);
+    EXPECT_EQ(kept.back(), 'e');
+    EXPECT_EQ(kept.front(), 'b');
 }
 
 TEST(SOPlayerStore, ThePlayerDataReachesBothStores) {
