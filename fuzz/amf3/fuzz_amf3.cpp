@@ -37,12 +37,11 @@ const ClassAliasRegistry& registry() {
         ClassAliasRegistry reg;
         reg.registerClass<Point>("fuzz.Point", {amfField("x", &Point::x), amfField("y", &Point::y)});
         reg.registerClass<Record>(
-            "fuzz.Record",
-            {amfField("dataType", &Record::dataType), amfField("id", &Record::id),
-             amfField("hash", &Record::hash), amfField("datas", &Record::datas),
-             amfField("aimTools", &Record::aimTools), amfField("charges", &Record::charges),
-             amfField("point", &Record::point), amfField("points", &Record::points),
-             amfField("note", &Record::note), amfField("when", &Record::when)});
+            "fuzz.Record", {amfField("dataType", &Record::dataType), amfField("id", &Record::id),
+                            amfField("hash", &Record::hash), amfField("datas", &Record::datas),
+                            amfField("aimTools", &Record::aimTools), amfField("charges", &Record::charges),
+                            amfField("point", &Record::point), amfField("points", &Record::points),
+                            amfField("note", &Record::note), amfField("when", &Record::when)});
         return reg;
     }();
     return r;

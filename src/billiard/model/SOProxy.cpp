@@ -133,7 +133,8 @@ bool SOProxy::setUserConfig(const std::string& userId, const std::string& key,
         } else {
             _userMemory[{userId, key}] = value;
         }
-        ModelLog::error("setConfigToSO: no store for user " + userId + ", " + key + " kept for this run only");
+        ModelLog::error("setConfigToSO: no store for user " + userId + ", " + key +
+                        " kept for this run only");
         return false;
     }
     bool ok = write(s.get(), key, value);

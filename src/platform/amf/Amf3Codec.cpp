@@ -330,7 +330,8 @@ bool Amf3Decoder::objectRef(uint32_t index, AmfValue& out) {
     if (!_complete[index]) return fail("cyclic object reference " + std::to_string(index));
     // the reference itself was counted by the caller
     _visits += _weight[index] - 1;
-    if (_visits > _limits.maxNodes) return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
+    if (_visits > _limits.maxNodes)
+        return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
     const AmfValue& v = _objects[index];
     using T = AmfValue::Type;
     if (v.type() == T::Xml) {
@@ -437,7 +438,8 @@ bool Amf3Decoder::readValue(AmfValue& out) {
 
 bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
     if (depth >= _limits.maxDepth) return fail("nesting deeper than " + std::to_string(_limits.maxDepth));
-    if (++_visits > _limits.maxNodes) return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
+    if (++_visits > _limits.maxNodes)
+        return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
     uint8_t marker;
     if (!readByte(marker)) return false;
     switch (Amf3Marker(marker)) {

@@ -52,7 +52,7 @@ class Amf3Encoder {
   private:
     void writeU29(uint32_t v);
     void writeDouble(double d);
-    void writeUtf8(const std::string& s);   // string without marker, by reference when seen
+    void writeUtf8(const std::string& s);    // string without marker, by reference when seen
     bool writeObjectRef(const AmfValue& v);  // true when written as a reference
     void writeObject(const AmfObject& o);
 
