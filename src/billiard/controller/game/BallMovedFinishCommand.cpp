@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
@@ -53,7 +54,16 @@ std::vector<int> intList(const nlohmann::json& v) {
 
 double num(const nlohmann::json& obj, const char* key) {
     auto it = obj.find(key);
-    return (it != obj.end() && it->is_number()) ? it->get<double>() : 0.0;
+    if (it == obj.end() || !it->is_number()) return 0.0;
+    double v = it->get<double>();
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// A saved whole number; the file may hold anything, and a cast of a double outside int is undefined.
+int intNum(const nlohmann::json& obj, const char* key) {
+    double v = num(obj, key);
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(v);
 }
 
 std::string joinOper(const std::array<int, AbstractGameDataProxy::OPER_COUNT>& ops) {
@@ -347,24 +357,29 @@ void BallMovedFinishCommand::localResult(NormalGameDataProxy& game, Judgement& j
     next.needResetGame = j.needResetGame;
     if (j.resumed) {
         auto saved = svc.getLocalGameData().value_or(nlohmann::json::object());
+        if (!saved.is_object()) saved = nlohmann::json::object();
         if (auto t = saved.find("passTime"); t != saved.end() && t->is_number())
-            game.setPassGameTimeAtResume(t->get<int>());
+            game.setPassGameTimeAtResume(std::max(0, intNum(saved, "passTime")));
         int role = 0;
         auto nr = saved.find("nextRound");
         auto hb = saved.find("hitBallData");
         if (nr != saved.end() && nr->is_object()) {
-            std::string user = nr->value("currUser", std::string("0"));
-            if (auto c = nr->find("currUser"); c != nr->end() && c->is_number_integer())
-                user = std::to_string(c->get<int>());
-            role = user == "1" ? 1 : 0;
-            next.nextRoundIsFreeBall = nr->value("freeBall", false);
+            // Read by type: a saved value of another type must not throw out of the rules.
+            if (auto c = nr->find("currUser"); c != nr->end()) {
+                if (c->is_string())
+                    role = c->get_ref<const std::string&>() == "1" ? 1 : 0;
+                else if (c->is_number())
+                    role = intNum(*nr, "currUser") == 1 ? 1 : 0;
+            }
+            if (auto f = nr->find("freeBall"); f != nr->end() && f->is_boolean())
+                next.nextRoundIsFreeBall = f->get<bool>();
         } else if (hb != saved.end() && hb->is_object()) {
             HittingBallVo shot;
-            shot.plyaerId = static_cast<int>(num(*hb, "playerId"));
+            shot.plyaerId = intNum(*hb, "playerId");
             shot.guideBallPoint = {num(*hb, "gbpx"), num(*hb, "gbpy")};
             shot.guideBallPosition = {num(*hb, "gbpsx"), num(*hb, "gbpsy")};
             shot.velocity = {num(*hb, "vx"), num(*hb, "vy")};
-            shot.power = static_cast<int>(num(*hb, "pow"));
+            shot.power = intNum(*hb, "pow");
             shot.veloWithPosition = {shot.guideBallPosition.x + shot.velocity.x,
                                      shot.guideBallPosition.y + shot.velocity.y};
             // Marked as recorded so that the playback strikes it even when it is the own shot.

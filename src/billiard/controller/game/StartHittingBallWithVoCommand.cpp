@@ -6,6 +6,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
 #include "common/math/Math2.h"
 #include "platform/core/MainLoop.h"
@@ -39,8 +40,7 @@ struct StartHittingBallWithVoCommand::Show {
 };
 
 void StartHittingBallWithVoCommand::killHitDelays() {
-    auto& timers = platform::MainLoop::instance().timers();
-    for (auto id : _pending) timers.cancel(id);
+    for (auto id : _pending) MatchSchedule::cancel(id);
     _pending.clear();
 }
 
@@ -53,7 +53,9 @@ std::size_t StartHittingBallWithVoCommand::pendingCount() {
 void StartHittingBallWithVoCommand::later(const std::shared_ptr<Show>& show, double seconds,
                                           void (*step)(const std::shared_ptr<Show>&)) {
     auto ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
-    auto id = platform::MainLoop::instance().timers().setTimeout(ms, [show, step] { step(show); });
+    // Through the game's schedule, so that a game over or the end of the game data also stops
+    // the show: no stroke of a finished game lands on the next one's table.
+    auto id = MatchSchedule::delay(ms, [show, step] { step(show); });
     _pending.push_back(id);
 }
 

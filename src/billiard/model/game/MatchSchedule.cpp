@@ -21,6 +21,11 @@ platform::TimerId MatchSchedule::delay(std::int64_t ms, std::function<void()> fn
     return id;
 }
 
+void MatchSchedule::cancel(platform::TimerId id) {
+    platform::MainLoop::instance().timers().cancel(id);
+    pending().erase(id);
+}
+
 void MatchSchedule::cancelAll() {
     auto& timers = platform::MainLoop::instance().timers();
     for (auto id : pending()) timers.cancel(id);

@@ -180,6 +180,24 @@ TEST_F(PlaybackTest, CancelledShowStrikesNothing) {
     EXPECT_FALSE(StartHittingBallWithVoCommand::isFinal());
 }
 
+TEST_F(PlaybackTest, GameOverOrTheEndOfTheGameDataStopsTheShow) {
+    // A show still running when its game ends must not strike into whatever the table holds next.
+    for (bool clearData : {false, true}) {
+        SCOPED_TRACE(clearData ? "game data cleared" : "game over");
+        at(4, 1);
+        play(record());
+        run(3000);
+        if (clearData)
+            AbstractGameDataProxy::clearGameData();
+        else
+            game->setGameOver();
+        EXPECT_EQ(StartHittingBallWithVoCommand::pendingCount(), 0u);
+        run(10000);
+        EXPECT_EQ(recorder->count(F::START_HITTING_BALL), 0u);
+        EXPECT_EQ(recorder->count(F::UPDATE_CUE_POWER_WITH_TWEEN), 0u);
+    }
+}
+
 TEST_F(PlaybackTest, ASecondShowReplacesTheFirst) {
     at(4, 1);
     auto first = record();

@@ -128,6 +128,26 @@ TEST_F(RefereeTest, EightBallOutcomes) {
         {"wrong first ball, cue ball potted", S{5, 0, 0, {}, {}, 9, 2, {0}}, 33, -1, 1, true, {33}},
         {"wrong first ball, pots own ball", S{5, 0, 0, {}, {}, 9, 2, {2}}, 32, -1, 1, true, {32}},
         {"own ball potted: keeps the table", S{5, 1, 0, {}, {}, 12, 1, {12}}, 0, -1, 1, false, {}},
+        // bit 4 joins any other fault of a shot that pots only opponent balls; the entry has no 4
+        {"wrong first ball, opponent's ball potted", S{5, 0, 0, {}, {}, 9, 2, {10}}, 36, -1, 1, true, {32}},
+        {"wrong first ball, opponent's ball and the cue ball",
+         S{5, 0, 0, {}, {}, 9, 2, {10, 0}},
+         37,
+         -1,
+         1,
+         true,
+         {33}},
+        {"no ball hit, opponent's ball potted", S{5, 1, 0, {}, {}, -1, 2, {3}}, 6, -1, 0, true, {2}},
+        {"own and opponent's balls potted: one counts",
+         S{5, 0, 0, {}, {}, 3, 2, {10, 3}},
+         0,
+         -1,
+         0,
+         false,
+         {}},
+        // the break
+        {"break: cue ball and an object ball", S{1, 0, -1, {}, {}, 1, 4, {3, 0}}, 1, -1, 1, true, {1}},
+        {"break: other group first, both counted", S{1, 1, -1, {}, {}, 9, 4, {3, 11}}, 0, -1, 1, false, {}},
         // the 8-ball
         {"8 first with 7 filed is legal",
          S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {}},
@@ -161,11 +181,43 @@ TEST_F(RefereeTest, EightBallOutcomes) {
          false,
          {64}},
         {"8 potted early by role 1", S{6, 1, 0, {9}, {}, 10, 1, {8}}, 64, 2, 0, false, {64}},
+        {"8 potted early with the cue ball", S{6, 0, 0, {1}, {}, 2, 1, {8, 0}}, 65, 2, 1, false, {65}},
+        {"8 potted after a wrong first ball",
+         S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 9, 1, {8}},
+         32,
+         3,
+         1,
+         false,
+         {32}},
+        {"8 potted legally by role 1",
+         S{8, 1, 0, {9, 10, 11, 12, 13, 14, 15}, {}, 8, 1, {8}},
+         0,
+         1,
+         1,
+         false,
+         {}},
         // consecutive fouls
         {"third foul in a row", S{7, 1, 0, {}, {1, 2}, -1, 0, {}}, 2, 4, 0, false, {1, 2, 2}},
         {"a clean pot clears the list", S{7, 1, 0, {}, {1, 2}, 12, 1, {12}}, 0, -1, 1, false, {}},
         {"a bit-4 shot clears the list", S{7, 1, 0, {}, {1, 2}, 12, 1, {3}}, 4, -1, 0, false, {}},
         {"second foul", S{7, 1, 0, {}, {32}, 3, 1, {}}, 32, -1, 0, true, {32, 32}},
+        // the verdict comes first: bit 4 is not added to a game-ending shot
+        {"third foul as the opponent's ball and the cue ball",
+         S{7, 0, 0, {}, {2, 128}, 3, 2, {10, 0}},
+         1,
+         4,
+         1,
+         false,
+         {2, 128, 1}},
+        {"third foul that pots the 8 early", S{7, 0, 0, {}, {1, 2}, 3, 2, {8}}, 64, 2, 1, false, {1, 2, 64}},
+        {"third foul that files the 8",
+         S{7, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {1, 2}, 8, 1, {8, 0}},
+         1,
+         3,
+         1,
+         false,
+         {1, 2, 1}},
+        {"a bit-4 shot is no third foul", S{7, 0, 0, {}, {1, 2}, 3, 2, {10}}, 4, -1, 1, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +247,10 @@ TEST_F(RefereeTest, EightBallOutcomes) {
             auto r = records->getLocalRoomRecrod(std::to_string(LOCAL_ROOM));
             EXPECT_EQ(r.win + r.lost, 1);
             EXPECT_EQ(r.win, c.next == 0 ? 1 : 0);
+            // The third foul shows on the seat at once.
+            if (c.verdict == 4) {
+                EXPECT_EQ(*game->getFaultDatasByRole(c.shot.shooter), c.fouls);
+            }
         }
         // Reset between cases.
         svc.gameOverFlag = false;
@@ -353,6 +409,56 @@ TEST_F(RefereeTest, ResumedMultipleGameKeepsItsMultiplier) {
     game->startNextRound(*recorder->lastBody<NextRoundVo>(F::NEXT_ROUND));
     EXPECT_EQ(game->getMultiples(), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(*game->getFaultDatasByRole(0), (std::vector<int>{1}));
+}
+
+TEST_F(RefereeTest, MalformedSavedGamesResumeWithoutThrowing) {
+    // The saved game comes from the device's store: values of the wrong type or size are read
+    // as absent, never thrown out of the rules or cast out of range.
+    struct Case {
+        const char* what;
+        nlohmann::json saved;
+        std::string next;
+        bool freeBall;
+        int passTime;
+    } cases[] = {
+        {"shooter as a number", {{"nextRound", {{"currUser", 1}, {"freeBall", true}}}}, "1", true, 0},
+        {"shooter and flag of other types",
+         {{"nextRound", {{"currUser", nullptr}, {"freeBall", "yes"}}}},
+         "0",
+         false,
+         0},
+        {"shooter as a list", {{"nextRound", {{"currUser", {1}}, {"freeBall", 1}}}}, "0", false, 0},
+        {"pass time beyond int", {{"passTime", 1e30}, {"nextRound", {{"currUser", "1"}}}}, "1", false, 0},
+        {"negative pass time", {{"passTime", -5}, {"nextRound", {{"currUser", "0"}}}}, "0", false, 0},
+        {"shot numbers beyond int",
+         {{"hitBallData", {{"playerId", -1e20}, {"pow", 1e300}, {"vx", 1.0}, {"gbpsx", "x"}}}},
+         "0",
+         false,
+         0},
+        {"fouls not a map", {{"nextRound", {{"currUser", "0"}}}, {"fouls", {1, 2}}}, "0", false, 0},
+        {"neither turn nor shot", {{"passTime", 700}}, "0", false, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shot s{4, 0, 0, {}, {}, -1, 0, {}};
+        prepare(s);
+        svc.localGameData = c.saved;
+        EXPECT_NO_THROW(facade().sendNotification(F::BALL_MOVED_FINISH, 4));
+        loop.advance(300);
+        const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->nextRoundUserId, c.next);
+        EXPECT_EQ(next->nextRoundIsFreeBall, c.freeBall);
+        EXPECT_EQ(next->fouls.value_or(std::vector<int>{99}), std::vector<int>{});
+        EXPECT_EQ(game->passGameTime(), c.passTime);
+        EXPECT_FALSE(svc.localGameData);
+        if (const auto* shot = recorder->lastBody<HittingBallVo>(F::START_HITTING_BALL_WITH_VO)) {
+            EXPECT_EQ(shot->power, 0);
+            EXPECT_EQ(shot->plyaerId, 0);
+        }
+        StartHittingBallWithVoCommand::killHitDelays();
+        AbstractGameDataProxy::clearGameData();
+    }
 }
 
 TEST_F(RefereeTest, ResumeDuringAShotReplaysItAsRecorded) {
