@@ -273,6 +273,9 @@ bool GameUtils::getHittingVosFromStr(const std::string& hitStr, std::vector<Hitt
 // ---------------- review record ----------------
 
 std::string GameUtils::escapeField(const std::string& text) {
+    // A text without ":" keeps its plain form unless reading would change it (it holds one of
+    // the escape codes itself); only then is it escaped, "%" included.
+    if (text.find(':') == std::string::npos && unescapeField(text) == text) return text;
     std::string out;
     for (char c : text) {
         if (c == '%')

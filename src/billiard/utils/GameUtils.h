@@ -36,8 +36,8 @@ class GameUtils {
     static std::string getHittingBallStr(const std::vector<HittingBallVo>& hittingVos);
     static bool getHittingVosFromStr(const std::string& hitStr, std::vector<HittingBallVo>& retVal);
 
-    // Review record: fifteen fields joined by ":"; the free texts are escaped so that a ":" in
-    // them never splits the record.
+    // Review record: fifteen fields joined by ":"; a free text holding ":" is escaped ("%3A",
+    // "%25") so that it never splits the record; every other text is written as it is.
     static std::string getStrFromReviewRecordVo(const ReviewRecordVo& vo);
     static std::optional<ReviewRecordVo> getReviewRecordVoFromStr(const std::string& str);
     static std::string escapeField(const std::string& text);

@@ -249,8 +249,17 @@ TEST_F(RecordStringsTest, PackedShotRoundTrips) {
     ASSERT_EQ(bytes.size(), 50u);
     std::string hex = RecordCodec::bytesHex(bytes);
     ASSERT_EQ(hex.size(), 100u);
-    EXPECT_EQ(hex.substr(0, 16), RecordCodec::doubleHex(h.velocity.x));  // direction first
+    // Direction, spin point, cue-ball position, then one byte each for shooter and power.
+    const double fields[] = {h.velocity.x,       h.velocity.y,          h.guideBallPoint.x,
+                             h.guideBallPoint.y, h.guideBallPosition.x, h.guideBallPosition.y};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(hex.substr(16 * i, 16), RecordCodec::doubleHex(fields[i])) << i;
     EXPECT_EQ(hex.substr(96), "0196");
+    EXPECT_EQ(RecordCodec::doubleHex(100.0), "4059000000000000");
+    // Shooter and power keep their low 8 bits.
+    auto wide = h;
+    wide.plyaerId = 0x1a0b;
+    wide.power = 0x10a;
+    EXPECT_EQ(RecordCodec::bytesHex(GameUtils::hittingBallVoToByteArray(wide)).substr(96), "0b0a");
     auto back = GameUtils::genHitVoFromString(hex);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->power, 150);
@@ -313,6 +322,34 @@ TEST_F(RecordStringsTest, ReviewRecordWithoutColonsKeepsThePlainForm) {
     vo.oppoUsername = "bob";
     vo.roomType = "101001";
     EXPECT_EQ(GameUtils::getStrFromReviewRecordVo(vo), ";;;:;;;;::::0:7:bob:::101001:0:0::0");
+    vo.oppoUsername = "100% bob";
+    vo.fullname = "50%";
+    EXPECT_EQ(GameUtils::getStrFromReviewRecordVo(vo), ";;;:;;;;::::0:7:100% bob::50%:101001:0:0::0");
+}
+
+TEST_F(RecordStringsTest, ReviewRecordTextsRoundTripWhateverTheyHold) {
+    // Texts that look like escape codes, end in "%" or are all separators.
+    const char* texts[] = {"",  "%",  "%%", "%25",   "%3A",     "%3a", "a%3",
+                           ":", "::", "%:", ":%25:", "x:%3Ay%", "é:ü"};
+    for (const char* t : texts) {
+        ReviewRecordVo vo;
+        vo.oppoId = t;
+        vo.oppoUsername = t;
+        vo.oppoImgUrl = std::string("http://h:1/") + t;
+        vo.fullname = t;
+        vo.roomType = "101001";
+        vo.comboCount = 2;
+        auto text = GameUtils::getStrFromReviewRecordVo(vo);
+        EXPECT_EQ(RecordCodec::split(text, ':').size(), 15u) << t;
+        auto back = GameUtils::getReviewRecordVoFromStr(text);
+        ASSERT_TRUE(back) << t;
+        EXPECT_EQ(back->oppoId, vo.oppoId) << t;
+        EXPECT_EQ(back->oppoUsername, vo.oppoUsername) << t;
+        EXPECT_EQ(back->oppoImgUrl, vo.oppoImgUrl) << t;
+        EXPECT_EQ(back->fullname, vo.fullname) << t;
+        EXPECT_EQ(back->roomType, "101001") << t;
+        EXPECT_EQ(back->comboCount, 2) << t;
+    }
 }
 
 TEST_F(RecordStringsTest, ReviewRecordWrittenBeforeEscapingStillReads) {
