@@ -64,11 +64,11 @@ DisplayContainerPtr LoadingMediator::buildClip(bool pad) {
     num->setName("numberTxt");
     num->setY(bh + 6 * k);
     bar->addChild(num);
-    bar->setPosition((W - bw) / 2, H - (pad ? 150 : 150) * k);
+    bar->setPosition((W - bw) / 2, H * 0.82f);
     clip->addChild(bar);
     auto tips = text(W * 0.8f, 20 * k < 8 ? 8 : 20 * k, 0xE5E5E5, "center");
     tips->setName("tipsTxt");
-    tips->setPosition(W * 0.1f, H - 70 * k);
+    tips->setPosition(W * 0.1f, H * 0.92f);
     clip->addChild(tips);
     return clip;
 }
@@ -80,6 +80,16 @@ LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root
     double full = common::GlobeConfigUtils::fullScale() > 0 ? common::GlobeConfigUtils::fullScale() : 1;
     float s = static_cast<float>(CC::STAGE_WIDTH() / design / full);
     _clip->setScale(s);
+    // A clip narrower than tall screens is centred on them.
+    double shownH = CC::STAGE_HEIGHT() / full, clipH = (pad ? 768 : 180) * s;
+    if (shownH > clipH && s > 0) {
+        float top = static_cast<float>((shownH - clipH) / 2);
+        _clip->setY(top);
+        // The picture's dark edge colour fills the bands above and below it.
+        auto band = std::make_shared<Quad>(static_cast<float>(pad ? 1024 : 320), static_cast<float>(shownH / s), 0x08141C);
+        band->setY(-top / s);
+        _clip->addChildAt(band, 0);
+    }
     _tips = dynamic_cast<TextField*>(_clip->getChildByName("tipsTxt"));
     std::string err;
     auto* bar = dynamic_cast<DisplayContainer*>(_clip->getChildByName("progressSp"));

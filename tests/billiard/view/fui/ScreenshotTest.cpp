@@ -92,28 +92,33 @@ class Screens : public ::testing::TestWithParam<Shot> {
         mm->showLoginBg();
         float f = static_cast<float>(FUIUtils::factor());
         auto* lobbyLayer = mm->layer("_layerLobby");
-        if (auto coins = common::A::getUISprite("userCoins")) {
-            coins->setScale(f * (GetParam().pad ? 0.78f : 0.62f));
-            coins->setPosition(w - coins->width() - 12 * f, 10 * f);
-            lobbyLayer->addChild(coins);
-        }
+        bool pad = GetParam().pad;
+        float infoBottom = 10 * f;
         if (auto info = common::A::getUISprite("userInfo")) {
-            info->setScale(f);
             info->setPosition(12 * f, 10 * f);
             lobbyLayer->addChild(info);
+            infoBottom = info->y() + info->height();
         }
+        if (auto coins = common::A::getUISprite("userCoins")) {
+            coins->setScale(pad ? 0.95f : 1.f);
+            if (pad) {
+                coins->setPosition(w - coins->width() - 12 * f, 10 * f);
+            } else {
+                coins->setPosition((w - coins->width()) / 2, infoBottom + 10 * f);
+            }
+            lobbyLayer->addChild(coins);
+        }
+        // Three room entries: a row on pads, a column on phones.
         for (int i = 0; i < 3; ++i) {
             auto room = common::A::getUISprite("onlineRoomItem");
             if (!room) break;
-            room->setScale(f);
-            float rw = room->width();
-            float gap = (w - 3 * rw) / 4;
-            if (gap < 0) {
-                room->setScale(f * 0.6f);
-                rw = room->width();
-                gap = (w - 3 * rw) / 4;
+            float rw = room->width(), rh = room->height();
+            if (pad) {
+                float gap = (w - 3 * rw) / 4;
+                room->setPosition(gap + i * (rw + gap), h * 0.42f);
+            } else {
+                room->setPosition((w - rw) / 2, h * 0.2f + i * (rh + 16 * f));
             }
-            room->setPosition(gap + i * (rw + gap), h * 0.42f);
             lobbyLayer->addChild(room);
         }
         return mm;
@@ -165,8 +170,7 @@ TEST_P(Screens, WidgetGallery) {
     col->setLayout(vl);
     root->addChild(col);
 
-    json rowP;
-    auto row1 = FUIUtils::genHorizontalLayoutGroup(&rowP, 12);
+    std::vector<platform::DisplayObjectPtr> items;
     auto green = FUIUtils::genButton(nullptr, 130, 50);
     green->setLabel(S::btOk());
     auto red = FUIUtils::genButton(nullptr, 126, 46, true);
@@ -179,81 +183,93 @@ TEST_P(Screens, WidgetGallery) {
     off->setEnabled(false);
     json ad = {{"s", StyleNames::BUTTON_ADD}};
     auto add = FUIUtils::genButton(&ad);
-    for (auto& b : {green, red, small, off, add}) row1->addChild(b);
-    row1->addChild(std::make_shared<ExitButton>());
-    row1->addChild(std::make_shared<FeedbackButton>());
-    row1->addChild(std::make_shared<HelpButton>());
+    for (auto& b : {green, red, small, off, add}) items.push_back(b);
+    items.push_back(std::make_shared<ExitButton>());
+    items.push_back(std::make_shared<FeedbackButton>());
+    items.push_back(std::make_shared<HelpButton>());
     auto mute = std::make_shared<MuteButton>();
-    row1->addChild(mute);
+    items.push_back(mute);
     auto mute2 = std::make_shared<MuteButton>();
     mute2->setSelected(true);
-    row1->addChild(mute2);
-    col->addChild(row1);
+    items.push_back(mute2);
+    
 
-    json rowP2;
-    auto row2 = FUIUtils::genHorizontalLayoutGroup(&rowP2, 18);
+
     auto tabs = std::make_shared<platform::TabBar>();
     tabs->setLabels({S::fbDialBug(), S::fbDialSuggest(), S::fbDialQuestion()});
     tabs->setSize(360 * f, 44 * f);
     tabs->setSelectedIndex(1);
-    row2->addChild(tabs);
+    items.push_back(tabs);
     auto chk = std::make_shared<platform::Check>();
     chk->setLabel(S::chkFeedbackIS());
     chk->setSelected(true);
-    row2->addChild(chk);
+    items.push_back(chk);
     platform::ToggleGroup* group = new platform::ToggleGroup();  // lives as long as the test's tree
     for (int i = 0; i < 2; ++i) {
         auto r = std::make_shared<platform::Radio>();
         r->setLabel(i == 0 ? S::fbDialBug() : S::fbDialQuestion());
-        row2->addChild(r);
+        items.push_back(r);
         group->addItem(r.get());
     }
     group->setSelectedIndex(0);
-    col->addChild(row2);
+    
 
-    json rowP3;
-    auto row3 = FUIUtils::genHorizontalLayoutGroup(&rowP3, 18);
+
     auto bar = std::make_shared<platform::ProgressBar>();
     bar->setSize(220 * f, 25 * f);
     bar->setValue(0.62f);
-    row3->addChild(bar);
+    items.push_back(bar);
     auto input = std::make_shared<platform::TextInput>();
     input->setBackgroundSkin(env->theme->getTextFieldBg());
     input->setSize(240 * f, 40 * f);
     input->setText(S::gameName());
     input->setFocus();
-    row3->addChild(input);
+    items.push_back(input);
     for (int t = 0; t <= 5; ++t) {
         auto v = std::make_shared<UserValComp>(t, t < 2, 130, 32);
         v->setVal(t == 1 ? 1234567 : 42 * (t + 1));
-        row3->addChild(v);
+        items.push_back(v);
     }
-    col->addChild(row3);
+    
 
-    json rowP4;
-    auto row4 = FUIUtils::genHorizontalLayoutGroup(&rowP4, 24);
+
     auto tag = std::make_shared<NewTagComp>();
     tag->lab()->setText("NEW");
-    row4->addChild(tag);
+    items.push_back(tag);
     auto lvl = std::make_shared<UserLvlComp>();
     lvl->lvlLab()->setText("Lv.27");
-    row4->addChild(lvl);
+    items.push_back(lvl);
     auto pair = std::make_shared<LeftRightButtonsComp>(nullptr, 40, 1, false, true);
     pair->setValArray({0.1, 0.25, 0.5, 1, 5, 10});
     pair->setValIdx(1);
-    row4->addChild(pair);
+    items.push_back(pair);
     auto cross = std::make_shared<AcrossComp>();
     cross->setScale(0.65f * f);
-    row4->addChild(cross);
+    items.push_back(cross);
     auto stepper = std::make_shared<AddSubButtonsComp>();
     stepper->setCurrVal(3);
-    row4->addChild(stepper);
+    items.push_back(stepper);
     auto callout = std::make_shared<platform::Callout>();
     callout->setContent(FUIUtils::genLabel(nullptr, std::string(StyleNames::LABEL_CENTER_SMALL_DARK)));
     static_cast<platform::Label*>(callout->content().get())->setText(S::feedbackNotTypeTips());
-    row4->addChild(callout);
-    col->addChild(row4);
+    items.push_back(callout);
+    
 
+    // Rows that fit the screen width, filled in order.
+    std::shared_ptr<platform::LayoutGroup> row;
+    float used = 0, limit = static_cast<float>(w) - 32 * f;
+    for (auto& it : items) {
+        platform::UIControl::validateTree(*it);
+        float iw = it->width();
+        if (!row || used + iw > limit) {
+            json rp;
+            row = FUIUtils::genHorizontalLayoutGroup(&rp, 16);
+            col->addChild(row);
+            used = 0;
+        }
+        row->addChild(it);
+        used += iw + 16 * f;
+    }
     capture(*root, "gallery_widgets");
     group->removeAllItems();
     delete group;

@@ -48,6 +48,7 @@ struct UiEnv {
         billiard::CC::setIsPcVer(pad);
         billiard::CC::setLANG(lang);
         billiard::CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
+        billiard::CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
         common::LangXmlUtils::initLangCfg(readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
         if (withStore) {
             store = std::make_unique<common::A>(std::vector<std::string>{
