@@ -187,7 +187,6 @@ void SOProxy::initSO(const Defaults& d) {
         // an absent key may only be unread here: a default written now would replace the
         // player's stored value once the store reads again
         ModelLog::error("initSO: the common store cannot be read, no defaults written");
-        if (d.applyMute) d.applyMute(false);
         return;
     }
     auto mute = getConfigFromSO(MUTE);
