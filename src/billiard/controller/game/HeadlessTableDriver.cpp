@@ -83,7 +83,14 @@ void HeadlessTableDriver::handleNotification(const platform::mvc::Notification& 
     } else if (name == F::UPDATE_GUIDE_BALL_MOVE_POSITION) {
         const auto* p = note.bodyAs<common::Vector2D>();
         bool allowed = game && game->canMoveBall() && (game->currRoundIsFreeBall() || game->isFromData());
-        if (p && allowed && PoolDatas::guideBall) PoolDatas::guideBall->setPosition(p->x, p->y);
+        // The point comes from another player's record: never put the cue ball off the table.
+        bool onTable = p && std::isfinite(p->x) && std::isfinite(p->y);
+        if (onTable && PoolDatas::tableConfig)
+            onTable = uitls::BallUtils::isBallInRangeWithPosition(p->x, p->y);
+        if (p && allowed && !onTable)
+            MatchServices::current().logError("HeadlessTableDriver",
+                                              "cue-ball placement off the table refused");
+        if (allowed && onTable && PoolDatas::guideBall) PoolDatas::guideBall->setPosition(p->x, p->y);
     } else if (name == F::UPDATE_CUE_ROTATION_BY_OPPONENT_FINAL) {
         const auto* p = note.bodyAs<common::Vector2D>();
         if (p && _hitVo && PoolDatas::guideBall) {

@@ -1,6 +1,8 @@
 #include "billiard/model/game/AimToolsProxy.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/model/game/MatchServices.h"
@@ -78,7 +80,13 @@ void AimToolsProxy::saveUseAimTool(int type, bool isUsed) {
     auto& svc = MatchServices::current();
     int change = isUsed ? 1 : -1;
     auto used = svc.getConfigFromSO(KEY_USE_COUNT);
-    int count = (used && used->is_number_integer()) ? used->get<int>() + change : 1;
+    int count = 1;
+    if (used && used->is_number_integer()) {
+        // The stored value may be anything; stay inside int.
+        long long next = used->get<long long>() + change;
+        count = static_cast<int>(
+            std::clamp<long long>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     svc.setConfigToSO(KEY_USE_COUNT, count);
     auto& tools = svc.selfAimTools();
     if (tools.size() < 3) tools.resize(3, 0);

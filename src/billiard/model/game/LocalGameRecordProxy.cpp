@@ -1,5 +1,7 @@
 #include "billiard/model/game/LocalGameRecordProxy.h"
 
+#include <limits>
+
 #include "billiard/model/game/MatchServices.h"
 
 namespace billiard {
@@ -39,7 +41,8 @@ void LocalGameRecordProxy::setLocalGameRecord(const std::string& roomType, bool 
     auto& entry = all[roomType];
     if (!entry.is_object()) entry = {{"win", 0}, {"lost", 0}};
     const char* key = isWin ? "win" : "lost";
-    entry[key] = intField(entry, key) + 1;
+    const int count = intField(entry, key);
+    entry[key] = count < std::numeric_limits<int>::max() ? count + 1 : count;  // a stored maximum stays
     if (!entry.contains(isWin ? "lost" : "win")) entry[isWin ? "lost" : "win"] = 0;
     setLocalRoomRecord(all);
 }

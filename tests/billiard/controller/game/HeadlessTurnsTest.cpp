@@ -247,6 +247,28 @@ TEST_F(HeadlessTurnsTest, BrokenRecordsNeverReachTheTable) {
     EXPECT_FALSE(driver->isRunning());
 }
 
+TEST_F(HeadlessTurnsTest, PlacementOffTheTableIsRefused) {
+    rack(4);
+    start(FRIEND_ROOM);
+    facade().sendNotification(F::START_PLAY_GAME);
+    ASSERT_TRUE(runUntilTurn());
+    NextRoundVo inHand;
+    inHand.nextRoundUserId = "1";
+    inHand.hittingBallCount = 2;
+    inHand.fouls = std::vector<int>{2};
+    inHand.nextRoundIsFreeBall = true;
+    game->startNextRound(inHand);
+    ASSERT_TRUE(game->canMoveBall());
+    const auto before = PoolDatas::guideBall->positionClone();
+    for (common::Vector2D p : {common::Vector2D{std::numeric_limits<double>::quiet_NaN(), 100},
+                               common::Vector2D{5000, 100}, common::Vector2D{300, -1e300}}) {
+        facade().sendNotification(F::UPDATE_GUIDE_BALL_MOVE_POSITION, p);
+        EXPECT_EQ(PoolDatas::guideBall->positionClone(), before);
+    }
+    facade().sendNotification(F::UPDATE_GUIDE_BALL_MOVE_POSITION, common::Vector2D{300, 150});
+    EXPECT_EQ(PoolDatas::guideBall->positionClone(), (common::Vector2D{300, 150}));
+}
+
 TEST_F(HeadlessTurnsTest, ClockPausesWhileTheAppIsAway) {
     rack(2);
     start(LOCAL_ROOM);

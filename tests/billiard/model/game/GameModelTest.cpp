@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "MatchTestEnv.h"
 #include "billiard/model/game/GAActionVo.h"
 
@@ -426,6 +428,15 @@ TEST_F(GameModelTest, LocalRoomRecords) {
     EXPECT_EQ(r.win, 2);
     EXPECT_EQ(r.lost, 1);
     EXPECT_EQ(svc.store["_CN_LOCAL_ROOM_RECORDS"]["playCount"], 0);
+    // Stored counts at the limit stay there instead of overflowing.
+    svc.store["_CN_LOCAL_ROOM_RECORDS"]["101001"]["win"] = std::numeric_limits<int>::max();
+    records->setLocalGameRecord("101001", true);
+    EXPECT_EQ(records->getLocalRoomRecrod("101001").win, std::numeric_limits<int>::max());
+    svc.store["USE_AIM_TOOLS_COUNT"] = std::numeric_limits<int>::max();
+    svc.aimTools = {1, 1, 1};
+    tools->saveUseAimTool(0, true);
+    EXPECT_EQ(svc.store["USE_AIM_TOOLS_COUNT"], std::numeric_limits<int>::max());
+    EXPECT_EQ(svc.aimTools[0], 0);
 }
 
 }  // namespace
