@@ -15,14 +15,14 @@ std::shared_ptr<SoundClip> SoundClip::fromFrames(std::vector<float> interleavedS
 
 std::shared_ptr<SoundClip> SoundClip::fromWavFile(const std::string& path) {
     // Loading needs no device, but SDL must have its audio format tables: plain SDL_Init(0) is enough.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buf, &len)) {
         std::cerr << "[audio] cannot load " << path << ": " << SDL_GetError() << "\n";
         return nullptr;
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, kChannels, kRate);
     if (!stream) {
         std::cerr << "[audio] cannot convert " << path << ": " << SDL_GetError() << "\n";
         SDL_FreeWAV(buf);
