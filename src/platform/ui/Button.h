@@ -25,6 +25,7 @@ class Button : public UIControl {
     void setDisabledSkin(DisplayObjectPtr s) { setSkin(_disabled, std::move(s)); }
     const DisplayObjectPtr& defaultSkin() const { return _up; }
     const DisplayObjectPtr& downSkin() const { return _down; }
+    const DisplayObjectPtr& hoverSkin() const { return _hover; }
 
     const std::string& label() const { return _label; }
     void setLabel(const std::string& text);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "billiard/view/dialog/WaitComp.h"
-#include "billiard/view/fui/AbstractOptionsButton.h"
+#include "billiard/view/fui/ExitButton.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"

@@ -14,20 +14,4 @@ class AbstractOptionsButton : public platform::Button {
     std::string controlClass() const override { return "OptionsButton"; }
 };
 
-// The close button of every dialog and the quit button of the game scenes.
-class ExitButton : public AbstractOptionsButton {
-  public:
-    ExitButton() : AbstractOptionsButton("Close") {}
-};
-
-class FeedbackButton : public AbstractOptionsButton {
-  public:
-    FeedbackButton() : AbstractOptionsButton("Feedback") {}
-};
-
-class HelpButton : public AbstractOptionsButton {
-  public:
-    HelpButton() : AbstractOptionsButton("Help") {}
-};
-
 }  // namespace billiard

@@ -68,7 +68,12 @@ bool UIElementFactory::needsScale(const std::string& n) {
     return std::find(NEED_SCALE_PAMAM.begin(), NEED_SCALE_PAMAM.end(), n) != NEED_SCALE_PAMAM.end();
 }
 
-double UIElementFactory::scaleFactor() { return g_override > 0 ? g_override : ScreenUtils::gpu2dScaleFactor(); }
+double UIElementFactory::scaleFactor() {
+    if (g_override > 0) return g_override;
+    // Before the screen is measured every length stays as designed.
+    double f = ScreenUtils::gpu2dScaleFactor();
+    return f > 0 ? f : 1;
+}
 void UIElementFactory::setScaleFactorOverride(double f) { g_override = f; }
 
 bool UIElementFactory::create(const json& node, LayoutElement& out, std::string& err) {

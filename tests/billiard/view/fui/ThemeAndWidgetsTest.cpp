@@ -2,7 +2,7 @@
 
 #include "UiEnv.h"
 #include "billiard/view/compoment/TimeCountDown.h"
-#include "billiard/view/fui/AbstractOptionsButton.h"
+#include "billiard/view/fui/ExitButton.h"
 #include "billiard/view/fui/AddSubButtonsComp.h"
 #include "billiard/view/fui/ArrowButton.h"
 #include "billiard/view/fui/LeftRightButtonsComp.h"
