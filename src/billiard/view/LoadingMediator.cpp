@@ -86,15 +86,16 @@ LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root
         float top = static_cast<float>((shownH - clipH) / 2);
         _clip->setY(top);
         // The picture's dark edge colour fills the bands above and below it.
-        auto band = std::make_shared<Quad>(static_cast<float>(pad ? 1024 : 320), static_cast<float>(shownH / s), 0x08141C);
+        auto band = std::make_shared<Quad>(static_cast<float>(pad ? 1024 : 320),
+                                           static_cast<float>(shownH / s), 0x08141C);
         band->setY(-top / s);
         _clip->addChildAt(band, 0);
     }
     _tips = dynamic_cast<TextField*>(_clip->getChildByName("tipsTxt"));
     std::string err;
     auto* bar = dynamic_cast<DisplayContainer*>(_clip->getChildByName("progressSp"));
-    _progress = common::ProgressView::create(bar ? std::static_pointer_cast<DisplayContainer>(bar->shared_from_this()) : nullptr,
-                                             true, &err);
+    _progress = common::ProgressView::create(
+        bar ? std::static_pointer_cast<DisplayContainer>(bar->shared_from_this()) : nullptr, true, &err);
     if (!_progress) DebugMediator::error(err);
     if (_progress) _progress->setPercent(0);
     _clip->setName("load");
@@ -109,14 +110,18 @@ std::vector<std::string> LoadingMediator::listNotificationInterests() const {
     return {F::UPDATE_LOADING_PRECENT, F::TIPS_READY, F::CHANGE_SCENE, F::SHOW_BANNER_AD};
 }
 
-bool LoadingMediator::hintsRunning() const { return _tipsTimer && common::TimerUtils::isLive(*_tipsTimer); }
+bool LoadingMediator::hintsRunning() const {
+    return _tipsTimer && common::TimerUtils::isLive(*_tipsTimer);
+}
 
 void LoadingMediator::handleNotification(const platform::mvc::Notification& note) {
     const std::string& n = note.name();
     if (n == F::UPDATE_LOADING_PRECENT) {
         uint32_t p = 0;
-        if (auto* u = note.bodyAs<uint32_t>()) p = *u;
-        else if (auto* i = note.bodyAs<int>(); i && *i > 0) p = static_cast<uint32_t>(*i);
+        if (auto* u = note.bodyAs<uint32_t>())
+            p = *u;
+        else if (auto* i = note.bodyAs<int>(); i && *i > 0)
+            p = static_cast<uint32_t>(*i);
         if (p > _percent) {
             _percent = p;
             if (_progress) _progress->setPercent(p);
@@ -124,9 +129,8 @@ void LoadingMediator::handleNotification(const platform::mvc::Notification& note
     } else if (n == F::TIPS_READY) {
         if (!_tips || hintsRunning()) return;
         TextField* tips = _tips;
-        _tipsTimer = common::TimerUtils::getTimerByCount(5000, 0, [tips](const std::vector<std::any>&) {
-            tips->setText(TipsCfg::getTipByType("3"));
-        });
+        _tipsTimer = common::TimerUtils::getTimerByCount(
+            5000, 0, [tips](const std::vector<std::any>&) { tips->setText(TipsCfg::getTipByType("3")); });
     } else if (n == F::CHANGE_SCENE) {
         std::weak_ptr<LoadingMediator> self = weak_from_this();
         common::TimerUtils::delay(500, [self] {
@@ -134,7 +138,8 @@ void LoadingMediator::handleNotification(const platform::mvc::Notification& note
         });
     } else if (n == F::SHOW_BANNER_AD) {
         if (MainMediator::inLoadingScene()) {
-            common::TimerUtils::delay(100, [] { VarevedGameFacade::getInstance().sendNotification(F::HIDE_BANNER_AD); });
+            common::TimerUtils::delay(
+                100, [] { VarevedGameFacade::getInstance().sendNotification(F::HIDE_BANNER_AD); });
         }
     }
 }

@@ -27,10 +27,15 @@ std::function<float()> MainMediator::xStartSource;
 namespace {
 std::string g_currScene = MainMediator::LOADING;
 MainMediator* g_mediator = nullptr;
-const char* SCENE_ORDER[] = {MainMediator::LOBBY, MainMediator::GAMEMAIN_NORMAL, MainMediator::GAMEMAIN_TIME,
-                             MainMediator::GAMEMAIN_WATCH_REVIEW, MainMediator::GAMEMAIN_TRICKSHOT_EDIT,
+const char* SCENE_ORDER[] = {MainMediator::LOBBY,
+                             MainMediator::GAMEMAIN_NORMAL,
+                             MainMediator::GAMEMAIN_TIME,
+                             MainMediator::GAMEMAIN_WATCH_REVIEW,
+                             MainMediator::GAMEMAIN_TRICKSHOT_EDIT,
                              MainMediator::GAMEMAIN_TRICKSHOT_PLAY};
-bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+bool startsWith(const std::string& s, const char* p) {
+    return s.rfind(p, 0) == 0;
+}
 }  // namespace
 
 std::map<std::string, MainMediator::SceneFactory>& MainMediator::sceneFactories() {
@@ -39,8 +44,9 @@ std::map<std::string, MainMediator::SceneFactory>& MainMediator::sceneFactories(
 }
 
 const std::vector<std::string>& MainMediator::layerNames() {
-    static const std::vector<std::string> names = {"_layerGame",     "_layerEdit",     "_layerLoginBg", "_layerLobby",
-                                                   "_layerDialog",   "_layerTopTips",  "_layerDebug",   "_layerImgDebug"};
+    static const std::vector<std::string> names = {"_layerGame",  "_layerEdit",    "_layerLoginBg",
+                                                   "_layerLobby", "_layerDialog",  "_layerTopTips",
+                                                   "_layerDebug", "_layerImgDebug"};
     return names;
 }
 
@@ -55,7 +61,8 @@ MainMediator::MainMediator(std::shared_ptr<Gpu2DMain> root) : Mediator(NAME), _r
     _popUps.setRoot(_layers["_layerDialog"].get());
     double shownH = common::ScreenUtils::showScreenHeight() > 0 ? common::ScreenUtils::showScreenHeight()
                                                                 : common::ScreenUtils::realScreenHeight();
-    _popUps.setScreenSize(static_cast<float>(common::ScreenUtils::realScreenWidth()), static_cast<float>(shownH));
+    _popUps.setScreenSize(static_cast<float>(common::ScreenUtils::realScreenWidth()),
+                          static_cast<float>(shownH));
     _topTips = std::make_shared<TopTips>();
     _topTips->setX(static_cast<float>(common::ScreenUtils::realScreenWidth() / 2));
     _layers["_layerTopTips"]->addChild(_topTips);
@@ -67,7 +74,8 @@ MainMediator::MainMediator(std::shared_ptr<Gpu2DMain> root) : Mediator(NAME), _r
         auto scene = it->second();
         if (!scene) continue;
         std::string n = name;
-        if (scene->view() && n != LOBBY && n != GAMEMAIN_NORMAL) scene->view()->setX(xStartSource ? xStartSource() : 0.f);
+        if (scene->view() && n != LOBBY && n != GAMEMAIN_NORMAL)
+            scene->view()->setX(xStartSource ? xStartSource() : 0.f);
         _scenes[n] = scene;
     }
     g_mediator = this;
@@ -82,7 +90,8 @@ void MainMediator::onRegister() {
     _collisionListener = common::EventCenter::eventCenter().addEventListener(
         common::BaseEvent::COLLISION_ERROR, [](const common::Event& e) {
             auto* be = dynamic_cast<const common::BaseEvent*>(&e);
-            const common::CollisionErrorData* d = be ? std::any_cast<common::CollisionErrorData>(&be->data()) : nullptr;
+            const common::CollisionErrorData* d =
+                be ? std::any_cast<common::CollisionErrorData>(&be->data()) : nullptr;
             MoveErrorVo vo;
             if (d) {
                 vo.type = d->type;
@@ -94,16 +103,30 @@ void MainMediator::onRegister() {
 }
 
 void MainMediator::onRemove() {
-    if (_collisionListener) common::EventCenter::eventCenter().removeEventListener(common::BaseEvent::COLLISION_ERROR, _collisionListener);
+    if (_collisionListener)
+        common::EventCenter::eventCenter().removeEventListener(common::BaseEvent::COLLISION_ERROR,
+                                                               _collisionListener);
     _collisionListener = 0;
 }
 
-const std::string& MainMediator::currScene() { return g_currScene; }
-bool MainMediator::inGameScene() { return startsWith(g_currScene, "GAMEMAIN_"); }
-bool MainMediator::inTrickScene() { return startsWith(g_currScene, "GAMEMAIN_TRICKSHOT_"); }
-bool MainMediator::inLoadingScene() { return g_currScene == LOADING; }
-MainMediator* MainMediator::mediator() { return g_mediator; }
-void MainMediator::resetForTests() { g_currScene = LOADING; }
+const std::string& MainMediator::currScene() {
+    return g_currScene;
+}
+bool MainMediator::inGameScene() {
+    return startsWith(g_currScene, "GAMEMAIN_");
+}
+bool MainMediator::inTrickScene() {
+    return startsWith(g_currScene, "GAMEMAIN_TRICKSHOT_");
+}
+bool MainMediator::inLoadingScene() {
+    return g_currScene == LOADING;
+}
+MainMediator* MainMediator::mediator() {
+    return g_mediator;
+}
+void MainMediator::resetForTests() {
+    g_currScene = LOADING;
+}
 
 platform::DisplayContainer* MainMediator::layer(const std::string& name) const {
     auto it = _layers.find(name);
@@ -132,7 +155,8 @@ void MainMediator::clearLoginBg() {
 
 bool MainMediator::isOpenableUrl(const std::string& url) {
     std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const char* scheme : {"http://", "https://", "market://", "itms-apps://", "itms-appss://"}) {
         if (startsWith(lower, scheme) && lower.size() > std::string(scheme).size()) return true;
     }
@@ -140,9 +164,17 @@ bool MainMediator::isOpenableUrl(const std::string& url) {
 }
 
 std::vector<std::string> MainMediator::listNotificationInterests() const {
-    return {F::CHANGE_SCENE,       F::SHOW_DIALOG,    F::UNSHOW_DIALOG,       F::UNSHOW_ALL_DIALOG,
-            F::SHOW_TOP_TIPS,      F::OPEN_TO_LOCATION, F::OPEN_SHOP,         F::SHOW_BREAK_DIALOG,
-            F::SHOW_MOBILE_LOGIN_DIALOG, F::SHOW_LOGIN_BG, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
+    return {F::CHANGE_SCENE,
+            F::SHOW_DIALOG,
+            F::UNSHOW_DIALOG,
+            F::UNSHOW_ALL_DIALOG,
+            F::SHOW_TOP_TIPS,
+            F::OPEN_TO_LOCATION,
+            F::OPEN_SHOP,
+            F::SHOW_BREAK_DIALOG,
+            F::SHOW_MOBILE_LOGIN_DIALOG,
+            F::SHOW_LOGIN_BG,
+            F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
 }
 
 void MainMediator::handleNotification(const Notification& note) {
@@ -228,7 +260,9 @@ void MainMediator::changeScene(const std::string& name) {
 void MainMediator::showDialog(const AbstractDialogMediatorPtr& d) {
     const std::string& name = d->getMediatorName();
     if (_mapPopWindowNames.count(name)) {
-        DebugMediator::error("VarevedGameFacade.SHOW_DIALOG _mapPopWindowNames[dialogMediator.getMediatorName()] 1= null", name);
+        DebugMediator::error(
+            "VarevedGameFacade.SHOW_DIALOG _mapPopWindowNames[dialogMediator.getMediatorName()] 1= null",
+            name);
         return;
     }
     _mapPopWindowNames[name] = d;
@@ -258,7 +292,9 @@ void MainMediator::unShowAllDialog() {
     std::vector<AbstractDialogMediatorPtr> open;
     for (auto& [n, d] : _mapPopWindowNames) open.push_back(d);
     for (auto& d : open) facade().sendNotification(F::UNSHOW_DIALOG, std::any(d));
-    if (_popUpWindowsCount > 0) DebugMediator::error("VarevedGameFacade.UNSHOW_ALL_DIALOG _popUpWindowsCount > 0", _popUpWindowsCount);
+    if (_popUpWindowsCount > 0)
+        DebugMediator::error("VarevedGameFacade.UNSHOW_ALL_DIALOG _popUpWindowsCount > 0",
+                             _popUpWindowsCount);
 }
 
 }  // namespace billiard

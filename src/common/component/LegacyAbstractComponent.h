@@ -39,13 +39,17 @@ class LegacyAbstractComponent : public IAbstractComponent {
     explicit LegacyAbstractComponent(platform::DisplayContainerPtr sprite) : _sprite(std::move(sprite)) {}
     ~LegacyAbstractComponent() override { destory(); }
 
-    void addEvt(platform::DisplayObject* target, const std::string& event, platform::DisplayObject::Listener fn,
-                const void* key, bool capture = false, int priority = 0, bool weak = false);
+    void addEvt(platform::DisplayObject* target, const std::string& event,
+                platform::DisplayObject::Listener fn, const void* key, bool capture = false, int priority = 0,
+                bool weak = false);
     void removeEvt(platform::DisplayObject* target, const std::string& event, const void* key);
     void destory() override;
-    void addSprEvt(const std::string& e, platform::DisplayObject::Listener fn, const void* key) { addEvt(_sprite.get(), e, std::move(fn), key); }
+    void addSprEvt(const std::string& e, platform::DisplayObject::Listener fn, const void* key) {
+        addEvt(_sprite.get(), e, std::move(fn), key);
+    }
     void removeSprEvt(const std::string& e, const void* key) { removeEvt(_sprite.get(), e, key); }
-    void addChildEvt(const std::string& name, const std::string& e, platform::DisplayObject::Listener fn, const void* key);
+    void addChildEvt(const std::string& name, const std::string& e, platform::DisplayObject::Listener fn,
+                     const void* key);
     void removeChildEvt(const std::string& name, const std::string& e, const void* key);
 
     bool visible() const override { return _sprite && _sprite->visible(); }
@@ -59,9 +63,15 @@ class LegacyAbstractComponent : public IAbstractComponent {
     const platform::DisplayContainerPtr& sprite() const { return _sprite; }
     void setSprite(platform::DisplayContainerPtr s) { _sprite = std::move(s); }
     bool hasChild(const std::string& name) const { return child(name) != nullptr; }
-    platform::DisplayObject* child(const std::string& name) const { return _sprite ? _sprite->getChildByName(name) : nullptr; }
-    platform::DisplayContainer* childMc(const std::string& name) const { return dynamic_cast<platform::DisplayContainer*>(child(name)); }
-    platform::TextField* childText(const std::string& name) const { return dynamic_cast<platform::TextField*>(child(name)); }
+    platform::DisplayObject* child(const std::string& name) const {
+        return _sprite ? _sprite->getChildByName(name) : nullptr;
+    }
+    platform::DisplayContainer* childMc(const std::string& name) const {
+        return dynamic_cast<platform::DisplayContainer*>(child(name));
+    }
+    platform::TextField* childText(const std::string& name) const {
+        return dynamic_cast<platform::TextField*>(child(name));
+    }
     void setChildVisible(const std::string& name, bool v) {
         if (auto* c = child(name)) c->setVisible(v);
     }

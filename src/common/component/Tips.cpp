@@ -5,7 +5,8 @@
 
 namespace common {
 
-Tips::Tips(platform::DisplayContainer* main, const std::string& text, platform::DisplayContainer* tip, bool enabled, int delay)
+Tips::Tips(platform::DisplayContainer* main, const std::string& text, platform::DisplayContainer* tip,
+           bool enabled, int delay)
     : _main(main), _tip(tip), _enabled(enabled), _delay(delay) {
     if (!_tip && _main) _tip = dynamic_cast<platform::DisplayContainer*>(_main->getChildByName("tipsSp"));
     if (!_tip) return;

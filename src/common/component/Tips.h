@@ -10,8 +10,8 @@ namespace common {
 // A hover tip: shown when the pointer has stayed over the main clip for the delay.
 class Tips : public IComponentBase {
   public:
-    Tips(platform::DisplayContainer* main, const std::string& text, platform::DisplayContainer* tip = nullptr, bool enabled = true,
-         int delayMs = 300);
+    Tips(platform::DisplayContainer* main, const std::string& text, platform::DisplayContainer* tip = nullptr,
+         bool enabled = true, int delayMs = 300);
     ~Tips() override { destory(); }
     void setTIpsTxt(const std::string& text);
     void setEnable(bool v);

@@ -9,7 +9,9 @@ WaitMc::WaitMc(platform::DisplayContainerPtr sprite) : _sprite(std::move(sprite)
     if (_sprite && _sprite->visible()) setVisible(true);
 }
 
-WaitMc::~WaitMc() { TimerUtils::releaseTimer(_timer); }
+WaitMc::~WaitMc() {
+    TimerUtils::releaseTimer(_timer);
+}
 
 void WaitMc::setVisible(bool v) {
     if (_sprite) _sprite->setVisible(v);

@@ -9,7 +9,9 @@
 namespace platform {
 
 namespace {
-bool set(float v) { return !std::isnan(v); }
+bool set(float v) {
+    return !std::isnan(v);
+}
 const AnchorLayoutData* dataOf(DisplayObject* o) {
     auto* u = dynamic_cast<UIControl*>(o);
     if (!u || !u->layoutData() || u->layoutData()->empty()) return nullptr;
@@ -40,8 +42,10 @@ Layout::Result AnchorLayout::layout(const std::vector<DisplayObject*>& items, fl
         const AnchorLayoutData* d = dataOf(o);
         if (!d) continue;
         auto* u = dynamic_cast<UIControl*>(o);
-        if (set(d->left) && set(d->right) && u) u->setWidth(std::max(0.f, (W - d->left - d->right) / o->scaleX()));
-        if (set(d->top) && set(d->bottom) && u) u->setHeight(std::max(0.f, (H - d->top - d->bottom) / o->scaleY()));
+        if (set(d->left) && set(d->right) && u)
+            u->setWidth(std::max(0.f, (W - d->left - d->right) / o->scaleX()));
+        if (set(d->top) && set(d->bottom) && u)
+            u->setHeight(std::max(0.f, (H - d->top - d->bottom) / o->scaleY()));
         Rect2D b = o->getBounds(o->parent());
         float offX = b.x - o->x(), offY = b.y - o->y();
         if (set(d->horizontalCenter)) {

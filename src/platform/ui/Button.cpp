@@ -145,8 +145,10 @@ void Button::layoutContent() {
     _skinHolder->setAlpha(_state == State::Disabled && !_disabled ? 0.5f : 1.f);
     setActualSize(w, h);
     placeLabel(paddingLeft, 0, w - paddingLeft - paddingRight, h);
-    if (_state == State::Disabled && !_hasDisabledFormat) _field->setAlpha(0.6f);
-    else _field->setAlpha(1.f);
+    if (_state == State::Disabled && !_hasDisabledFormat)
+        _field->setAlpha(0.6f);
+    else
+        _field->setAlpha(1.f);
 }
 
 }  // namespace platform

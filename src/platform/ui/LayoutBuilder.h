@@ -15,7 +15,8 @@ namespace platform {
 class LayoutBuilder {
   public:
     // Makes one node; false (with a reason) when it cannot.
-    using ElementFactory = std::function<bool(const nlohmann::json& node, LayoutElement& out, std::string& error)>;
+    using ElementFactory =
+        std::function<bool(const nlohmann::json& node, LayoutElement& out, std::string& error)>;
     explicit LayoutBuilder(ElementFactory factory) : _factory(std::move(factory)) {}
     // The root object, or null with a reason.
     DisplayObjectPtr build(const nlohmann::json& layoutFile, std::string* error = nullptr) const;

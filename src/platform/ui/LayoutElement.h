@@ -18,7 +18,7 @@ struct LayoutElement {
     AnchorLayoutDataPtr layoutData;
     TexturePtr texture;
     Slices slices = Slices::None;
-    Rect2D grid;               // nine-slice centre, texture pixels
+    Rect2D grid;                  // nine-slice centre, texture pixels
     float first = 0, middle = 0;  // three-slice lengths, texture pixels
     bool horizontal = true;
     bool empty() const { return !object && !layout && !layoutData && !texture; }

@@ -23,7 +23,8 @@ std::optional<float> num(const json& v) {
 
 DisplayObjectPtr imageOf(const LayoutElement& tex) {
     if (!tex.texture) return nullptr;
-    if (tex.slices == LayoutElement::Slices::Nine) return std::make_shared<NineSliceImage>(tex.texture, tex.grid);
+    if (tex.slices == LayoutElement::Slices::Nine)
+        return std::make_shared<NineSliceImage>(tex.texture, tex.grid);
     return std::make_shared<Image>(tex.texture);
 }
 
@@ -91,10 +92,19 @@ bool setLinear(L& l, const std::string& n, const json& v) {
 }  // namespace
 
 const std::vector<std::string>& LayoutKinds::names() {
-    static const std::vector<std::string> all = {SPRITE, LAYOUT_GROUP, LABEL, BUTTON, IMAGE,
-                                                 NINE_SLICE_IMAGE, TEXTURE, THREE_SLICE_TEXTURES,
-                                                 NINE_SLICE_TEXTURES, ANCHOR_LAYOUT, ANCHOR_LAYOUT_DATA,
-                                                 HORIZONTAL_LAYOUT, VERTICAL_LAYOUT};
+    static const std::vector<std::string> all = {SPRITE,
+                                                 LAYOUT_GROUP,
+                                                 LABEL,
+                                                 BUTTON,
+                                                 IMAGE,
+                                                 NINE_SLICE_IMAGE,
+                                                 TEXTURE,
+                                                 THREE_SLICE_TEXTURES,
+                                                 NINE_SLICE_TEXTURES,
+                                                 ANCHOR_LAYOUT,
+                                                 ANCHOR_LAYOUT_DATA,
+                                                 HORIZONTAL_LAYOUT,
+                                                 VERTICAL_LAYOUT};
     return all;
 }
 
@@ -107,7 +117,9 @@ bool LayoutKinds::isTextureKind(const std::string& k) {
     return k == TEXTURE || k == THREE_SLICE_TEXTURES || k == NINE_SLICE_TEXTURES;
 }
 
-bool LayoutKinds::isContainerKind(const std::string& k) { return k == SPRITE || k == LAYOUT_GROUP || k == BUTTON; }
+bool LayoutKinds::isContainerKind(const std::string& k) {
+    return k == SPRITE || k == LAYOUT_GROUP || k == BUTTON;
+}
 
 std::optional<LayoutElement> LayoutKinds::construct(const std::string& k, const std::vector<Arg>& args) {
     if (!known(k) || isTextureKind(k) || args.size() > 9) return std::nullopt;
@@ -135,8 +147,12 @@ std::optional<LayoutElement> LayoutKinds::construct(const std::string& k, const 
     } else if (k == ANCHOR_LAYOUT_DATA) {
         e.layoutData = std::make_shared<AnchorLayoutData>();
         // (top, right, bottom, left, horizontalCenter, verticalCenter)
-        float* slots[] = {&e.layoutData->top, &e.layoutData->right, &e.layoutData->bottom,
-                          &e.layoutData->left, &e.layoutData->horizontalCenter, &e.layoutData->verticalCenter};
+        float* slots[] = {&e.layoutData->top,
+                          &e.layoutData->right,
+                          &e.layoutData->bottom,
+                          &e.layoutData->left,
+                          &e.layoutData->horizontalCenter,
+                          &e.layoutData->verticalCenter};
         if (args.size() > 6) return std::nullopt;
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i].value.is_number()) *slots[i] = args[i].value.get<float>();
@@ -152,13 +168,13 @@ std::optional<LayoutElement> LayoutKinds::construct(const std::string& k, const 
 bool LayoutKinds::setProperty(LayoutElement& e, const std::string& n, const json& v) {
     if (e.layoutData) {
         auto f = num(v);
-        float* slot = n == "top" ? &e.layoutData->top
-                      : n == "right" ? &e.layoutData->right
-                      : n == "bottom" ? &e.layoutData->bottom
-                      : n == "left" ? &e.layoutData->left
+        float* slot = n == "top"                ? &e.layoutData->top
+                      : n == "right"            ? &e.layoutData->right
+                      : n == "bottom"           ? &e.layoutData->bottom
+                      : n == "left"             ? &e.layoutData->left
                       : n == "horizontalCenter" ? &e.layoutData->horizontalCenter
-                      : n == "verticalCenter" ? &e.layoutData->verticalCenter
-                                              : nullptr;
+                      : n == "verticalCenter"   ? &e.layoutData->verticalCenter
+                                                : nullptr;
         if (!slot) return false;
         *slot = f ? *f : NAN;
         return true;

@@ -37,7 +37,8 @@ void PopUpManager::addPopUp(DisplayObjectPtr popUp, bool modal, bool centered) {
 }
 
 bool PopUpManager::removePopUp(DisplayObject* popUp) {
-    auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.popUp.get() == popUp; });
+    auto it = std::find_if(_entries.begin(), _entries.end(),
+                           [&](const Entry& e) { return e.popUp.get() == popUp; });
     if (it == _entries.end()) return false;
     Entry e = *it;
     _entries.erase(it);
@@ -47,11 +48,13 @@ bool PopUpManager::removePopUp(DisplayObject* popUp) {
 }
 
 bool PopUpManager::isPopUp(const DisplayObject* popUp) const {
-    return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.popUp.get() == popUp; });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const Entry& e) { return e.popUp.get() == popUp; });
 }
 
 size_t PopUpManager::overlayCount() const {
-    return static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.overlay != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.overlay != nullptr; }));
 }
 
 void PopUpManager::centerPopUp(DisplayObject* popUp) const {

@@ -8,7 +8,9 @@ TabBar::TabBar() {
     _group.onChange = [this] { dispatchEventWith(CHANGE); };
 }
 
-TabBar::~TabBar() { _group.removeAllItems(); }
+TabBar::~TabBar() {
+    _group.removeAllItems();
+}
 
 void TabBar::setLabels(const std::vector<std::string>& labels) {
     _group.removeAllItems();

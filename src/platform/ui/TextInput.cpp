@@ -48,7 +48,9 @@ void TextInput::setPrompt(const std::string& p) {
     invalidate();
 }
 
-void TextInput::setRestrict(const std::string& r) { _restrict = r; }
+void TextInput::setRestrict(const std::string& r) {
+    _restrict = r;
+}
 
 void TextInput::setTextFormat(const TextFormat& f) {
     _format = f;
@@ -152,9 +154,13 @@ void TextInput::deleteBackward() {
     setText(encodeUtf8(cur));
 }
 
-void TextInput::pressEnter() { dispatchEventWith(ENTER); }
+void TextInput::pressEnter() {
+    dispatchEventWith(ENTER);
+}
 
-TextInput* TextInput::focused() { return g_focused; }
+TextInput* TextInput::focused() {
+    return g_focused;
+}
 
 void TextInput::setFocus() {
     if (g_focused == this) return;

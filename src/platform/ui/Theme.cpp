@@ -12,7 +12,9 @@ Theme::~Theme() {
     if (g_current == this) g_current = nullptr;
 }
 
-void Theme::setDefaultStyle(const std::string& cls, Styler fn) { _classes[cls].def = std::move(fn); }
+void Theme::setDefaultStyle(const std::string& cls, Styler fn) {
+    _classes[cls].def = std::move(fn);
+}
 
 void Theme::setStyle(const std::string& cls, const std::string& name, Styler fn) {
     _classes[cls].named[name] = std::move(fn);
@@ -34,7 +36,11 @@ void Theme::apply(UIControl& control) const {
     if (it->second.def) it->second.def(control);
 }
 
-Theme* Theme::current() { return g_current; }
-void Theme::setCurrent(Theme* theme) { g_current = theme; }
+Theme* Theme::current() {
+    return g_current;
+}
+void Theme::setCurrent(Theme* theme) {
+    g_current = theme;
+}
 
 }  // namespace platform

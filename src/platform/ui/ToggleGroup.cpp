@@ -6,7 +6,9 @@
 
 namespace platform {
 
-ToggleGroup::~ToggleGroup() { removeAllItems(); }
+ToggleGroup::~ToggleGroup() {
+    removeAllItems();
+}
 
 void ToggleGroup::addItem(ToggleButton* item) {
     if (!item || std::find(_items.begin(), _items.end(), item) != _items.end()) return;

@@ -58,7 +58,8 @@ void UIControl::validateTree(DisplayObject& root) {
 }
 
 Rect2D UIControl::getBounds(const DisplayObject* target) const {
-    Rect2D own = target == this ? localBounds() : getTransformationMatrix(target).transformRect(localBounds());
+    Rect2D own =
+        target == this ? localBounds() : getTransformationMatrix(target).transformRect(localBounds());
     if (numChildren() == 0) return own;
     Rect2D kids = DisplayContainer::getBounds(target);
     if (_actualW <= 0 && _actualH <= 0) return kids;

@@ -1,11 +1,11 @@
+#include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/event/BaseEvent.h"
 #include "common/event/CollisionErrorData.h"
 #include "common/event/EventCenter.h"
-#include "billiard/model/data/client/MoveErrorVo.h"
-#include "platform/display/Quad.h"
 #include "dialog/DialogEnv.h"
+#include "platform/display/Quad.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -16,7 +16,8 @@ std::vector<std::string>* g_log = nullptr;
 
 class FakeScene : public ISceneMediator {
   public:
-    FakeScene(std::string name, bool game) : ISceneMediator(std::move(name)), _game(game), _view(std::make_shared<platform::Sprite>()) {}
+    FakeScene(std::string name, bool game)
+        : ISceneMediator(std::move(name)), _game(game), _view(std::make_shared<platform::Sprite>()) {}
     void ready() override {
         g_log->push_back("ready " + getMediatorName() +
                          (VarevedGameFacade::getInstance().hasMediator("TableMediator") ? " table" : ""));
@@ -44,7 +45,9 @@ class Scenes : public DialogEnv {
             {MainMediator::GAMEMAIN_TRICKSHOT_PLAY, "TrickGameMainMediator"}};
         for (auto& [scene, med] : scenes) {
             std::string s = scene, m = med;
-            MainMediator::sceneFactories()[s] = [s, m] { return std::make_shared<FakeScene>(m, s != MainMediator::LOBBY); };
+            MainMediator::sceneFactories()[s] = [s, m] {
+                return std::make_shared<FakeScene>(m, s != MainMediator::LOBBY);
+            };
         }
         DialogEnv::SetUp();
     }
@@ -63,7 +66,8 @@ class Scenes : public DialogEnv {
 TEST_F(Scenes, EightLayersInOrder) {
     auto& root = *main->view();
     ASSERT_EQ(root.numChildren(), 8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(root.getChildAt(i)->name(), MainMediator::layerNames()[static_cast<size_t>(i)]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(root.getChildAt(i)->name(), MainMediator::layerNames()[static_cast<size_t>(i)]);
     EXPECT_EQ(MainMediator::layerNames().front(), "_layerGame");
     EXPECT_EQ(main->layer("_layerDialog")->getChildIndex(nullptr), -1);
     EXPECT_EQ(main->topTips().parent(), main->layer("_layerTopTips"));
@@ -93,12 +97,14 @@ TEST_F(Scenes, SwitchingRegistersTheTableOnlyInGameScenes) {
     go(MainMediator::GAMEMAIN_TRICKSHOT_PLAY);
     EXPECT_TRUE(table());
     EXPECT_TRUE(MainMediator::inTrickScene());
-    EXPECT_FLOAT_EQ(main->layer("_layerGame")->getChildAt(0)->x(), 40);  // the trick views sit at the start offset
+    EXPECT_FLOAT_EQ(main->layer("_layerGame")->getChildAt(0)->x(),
+                    40);  // the trick views sit at the start offset
     go(MainMediator::LOBBY);
     EXPECT_FALSE(table());
-    EXPECT_EQ(log, (std::vector<std::string>{"ready LobbyMediator", "clear LobbyMediator", "ready NormalGameMainMediator",
-                                             "clear NormalGameMainMediator", "ready TrickGameMainMediator",
-                                             "clear TrickGameMainMediator", "ready LobbyMediator"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ready LobbyMediator", "clear LobbyMediator",
+                                             "ready NormalGameMainMediator", "clear NormalGameMainMediator",
+                                             "ready TrickGameMainMediator", "clear TrickGameMainMediator",
+                                             "ready LobbyMediator"}));
     go("NOT_A_SCENE");
     EXPECT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
 }
@@ -137,12 +143,14 @@ TEST_F(Scenes, OpenDialogsStayAcrossASwitchAndCloseAllReturnsToTheLobby) {
 TEST_F(Scenes, OnlyWebAndStoreAddressesAreOpened) {
     std::vector<std::string> opened;
     MainMediator::urlOpener = [&](const std::string& u) { opened.push_back(u); };
-    for (const char* u : {"https://orvanta.example/help", "http://a.b", "market://details?id=x", "itms-apps://itunes.apple.com/app",
-                          "javascript:alert(1)", "file:///etc/passwd", "HTTPS://UPPER.case", "https://", "ftp://x"}) {
+    for (const char* u : {"https://orvanta.example/help", "http://a.b", "market://details?id=x",
+                          "itms-apps://itunes.apple.com/app", "javascript:alert(1)", "file:///etc/passwd",
+                          "HTTPS://UPPER.case", "https://", "ftp://x"}) {
         send(F::OPEN_TO_LOCATION, std::string(u));
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://orvanta.example/help", "http://a.b", "market://details?id=x",
-                                                "itms-apps://itunes.apple.com/app", "HTTPS://UPPER.case"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://orvanta.example/help", "http://a.b", "market://details?id=x",
+                                        "itms-apps://itunes.apple.com/app", "HTTPS://UPPER.case"}));
     EXPECT_TRUE(logged("OPEN_TO_LOCATION refused javascript:alert(1)"));
     MainMediator::urlOpener = {};
 }
@@ -198,7 +206,9 @@ TEST_F(Loading, RemovedHalfASecondAfterTheFirstScene) {
     std::shared_ptr<platform::mvc::Mediator> lobby = std::make_shared<FakeScene>("LobbyMediator", false);
     std::vector<std::string> scratch;
     g_log = &scratch;
-    MainMediator::sceneFactories()[MainMediator::LOBBY] = [lobby] { return std::static_pointer_cast<ISceneMediator>(lobby); };
+    MainMediator::sceneFactories()[MainMediator::LOBBY] = [lobby] {
+        return std::static_pointer_cast<ISceneMediator>(lobby);
+    };
     auto second = std::make_shared<MainMediator>(std::make_shared<Gpu2DMain>());
     facade().removeMediator(MainMediator::NAME);
     facade().registerMediator(second);

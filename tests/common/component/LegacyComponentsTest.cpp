@@ -95,9 +95,12 @@ TEST_F(Legacy, ComponentDisableAndListenerBookkeeping) {
 
     int hits = 0;
     int key = 0;
-    c.addSprEvt("ping", [&](platform::DisplayEvent&) { ++hits; }, &key);
-    c.addChildEvt("btOk", "ping", [&](platform::DisplayEvent&) { ++hits; }, &key);
-    c.addChildEvt("missing", "ping", [&](platform::DisplayEvent&) { ++hits; }, &key);
+    c.addSprEvt(
+        "ping", [&](platform::DisplayEvent&) { ++hits; }, &key);
+    c.addChildEvt(
+        "btOk", "ping", [&](platform::DisplayEvent&) { ++hits; }, &key);
+    c.addChildEvt(
+        "missing", "ping", [&](platform::DisplayEvent&) { ++hits; }, &key);
     EXPECT_EQ(c.listenerCount(), 2u);
     spr->dispatchEventWith("ping");
     child->dispatchEventWith("ping");
@@ -108,7 +111,8 @@ TEST_F(Legacy, ComponentDisableAndListenerBookkeeping) {
     EXPECT_EQ(hits, 2);
     EXPECT_EQ(c.listenerCount(), 0u);
 
-    auto r = std::make_shared<EvtObj>(spr.get(), "ping", [](platform::DisplayEvent&) {}, &key, false, 5, true);
+    auto r = std::make_shared<EvtObj>(
+        spr.get(), "ping", [](platform::DisplayEvent&) {}, &key, false, 5, true);
     EXPECT_EQ(r->priority(), 5);
     EXPECT_TRUE(r->useWeakReference());
 }

@@ -35,7 +35,9 @@ class Box : public UIControl {
     void layoutContent() override { setActualSize(_explicitW, _explicitH); }
 };
 
-std::shared_ptr<Box> box(float w, float h) { return std::make_shared<Box>(w, h); }
+std::shared_ptr<Box> box(float w, float h) {
+    return std::make_shared<Box>(w, h);
+}
 
 std::shared_ptr<LayoutGroup> groupWith(LayoutPtr layout, std::vector<std::shared_ptr<Box>> items) {
     auto g = std::make_shared<LayoutGroup>();
@@ -120,9 +122,9 @@ TEST(Layouts, AnchorEdgesCentresAndStretch) {
     };
     const Case cases[] = {
         {ad(5, 7, NAN, NAN, NAN, NAN), 5, 7, 20},
-        {ad(NAN, NAN, 5, 7, NAN, NAN), 75, 83, 20},     // from the right and bottom edges of 100 x 100
-        {ad(NAN, NAN, NAN, NAN, 10, -5), 50, 40, 20},   // centre offsets
-        {ad(10, 0, 30, NAN, NAN, NAN), 10, 0, 60},      // stretched between left and right
+        {ad(NAN, NAN, 5, 7, NAN, NAN), 75, 83, 20},    // from the right and bottom edges of 100 x 100
+        {ad(NAN, NAN, NAN, NAN, 10, -5), 50, 40, 20},  // centre offsets
+        {ad(10, 0, 30, NAN, NAN, NAN), 10, 0, 60},     // stretched between left and right
     };
     for (const auto& c : cases) {
         auto item = box(20, 10);
@@ -323,7 +325,8 @@ TEST(LayoutBuilding, ClosedKindsEditorNodesAndLeadingSpace) {
         out = *e;
         auto params = node.find("params");
         if (params != node.end()) {
-            for (auto it = params->begin(); it != params->end(); ++it) LayoutKinds::setProperty(out, it.key(), it.value());
+            for (auto it = params->begin(); it != params->end(); ++it)
+                LayoutKinds::setProperty(out, it.key(), it.value());
         }
         return true;
     });

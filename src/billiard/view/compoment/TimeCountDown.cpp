@@ -9,13 +9,18 @@ TimeCountDown::TimeCountDown(platform::Label* label, int left, const std::string
     if (_label) _label->setText(init);
 }
 
-TimeCountDown::~TimeCountDown() { stop(); }
+TimeCountDown::~TimeCountDown() {
+    stop();
+}
 
-bool TimeCountDown::running() const { return _timer && common::TimerUtils::isLive(*_timer); }
+bool TimeCountDown::running() const {
+    return _timer && common::TimerUtils::isLive(*_timer);
+}
 
 void TimeCountDown::start() {
     if (_left > 0 && !running()) {
-        _timer = common::TimerUtils::getTimerByCount(1000, 0, [this](const std::vector<std::any>&) { tick(); });
+        _timer =
+            common::TimerUtils::getTimerByCount(1000, 0, [this](const std::vector<std::any>&) { tick(); });
     }
     if (_left >= 0 && _label) _label->setText(common::StringUtils::formatTime(_left, _level));
 }

@@ -12,7 +12,8 @@ namespace billiard {
 class TimeCountDown {
   public:
     static constexpr const char* EVT_TIMER_COMPLETE = "EVT_TIMER_COMPLETE";
-    TimeCountDown(platform::Label* label, int leftTime, const std::string& initText = "00:00:00", uint32_t detailLevel = 2);
+    TimeCountDown(platform::Label* label, int leftTime, const std::string& initText = "00:00:00",
+                  uint32_t detailLevel = 2);
     ~TimeCountDown();
     void start();
     void stop();

@@ -10,7 +10,9 @@ using platform::mvc::Notification;
 using F = VarevedGameFacade;
 
 AbstractDialogMediator::AbstractDialogMediator(std::string name, std::string viewClassName, std::string title)
-    : IAbstractDialogMediator(std::move(name)), _viewClassName(std::move(viewClassName)), _title(std::move(title)) {}
+    : IAbstractDialogMediator(std::move(name)),
+      _viewClassName(std::move(viewClassName)),
+      _title(std::move(title)) {}
 
 void AbstractDialogMediator::send(const std::string& name, std::any body) {
     VarevedGameFacade::getInstance().sendNotification(name, std::move(body));
@@ -19,7 +21,8 @@ void AbstractDialogMediator::send(const std::string& name, std::any body) {
 void AbstractDialogMediator::setUp() {
     if (_setUp) return;
     _setUp = true;
-    _interests = {F::SHOW_BANNER_AD, F::HIDE_DIALOG_WAIT_MC, F::SHOW_DIALOG_WAIT_MC, F::KEY_DOWN_ANDROID_BACK};
+    _interests = {F::SHOW_BANNER_AD, F::HIDE_DIALOG_WAIT_MC, F::SHOW_DIALOG_WAIT_MC,
+                  F::KEY_DOWN_ANDROID_BACK};
     _interests.insert(_interests.end(), _addNotes.begin(), _addNotes.end());
     setIsShowFalse();
     if (!_dialogSpr) return;
@@ -41,7 +44,9 @@ void AbstractDialogMediator::setUp() {
     if (_dialogSpr->waitDisable()) _waitDisable = _dialogSpr->waitDisable();
 }
 
-std::vector<std::string> AbstractDialogMediator::listNotificationInterests() const { return _interests; }
+std::vector<std::string> AbstractDialogMediator::listNotificationInterests() const {
+    return _interests;
+}
 
 void AbstractDialogMediator::prepareShow() {
     _inClosing = false;
@@ -49,9 +54,13 @@ void AbstractDialogMediator::prepareShow() {
     if (_isHideBannerAd) send(F::HIDE_BANNER_AD);
 }
 
-void AbstractDialogMediator::show() { setIsShowTrue(); }
+void AbstractDialogMediator::show() {
+    setIsShowTrue();
+}
 
-void AbstractDialogMediator::unShow() { unShowNow(); }
+void AbstractDialogMediator::unShow() {
+    unShowNow();
+}
 
 void AbstractDialogMediator::unShowNow() {
     if (_isHideBannerAd) {
@@ -61,8 +70,12 @@ void AbstractDialogMediator::unShowNow() {
     send(F::UNSHOW_DIALOG, asBody());
 }
 
-void AbstractDialogMediator::setIsShowFalse() { _isShow = false; }
-void AbstractDialogMediator::setIsShowTrue() { _isShow = true; }
+void AbstractDialogMediator::setIsShowFalse() {
+    _isShow = false;
+}
+void AbstractDialogMediator::setIsShowTrue() {
+    _isShow = true;
+}
 
 void AbstractDialogMediator::unShowOnExitBtClick(const std::string&) {
     if (_canUnshow) unShow();

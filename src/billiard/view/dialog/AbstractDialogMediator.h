@@ -25,7 +25,8 @@ class IAbstractDialogMediator : public platform::mvc::Mediator {
 // Base of every dialog mediator. A subclass fills its view, extra interests and flags in its
 // constructor; its factory then calls setUp(), which wires the close buttons, sets the title
 // and calls viewInited(). A dialog is registered with the facade only while it is open.
-class AbstractDialogMediator : public IAbstractDialogMediator, public std::enable_shared_from_this<AbstractDialogMediator> {
+class AbstractDialogMediator : public IAbstractDialogMediator,
+                               public std::enable_shared_from_this<AbstractDialogMediator> {
   public:
     AbstractDialogMediator(std::string name, std::string viewClassName, std::string title);
     // The base's construction steps; run once, right after the subclass's constructor.

@@ -42,8 +42,12 @@ AbstractDialogUi::AbstractDialogUi() {
     addChild(_disableCont);
 }
 
-void AbstractDialogUi::setTitle(const std::string& t) { _titleLab->setText(t); }
-void AbstractDialogUi::setCloseBtVisible(bool v) { _exitBt->setVisible(v); }
+void AbstractDialogUi::setTitle(const std::string& t) {
+    _titleLab->setText(t);
+}
+void AbstractDialogUi::setCloseBtVisible(bool v) {
+    _exitBt->setVisible(v);
+}
 
 void AbstractDialogUi::setBgWH(double w, double h) {
     float f = static_cast<float>(_sFactor);
@@ -58,6 +62,8 @@ void AbstractDialogUi::hideBg() {
     _titleGroup->setVisible(false);
 }
 
-void AbstractDialogUi::setContent(platform::DisplayObjectPtr child) { _contentCont->addChild(std::move(child)); }
+void AbstractDialogUi::setContent(platform::DisplayObjectPtr child) {
+    _contentCont->addChild(std::move(child));
+}
 
 }  // namespace billiard

@@ -26,9 +26,12 @@ std::map<std::string, DialogUtils::DialogHook>& hooks() {
     static std::map<std::string, DialogUtils::DialogHook> h;
     return h;
 }
-void sendNote(const std::string& n, std::any body = {}) { VarevedGameFacade::getInstance().sendNotification(n, std::move(body)); }
+void sendNote(const std::string& n, std::any body = {}) {
+    VarevedGameFacade::getInstance().sendNotification(n, std::move(body));
+}
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 std::string itemName(int index) {
@@ -37,9 +40,15 @@ std::string itemName(int index) {
 }
 }  // namespace
 
-void DialogUtils::wire(const std::string& cls, DialogHook hook) { hooks()[cls] = std::move(hook); }
-void DialogUtils::unwire(const std::string& cls) { hooks().erase(cls); }
-bool DialogUtils::isWired(const std::string& cls) { return hooks().count(cls) > 0; }
+void DialogUtils::wire(const std::string& cls, DialogHook hook) {
+    hooks()[cls] = std::move(hook);
+}
+void DialogUtils::unwire(const std::string& cls) {
+    hooks().erase(cls);
+}
+bool DialogUtils::isWired(const std::string& cls) {
+    return hooks().count(cls) > 0;
+}
 void DialogUtils::clearForTests() {
     hooks().clear();
     coinsSource = {};
@@ -55,8 +64,8 @@ bool DialogUtils::isShown(const std::string& cls) {
     return d && d->isShow();
 }
 
-bool DialogUtils::open(const std::string& cls, const std::vector<std::any>& data, bool guarded, const std::string& opener,
-                       bool onlyWhenHidden) {
+bool DialogUtils::open(const std::string& cls, const std::vector<std::any>& data, bool guarded,
+                       const std::string& opener, bool onlyWhenHidden) {
     auto it = hooks().find(cls);
     if (it == hooks().end() || !it->second.instance) {
         DebugMediator::error(opener + ": " + cls + " is not available in this build");
@@ -86,12 +95,13 @@ void DialogUtils::track(const std::string& action, const std::string& label) {
 
 void DialogUtils::showSystemInfo(const std::string& infoStr, bool canClose, bool includeOkBt,
                                  const std::optional<std::string>& titleStr, bool showWait,
-                                 const std::optional<std::string>& exitBtStr, const std::optional<std::string>& okBtStr,
-                                 std::optional<NoteVo> noteVo, bool okBtClose, bool exitBtOnlyClose, int overTime) {
+                                 const std::optional<std::string>& exitBtStr,
+                                 const std::optional<std::string>& okBtStr, std::optional<NoteVo> noteVo,
+                                 bool okBtClose, bool exitBtOnlyClose, int overTime) {
     auto m = SystemInfoDialogMedaitor::mediator();
     if (!m) m = SystemInfoDialogMedaitor::create();
-    m->setData(infoStr, canClose, includeOkBt, titleStr, showWait, exitBtStr, okBtStr, std::move(noteVo), okBtClose,
-               exitBtOnlyClose, overTime);
+    m->setData(infoStr, canClose, includeOkBt, titleStr, showWait, exitBtStr, okBtStr, std::move(noteVo),
+               okBtClose, exitBtOnlyClose, overTime);
     sendNote(F::SHOW_DIALOG, m->asBody());
 }
 
@@ -122,8 +132,8 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
     msg = replaceAll(msg, "{val2}", std::to_string(item.value) + " " + itemName(item.type - 1));
     msg = replaceAll(msg, "{val3}", verb);
     std::any body = (item.type == 7 || item.type == 8) ? item.record : std::any(buy);
-    showSystemInfo(msg, true, true, std::nullopt, false, std::nullopt, S::btBuy(), NoteVo(F::BUY_SHOP_ITEM, body), false,
-                   false, -1);
+    showSystemInfo(msg, true, true, std::nullopt, false, std::nullopt, S::btBuy(),
+                   NoteVo(F::BUY_SHOP_ITEM, body), false, false, -1);
 }
 
 void DialogUtils::showBreakDialog() {
@@ -135,7 +145,8 @@ void DialogUtils::showBreakDialog() {
 
 void DialogUtils::showOutOfTimesCreateRoom(const std::string& infos) {
     auto comma = infos.find(',');
-    std::string first = infos.substr(0, comma), second = comma == std::string::npos ? "" : infos.substr(comma + 1);
+    std::string first = infos.substr(0, comma),
+                second = comma == std::string::npos ? "" : infos.substr(comma + 1);
     std::string msg = replaceAll(replaceAll(S::vfCreateTimesOutTips(), "{val1}", first), "{val2}", second);
     VsFriendStartVo vo{true, 0};
     try {
@@ -165,7 +176,8 @@ void DialogUtils::showGameOverDialog(std::any vo, bool isTimeMode, bool isMultip
     if (isTimeMode) {
         open("GameOverTimeModeMediator", {vo}, true, "showTimeModeGameOverDialog");
     } else {
-        open(isMultiple ? "GameOverMultipleModeMediator" : "GameOverDialogMediator", {vo}, false, "showGameOverDialog");
+        open(isMultiple ? "GameOverMultipleModeMediator" : "GameOverDialogMediator", {vo}, false,
+             "showGameOverDialog");
     }
 }
 
@@ -173,36 +185,64 @@ void DialogUtils::showTaskInfoAtGameOver(std::any n, std::any d) {
     open("TaskInfoAtGameOverDialogMediator", {n, d}, false, "showTaskInfoAtGameOver");
 }
 void DialogUtils::showCueAngleDialog() {
-    if (open("CueAngleDialogMediator", {}, false, "showCueAngleDialog")) track("GA_ACT_OPEN_DIALOG", "CueAngleDialogMediator");
+    if (open("CueAngleDialogMediator", {}, false, "showCueAngleDialog"))
+        track("GA_ACT_OPEN_DIALOG", "CueAngleDialogMediator");
 }
-void DialogUtils::showTaskListDialog() { open("TaskListDialogMediator", {}, false, "showTaskListDialog"); }
-void DialogUtils::showRateDialog() { open("RateDialogMedaitor", {}, false, "showRateDialog"); }
-void DialogUtils::showShopPriceListDialog(std::any item) { open("ShopItemPriceListDialogMediator", {item}, false, "showShopPriceListDialog"); }
+void DialogUtils::showTaskListDialog() {
+    open("TaskListDialogMediator", {}, false, "showTaskListDialog");
+}
+void DialogUtils::showRateDialog() {
+    open("RateDialogMedaitor", {}, false, "showRateDialog");
+}
+void DialogUtils::showShopPriceListDialog(std::any item) {
+    open("ShopItemPriceListDialogMediator", {item}, false, "showShopPriceListDialog");
+}
 void DialogUtils::showShopDialog(int type, int position) {
-    if (open("ShopDialogMediator", {type}, false, "showShopDialog")) track("GA_ACT_OPEN_SHOP", std::to_string(position));
+    if (open("ShopDialogMediator", {type}, false, "showShopDialog"))
+        track("GA_ACT_OPEN_SHOP", std::to_string(position));
 }
 void DialogUtils::showChoiceLoginDialog(std::any room, int position, bool showChk) {
     open("ChoiceLoginDialogMedaitor", {room, position, showChk}, false, "showChoiceLoginDialog");
 }
-void DialogUtils::showTimeModeStartGameDialog() { open("StartGameTimeModeMediator", {}, true, "showTimeModeStartGameDialog"); }
-void DialogUtils::showVsFriendChoiceDialog(std::any vo) { open("ChoiceVsFriendModeDialogMediator", {vo}, true, "showVsFriendChoiceDialog"); }
+void DialogUtils::showTimeModeStartGameDialog() {
+    open("StartGameTimeModeMediator", {}, true, "showTimeModeStartGameDialog");
+}
+void DialogUtils::showVsFriendChoiceDialog(std::any vo) {
+    open("ChoiceVsFriendModeDialogMediator", {vo}, true, "showVsFriendChoiceDialog");
+}
 void DialogUtils::showVsFriendStartGameDialog(std::any vo) {
     open("StartGameVsFriendCreateMedaitor", {vo}, true, "showVsFriendStartGameDialog", true);
 }
-void DialogUtils::showMyTrichshotDialog() { open("TrickMyListMedaitor", {}, true, "showMyTrichshotDialog"); }
-void DialogUtils::showStartEditTrickshotDialog() { open("TrickStartEditDialogMediator", {}, false, "showStartEditTrickshotDialog"); }
-void DialogUtils::showTrickEditAddBallsDialog() { open("TrickEditAddBallsMediator", {}, true, "showTrickEditAddBallsDialog"); }
-void DialogUtils::showQuitEditTrick() { open("TrickQuitEditDialogMediator", {}, true, "showQuitEditTrick"); }
-void DialogUtils::showPublishTrickshot() { open("TrickPublishDialogMediator", {}, true, "showPublishTrickshot"); }
-void DialogUtils::showPlayTrick(std::any vo, int id) { open("TrickPlayDialogMediator", {vo, id}, true, "showPlayTrick"); }
+void DialogUtils::showMyTrichshotDialog() {
+    open("TrickMyListMedaitor", {}, true, "showMyTrichshotDialog");
+}
+void DialogUtils::showStartEditTrickshotDialog() {
+    open("TrickStartEditDialogMediator", {}, false, "showStartEditTrickshotDialog");
+}
+void DialogUtils::showTrickEditAddBallsDialog() {
+    open("TrickEditAddBallsMediator", {}, true, "showTrickEditAddBallsDialog");
+}
+void DialogUtils::showQuitEditTrick() {
+    open("TrickQuitEditDialogMediator", {}, true, "showQuitEditTrick");
+}
+void DialogUtils::showPublishTrickshot() {
+    open("TrickPublishDialogMediator", {}, true, "showPublishTrickshot");
+}
+void DialogUtils::showPlayTrick(std::any vo, int id) {
+    open("TrickPlayDialogMediator", {vo, id}, true, "showPlayTrick");
+}
 void DialogUtils::showTrickGameOver(int t, int id, bool fromData) {
     open("TrickGameOverDialogMediator", {t, id, fromData}, true, "showTrickGameOver");
 }
 void DialogUtils::showTrickList(const std::string& roomType, int startIdx) {
     open("TrickListMediator", {roomType, startIdx}, true, "showTrickList");
 }
-void DialogUtils::showAwardDialog() { open("AwardDialogMediator", {}, true, "showAwardDialog"); }
-void DialogUtils::showRankPositionDialog() { open("RankAllDialogMediator", {}, true, "showRankPositionDialog"); }
+void DialogUtils::showAwardDialog() {
+    open("AwardDialogMediator", {}, true, "showAwardDialog");
+}
+void DialogUtils::showRankPositionDialog() {
+    open("RankAllDialogMediator", {}, true, "showRankPositionDialog");
+}
 void DialogUtils::showRankOneDialog(int rankType, int rankCatalog, int startIdx) {
     open("RankOneListDialogMediator", {rankType, rankCatalog, startIdx}, true, "showRankOneDialog");
 }
@@ -215,7 +255,9 @@ void DialogUtils::showUserDetail(std::any user, bool own, bool showLoginBt) {
 void DialogUtils::showTrickOption(const std::string& optionStr, int trickType) {
     open("TrickOptionDialogMediator", {optionStr, trickType}, true, "showTrickOption");
 }
-void DialogUtils::showChatDialog() { open("ChatDialogMedaitor", {}, true, "showChatDialog"); }
+void DialogUtils::showChatDialog() {
+    open("ChatDialogMedaitor", {}, true, "showChatDialog");
+}
 void DialogUtils::showCueoiceDialog(bool ownStrokeRunning) {
     if (ownStrokeRunning) return;
     open("CueChoiceDialogMediator", {}, true, "showCueoiceDialog");
@@ -224,15 +266,20 @@ void DialogUtils::showCueoiceDialog(bool ownStrokeRunning) {
 void DialogUtils::showTrickPublishSuccessDialog(std::any vo) {
     open("TrickPublishFinishDialogMediator", {vo}, true, "showTrickPublishSuccessDialog");
 }
-void DialogUtils::showMyReviewListDialog() { open("MyReviewListMediator", {}, true, "showMyReviewListDialog"); }
+void DialogUtils::showMyReviewListDialog() {
+    open("MyReviewListMediator", {}, true, "showMyReviewListDialog");
+}
 void DialogUtils::showReviewClipsDialog(uint32_t reviewId, int type) {
     open("ReviewsClipsMediator", {reviewId, type}, true, "showReviewClipsDialog");
 }
-void DialogUtils::showReviewOver() { open("ReviewOverDialogMediator", {}, true, "showReviewOver"); }
+void DialogUtils::showReviewOver() {
+    open("ReviewOverDialogMediator", {}, true, "showReviewOver");
+}
 
 bool DialogUtils::isShowGameOverDialog() {
-    return isShown("GameOverDialogMediator") || isShown("GameOverMultipleModeMediator") || isShown("GameOverTimeModeMediator") ||
-           isShown("TaskInfoAtGameOverDialogMediator") || isShown("ReviewOverDialogMediator");
+    return isShown("GameOverDialogMediator") || isShown("GameOverMultipleModeMediator") ||
+           isShown("GameOverTimeModeMediator") || isShown("TaskInfoAtGameOverDialogMediator") ||
+           isShown("ReviewOverDialogMediator");
 }
 bool DialogUtils::isShowOnlineGameOverDialog() {
     return isShown("GameOverDialogMediator") || isShown("GameOverMultipleModeMediator") ||

@@ -23,8 +23,8 @@ class DialogUtils {
     // How to reach a dialog class: its instance (constructed on first use), its data setter and
     // its on-screen state.
     struct DialogHook {
-        std::function<std::shared_ptr<AbstractDialogMediator>()> instance;   // finds or constructs
-        std::function<std::shared_ptr<AbstractDialogMediator>()> existing;   // null before the first use
+        std::function<std::shared_ptr<AbstractDialogMediator>()> instance;  // finds or constructs
+        std::function<std::shared_ptr<AbstractDialogMediator>()> existing;  // null before the first use
         std::function<void(AbstractDialogMediator&, const std::vector<std::any>&)> setData;
     };
     static void wire(const std::string& className, DialogHook hook);
@@ -40,7 +40,8 @@ class DialogUtils {
 
     // The generic message dialog.
     static void showSystemInfo(const std::string& infoStr, bool canClose, bool includeOkBt,
-                               const std::optional<std::string>& titleStr = std::nullopt, bool showWait = false,
+                               const std::optional<std::string>& titleStr = std::nullopt,
+                               bool showWait = false,
                                const std::optional<std::string>& exitBtStr = std::nullopt,
                                const std::optional<std::string>& okBtStr = std::nullopt,
                                std::optional<NoteVo> noteVo = std::nullopt, bool okBtClose = false,

@@ -23,10 +23,14 @@ std::shared_ptr<FeedbackDialogMediator>& instance() {
     static std::shared_ptr<FeedbackDialogMediator> m;
     return m;
 }
-std::string domain() { return FeedbackDialogMediator::serverDomainSource ? FeedbackDialogMediator::serverDomainSource() : ""; }
+std::string domain() {
+    return FeedbackDialogMediator::serverDomainSource ? FeedbackDialogMediator::serverDomainSource() : "";
+}
 }  // namespace
 
-std::shared_ptr<FeedbackDialogMediator> FeedbackDialogMediator::mediator() { return instance(); }
+std::shared_ptr<FeedbackDialogMediator> FeedbackDialogMediator::mediator() {
+    return instance();
+}
 
 std::shared_ptr<FeedbackDialogMediator> FeedbackDialogMediator::create() {
     std::shared_ptr<FeedbackDialogMediator> m(new FeedbackDialogMediator());
@@ -35,9 +39,12 @@ std::shared_ptr<FeedbackDialogMediator> FeedbackDialogMediator::create() {
     return m;
 }
 
-void FeedbackDialogMediator::resetForTests() { instance().reset(); }
+void FeedbackDialogMediator::resetForTests() {
+    instance().reset();
+}
 
-FeedbackDialogMediator::FeedbackDialogMediator() : AbstractDialogMediator(NAME, _VIEW_CLASS, S::feedbackTitle()) {
+FeedbackDialogMediator::FeedbackDialogMediator()
+    : AbstractDialogMediator(NAME, _VIEW_CLASS, S::feedbackTitle()) {
     _view = std::make_shared<UdFeedback>();
     _dialogSpr = _view;
     _addNotes = {F::LOGIN_SUCCESS, F::LOGIN_FAIL, F::LOGIN_CANCEL};
@@ -117,8 +124,8 @@ void FeedbackDialogMediator::submit() {
     o.destination = Remoting::_DESTINATION_OTHER_REMOTING;
     o.method = "postFeedback";
     o.params = std::vector<RemoteValue>{RemoteValue(static_cast<int32_t>(_view->group().selectedIndex())),
-                                        RemoteValue(_view->input()->text()), RemoteValue(CC::clientFullVerStr()),
-                                        RemoteValue(capabilities), img};
+                                        RemoteValue(_view->input()->text()),
+                                        RemoteValue(CC::clientFullVerStr()), RemoteValue(capabilities), img};
     o.resultFunc = [self](const RemoteValue&) {
         if (auto s = std::static_pointer_cast<FeedbackDialogMediator>(self.lock())) s->_isDatasShowed = true;
     };

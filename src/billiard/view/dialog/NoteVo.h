@@ -9,7 +9,10 @@ namespace billiard {
 struct NoteVo {
     NoteVo() = default;
     NoteVo(std::string n1, std::any o1 = {}, std::string n2 = {}, std::any o2 = {})
-        : note1Str(std::move(n1)), note1Obj(std::move(o1)), note2Str(std::move(n2)), note2Obj(std::move(o2)) {}
+        : note1Str(std::move(n1)),
+          note1Obj(std::move(o1)),
+          note2Str(std::move(n2)),
+          note2Obj(std::move(o2)) {}
     std::string note1Str;
     std::any note1Obj;
     std::string note2Str;

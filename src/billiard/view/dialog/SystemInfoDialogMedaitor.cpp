@@ -12,12 +12,15 @@ std::shared_ptr<SystemInfoDialogMedaitor>& instance() {
     return m;
 }
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 }  // namespace
 
-std::shared_ptr<SystemInfoDialogMedaitor> SystemInfoDialogMedaitor::mediator() { return instance(); }
+std::shared_ptr<SystemInfoDialogMedaitor> SystemInfoDialogMedaitor::mediator() {
+    return instance();
+}
 
 std::shared_ptr<SystemInfoDialogMedaitor> SystemInfoDialogMedaitor::create() {
     std::shared_ptr<SystemInfoDialogMedaitor> m(new SystemInfoDialogMedaitor());
@@ -31,7 +34,8 @@ void SystemInfoDialogMedaitor::resetForTests() {
     instance().reset();
 }
 
-SystemInfoDialogMedaitor::SystemInfoDialogMedaitor() : AbstractDialogMediator(NAME, "DialogSystemInfo", S::dialogInfoTitle()) {
+SystemInfoDialogMedaitor::SystemInfoDialogMedaitor()
+    : AbstractDialogMediator(NAME, "DialogSystemInfo", S::dialogInfoTitle()) {
     _view = std::make_shared<UdSystemInfo>();
     _dialogSpr = _view;
 }
@@ -45,8 +49,10 @@ void SystemInfoDialogMedaitor::viewInited() {
 
 void SystemInfoDialogMedaitor::setData(const std::string& infoStr, bool canClose, bool includeOkBt,
                                        const std::optional<std::string>& titleStr, bool showWait,
-                                       const std::optional<std::string>& exitBtStr, const std::optional<std::string>& okBtStr,
-                                       std::optional<NoteVo> noteVo, bool okBtClose, bool exitBtOnlyClose, int overTime) {
+                                       const std::optional<std::string>& exitBtStr,
+                                       const std::optional<std::string>& okBtStr,
+                                       std::optional<NoteVo> noteVo, bool okBtClose, bool exitBtOnlyClose,
+                                       int overTime) {
     std::string exitLabel = exitBtStr ? *exitBtStr : S::btClose();
     std::string okLabel = okBtStr ? *okBtStr : S::btOk();
     std::string title = titleStr ? *titleStr : S::dialogInfoTitle();
@@ -70,7 +76,9 @@ void SystemInfoDialogMedaitor::setData(const std::string& infoStr, bool canClose
     _okBtClose = okBtClose;
 }
 
-const std::string& SystemInfoDialogMedaitor::shownText() const { return _view->infoLab()->text(); }
+const std::string& SystemInfoDialogMedaitor::shownText() const {
+    return _view->infoLab()->text();
+}
 
 void SystemInfoDialogMedaitor::showText() {
     if (_overTime >= 0 && _infoStr.find("{val}") != std::string::npos) {
@@ -81,7 +89,9 @@ void SystemInfoDialogMedaitor::showText() {
     }
 }
 
-bool SystemInfoDialogMedaitor::timerRunning() const { return _timer && common::TimerUtils::isLive(*_timer); }
+bool SystemInfoDialogMedaitor::timerRunning() const {
+    return _timer && common::TimerUtils::isLive(*_timer);
+}
 
 void SystemInfoDialogMedaitor::stopTimer() {
     common::TimerUtils::releaseTimer(_timer);

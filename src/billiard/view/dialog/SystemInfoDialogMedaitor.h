@@ -23,8 +23,9 @@ class SystemInfoDialogMedaitor : public AbstractDialogMediator {
     void setData(const std::string& infoStr, bool canClose, bool includeOkBt,
                  const std::optional<std::string>& titleStr = std::nullopt, bool showWait = false,
                  const std::optional<std::string>& exitBtStr = std::nullopt,
-                 const std::optional<std::string>& okBtStr = std::nullopt, std::optional<NoteVo> noteVo = std::nullopt,
-                 bool okBtClose = false, bool exitBtOnlyClose = false, int overTime = -1);
+                 const std::optional<std::string>& okBtStr = std::nullopt,
+                 std::optional<NoteVo> noteVo = std::nullopt, bool okBtClose = false,
+                 bool exitBtOnlyClose = false, int overTime = -1);
 
     void show() override;
     void setIsShowFalse() override;

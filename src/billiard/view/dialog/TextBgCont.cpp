@@ -20,6 +20,8 @@ TextBgCont::TextBgCont(double w, double h, nlohmann::json* props) {
     _view->addChild(_cont);
 }
 
-void TextBgCont::addView(platform::DisplayObjectPtr child) { _cont->addChild(std::move(child)); }
+void TextBgCont::addView(platform::DisplayObjectPtr child) {
+    _cont->addChild(std::move(child));
+}
 
 }  // namespace billiard

@@ -81,14 +81,17 @@ UdFeedback::UdFeedback() {
     setContent(body);
 }
 
-UdFeedback::~UdFeedback() { _group.removeAllItems(); }
+UdFeedback::~UdFeedback() {
+    _group.removeAllItems();
+}
 
 bool UdFeedback::addScreenShot(const std::shared_ptr<platform::PixelImage>& pic) {
     clearScreenShot();
     if (!pic || pic->empty() || pic->width > 2048 || pic->height > 2048) return false;
     auto tex = std::make_shared<platform::Texture>(pic->toTextureSource());
     _shot = std::make_shared<platform::Image>(tex);
-    double real = common::ScreenUtils::realScreenWidth() > 0 ? common::ScreenUtils::realScreenWidth() : pic->width;
+    double real =
+        common::ScreenUtils::realScreenWidth() > 0 ? common::ScreenUtils::realScreenWidth() : pic->width;
     _shot->setScale(static_cast<float>((_previewW - 16) / real * _sFactor));
     _shotGroup->addChild(_shot);
     _shotGroup->invalidate();

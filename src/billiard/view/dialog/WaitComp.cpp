@@ -14,7 +14,8 @@ std::vector<std::shared_ptr<WaitComp>>& pool() {
 
 WaitComp::WaitComp(const nlohmann::json* props) {
     _img = common::ImagePool::getImageByTextureName("imgWait0000");
-    float w = _img->texture() ? _img->texture()->width() : 0, h = _img->texture() ? _img->texture()->height() : 0;
+    float w = _img->texture() ? _img->texture()->width() : 0,
+          h = _img->texture() ? _img->texture()->height() : 0;
     _img->setPivot(w / 2, h / 2);
     _img->setPosition(w / 2, h / 2);
     addChild(_img);
@@ -45,6 +46,8 @@ void WaitComp::release(const std::shared_ptr<WaitComp>& s) {
     pool().push_back(s);
 }
 
-size_t WaitComp::freeCount() { return pool().size(); }
+size_t WaitComp::freeCount() {
+    return pool().size();
+}
 
 }  // namespace billiard

@@ -56,7 +56,9 @@ BaseThemes::~BaseThemes() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-BaseThemes* BaseThemes::instance() { return g_instance; }
+BaseThemes* BaseThemes::instance() {
+    return g_instance;
+}
 
 std::string BaseThemes::deviceFont(bool pc, bool android, bool ios, const std::string& lang) {
     bool zh = lang == "zh-CN";
@@ -71,7 +73,8 @@ int BaseThemes::scaledSize(double design, double scale) {
     return static_cast<int>(std::floor(whole * scale + 0.5));
 }
 
-TextFormat BaseThemes::genFontTextFormat(const std::string& font, double size, uint32_t color, const std::string& align) const {
+TextFormat BaseThemes::genFontTextFormat(const std::string& font, double size, uint32_t color,
+                                         const std::string& align) const {
     TextFormat f;
     f.font = font;
     f.size = static_cast<float>(scaledSize(size, _scale));
@@ -80,12 +83,15 @@ TextFormat BaseThemes::genFontTextFormat(const std::string& font, double size, u
     return f;
 }
 
-std::shared_ptr<NineSliceImage> BaseThemes::nineSlice(const std::string& tex, Rect2D grid, float textureScale) {
+std::shared_ptr<NineSliceImage> BaseThemes::nineSlice(const std::string& tex, Rect2D grid,
+                                                      float textureScale) {
     auto t = common::A::getTexture(tex);
     return std::make_shared<NineSliceImage>(t, grid, textureScale);
 }
 
-std::shared_ptr<NineSliceImage> BaseThemes::getTextFieldBg() const { return nineSlice("bgTxt0000", TXT_GRID); }
+std::shared_ptr<NineSliceImage> BaseThemes::getTextFieldBg() const {
+    return nineSlice("bgTxt0000", TXT_GRID);
+}
 
 void BaseThemes::registerStyles() {
     const double s = _scale;
@@ -131,20 +137,25 @@ void BaseThemes::registerStyles() {
         ch.setLabelFormat(genFontTextFormat(_fontName, SIZE_REGULAR_FONT, COLOR_LIGHT_TEXT, "left"));
         ch.gap = static_cast<float>(5 * s);
     };
-    setDefaultStyle("Check", [checkLike](UIControl& c) { checkLike(static_cast<Check&>(c), "compCheckOff0000", "compCheckOn0000"); });
-    setDefaultStyle("Radio", [checkLike](UIControl& c) { checkLike(static_cast<Check&>(c), "compRadionOff0000", "compRadioOn0000"); });
+    setDefaultStyle("Check", [checkLike](UIControl& c) {
+        checkLike(static_cast<Check&>(c), "compCheckOff0000", "compCheckOn0000");
+    });
+    setDefaultStyle("Radio", [checkLike](UIControl& c) {
+        checkLike(static_cast<Check&>(c), "compRadionOff0000", "compRadioOn0000");
+    });
     setDefaultStyle("Callout", [s](UIControl& c) {
         auto& co = static_cast<Callout&>(c);
         co.setBackgroundSkin(nineSlice("imgCalloutBg0000", CALLOUT_GRID, static_cast<float>(s)));
-        const char* arrows[] = {"imgCalloutArrowUp0000", "imgCalloutArrowRight0000", "imgCalloutArrowDown0000",
-                                "imgCalloutArrowLeft0000"};
+        const char* arrows[] = {"imgCalloutArrowUp0000", "imgCalloutArrowRight0000",
+                                "imgCalloutArrowDown0000", "imgCalloutArrowLeft0000"};
         for (int i = 0; i < 4; ++i) co.setArrowSkin(i, image(arrows[i], static_cast<float>(s)));
         co.arrowOverlap = static_cast<float>(1 * s);
         co.padding = static_cast<float>(8 * s);
     });
 
     for (const auto& row : LABEL_STYLE_ROWS) {
-        std::string font = row.font == 'R' ? FONT_SOURCE_SANS_PRO : row.font == 'K' ? FONT_SOURCE_SANS_PRO_BLACK
+        std::string font = row.font == 'R'   ? FONT_SOURCE_SANS_PRO
+                           : row.font == 'K' ? FONT_SOURCE_SANS_PRO_BLACK
                            : row.font == 'B' ? _boldFont
                                              : _fontName;
         TextFormat f = genFontTextFormat(font, row.size, row.color, row.align);

@@ -51,8 +51,8 @@ class BaseThemes : public platform::Theme {
 
     std::shared_ptr<platform::NineSliceImage> getTextFieldBg() const;
     // A nine-slice of a store texture with a grid in texture pixels.
-    static std::shared_ptr<platform::NineSliceImage> nineSlice(const std::string& texture, platform::Rect2D grid,
-                                                               float textureScale = 1);
+    static std::shared_ptr<platform::NineSliceImage> nineSlice(const std::string& texture,
+                                                               platform::Rect2D grid, float textureScale = 1);
 
   private:
     void registerStyles();

@@ -25,12 +25,13 @@ std::string numText(double v) {
 }
 }  // namespace
 
-LeftRightButtonsComp::LeftRightButtonsComp(json* props, double gap, double arrowScale, bool turned, bool withLabel,
-                                           const std::string& labelStyle) {
+LeftRightButtonsComp::LeftRightButtonsComp(json* props, double gap, double arrowScale, bool turned,
+                                           bool withLabel, const std::string& labelStyle) {
     json local;
     FUIUtils::setLayougGroupProperties(this, &ancObj(props, local));
     json in;
-    auto inner = turned ? FUIUtils::genVerticalLayoutGroup(&in, gap) : FUIUtils::genHorizontalLayoutGroup(&in, gap);
+    auto inner =
+        turned ? FUIUtils::genVerticalLayoutGroup(&in, gap) : FUIUtils::genHorizontalLayoutGroup(&in, gap);
     _first = std::make_shared<ArrowButton>(turned ? UP : LEFT);
     _second = std::make_shared<ArrowButton>(turned ? DOWN : RIGHT);
     json sc = {{"sx", arrowScale}, {"sy", arrowScale}};
@@ -53,7 +54,9 @@ LeftRightButtonsComp::LeftRightButtonsComp(json* props, bool) {
     FUIUtils::setLayougGroupProperties(this, &ancObj(props, local));
 }
 
-LeftRightButtonsComp::~LeftRightButtonsComp() { common::TimerUtils::releaseTimer(_repeat); }
+LeftRightButtonsComp::~LeftRightButtonsComp() {
+    common::TimerUtils::releaseTimer(_repeat);
+}
 
 void LeftRightButtonsComp::listen(ArrowButton* b) {
     std::string d = b->direct();
@@ -81,11 +84,12 @@ void LeftRightButtonsComp::holdBegan(const std::string& d) {
     if (!_hold) return;
     _currBt = d;
     common::TimerUtils::releaseTimer(_repeat);
-    _repeat = common::TimerUtils::getTimerByCount(static_cast<uint32_t>(_timerStepVal), 0, [this](const std::vector<std::any>&) {
-        _changing = true;
-        step();
-        announce(common::Gpu2DUtils::EVT_NAME_CHANGING, std::nullopt);
-    });
+    _repeat = common::TimerUtils::getTimerByCount(
+        static_cast<uint32_t>(_timerStepVal), 0, [this](const std::vector<std::any>&) {
+            _changing = true;
+            step();
+            announce(common::Gpu2DUtils::EVT_NAME_CHANGING, std::nullopt);
+        });
 }
 
 void LeftRightButtonsComp::holdEnded() {
@@ -94,7 +98,8 @@ void LeftRightButtonsComp::holdEnded() {
     _repeat.reset();
     if (!_changing) return;
     _changing = false;
-    common::TimerUtils::delay(50, [this] { announce(common::Gpu2DUtils::EVT_NAME_CHANGING_END, std::nullopt); });
+    common::TimerUtils::delay(50,
+                              [this] { announce(common::Gpu2DUtils::EVT_NAME_CHANGING_END, std::nullopt); });
 }
 
 void LeftRightButtonsComp::setValArray(std::vector<double> list) {
@@ -144,7 +149,8 @@ AcrossComp::AcrossComp(json* props) : LeftRightButtonsComp(props, true) {
         float x, y;
         std::shared_ptr<ArrowButton>* slot;
     };
-    Place places[] = {{UP, 46, 0, &_up}, {DOWN, 46, 92, &_down}, {LEFT, 0, 46, &_left}, {RIGHT, 92, 46, &_right}};
+    Place places[] = {
+        {UP, 46, 0, &_up}, {DOWN, 46, 92, &_down}, {LEFT, 0, 46, &_left}, {RIGHT, 92, 46, &_right}};
     for (auto& p : places) {
         *p.slot = std::make_shared<ArrowButton>(p.d);
         (*p.slot)->setPosition(p.x, p.y);

@@ -20,8 +20,9 @@ class LeftRightButtonsComp : public platform::LayoutGroup {
     static constexpr const char* RIGHT = "right";
     static constexpr const char* UP = "up";
     static constexpr const char* DOWN = "down";
-    explicit LeftRightButtonsComp(nlohmann::json* props = nullptr, double gap = 5, double arrowScale = 1, bool turned = false,
-                                  bool withLabel = false, const std::string& labelStyle = "LABEL_REGULAR_CENTER");
+    explicit LeftRightButtonsComp(nlohmann::json* props = nullptr, double gap = 5, double arrowScale = 1,
+                                  bool turned = false, bool withLabel = false,
+                                  const std::string& labelStyle = "LABEL_REGULAR_CENTER");
     ~LeftRightButtonsComp() override;
 
     void setConfig(bool change = false, bool hold = false) {

@@ -11,12 +11,14 @@ using common::FUIUtils;
 using nlohmann::json;
 
 const char* UserValComp::iconOf(int t) {
-    static const char* icons[] = {"iconDiamond0000", "iconCoin0000", "iconHeart0000",
+    static const char* icons[] = {"iconDiamond0000",  "iconCoin0000",     "iconHeart0000",
                                   "imgAimGolden0000", "imgAimSilver0000", "imgAimBronze0000"};
     return t >= 0 && t <= 5 ? icons[t] : icons[0];
 }
 
-const char* UserValComp::styleOf(int t) { return t == COIN ? "LABEL_LEFT_REGULAR_COIN" : "LABEL_LEFT_REGULAR_DIAMOND"; }
+const char* UserValComp::styleOf(int t) {
+    return t == COIN ? "LABEL_LEFT_REGULAR_COIN" : "LABEL_LEFT_REGULAR_DIAMOND";
+}
 
 UserValComp::UserValComp(int type, bool withBg, double bgW, double bgH, json* props) {
     float f = static_cast<float>(FUIUtils::factor());
@@ -38,9 +40,12 @@ UserValComp::UserValComp(int type, bool withBg, double bgW, double bgH, json* pr
     FUIUtils::setLayougGroupProperties(this, props);
 }
 
-void UserValComp::setVal(int32_t v) { _label->setText(common::StringUtils::formatInt(v)); }
+void UserValComp::setVal(int32_t v) {
+    _label->setText(common::StringUtils::formatInt(v));
+}
 
-WithBgLabel::WithBgLabel(const std::string& style, double bgW, double bgH, json* props, double side, double top, bool clipped) {
+WithBgLabel::WithBgLabel(const std::string& style, double bgW, double bgH, json* props, double side,
+                         double top, bool clipped) {
     float f = static_cast<float>(FUIUtils::factor());
     _view = FUIUtils::genAnchorLayoutGroup();
     auto bg = BaseThemes::nineSlice("bgTxt0000", {9, 8, 36, 33});
@@ -50,7 +55,8 @@ WithBgLabel::WithBgLabel(const std::string& style, double bgW, double bgH, json*
     _label = FUIUtils::genLabel(&l, style);
     _view->addChild(_label);
     if (clipped) {
-        _view->setMask(std::make_shared<platform::Quad>(static_cast<float>(bgW - 2) * f, static_cast<float>(bgH - 2) * f));
+        _view->setMask(std::make_shared<platform::Quad>(static_cast<float>(bgW - 2) * f,
+                                                        static_cast<float>(bgH - 2) * f));
     }
     FUIUtils::setProperties(_view.get(), props);
 }

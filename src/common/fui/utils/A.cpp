@@ -22,8 +22,12 @@ std::vector<std::string>& folders() {
 }
 }  // namespace
 
-void A::setAssetsResources(std::vector<std::string> f) { folders() = std::move(f); }
-const std::vector<std::string>& A::assetsResources() { return folders(); }
+void A::setAssetsResources(std::vector<std::string> f) {
+    folders() = std::move(f);
+}
+const std::vector<std::string>& A::assetsResources() {
+    return folders();
+}
 
 A::A(std::vector<std::string> f)
     : _folders(std::move(f)),
@@ -37,9 +41,13 @@ A::~A() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-A* A::instance() { return g_instance; }
+A* A::instance() {
+    return g_instance;
+}
 
-std::string A::deviceSuffix() { return ScreenUtils::isPad() ? "Pad" : "Phone"; }
+std::string A::deviceSuffix() {
+    return ScreenUtils::isPad() ? "Pad" : "Phone";
+}
 
 void A::loadFolder(const std::string& dir) {
     std::error_code ec;
@@ -55,7 +63,8 @@ void A::loadFolder(const std::string& dir) {
         return;
     }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());

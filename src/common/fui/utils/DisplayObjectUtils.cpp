@@ -74,8 +74,9 @@ void DisplayObjectUtils::setTipsTxt(DisplayContainer* tips, const std::string& t
     tips->setVisible(!text.empty());
 }
 
-void DisplayObjectUtils::setTextWidth(DisplayContainer* clip, const std::string& text, float extra, const std::string& fieldName,
-                                      const std::string& bgName, const std::string& autoSize) {
+void DisplayObjectUtils::setTextWidth(DisplayContainer* clip, const std::string& text, float extra,
+                                      const std::string& fieldName, const std::string& bgName,
+                                      const std::string& autoSize) {
     if (!clip) return;
     auto* field = dynamic_cast<TextField*>(clip->getChildByName(fieldName));
     auto* bg = clip->getChildByName(bgName);

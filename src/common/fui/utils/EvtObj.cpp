@@ -17,8 +17,8 @@ EvtObjPtr EvtUtils::removeEvt(EvtObjPtr r) {
     return r;
 }
 
-void EvtUtils::removeEvtAndFromEvtObjs(std::vector<EvtObjPtr>& list, platform::DisplayObject* target, const std::string& name,
-                                       const void* key) {
+void EvtUtils::removeEvtAndFromEvtObjs(std::vector<EvtObjPtr>& list, platform::DisplayObject* target,
+                                       const std::string& name, const void* key) {
     auto it = std::find_if(list.begin(), list.end(), [&](const EvtObjPtr& r) {
         return r->evtTarget() == target && r->evtName() == name && r->handlerKey() == key;
     });

@@ -12,10 +12,15 @@ namespace common {
 // cannot be compared) and the registration settings.
 class EvtObj {
   public:
-    EvtObj(platform::DisplayObject* target, std::string name, platform::DisplayObject::Listener fn, const void* handlerKey,
-           bool useCapture = false, int priority = 0, bool useWeakReference = false)
-        : _target(target), _name(std::move(name)), _fn(std::move(fn)), _key(handlerKey), _capture(useCapture),
-          _priority(priority), _weak(useWeakReference) {}
+    EvtObj(platform::DisplayObject* target, std::string name, platform::DisplayObject::Listener fn,
+           const void* handlerKey, bool useCapture = false, int priority = 0, bool useWeakReference = false)
+        : _target(target),
+          _name(std::move(name)),
+          _fn(std::move(fn)),
+          _key(handlerKey),
+          _capture(useCapture),
+          _priority(priority),
+          _weak(useWeakReference) {}
     platform::DisplayObject* evtTarget() const { return _target; }
     const std::string& evtName() const { return _name; }
     const platform::DisplayObject::Listener& evtFunc() const { return _fn; }

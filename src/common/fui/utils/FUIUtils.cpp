@@ -2,8 +2,8 @@
 
 #include "common/fui/utils/FuiTrace.h"
 #include "common/fui/utils/ImagePool.h"
-#include "common/fui/utils/UIElementFactory.h"
 #include "common/fui/utils/TweenUtils.h"
+#include "common/fui/utils/UIElementFactory.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/ToggleButton.h"
@@ -48,7 +48,9 @@ void gatherComps(UiKitComps& reg, DisplayContainer& c, std::vector<std::string>&
 }
 }  // namespace
 
-double FUIUtils::factor() { return UIElementFactory::scaleFactor(); }
+double FUIUtils::factor() {
+    return UIElementFactory::scaleFactor();
+}
 
 std::shared_ptr<Label> FUIUtils::genLabel(Props* obj, const std::optional<std::string>& style) {
     json local;
@@ -59,9 +61,12 @@ std::shared_ptr<Label> FUIUtils::genLabel(Props* obj, const std::optional<std::s
     return l;
 }
 
-std::shared_ptr<Label> FUIUtils::genLabelWithStyleName(const std::string& style, Props* obj) { return genLabel(obj, style); }
+std::shared_ptr<Label> FUIUtils::genLabelWithStyleName(const std::string& style, Props* obj) {
+    return genLabel(obj, style);
+}
 
-std::shared_ptr<Button> FUIUtils::genButton(Props* obj, std::optional<double> w, std::optional<double> h, bool red) {
+std::shared_ptr<Button> FUIUtils::genButton(Props* obj, std::optional<double> w, std::optional<double> h,
+                                            bool red) {
     json local;
     json& o = ensure(obj, local);
     if (w && h) {
@@ -95,7 +100,8 @@ std::shared_ptr<LayoutGroup> FUIUtils::genLayoutGroup(Props* obj) {
     return g;
 }
 
-std::shared_ptr<LayoutGroup> FUIUtils::genHorizontalLayoutGroup(Props* obj, double gap, const std::string& va) {
+std::shared_ptr<LayoutGroup> FUIUtils::genHorizontalLayoutGroup(Props* obj, double gap,
+                                                                const std::string& va) {
     json local;
     json& o = ensure(obj, local);
     o[LAYOUT_TYPE] = HORIZONTAL_LAYTOU_TYPE;
@@ -127,8 +133,9 @@ AnchorLayoutDataPtr FUIUtils::genAnchorLayoutCenterData(std::optional<double> h,
     return d;
 }
 
-AnchorLayoutDataPtr FUIUtils::genAnchorLayoutOtherData(std::optional<double> l, std::optional<double> t, std::optional<double> r,
-                                                       std::optional<double> b, std::optional<double> h, std::optional<double> v) {
+AnchorLayoutDataPtr FUIUtils::genAnchorLayoutOtherData(std::optional<double> l, std::optional<double> t,
+                                                       std::optional<double> r, std::optional<double> b,
+                                                       std::optional<double> h, std::optional<double> v) {
     auto d = std::make_shared<AnchorLayoutData>();
     if (l) d->left = static_cast<float>(*l);
     if (t) d->top = static_cast<float>(*t);
@@ -177,26 +184,40 @@ void FUIUtils::setLayougGroupProperties(LayoutGroup* g, const Props* obj) {
         double f = factor();
         auto* hl = dynamic_cast<HorizontalLayout*>(g->layout().get());
         auto* vl = dynamic_cast<VerticalLayout*>(g->layout().get());
-        auto lacks = [&](const char* what) { FuiTrace::trace(std::string("setLayougGroupProperties: layout has no ") + what); };
+        auto lacks = [&](const char* what) {
+            FuiTrace::trace(std::string("setLayougGroupProperties: layout has no ") + what);
+        };
         if (auto v = numOf(obj, GAP)) {
-            if (hl) hl->gap = static_cast<float>(*v * f);
-            else if (vl) vl->gap = static_cast<float>(*v * f);
-            else lacks("gap");
+            if (hl)
+                hl->gap = static_cast<float>(*v * f);
+            else if (vl)
+                vl->gap = static_cast<float>(*v * f);
+            else
+                lacks("gap");
         }
         if (auto v = numOf(obj, FIRST_GAP)) {
-            if (hl) hl->firstGap = static_cast<float>(*v * f);
-            else if (vl) vl->firstGap = static_cast<float>(*v * f);
-            else lacks("firstGap");
+            if (hl)
+                hl->firstGap = static_cast<float>(*v * f);
+            else if (vl)
+                vl->firstGap = static_cast<float>(*v * f);
+            else
+                lacks("firstGap");
         }
         if (auto v = strOf(obj, H_ALIGN)) {
-            if (hl) hl->horizontalAlign = *v;
-            else if (vl) vl->horizontalAlign = *v;
-            else lacks("horizontalAlign");
+            if (hl)
+                hl->horizontalAlign = *v;
+            else if (vl)
+                vl->horizontalAlign = *v;
+            else
+                lacks("horizontalAlign");
         }
         if (auto v = strOf(obj, V_ALIGN)) {
-            if (hl) hl->verticalAlign = *v;
-            else if (vl) vl->verticalAlign = *v;
-            else lacks("verticalAlign");
+            if (hl)
+                hl->verticalAlign = *v;
+            else if (vl)
+                vl->verticalAlign = *v;
+            else
+                lacks("verticalAlign");
         }
     }
     setProperties(g, obj);

@@ -47,22 +47,28 @@ class FUIUtils {
 
     static double factor();
 
-    static std::shared_ptr<platform::Label> genLabel(Props* obj = nullptr, const std::optional<std::string>& styleName = std::nullopt);
-    static std::shared_ptr<platform::Label> genLabelWithStyleName(const std::string& styleName, Props* obj = nullptr);
-    static std::shared_ptr<platform::Button> genButton(Props* obj = nullptr, std::optional<double> width = std::nullopt,
-                                                       std::optional<double> height = std::nullopt, bool red = false);
+    static std::shared_ptr<platform::Label> genLabel(
+        Props* obj = nullptr, const std::optional<std::string>& styleName = std::nullopt);
+    static std::shared_ptr<platform::Label> genLabelWithStyleName(const std::string& styleName,
+                                                                  Props* obj = nullptr);
+    static std::shared_ptr<platform::Button> genButton(Props* obj = nullptr,
+                                                       std::optional<double> width = std::nullopt,
+                                                       std::optional<double> height = std::nullopt,
+                                                       bool red = false);
     static std::shared_ptr<platform::Image> genImage(const std::string& textureName, Props* obj = nullptr);
-    static std::shared_ptr<platform::LayoutGroup> genImageInLayoutGroup(const std::string& textureName, Props* obj = nullptr);
+    static std::shared_ptr<platform::LayoutGroup> genImageInLayoutGroup(const std::string& textureName,
+                                                                        Props* obj = nullptr);
     static std::shared_ptr<platform::LayoutGroup> genLayoutGroup(Props* obj = nullptr);
-    static std::shared_ptr<platform::LayoutGroup> genHorizontalLayoutGroup(Props* obj = nullptr, double gap = 10,
-                                                                           const std::string& vAlign = "middle");
-    static std::shared_ptr<platform::LayoutGroup> genVerticalLayoutGroup(Props* obj = nullptr, double gap = 10,
-                                                                         const std::string& hAlign = "center");
+    static std::shared_ptr<platform::LayoutGroup> genHorizontalLayoutGroup(
+        Props* obj = nullptr, double gap = 10, const std::string& vAlign = "middle");
+    static std::shared_ptr<platform::LayoutGroup> genVerticalLayoutGroup(
+        Props* obj = nullptr, double gap = 10, const std::string& hAlign = "center");
     static std::shared_ptr<platform::LayoutGroup> genAnchorLayoutGroup(Props* obj = nullptr);
-    static platform::AnchorLayoutDataPtr genAnchorLayoutCenterData(std::optional<double> h = 0, std::optional<double> v = 0);
-    static platform::AnchorLayoutDataPtr genAnchorLayoutOtherData(std::optional<double> l = {}, std::optional<double> t = {},
-                                                                  std::optional<double> r = {}, std::optional<double> b = {},
-                                                                  std::optional<double> h = {}, std::optional<double> v = {});
+    static platform::AnchorLayoutDataPtr genAnchorLayoutCenterData(std::optional<double> h = 0,
+                                                                   std::optional<double> v = 0);
+    static platform::AnchorLayoutDataPtr genAnchorLayoutOtherData(
+        std::optional<double> l = {}, std::optional<double> t = {}, std::optional<double> r = {},
+        std::optional<double> b = {}, std::optional<double> h = {}, std::optional<double> v = {});
     // Null when the object is missing or names none of the six anchor keys.
     static platform::AnchorLayoutDataPtr genAnchorLayoutOtherDataByObj(const Props* obj, bool scale = true);
 

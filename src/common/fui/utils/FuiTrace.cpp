@@ -27,9 +27,15 @@ void FuiTrace::trace(const std::string& line) {
     }
 }
 
-void FuiTrace::setSink(std::function<void(const std::string&)> sink) { st().sink = std::move(sink); }
-size_t FuiTrace::count() { return st().count; }
-const std::string& FuiTrace::last() { return st().last; }
+void FuiTrace::setSink(std::function<void(const std::string&)> sink) {
+    st().sink = std::move(sink);
+}
+size_t FuiTrace::count() {
+    return st().count;
+}
+const std::string& FuiTrace::last() {
+    return st().last;
+}
 void FuiTrace::reset() {
     st().count = 0;
     st().last.clear();

@@ -67,7 +67,8 @@ std::shared_ptr<Sprite> Gpu2DUtils::getImageInSprite(const std::string& tex) {
     return s;
 }
 
-void Gpu2DUtils::addCheckNativeStageMouseClick(const std::string& key, DisplayObject* target, Handler h, std::vector<std::any> args) {
+void Gpu2DUtils::addCheckNativeStageMouseClick(const std::string& key, DisplayObject* target, Handler h,
+                                               std::vector<std::any> args) {
     auto& r = reg();
     if (r.entries.count(key)) {
         logError("addCheckNativeStageMouseClick dupl " + key);
@@ -99,8 +100,12 @@ void Gpu2DUtils::nativeStageClick(float x, float y) {
     }
 }
 
-bool Gpu2DUtils::listening() { return !reg().keys.empty(); }
-size_t Gpu2DUtils::registered() { return reg().keys.size(); }
+bool Gpu2DUtils::listening() {
+    return !reg().keys.empty();
+}
+size_t Gpu2DUtils::registered() {
+    return reg().keys.size();
+}
 void Gpu2DUtils::clearForTests() {
     reg().keys.clear();
     reg().entries.clear();

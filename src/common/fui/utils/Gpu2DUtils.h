@@ -26,8 +26,8 @@ class Gpu2DUtils {
     static std::shared_ptr<platform::Sprite> getImageInSprite(const std::string& textureName);
 
     using Handler = std::function<void(const std::vector<std::any>&)>;
-    static void addCheckNativeStageMouseClick(const std::string& key, platform::DisplayObject* target, Handler handler,
-                                              std::vector<std::any> args = {});
+    static void addCheckNativeStageMouseClick(const std::string& key, platform::DisplayObject* target,
+                                              Handler handler, std::vector<std::any> args = {});
     static void remvoeCheckNativeStageMouseClick(const std::string& key);
     // The platform calls this on every native click at stage coordinates.
     static void nativeStageClick(float stageX, float stageY);

@@ -12,16 +12,24 @@ namespace {
 Juggler* g_juggler = nullptr;
 }
 
-Juggler& TweenUtils::juggler() { return g_juggler ? *g_juggler : Juggler::main(); }
-void TweenUtils::setJuggler(Juggler* j) { g_juggler = j; }
+Juggler& TweenUtils::juggler() {
+    return g_juggler ? *g_juggler : Juggler::main();
+}
+void TweenUtils::setJuggler(Juggler* j) {
+    g_juggler = j;
+}
 
-TweenPtr TweenUtils::delayedCall(double delay, std::function<void()> fn) { return juggler().delayedCall(delay, std::move(fn)); }
+TweenPtr TweenUtils::delayedCall(double delay, std::function<void()> fn) {
+    return juggler().delayedCall(delay, std::move(fn));
+}
 
 void TweenUtils::stop(const TweenPtr& t) {
     if (t) juggler().remove(t);
 }
 
-void TweenUtils::killAllTween(DisplayObject* target) { juggler().removeTweens(target, false); }
+void TweenUtils::killAllTween(DisplayObject* target) {
+    juggler().removeTweens(target, false);
+}
 
 TweenPtr TweenUtils::to(DisplayObject* target, double d, const Props& end, bool cancel) {
     if (cancel) killAllTween(target);
@@ -38,7 +46,8 @@ TweenPtr TweenUtils::from(DisplayObject* target, double d, const Props& start, b
     return juggler().add(t);
 }
 
-TweenPtr TweenUtils::fromTo(DisplayObject* target, double d, const Props& start, const Props& end, bool cancel) {
+TweenPtr TweenUtils::fromTo(DisplayObject* target, double d, const Props& start, const Props& end,
+                            bool cancel) {
     if (cancel) killAllTween(target);
     auto t = std::make_shared<Tween>(target, d);
     for (size_t i = 0; i < end.size(); ++i) {
@@ -51,8 +60,8 @@ TweenPtr TweenUtils::fromTo(DisplayObject* target, double d, const Props& start,
     return juggler().add(t);
 }
 
-TweenPtr TweenUtils::showAndHideByAlpha(DisplayObject* target, double fadeIn, double hold, double fadeOut, float alpha,
-                                        bool visibility) {
+TweenPtr TweenUtils::showAndHideByAlpha(DisplayObject* target, double fadeIn, double hold, double fadeOut,
+                                        float alpha, bool visibility) {
     killAllTween(target);
     if (visibility) target->setVisible(true);
     auto in = std::make_shared<Tween>(target, fadeIn);
@@ -95,7 +104,8 @@ void TweenUtils::stopFlash(DisplayObject* target) {
     target->setAlpha(1);
 }
 
-void TweenUtils::startWave(DisplayObject* target, double outward, double inward, float distance, int direction) {
+void TweenUtils::startWave(DisplayObject* target, double outward, double inward, float distance,
+                           int direction) {
     std::string prop = (direction == 1 || direction == -1) ? "x" : "y";
     float first = direction > 0 ? distance : -distance;
     auto self = std::make_shared<std::function<void()>>();
@@ -119,7 +129,8 @@ void TweenUtils::startWave(DisplayObject* target, double outward, double inward,
     (*self)();
 }
 
-void TweenUtils::hideAlphaDisplayObject(DisplayObject* target, double d, std::function<void()> cb, bool stop) {
+void TweenUtils::hideAlphaDisplayObject(DisplayObject* target, double d, std::function<void()> cb,
+                                        bool stop) {
     auto t = std::make_shared<Tween>(target, d);
     t->animate(TweenProperty::of(target, "alpha"), 0);
     if (stop) {

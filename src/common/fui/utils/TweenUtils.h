@@ -20,18 +20,21 @@ class TweenUtils {
     static void setJuggler(platform::Juggler* j);
 
     static platform::TweenPtr delayedCall(double delay, std::function<void()> fn);
-    static platform::TweenPtr to(platform::DisplayObject* target, double duration, const Props& end, bool cancel = true);
-    static platform::TweenPtr from(platform::DisplayObject* target, double duration, const Props& start, bool cancel = true);
-    static platform::TweenPtr fromTo(platform::DisplayObject* target, double duration, const Props& start, const Props& end,
-                                     bool cancel = true);
-    static platform::TweenPtr showAndHideByAlpha(platform::DisplayObject* target, double fadeIn, double hold, double fadeOut,
-                                                 float alpha = 0.8f, bool visibility = true);
+    static platform::TweenPtr to(platform::DisplayObject* target, double duration, const Props& end,
+                                 bool cancel = true);
+    static platform::TweenPtr from(platform::DisplayObject* target, double duration, const Props& start,
+                                   bool cancel = true);
+    static platform::TweenPtr fromTo(platform::DisplayObject* target, double duration, const Props& start,
+                                     const Props& end, bool cancel = true);
+    static platform::TweenPtr showAndHideByAlpha(platform::DisplayObject* target, double fadeIn, double hold,
+                                                 double fadeOut, float alpha = 0.8f, bool visibility = true);
     static void startFlash(platform::DisplayObject* target, double fadeOut, double fadeIn, int times = 0);
     static void stopFlash(platform::DisplayObject* target);
     static void killAllTween(platform::DisplayObject* target);
-    static void startWave(platform::DisplayObject* target, double outward, double inward, float distance, int direction);
-    static void hideAlphaDisplayObject(platform::DisplayObject* target, double duration, std::function<void()> callback = {},
-                                       bool stop = true);
+    static void startWave(platform::DisplayObject* target, double outward, double inward, float distance,
+                          int direction);
+    static void hideAlphaDisplayObject(platform::DisplayObject* target, double duration,
+                                       std::function<void()> callback = {}, bool stop = true);
     static void stop(const platform::TweenPtr& t);
 };
 

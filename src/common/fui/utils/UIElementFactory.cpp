@@ -47,8 +47,8 @@ bool makeTexture(const std::string& kind, const json& node, LayoutElement& out, 
 }  // namespace
 
 const std::vector<std::string> UIElementFactory::NEED_SCALE_PAMAM = {
-    "x", "y", "width", "height", "scaleX", "scaleY", "gap", "padding",
-    "top", "right", "bottom", "left", "horizontalCenter", "verticalCenter"};
+    "x",       "y",   "width", "height", "scaleX", "scaleY",           "gap",
+    "padding", "top", "right", "bottom", "left",   "horizontalCenter", "verticalCenter"};
 
 int UIElementFactory::paramRank(const std::string& n) {
     if (n == "x" || n == "y") return 1;
@@ -60,7 +60,8 @@ int UIElementFactory::paramRank(const std::string& n) {
 
 std::vector<std::string> UIElementFactory::sortParams(const std::vector<std::string>& names) {
     std::vector<std::string> out = names;
-    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return paramRank(a) < paramRank(b); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const std::string& a, const std::string& b) { return paramRank(a) < paramRank(b); });
     return out;
 }
 
@@ -74,7 +75,9 @@ double UIElementFactory::scaleFactor() {
     double f = ScreenUtils::gpu2dScaleFactor();
     return f > 0 ? f : 1;
 }
-void UIElementFactory::setScaleFactorOverride(double f) { g_override = f; }
+void UIElementFactory::setScaleFactorOverride(double f) {
+    g_override = f;
+}
 
 bool UIElementFactory::create(const json& node, LayoutElement& out, std::string& err) {
     if (!node.is_object()) {

@@ -6,7 +6,8 @@ namespace common {
 
 using namespace platform;
 
-UiKitComps::UiKitComps(DisplayContainerPtr root) : _root(std::move(root)), _name(_root ? _root->name() : "") {}
+UiKitComps::UiKitComps(DisplayContainerPtr root)
+    : _root(std::move(root)), _name(_root ? _root->name() : "") {}
 
 bool UiKitComps::hasKnownPrefix(const std::string& n) {
     if (n.size() < 3) return false;
@@ -26,12 +27,24 @@ DisplayObject* UiKitComps::getDispObj(const std::string& n) const {
     auto it = _comps.find(n);
     return it == _comps.end() ? nullptr : it->second.get();
 }
-Label* UiKitComps::getLab(const std::string& n) const { return dynamic_cast<Label*>(getDispObj(n)); }
-Button* UiKitComps::getButton(const std::string& n) const { return dynamic_cast<Button*>(getDispObj(n)); }
-Image* UiKitComps::getImg(const std::string& n) const { return dynamic_cast<Image*>(getDispObj(n)); }
-DisplayContainer* UiKitComps::getSprite(const std::string& n) const { return dynamic_cast<DisplayContainer*>(getDispObj(n)); }
-LayoutGroup* UiKitComps::getLayoutGroup(const std::string& n) const { return dynamic_cast<LayoutGroup*>(getDispObj(n)); }
-DisplayContainer* UiKitComps::getDispCont(const std::string& n) const { return dynamic_cast<DisplayContainer*>(getDispObj(n)); }
+Label* UiKitComps::getLab(const std::string& n) const {
+    return dynamic_cast<Label*>(getDispObj(n));
+}
+Button* UiKitComps::getButton(const std::string& n) const {
+    return dynamic_cast<Button*>(getDispObj(n));
+}
+Image* UiKitComps::getImg(const std::string& n) const {
+    return dynamic_cast<Image*>(getDispObj(n));
+}
+DisplayContainer* UiKitComps::getSprite(const std::string& n) const {
+    return dynamic_cast<DisplayContainer*>(getDispObj(n));
+}
+LayoutGroup* UiKitComps::getLayoutGroup(const std::string& n) const {
+    return dynamic_cast<LayoutGroup*>(getDispObj(n));
+}
+DisplayContainer* UiKitComps::getDispCont(const std::string& n) const {
+    return dynamic_cast<DisplayContainer*>(getDispObj(n));
+}
 
 void UiKitComps::setLabelTxt(const std::string& n, const std::string& t) {
     if (auto* l = getLab(n)) l->setText(t);
@@ -57,7 +70,8 @@ void UiKitComps::showItemsVisible(const std::vector<std::string>& names, bool v)
     }
 }
 
-DisplayObject::ListenerId UiKitComps::addEvt(const std::string& n, const std::string& ev, DisplayObject::Listener fn) {
+DisplayObject::ListenerId UiKitComps::addEvt(const std::string& n, const std::string& ev,
+                                             DisplayObject::Listener fn) {
     auto* c = getDispCont(n);
     return c ? c->addEventListener(ev, std::move(fn)) : 0;
 }

@@ -34,7 +34,9 @@ class NoteProbe : public platform::mvc::Mediator {
         seen.push_back(n.name());
         bodies.push_back(n.body());
     }
-    size_t countOf(const std::string& n) const { return static_cast<size_t>(std::count(seen.begin(), seen.end(), n)); }
+    size_t countOf(const std::string& n) const {
+        return static_cast<size_t>(std::count(seen.begin(), seen.end(), n));
+    }
     std::vector<std::string> seen;
     std::vector<std::any> bodies;
 
@@ -78,7 +80,9 @@ class DialogEnv : public ::testing::Test {
         common::FuiTrace::setSink({});
     }
     static billiard::VarevedGameFacade& facade() { return billiard::VarevedGameFacade::getInstance(); }
-    static void send(const std::string& n, std::any body = {}) { facade().sendNotification(n, std::move(body)); }
+    static void send(const std::string& n, std::any body = {}) {
+        facade().sendNotification(n, std::move(body));
+    }
     std::shared_ptr<NoteProbe> probe(std::vector<std::string> names) {
         auto p = std::make_shared<NoteProbe>(std::move(names));
         facade().registerMediator(p);

@@ -9,7 +9,8 @@ namespace {
 // A dialog that counts the base's steps.
 class ProbeDialog : public AbstractDialogMediator {
   public:
-    static std::shared_ptr<ProbeDialog> make(const std::string& name, bool canUnshow = true, bool banner = false) {
+    static std::shared_ptr<ProbeDialog> make(const std::string& name, bool canUnshow = true,
+                                             bool banner = false) {
         std::shared_ptr<ProbeDialog> d(new ProbeDialog(name));
         d->_canUnshow = canUnshow;
         d->hideBannerAd(banner);

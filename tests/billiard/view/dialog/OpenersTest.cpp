@@ -1,11 +1,11 @@
 #include "DialogEnv.h"
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/BuyAtShopVo.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "billiard/view/dialog/VsFriendStartVo.h"
-#include "billiard/amf/RemotingClient.h"
-#include "billiard/amf/ScriptedRemotingTransport.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -22,7 +22,9 @@ class SimpleDialog : public AbstractDialogMediator {
     std::vector<std::any> data;
 
   private:
-    explicit SimpleDialog(const std::string& n) : AbstractDialogMediator(n, "", "") { _dialogSpr = std::make_shared<AbstractDialogUi>(); }
+    explicit SimpleDialog(const std::string& n) : AbstractDialogMediator(n, "", "") {
+        _dialogSpr = std::make_shared<AbstractDialogUi>();
+    }
 };
 
 // Wires a dialog class to a lazily made instance that records its data.
@@ -33,7 +35,9 @@ std::shared_ptr<SimpleDialog>& wireSimple(const std::string& cls, std::shared_pt
         return slot;
     };
     h.existing = [&slot]() -> std::shared_ptr<AbstractDialogMediator> { return slot; };
-    h.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& a) { static_cast<SimpleDialog&>(d).data = a; };
+    h.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& a) {
+        static_cast<SimpleDialog&>(d).data = a;
+    };
     DialogUtils::wire(cls, h);
     return slot;
 }
@@ -42,7 +46,9 @@ class Openers : public DialogEnv {
   protected:
     void SetUp() override {
         DialogEnv::SetUp();
-        DialogUtils::shopItemNames = [] { return std::vector<std::string>{"Diamonds", "Gold coins", "Silver coins", "Golden aim"}; };
+        DialogUtils::shopItemNames = [] {
+            return std::vector<std::string>{"Diamonds", "Gold coins", "Silver coins", "Golden aim"};
+        };
         DialogUtils::coinsSource = [this] { return coins; };
         DialogUtils::diamondsSource = [this] { return diamonds; };
         DialogUtils::minCoin = [] { return 500; };
@@ -61,7 +67,8 @@ TEST_F(Openers, UnShowSystemInfoBeforeAnyMessageSendsNothing) {
 
 TEST_F(Openers, BreakDialogTextByCoinsAndItsButtons) {
     auto p = probe({F::OPEN_SHOP});
-    for (auto [c, text] : std::vector<std::pair<int, std::string>>{{500, S::breakTips1()}, {499, S::breakTips2()}}) {
+    for (auto [c, text] :
+         std::vector<std::pair<int, std::string>>{{500, S::breakTips1()}, {499, S::breakTips2()}}) {
         coins = c;
         DialogUtils::showBreakDialog();
         EXPECT_EQ(info()->shownText(), text);
@@ -162,13 +169,15 @@ TEST_F(Openers, WiredOpenersUnwiredOnesAndGuards) {
     EXPECT_TRUE(logged("showTaskListDialog: TaskListDialogMediator"));
     // A guarded construction failure is logged with the opener's name.
     DialogUtils::DialogHook bad;
-    bad.instance = []() -> std::shared_ptr<AbstractDialogMediator> { throw std::runtime_error("view failed"); };
+    bad.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
+        throw std::runtime_error("view failed");
+    };
     DialogUtils::wire("CueChoiceDialogMediator", bad);
     size_t tracks = p->countOf(F::TRACKER_ACTION);
     DialogUtils::showCueoiceDialog(false);
     EXPECT_TRUE(logged("showCueoiceDialog: view failed"));
     EXPECT_EQ(p->countOf(F::TRACKER_ACTION), tracks + 1);  // its analytics event still goes out
-    DialogUtils::showCueoiceDialog(true);  // during the own stroke: nothing at all
+    DialogUtils::showCueoiceDialog(true);                  // during the own stroke: nothing at all
     EXPECT_EQ(p->countOf(F::TRACKER_ACTION), tracks + 1);
 }
 

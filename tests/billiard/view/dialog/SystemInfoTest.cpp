@@ -20,15 +20,16 @@ TEST_F(MessageDialog, ButtonRowTable) {
         bool exitBt, okBt, exit0, exit1;
     };
     const Case cases[] = {
-        {false, false, "", false, false, false, false}, {false, true, "", false, true, false, false},
-        {true, false, "", true, false, false, true},    {true, false, "Shop", true, false, false, true},
-        {true, true, "", true, true, false, true},      {true, true, "Shop", true, true, true, true},
+        {false, false, "", false, false, false, false},   {false, true, "", false, true, false, false},
+        {true, false, "", true, false, false, true},      {true, false, "Shop", true, false, false, true},
+        {true, true, "", true, true, false, true},        {true, true, "Shop", true, true, true, true},
         {false, true, "Shop", false, true, false, false},
     };
     for (const auto& c : cases) {
         NoteVo n;
         n.note3BtTxt = c.third;
-        DialogUtils::showSystemInfo("text", c.canClose, c.ok, std::nullopt, false, std::nullopt, std::nullopt, n);
+        DialogUtils::showSystemInfo("text", c.canClose, c.ok, std::nullopt, false, std::nullopt, std::nullopt,
+                                    n);
         auto* v = dlg()->view();
         EXPECT_EQ(v->exitBt()->visible(), c.exitBt);
         EXPECT_EQ(v->okBt()->visible(), c.ok);
@@ -39,7 +40,8 @@ TEST_F(MessageDialog, ButtonRowTable) {
     NoteVo third("OK_NOTE", {}, "CLOSE_NOTE");
     third.note3Str = "THIRD_NOTE";
     third.note3BtTxt = "Shop";
-    DialogUtils::showSystemInfo("text", true, true, std::string("T"), false, std::string("Later"), std::string("Go"), third);
+    DialogUtils::showSystemInfo("text", true, true, std::string("T"), false, std::string("Later"),
+                                std::string("Go"), third);
     EXPECT_EQ(dlg()->view()->exit0Bt()->label(), "Shop");
     EXPECT_EQ(dlg()->view()->exit1Bt()->label(), "Later");
     EXPECT_EQ(dlg()->view()->okBt()->label(), "Go");
@@ -58,9 +60,14 @@ TEST_F(MessageDialog, CloseTable) {
         const char* sent;  // empty: nothing
     };
     const Case cases[] = {
-        {"exitBt", false, true, "N2"},  {"exitBt", true, true, ""},     {"exit1Bt", false, true, "N2"},
-        {"exit1Bt", true, true, "N2"},  {"exit0Bt", false, true, "N3"}, {"exit0Bt", true, true, "N3"},
-        {"exit0Bt", false, false, "N2"}, {"KEY_DOWN_ANDROID_BACK", false, true, "N2"},
+        {"exitBt", false, true, "N2"},
+        {"exitBt", true, true, ""},
+        {"exit1Bt", false, true, "N2"},
+        {"exit1Bt", true, true, "N2"},
+        {"exit0Bt", false, true, "N3"},
+        {"exit0Bt", true, true, "N3"},
+        {"exit0Bt", false, false, "N2"},
+        {"KEY_DOWN_ANDROID_BACK", false, true, "N2"},
         {"KEY_DOWN_ANDROID_BACK", true, true, "N2"},
     };
     for (const auto& c : cases) {
@@ -70,8 +77,8 @@ TEST_F(MessageDialog, CloseTable) {
             n.note3Str = "N3";
             n.note3BtTxt = "Third";
         }
-        DialogUtils::showSystemInfo("text", true, true, std::nullopt, false, std::nullopt, std::nullopt, n, false,
-                                    c.onlyClose);
+        DialogUtils::showSystemInfo("text", true, true, std::nullopt, false, std::nullopt, std::nullopt, n,
+                                    false, c.onlyClose);
         if (std::string(c.way) == "KEY_DOWN_ANDROID_BACK") {
             send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>());
         } else if (std::string(c.way) == "exitBt") {
@@ -81,7 +88,8 @@ TEST_F(MessageDialog, CloseTable) {
         } else {
             dlg()->view()->exit1Bt()->trigger();
         }
-        EXPECT_EQ(p->seen, *c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{}) << c.way << c.onlyClose;
+        EXPECT_EQ(p->seen, *c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{})
+            << c.way << c.onlyClose;
         EXPECT_FALSE(dlg()->isShow());
         facade().removeMediator("NoteProbe");
     }
@@ -89,7 +97,8 @@ TEST_F(MessageDialog, CloseTable) {
 
 TEST_F(MessageDialog, WaitMessageClosesOnTheBackKey) {
     auto p = probe({"N2"});
-    DialogUtils::showSystemInfo("wait", false, false, std::nullopt, true, std::nullopt, std::nullopt, NoteVo("", {}, "N2"));
+    DialogUtils::showSystemInfo("wait", false, false, std::nullopt, true, std::nullopt, std::nullopt,
+                                NoteVo("", {}, "N2"));
     EXPECT_TRUE(dlg()->view()->waitComp()->visible());
     send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>());
     EXPECT_EQ(p->seen, std::vector<std::string>{"N2"});
@@ -98,7 +107,8 @@ TEST_F(MessageDialog, WaitMessageClosesOnTheBackKey) {
 
 TEST_F(MessageDialog, OkLocksTheDialogAndOkCloseSendsThenCloses) {
     auto p = probe({"N1", "N2", F::UNSHOW_DIALOG});
-    DialogUtils::showSystemInfo("buy?", true, true, std::nullopt, false, std::nullopt, std::nullopt, NoteVo("N1", 5, "N2"));
+    DialogUtils::showSystemInfo("buy?", true, true, std::nullopt, false, std::nullopt, std::nullopt,
+                                NoteVo("N1", 5, "N2"));
     dlg()->view()->okBt()->trigger();
     dlg()->view()->okBt()->trigger();
     dlg()->view()->exit1Bt()->trigger();
@@ -111,23 +121,24 @@ TEST_F(MessageDialog, OkLocksTheDialogAndOkCloseSendsThenCloses) {
     EXPECT_FALSE(dlg()->isShow());
 
     p->seen.clear();
-    DialogUtils::showSystemInfo("go", true, true, std::nullopt, false, std::nullopt, std::nullopt, NoteVo("N1"), true);
+    DialogUtils::showSystemInfo("go", true, true, std::nullopt, false, std::nullopt, std::nullopt,
+                                NoteVo("N1"), true);
     dlg()->view()->okBt()->trigger();
     EXPECT_EQ(p->seen, (std::vector<std::string>{"N1", F::UNSHOW_DIALOG}));
     EXPECT_EQ(main->dialogCount(), 0);
 }
 
 TEST_F(MessageDialog, CountdownFillsTheTextAndStopsOnEveryClose) {
-    DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt, std::nullopt, std::nullopt,
-                                false, false, 65);
+    DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt, std::nullopt,
+                                std::nullopt, false, false, 65);
     EXPECT_EQ(dlg()->shownText(), "Back in 0:01:05");
     advance(1000);
     EXPECT_EQ(dlg()->shownText(), "Back in 0:01:04");
     send(F::UNSHOW_ALL_DIALOG);
     EXPECT_FALSE(dlg()->timerRunning());  // closed without unShowNow: still stopped
     // Re-opening runs one countdown, not two.
-    DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt, std::nullopt, std::nullopt,
-                                false, false, 3);
+    DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt, std::nullopt,
+                                std::nullopt, false, false, 3);
     advance(1000);
     EXPECT_EQ(dlg()->shownText(), "Back in 0:00:02");
     advance(2000);

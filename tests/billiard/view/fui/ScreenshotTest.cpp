@@ -11,10 +11,10 @@
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/view/fui/AddSubButtonsComp.h"
 #include "billiard/view/fui/ExitButton.h"
 #include "billiard/view/fui/FeedbackButton.h"
 #include "billiard/view/fui/HelpButton.h"
-#include "billiard/view/fui/AddSubButtonsComp.h"
 #include "billiard/view/fui/LabelStyleRows.h"
 #include "billiard/view/fui/LeftRightButtonsComp.h"
 #include "billiard/view/fui/MuteButton.h"
@@ -22,11 +22,11 @@
 #include "billiard/view/fui/StyleNames.h"
 #include "billiard/view/fui/UserValComp.h"
 #include "common/fui/utils/FUIUtils.h"
+#include "platform/display/Quad.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/GlRenderer.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/text/TtfTextEngine.h"
-#include "platform/display/Quad.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Callout.h"
 #include "platform/ui/Check.h"
@@ -140,7 +140,8 @@ TEST_P(Screens, LoadingScreenAtTwoThirds) {
     VarevedGameFacade::getInstance().registerMediator(lm);
     LoadingMediator::updateLoadingPercent(66);
     EXPECT_EQ(lm->percent(), 66u);
-    if (auto* tips = dynamic_cast<platform::TextField*>(lm->clip()->getChildByName("tipsTxt"))) tips->setText(S::tipsFoul());
+    if (auto* tips = dynamic_cast<platform::TextField*>(lm->clip()->getChildByName("tipsTxt")))
+        tips->setText(S::tipsFoul());
     capture(*root, "loading");
 }
 
@@ -149,9 +150,11 @@ TEST_P(Screens, MessageDialogWithThreeButtonsAndTopNotice) {
     NoteVo note("OPEN_SHOP", std::string("2,1"), "QUIT");
     note.note3Str = "SHOW_BREAK_DIALOG";
     note.note3BtTxt = S::btTipsShop();
-    DialogUtils::showSystemInfo(S::breakTips1(), true, true, std::nullopt, false, S::btReturn(), S::btOk(), note);
+    DialogUtils::showSystemInfo(S::breakTips1(), true, true, std::nullopt, false, S::btReturn(), S::btOk(),
+                                note);
     ASSERT_TRUE(mm->isShowDialog());
-    VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::SHOW_TOP_TIPS, TopTipsVo(S::feedbackNotTxtTips()));
+    VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::SHOW_TOP_TIPS,
+                                                      TopTipsVo(S::feedbackNotTxtTips()));
     env->advance(600);  // sliding in
     EXPECT_LT(mm->topTips().y(), 0);
     EXPECT_GT(mm->topTips().y(), -mm->topTips().noticeHeight());
@@ -194,8 +197,6 @@ TEST_P(Screens, WidgetGallery) {
     auto mute2 = std::make_shared<MuteButton>();
     mute2->setSelected(true);
     items.push_back(mute2);
-    
-
 
     auto tabs = std::make_shared<platform::TabBar>();
     tabs->setLabels({S::fbDialBug(), S::fbDialSuggest(), S::fbDialQuestion()});
@@ -214,8 +215,6 @@ TEST_P(Screens, WidgetGallery) {
         group->addItem(r.get());
     }
     group->setSelectedIndex(0);
-    
-
 
     auto bar = std::make_shared<platform::ProgressBar>();
     bar->setSize(220 * f, 25 * f);
@@ -232,8 +231,6 @@ TEST_P(Screens, WidgetGallery) {
         v->setVal(t == 1 ? 1234567 : 42 * (t + 1));
         items.push_back(v);
     }
-    
-
 
     auto tag = std::make_shared<NewTagComp>();
     tag->lab()->setText("NEW");
@@ -255,7 +252,6 @@ TEST_P(Screens, WidgetGallery) {
     callout->setContent(FUIUtils::genLabel(nullptr, std::string(StyleNames::LABEL_CENTER_SMALL_DARK)));
     static_cast<platform::Label*>(callout->content().get())->setText(S::feedbackNotTypeTips());
     items.push_back(callout);
-    
 
     // Rows that fit the screen width, filled in order.
     std::shared_ptr<platform::LayoutGroup> row;
@@ -312,10 +308,12 @@ TEST_P(Screens, StyleGallery) {
         auto l = FUIUtils::genLabel(&lp, n);
         l->setWidth(cw - 8 * f);
         std::string shown = n.substr(6);
-        for (auto& c : shown) c = c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : shown)
+            c = c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (n == StyleNames::LABEL_TABLE_TIPS) shown = "table 40";
         if (n.find("COUNT_DOWN") != std::string::npos) shown = "0:15";
-        if (n.find("COIN") != std::string::npos || n.find("DIAMOND") != std::string::npos) shown = "1,234 " + shown.substr(0, shown.find(' ')) + shown.substr(shown.rfind(' '));
+        if (n.find("COIN") != std::string::npos || n.find("DIAMOND") != std::string::npos)
+            shown = "1,234 " + shown.substr(0, shown.find(' ')) + shown.substr(shown.rfind(' '));
         l->setText(shown);
         chip->addChild(l);
         styles->addChild(chip);
@@ -327,7 +325,8 @@ TEST_P(Screens, StyleGallery) {
 TEST_P(Screens, FeedbackDialog) {
     auto mm = lobby();
     platform::UIControl::validateTree(*mm->view());
-    auto shot = std::make_shared<platform::PixelImage>(renderer->renderToImage(*mm->view(), w, h, 0xFF0A1A24));
+    auto shot =
+        std::make_shared<platform::PixelImage>(renderer->renderToImage(*mm->view(), w, h, 0xFF0A1A24));
     ASSERT_FALSE(shot->empty());
     DialogUtils::showFeedbackDialog(shot);
     auto fb = FeedbackDialogMediator::mediator();
@@ -339,9 +338,11 @@ TEST_P(Screens, FeedbackDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, Screens,
-                         ::testing::Values(Shot{true, "en"}, Shot{true, "zh-CN"}, Shot{false, "en"}, Shot{false, "zh-CN"}),
+                         ::testing::Values(Shot{true, "en"}, Shot{true, "zh-CN"}, Shot{false, "en"},
+                                           Shot{false, "zh-CN"}),
                          [](const auto& info) {
-                             std::string n = std::string(info.param.pad ? "Pad" : "Phone") + "_" + info.param.lang;
+                             std::string n =
+                                 std::string(info.param.pad ? "Pad" : "Phone") + "_" + info.param.lang;
                              for (auto& c : n)
                                  if (c == '-') c = '_';
                              return n;

@@ -2,9 +2,9 @@
 
 #include "UiEnv.h"
 #include "billiard/view/compoment/TimeCountDown.h"
-#include "billiard/view/fui/ExitButton.h"
 #include "billiard/view/fui/AddSubButtonsComp.h"
 #include "billiard/view/fui/ArrowButton.h"
+#include "billiard/view/fui/ExitButton.h"
 #include "billiard/view/fui/LeftRightButtonsComp.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "billiard/view/fui/UserValComp.h"
@@ -20,9 +20,10 @@ TEST(ThemeSizes, ScaledAndRoundedHalvesUpAfterCuttingFractions) {
         double design, scale;
         int px;
     };
-    const Case cases[] = {{14, 0.75, 11}, {18, 0.75, 14}, {20, 0.75, 15}, {11.2, 1, 11}, {16.2, 1, 16}, {23.4, 1, 23},
-                          {22, 1.25, 28}, {18, 1.25, 23}, {14, 1.25, 18}};
-    for (const auto& c : cases) EXPECT_EQ(BaseThemes::scaledSize(c.design, c.scale), c.px) << c.design << " x " << c.scale;
+    const Case cases[] = {{14, 0.75, 11}, {18, 0.75, 14}, {20, 0.75, 15}, {11.2, 1, 11}, {16.2, 1, 16},
+                          {23.4, 1, 23},  {22, 1.25, 28}, {18, 1.25, 23}, {14, 1.25, 18}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BaseThemes::scaledSize(c.design, c.scale), c.px) << c.design << " x " << c.scale;
 }
 
 TEST(ThemeFonts, DeviceFontByEditionAndLanguage) {
@@ -86,7 +87,6 @@ TEST(ThemeStyles, NamedLabelsButtonsAndDefaults) {
     EXPECT_EQ(exit.labelFormat().size, 20);  // the kit's own, untouched
     EXPECT_EQ(BaseThemes::instance()->gutter(), 28);
 }
-
 
 TEST(Widgets, CountDown) {
     UiEnv env(true, "en", false);
@@ -187,7 +187,8 @@ TEST(Widgets, HoldToRepeat) {
     std::vector<std::string> events;
     for (const char* t : {"change", "changing", "changingEnd"}) {
         pair.addEventListener(t, [&, t](platform::DisplayEvent& e) {
-            events.push_back(std::string(t) + (e.data().has_value() ? ":" + std::any_cast<std::string>(e.data()) : ""));
+            events.push_back(std::string(t) +
+                             (e.data().has_value() ? ":" + std::any_cast<std::string>(e.data()) : ""));
         });
     }
     pair.holdBegan("right");
@@ -196,8 +197,8 @@ TEST(Widgets, HoldToRepeat) {
     pair.holdEnded();
     env.advance(60);
     EXPECT_DOUBLE_EQ(pair.xVal(), 4);
-    EXPECT_EQ(events, (std::vector<std::string>{"changing", "changing", "changing", "change:right", "changingEnd:right",
-                                                "changingEnd"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "changing", "changing", "change:right",
+                                                "changingEnd:right", "changingEnd"}));
     events.clear();
     pair.holdBegan("left");
     env.advance(100);
@@ -230,26 +231,39 @@ TEST(ShippedLayouts, EveryTableLayoutHasItsNamedChildren) {
         bool padOnly;
     };
     const std::vector<Case> cases = {
-        {"userCoins", {"grpFirst", "grpSecond", "grpWait", "imgBg", "labDiamonds", "labCoins", "labHearts", "butEarn",
-                       "butAddDiamonds", "butAddCoins"}, false},
-        {"userInfo", {"grpPhoto", "grpUserPic", "grpDefPic", "grpProgress", "grpAims", "grpUserPhoto", "labUsername",
-                      "labUserLvl", "butAddAims"}, false},
-        {"onlineRoomItem", {"labTitle", "labBet1", "labBet2", "labWin", "labWinCount", "labLost", "labLostCount", "labAim",
-                            "labUltra", "sprCoin1", "sprCoin2", "grpLvl", "grpUltra", "butPlay"}, false},
-        {"UserSeat1", {"grpDefPic", "grpUserPic", "grpUserLvl", "grpUserPhoto", "grpQiao", "grpBallCtr", "grpCountDown",
-                       "grpChatPosi", "labUserLvl", "labFoulCount", "labCountDown"}, false},
-        {"UserSeat2", {"grpDefPic", "grpUserPic", "grpUserLvl", "grpUserPhoto", "grpQiao", "grpBallCtr", "grpCountDown",
-                       "grpChatPosi", "labUserLvl", "labFoulCount", "labCountDown"}, false},
+        {"userCoins",
+         {"grpFirst", "grpSecond", "grpWait", "imgBg", "labDiamonds", "labCoins", "labHearts", "butEarn",
+          "butAddDiamonds", "butAddCoins"},
+         false},
+        {"userInfo",
+         {"grpPhoto", "grpUserPic", "grpDefPic", "grpProgress", "grpAims", "grpUserPhoto", "labUsername",
+          "labUserLvl", "butAddAims"},
+         false},
+        {"onlineRoomItem",
+         {"labTitle", "labBet1", "labBet2", "labWin", "labWinCount", "labLost", "labLostCount", "labAim",
+          "labUltra", "sprCoin1", "sprCoin2", "grpLvl", "grpUltra", "butPlay"},
+         false},
+        {"UserSeat1",
+         {"grpDefPic", "grpUserPic", "grpUserLvl", "grpUserPhoto", "grpQiao", "grpBallCtr", "grpCountDown",
+          "grpChatPosi", "labUserLvl", "labFoulCount", "labCountDown"},
+         false},
+        {"UserSeat2",
+         {"grpDefPic", "grpUserPic", "grpUserLvl", "grpUserPhoto", "grpQiao", "grpBallCtr", "grpCountDown",
+          "grpChatPosi", "labUserLvl", "labFoulCount", "labCountDown"},
+         false},
         {"UserSeat1", {"labUsername"}, true},
         {"UserSeat2", {"labUsername"}, true},
         {"UserInfoSimple", {"grpDefPic", "grpUserPic", "grpUserPhoto", "grpUserLvl", "labUserLvl"}, false},
-        {"UserInfoDialog", {"grpCoin", "grpDefPic", "grpUserPic", "grpUserPhoto", "grpUserLvl", "grpCrown", "imgZhangWin0000",
-                            "imgZhangLost0000", "labUsername", "labUserLvl"}, false},
+        {"UserInfoDialog",
+         {"grpCoin", "grpDefPic", "grpUserPic", "grpUserPhoto", "grpUserLvl", "grpCrown", "imgZhangWin0000",
+          "imgZhangLost0000", "labUsername", "labUserLvl"},
+         false},
     };
     for (bool pad : {true, false}) {
         UiEnv env(pad, "en", true);
         for (const auto& c : cases) {
-            auto root = std::dynamic_pointer_cast<platform::DisplayContainer>(common::A::getUISprite(c.layout));
+            auto root =
+                std::dynamic_pointer_cast<platform::DisplayContainer>(common::A::getUISprite(c.layout));
             ASSERT_NE(root, nullptr) << c.layout;
             EXPECT_EQ(root->name(), "root");
             auto reg = common::FUIUtils::getUiKitComps(root);

@@ -49,10 +49,12 @@ struct UiEnv {
         billiard::CC::setLANG(lang);
         billiard::CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         billiard::CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
-        common::LangXmlUtils::initLangCfg(readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
+        common::LangXmlUtils::initLangCfg(
+            readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
         if (withStore) {
-            store = std::make_unique<common::A>(std::vector<std::string>{
-                std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures", std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
+            store = std::make_unique<common::A>(
+                std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures",
+                                         std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
             store->startLoad();
         }
         theme = std::make_unique<billiard::BaseThemes>();

@@ -12,11 +12,11 @@
 #include "common/fui/utils/UIElementFactory.h"
 #include "common/fui/utils/UiKitComps.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/AnchorLayout.h"
-#include "platform/ui/HorizontalLayout.h"
-#include "platform/display/Quad.h"
 #include "platform/ui/Check.h"
+#include "platform/ui/HorizontalLayout.h"
 
 using namespace common;
 using nlohmann::json;
@@ -68,9 +68,9 @@ TEST_F(Fui, LayoutVariantFollowsTheDeviceClassWithoutCrossFallback) {
         const char* root;  // empty: nothing built
     };
     const Case cases[] = {
-        {true, "probe", "pad"},       {false, "probe", "phone"},  {true, "single", "single"},
-        {false, "single", "single"},  {true, "probePhone", "phone"}, {false, "padOnly", ""},
-        {true, "missing", ""},        {true, "broken", ""},
+        {true, "probe", "pad"},      {false, "probe", "phone"},     {true, "single", "single"},
+        {false, "single", "single"}, {true, "probePhone", "phone"}, {false, "padOnly", ""},
+        {true, "missing", ""},       {true, "broken", ""},
     };
     for (const auto& c : cases) {
         if (c.pad) {
@@ -90,8 +90,10 @@ TEST_F(Fui, LayoutVariantFollowsTheDeviceClassWithoutCrossFallback) {
 }
 
 TEST_F(Fui, ParametersApplyInRankOrder) {
-    EXPECT_EQ(UIElementFactory::sortParams({"rotation", "scaleX", "width", "x", "name", "height", "y", "text", "scaleY"}),
-              (std::vector<std::string>{"name", "text", "x", "y", "width", "height", "scaleX", "scaleY", "rotation"}));
+    EXPECT_EQ(UIElementFactory::sortParams(
+                  {"rotation", "scaleX", "width", "x", "name", "height", "y", "text", "scaleY"}),
+              (std::vector<std::string>{"name", "text", "x", "y", "width", "height", "scaleX", "scaleY",
+                                        "rotation"}));
     // Sizes come before scales: an image given both ends with the scale.
     auto e = make(json::parse(R"({"cls": "platform.display.Image",
         "constructorParams": [{"cls": "platform.display.Texture", "textureName": "imgNewTag0000"}],
@@ -103,9 +105,10 @@ TEST_F(Fui, ParametersApplyInRankOrder) {
 }
 
 TEST_F(Fui, TheFourteenGeometryParametersAreScaled) {
-    EXPECT_EQ(UIElementFactory::NEED_SCALE_PAMAM,
-              (std::vector<std::string>{"x", "y", "width", "height", "scaleX", "scaleY", "gap", "padding", "top", "right",
-                                        "bottom", "left", "horizontalCenter", "verticalCenter"}));
+    EXPECT_EQ(
+        UIElementFactory::NEED_SCALE_PAMAM,
+        (std::vector<std::string>{"x", "y", "width", "height", "scaleX", "scaleY", "gap", "padding", "top",
+                                  "right", "bottom", "left", "horizontalCenter", "verticalCenter"}));
     auto group = make(json::parse(R"({"cls": "platform.ui.LayoutGroup", "params": {
         "x": 1, "y": 2, "width": 30, "height": 40,
         "layout": {"cls": "platform.ui.HorizontalLayout", "params": {"gap": 3, "padding": 4}},
@@ -128,7 +131,8 @@ TEST_F(Fui, TheFourteenGeometryParametersAreScaled) {
     EXPECT_FLOAT_EQ(d.left, 16);
     EXPECT_FLOAT_EQ(d.horizontalCenter, 18);
     EXPECT_FLOAT_EQ(d.verticalCenter, 20);
-    auto sp = make({{"cls", "platform.display.Sprite"}, {"params", {{"scaleX", 0.5}, {"scaleY", 0.25}, {"alpha", 0.5}}}});
+    auto sp = make({{"cls", "platform.display.Sprite"},
+                    {"params", {{"scaleX", 0.5}, {"scaleY", 0.25}, {"alpha", 0.5}}}});
     EXPECT_FLOAT_EQ(sp.object->scaleX(), 1);
     EXPECT_FLOAT_EQ(sp.object->scaleY(), 0.5f);
     EXPECT_FLOAT_EQ(sp.object->alpha(), 0.5f);  // not scaled
@@ -138,7 +142,8 @@ TEST_F(Fui, ConstructionFallbacksAndUnknownKinds) {
     // Ten arguments: constructed again without any.
     json ten = json::array();
     for (int i = 0; i < 10; ++i) ten.push_back({{"value", i}});
-    auto e = make({{"cls", "platform.ui.Label"}, {"constructorParams", ten}, {"params", {{"label", nullptr}}}});
+    auto e =
+        make({{"cls", "platform.ui.Label"}, {"constructorParams", ten}, {"params", {{"label", nullptr}}}});
     EXPECT_NE(dynamic_cast<platform::Label*>(e.object.get()), nullptr);
     auto bt = make({{"cls", "platform.ui.Button"}, {"params", {{"label", nullptr}}}});
     EXPECT_EQ(dynamic_cast<platform::Button*>(bt.object.get())->label(), "");
@@ -149,9 +154,12 @@ TEST_F(Fui, ConstructionFallbacksAndUnknownKinds) {
     LayoutElement out;
     std::string err;
     EXPECT_FALSE(UIElementFactory::create({{"cls", "evil.Shell"}}, out, err));
-    EXPECT_FALSE(UIElementFactory::create({{"cls", "platform.display.Texture"}, {"textureName", "nope"}}, out, err));
+    EXPECT_FALSE(
+        UIElementFactory::create({{"cls", "platform.display.Texture"}, {"textureName", "nope"}}, out, err));
     // A nine-slice texture's grid comes from its ratios.
-    auto nine = make({{"cls", "platform.display.NineSliceTextures"}, {"textureName", "imgNewTag0000"}, {"scaleRatio", {0.2, 0.25, 0.6, 0.5}}});
+    auto nine = make({{"cls", "platform.display.NineSliceTextures"},
+                      {"textureName", "imgNewTag0000"},
+                      {"scaleRatio", {0.2, 0.25, 0.6, 0.5}}});
     EXPECT_FLOAT_EQ(nine.grid.x, 9);
     EXPECT_FLOAT_EQ(nine.grid.height, 14);
 }
@@ -276,7 +284,8 @@ TEST_F(Fui, TapTestsAndNativeClickRegistry) {
     std::vector<bool> taps;
     q->addEventListener(platform::DisplayEvent::TOUCH, [&](platform::DisplayEvent& e) {
         auto* t = dynamic_cast<platform::TouchEvent*>(&e);
-        if (t && t->getTouch(q.get(), platform::TouchPhase::Ended)) taps.push_back(Gpu2DUtils::checkMouseClick(*t, q.get()));
+        if (t && t->getTouch(q.get(), platform::TouchPhase::Ended))
+            taps.push_back(Gpu2DUtils::checkMouseClick(*t, q.get()));
     });
     stage.touchBegan(1, 20, 20);
     stage.touchEnded(1, 60, 30);  // exactly on the right and bottom edges
