@@ -639,6 +639,10 @@ std::string ConfigProxy::saveLocalGame(const GameState& g) {
     rec->set("useAimTools", platform::makeAmfArray({g.useAimTools[0], g.useAimTools[1], g.useAimTools[2]}));
     if (g.closeDatas)
         rec->set("closeDatas", platform::makeAmfArray({(*g.closeDatas)[0], (*g.closeDatas)[1]}));
+    // a resumed multiple-mode game takes its multiplier back from here
+    if (g.multiples)
+        rec->set("multiples",
+                 platform::makeAmfArray({(*g.multiples)[0], (*g.multiples)[1], (*g.multiples)[2]}));
     set(SOProxy::LOCAL_GAME_DATA, AmfValue(rec));
     return hash;
 }

@@ -247,6 +247,7 @@ class ConfigProxy : public platform::mvc::Proxy {
         int32_t passTime = 0;
         std::array<int32_t, 3> useAimTools{};
         std::optional<std::array<int32_t, 2>> closeDatas;
+        std::optional<std::array<int32_t, 3>> multiples;  // multiple mode: combo, one-shot, foul parts
     };
     void saveHitBallVo(const Shot& shot);
     void saveBallDatas(const NextRound& next, const std::vector<Ball>& balls);

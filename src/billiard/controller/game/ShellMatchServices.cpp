@@ -7,6 +7,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/vo/HittingBallVo.h"
 
@@ -193,6 +194,48 @@ void ShellMatchServices::saveHitBallVo(const HittingBallVo& shot) {
     s.velocityY = shot.velocity.y;
     s.power = shot.power;
     cfg->saveHitBallVo(s);
+}
+
+std::optional<ConfigProxy::GameState> ShellMatchServices::localGameState() const {
+    auto* game = NormalGameDataProxy::proxy();
+    if (!game) return std::nullopt;
+    ConfigProxy::GameState g;
+    g.selfUserId = selfUserId();
+    g.opponentUserId = opponentUserId();
+    auto fouls = [&](int role) {
+        std::vector<AmfValue> items;
+        for (int f : game->getFaultDatasByRole(role).value_or(std::vector<int>{})) items.emplace_back(f);
+        return AmfValue(platform::makeAmfArray(std::move(items)));
+    };
+    g.fouls0 = fouls(0);
+    g.fouls1 = fouls(1);
+    g.currCombo = game->comboBall();
+    g.maxCombo = game->bestFinishedComboBall();
+    g.robot = game->robotLevel();
+    g.roomType = static_cast<std::int32_t>(game->currEnterGameVo().roomType);
+    g.gameType = game->gameType();
+    g.hitCount0 = game->getHittingBallCount(0);
+    g.hitCount1 = game->getHittingBallCount(1);
+    g.hitCountAll = game->getTotalHittingBallCount();
+    g.passTime = game->passGameTime();
+    auto tools = game->localGameAimTools();
+    g.useAimTools = {tools[0], tools[1], tools[2]};
+    if (game->isClose8Ball()) {
+        auto close = game->getCloseData();
+        g.closeDatas = std::array<std::int32_t, 2>{close[0], close[1]};
+    }
+    // Without its parts a resumed multiple-mode game would start again from 1.
+    if (game->isMultipleMode()) {
+        auto m = game->getMultiples();
+        if (m.size() == 3) g.multiples = std::array<std::int32_t, 3>{m[0], m[1], m[2]};
+    }
+    return g;
+}
+
+void ShellMatchServices::saveLocalGame() {
+    auto* cfg = ConfigProxy::proxy();
+    if (!cfg) return MatchServices::saveLocalGame();
+    if (auto g = localGameState()) cfg->saveLocalGame(*g);
 }
 
 bool ShellMatchServices::isGameOver() const {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "platform/amf/AmfValue.h"
 
@@ -27,6 +28,9 @@ class ShellMatchServices : public MatchServices {
     void clearLocalGameData() override;
     void saveBallDatas(const NextRoundVo& nextRound) override;
     void saveHitBallVo(const HittingBallVo& shot) override;
+    void saveLocalGame() override;
+    // The running 8-ball game's values as the saved game keeps them; none without one.
+    std::optional<ConfigProxy::GameState> localGameState() const;
     bool isGameOver() const override;
     void setIsGameOver(bool flag) override;
 

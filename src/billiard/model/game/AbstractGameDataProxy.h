@@ -132,6 +132,8 @@ class AbstractGameDataProxy : public platform::mvc::Proxy {
         ++_oneShotComboBall;
     }
     int getMaxComboBall() const { return std::max(_comboBall, _maxComboBall); }
+    // Role 0's best finished run alone, as a saved game keeps it.
+    int bestFinishedComboBall() const { return _maxComboBall; }
     int comboBall() const { return _comboBall; }
     int oneShotComboBall() const { return _oneShotComboBall; }
     void setComboBallDatasAtRestoreGame(int combo, int maxCombo) {

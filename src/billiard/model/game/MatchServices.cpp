@@ -106,6 +106,10 @@ void MatchServices::saveHitBallVo(const HittingBallVo& shot) {
     calls.push_back("saveHitBallVo " + std::to_string(shot.power));
 }
 
+void MatchServices::saveLocalGame() {
+    calls.push_back("saveLocalGame");
+}
+
 std::optional<nlohmann::json> MatchServices::getConfigFromSO(const std::string& key) const {
     auto it = store.find(key);
     if (it == store.end() || it->is_null()) return std::nullopt;

@@ -74,6 +74,9 @@ class MatchServices {
     virtual void saveBallDatas(const NextRoundVo& nextRound);
     // A local shot as it is struck, kept for a save during the shot.
     virtual void saveHitBallVo(const HittingBallVo& shot);
+    // Stores the unfinished local 8-ball game as it stands (the scene does it when the
+    // application is deactivated).
+    virtual void saveLocalGame();
     virtual bool isGameOver() const { return gameOverFlag; }
     virtual void setIsGameOver(bool flag) { gameOverFlag = flag; }
 

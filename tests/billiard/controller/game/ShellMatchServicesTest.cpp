@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../../model/game/MatchTestEnv.h"
 #include "billiard/configs/S.h"
+#include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/ShellMatchServices.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
@@ -71,3 +73,81 @@ TEST(ShellMatchServices, UsesTheCommonStoreAndTheRunFlag) {
     EXPECT_FALSE(svc.getLocalGameData());
     MatchServices::install(nullptr);
 }
+
+namespace {
+
+// The shell's services over the common store and the configuration model, with the stand-in's
+// room tables (the configuration file is not loaded here).
+class StoreBackedServices : public ShellMatchServices {
+  public:
+    std::optional<MultipleModeVo> multipleConfigByRoomType(const std::string& roomType) const override {
+        return MatchServices::multipleConfigByRoomType(roomType);
+    }
+};
+
+class SavedGameTest : public billiard::testing::MatchTestEnv {
+  protected:
+    void SetUp() override {
+        MatchTestEnv::SetUp();
+        registerMatchCommands(facade());
+        listen();
+        shell.echoErrors = false;
+        shell.rooms = svc.rooms;
+        shell.cues = svc.cues;
+        shell.multipleConfigs = svc.multipleConfigs;
+        MatchServices::install(&shell);
+        cfg.setStore(&so);
+        std::vector<BallPtr> objects;
+        for (int n = 1; n <= 15; ++n) objects.push_back(ball(n, 300 + 10 * n, 200));
+        table->initBalls(15, objects, ball(0, 162, 189));
+    }
+    void TearDown() override {
+        MatchServices::install(nullptr);
+        MatchTestEnv::TearDown();
+    }
+    SOProxy so{std::shared_ptr<platform::StoreDatabase>{}};
+    ConfigProxy cfg;
+    StoreBackedServices shell;
+};
+
+TEST_F(SavedGameTest, ResumedMultipleModeGameKeepsItsMultiplier) {
+    start(MULTIPLE_ROOM);
+    NextRoundVo t;
+    t.nextRoundUserId = "0";
+    t.hittingBallCount = 7;
+    t.fouls = std::vector<int>{};
+    game->startNextRound(t);
+    game->setMultiples({3, 1, 2});
+    game->setFaultDatasPublic(0, {32});
+    game->close8Ball(1, 0);
+    NextRoundVo saved;
+    saved.nextRoundUserId = "0";
+    saved.nextRoundIsFreeBall = true;
+    shell.saveBallDatas(saved);
+    shell.saveLocalGame();  // the application goes away between shots
+
+    // The resume starts a fresh model of the same room; the first rest restores the turn.
+    start(MULTIPLE_ROOM);
+    ASSERT_EQ(game->getMultiples(), (std::vector<int>{1, 0, 0}));
+    game->setTotalHittingBallCountAsExistGame(7);
+    facade().sendNotification(F::BALL_MOVED_FINISH, 7);
+    loop.advance(300);
+    const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->nextRoundIsFreeBall);
+    game->startNextRound(*next);
+    EXPECT_EQ(game->getMultiples(), (std::vector<int>{3, 1, 2}));  // no foul step on the resumed turn
+    EXPECT_EQ(game->getCurrMultiple(), 6);
+    EXPECT_EQ(*game->getFaultDatasByRole(0), (std::vector<int>{32}));
+    EXPECT_FALSE(shell.getLocalGameData());  // taken by the resume
+
+    // Outside the multiple mode the saved game has no multiplier entry.
+    start(LOCAL_ROOM);
+    shell.saveLocalGame();
+    auto plain = shell.getLocalGameData();
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->contains("multiples"));
+    EXPECT_EQ((*plain)["roomType"], static_cast<int>(LOCAL_ROOM));
+}
+
+}  // namespace
