@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         std::string error;
         auto options = billiard::SimMatch::parseArgs(std::vector<std::string>(argv + 2, argv + argc), error);
         if (!options) {
-            std::cerr << "error: " << error << "\n"
-                      << "usage: orvanta-sim match --seed N [--level L] [--mode 8ball|time] [--games K]\n";
+            std::cerr << "error: " << error
+                      << " (usage: orvanta-sim match --seed N [--level L] [--mode 8ball|time] [--games K])\n";
             return 2;
         }
         std::cout << billiard::SimMatch::run(*options);

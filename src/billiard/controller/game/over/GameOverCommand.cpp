@@ -5,6 +5,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/SC.h"
+#include "billiard/model/data/server/AmfFields.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/over/GameOverServices.h"
 #include "billiard/model/game/GAActionVo.h"
@@ -34,7 +35,15 @@ std::string joinOper(const std::array<int, AbstractGameDataProxy::OPER_COUNT>& o
 
 TaskInfoVoPtr completeOnly(const TaskInfoVoPtr& t) { return t && t->isComplete() ? t : nullptr; }
 
-RemoteValue taskDatas(const TaskInfoVo& t) { return RemoteValue(static_cast<std::int32_t>(t.id)); }
+// The whole task goes into 301/302: the player data pays a finished one and turns it into the
+// "id,progress" text the server reads.
+RemoteValue taskDatas(const TaskInfoVo& t) {
+    AmfRecordBuilder b(TaskInfoVo::ALIAS);
+    b.add("id", t.id).add("type", t.type).add("targetType", t.targetType).add("targetVal", t.targetVal);
+    b.add("award1Type", t.award1Type).add("award1Val", t.award1Val).add("nextId", t.nextId);
+    b.add("completeVal", t.completeVal).add("addExp", t.addExp);
+    return b.build();
+}
 
 }  // namespace
 
@@ -43,8 +52,7 @@ SyncDatasVoPtr GameOverCommand::syncRecord(int type, RemoteValue datas) {
     auto r = std::make_shared<SyncDatasVo>();
     r->dataType = type;
     r->datas = std::move(datas);
-    r->initHash(MatchServices::current().selfUserId(), platform::MainLoop::instance().nowMs(), gs.wallMs(),
-                gs.randomUnit());
+    r->initHash(gs.selfUsername(), platform::MainLoop::instance().nowMs(), gs.wallMs(), gs.randomUnit());
     return r;
 }
 

@@ -14,7 +14,8 @@ namespace billiard {
 
 // What the game over needs of the player record, task chains, room catalogue, rating counter and
 // dialogs. This base is the stand-in: plain data members and a call list; the real subsystems
-// install a subclass.
+// install a subclass. While a PlayerProxy is registered, the player record and the sync queue
+// are the player data's own (the call list and `queued` still record what went there).
 class GameOverServices {
 public:
     enum class TaskEvent { VsFriend, Local8Ball, TimeMode };
@@ -25,7 +26,7 @@ public:
     static void install(GameOverServices* services);
 
     // Player record.
-    virtual int selfCoins() const { return coins; }
+    virtual int selfCoins() const;
     virtual void setSelfCoins(int value);
     virtual void setDiamonds(int value);
     virtual void setAimTools(const std::vector<int>& tools);
@@ -34,6 +35,8 @@ public:
     virtual void addSyncDatas(const std::vector<SyncDatasVoPtr>& list);
     // Asks the lobby server for a fresh own user record (the booked truth).
     virtual void requestUserRecord();
+    // The own user name that sync-record hashes start with; empty before the player data exists.
+    virtual std::string selfUsername() const;
 
     // Task chains: the processors return the task they changed, or none.
     virtual TaskInfoVoPtr processNormalTask(TaskEvent event, int value);
@@ -55,6 +58,7 @@ public:
     virtual double randomUnit() const;
 
     // --- stand-in data ---
+    std::string username;
     int coins = 100000;
     int diamonds = 0;
     int exp = 0;

@@ -423,7 +423,7 @@ std::optional<SimMatchOptions> SimMatch::parseArgs(const std::vector<std::string
             haveSeed = true;
         } else if (a == "--level") {
             if (!parseInt(v, n) || n < 1 || n > 1000) {
-                error = "--level needs a whole number from 1";
+                error = "--level needs a whole number from 1 to 1000";
                 return std::nullopt;
             }
             o.level = static_cast<int>(n);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "billiard/configs/SC.h"
+#include "billiard/model/player/PlayerProxy.h"
 
 namespace billiard {
 
@@ -39,9 +40,33 @@ bool StartServices::isLocalMulitRoom(const std::string& roomType) const {
     return r && r->isLocal && r->multipleMode;
 }
 
+int StartServices::selfCoins() const {
+    if (auto* player = PlayerProxy::proxy()) return player->getCoins();
+    return coins;
+}
+
+int StartServices::hearts() const {
+    if (auto* player = PlayerProxy::proxy()) return player->self() ? player->self()->heart : 0;
+    return heartCount;
+}
+
+void StartServices::useComputerAsOpponent() {
+    if (auto* player = PlayerProxy::proxy()) player->setOpponent(player->computer());
+    calls.push_back("opponent=computer");
+}
+
 void StartServices::addSyncDatas(const std::vector<SyncDatasVoPtr>& list) {
-    for (const auto& r : list) {
-        if (!r) continue;
+    std::vector<SyncDatasVoPtr> records;
+    for (const auto& r : list)
+        if (r) records.push_back(r);
+    if (auto* player = PlayerProxy::proxy()) {
+        // The player data takes a multiple-mode give-up's cost and posts the records.
+        player->addSyncDatas(records);
+        queued.insert(queued.end(), records.begin(), records.end());
+        calls.push_back("addSyncDatas " + std::to_string(list.size()));
+        return;
+    }
+    for (const auto& r : records) {
         // The give-up of a multiple-mode game costs its coins at once.
         if (r->dataType == SC::SYNC_TYPE_POST_GIVE_UP_LOCAL_MULTIP_GAME) {
             auto text = r->datasText();

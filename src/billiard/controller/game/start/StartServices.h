@@ -14,7 +14,8 @@ namespace billiard {
 // What the start, resume, replay and give-up steps need of the room catalogue, the player
 // record, the scenes and dialogs, the match connection, the device and the lobby server. This
 // base is the stand-in: plain data members and a call list; the real subsystems install a
-// subclass.
+// subclass. While a PlayerProxy is registered, coins, hearts, the opponent and the sync queue are
+// the player data's own.
 class StartServices {
 public:
     struct Room {
@@ -36,10 +37,10 @@ public:
     virtual bool isLocalMulitRoom(const std::string& roomType) const;
 
     // Player record.
-    virtual int selfCoins() const { return coins; }
-    virtual int hearts() const { return heartCount; }
+    virtual int selfCoins() const;
+    virtual int hearts() const;
     virtual void addSyncDatas(const std::vector<SyncDatasVoPtr>& list);
-    virtual void useComputerAsOpponent() { calls.push_back("opponent=computer"); }
+    virtual void useComputerAsOpponent();
 
     // Scenes and dialogs.
     virtual std::string currentScene() const { return scene; }

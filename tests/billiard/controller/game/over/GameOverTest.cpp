@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "../../../model/game/MatchTestEnv.h"
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/over/GameOverCommand.h"
 #include "billiard/controller/game/over/GameOverCommands.h"
 #include "billiard/controller/game/over/GameOverServices.h"
+#include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/GameRecordVo.h"
+#include "billiard/model/data/server/Md5.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
@@ -104,6 +109,64 @@ TEST_F(GameOverTest, TasksAreSyncedButOnlyFinishedOnesShown) {
     EXPECT_FALSE(gs.dialogs[0].dailyTaskVo);
     EXPECT_EQ(gs.exp, 3);  // the finished task's experience
     EXPECT_EQ(recorder->count(F::CHECK_LEVEL_UP_AWARD), 1u);
+}
+
+// The task records carry the whole task, so that the player data can pay a finished one and
+// post its progress; record hashes start with the own user name.
+TEST_F(GameOverTest, TaskRecordsReachThePlayerData) {
+    auto server = std::make_shared<ScriptedRemotingTransport>();
+    RemotingClient::destroy();
+    RemotingClient::create("http://lobby/amf", "https://lobby/amf", server, loop.timers());
+    int normalPaid = 0, dailyPaid = 0;
+    PlayerEnv env;
+    env.msClock = [this] { return clock->nowMs(); };
+    env.wallClock = [] { return std::int64_t{1700000000000}; };
+    env.random = [] { return 0.25; };
+    env.timers = &loop.timers();
+    env.localUserId = [] { return std::string("2001"); };
+    env.localUsername = [] { return std::string("Jo"); };
+    env.localGoldenCoin = [] { return 1000; };
+    env.getLocalAimTools = [] { return std::vector<std::int32_t>{0, 0, 0}; };
+    env.payAndStartNextNormalTask = [&] { ++normalPaid; };
+    env.payAndStartNextDailyTask = [&] { ++dailyPaid; };
+    auto player = std::make_shared<PlayerProxy>(std::make_shared<MemoryPlayerStore>(), env);
+    facade().registerProxy(player);
+    player->initLocalSelf();
+
+    struct FixedRandom : GameOverServices {
+        mutable double next = 0.5;
+        double randomUnit() const override { return next += 0.125; }
+    } gs;
+    GameOverServices::install(&gs);
+    start(MULTIPLE_ROOM, true, 300);
+    gs.fixedWallMs = 1700000000000;
+    gs.normalTask = std::make_shared<TaskInfoVo>(TaskInfoVo{7, 1, 5, 5, 3});  // finished
+    gs.dailyTask = std::make_shared<TaskInfoVo>(TaskInfoVo{9, 2, 1, 4, 2});   // advanced only
+    facade().sendNotification(F::GAME_OVER, verdict(1, "0", 300));
+
+    const auto stored = player->storedSyncDatas();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0]->dataType, SC::SYNC_TYPE_POST_UNLIMITED_GAME_RECORD);
+    EXPECT_EQ(stored[1]->dataType, SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK);
+    EXPECT_EQ(stored[1]->datasText(), "7,5");
+    EXPECT_EQ(stored[2]->dataType, SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK);
+    EXPECT_EQ(stored[2]->datasText(), "9,1,1700000000");
+    EXPECT_EQ(normalPaid, 1);
+    EXPECT_EQ(dailyPaid, 0);
+    EXPECT_EQ(player->getCoins(), 1300);  // the player data booked the multiple-mode win
+    EXPECT_EQ(gs.coins, 100000);          // and the stand-in did not book it a second time
+    EXPECT_EQ(server->count(), 1u);       // posted
+    EXPECT_EQ(player->self()->exp, 3);    // the finished task's experience
+
+    // The game record's hash starts with the user id, the sync record's with the user name.
+    ASSERT_EQ(gs.queued.size(), 3u);
+    auto rec = GameRecordVo::fromAmf(gs.queued[0]->datas);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->hash, Md5::hex(svc.selfId + rec->roomName + std::to_string(rec->gameTime) + "0,0,0" +
+                                  std::to_string(rec->comboInPockets) + "1700000000000" + "0.625"));
+    EXPECT_EQ(gs.queued[0]->hash(), Md5::hex("Jo" + std::to_string(clock->nowMs()) + "1700000000000" + "0.75"));
+    facade().removeProxy(PlayerProxy::NAME);
+    RemotingClient::destroy();
 }
 
 TEST_F(GameOverTest, RatingAskedThreeSecondsAfterALocalWin) {

@@ -82,6 +82,11 @@ TEST(SimMatchTest, ArgumentErrors) {
         {{"--seed", "-1"}, false},
         {{"--seed", "1", "--mode", "9ball"}, false},
         {{"--seed", "1", "--games", "0"}, false},
+        {{"--seed", "1", "--games", "10000"}, true},
+        {{"--seed", "1", "--games", "10001"}, false},
+        {{"--seed", "1", "--games", "99999999999999999999"}, false},
+        {{"--seed", "99999999999999999999"}, false},
+        {{"--seed", "1", "--level", "1001"}, false},
         {{"--seed", "1", "--level", "0"}, false},
         {{"--seed", "1", "--bogus", "2"}, false},
     };

@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "../../../model/game/MatchTestEnv.h"
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/HeadlessTableDriver.h"
@@ -13,6 +15,7 @@
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/model/game/TopTipsVo.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "common/math/SeededRandom.h"
 
 using namespace billiard;
@@ -203,6 +206,45 @@ TEST_F(StartTest, GiveUpCosts) {
     ss.queued.clear();
     facade().sendNotification(F::GIVE_UP_LOCAL_GAME);
     EXPECT_TRUE(ss.queued.empty());
+}
+
+// With the player data in place, the give-up goes into its queue, which takes the cost.
+TEST_F(StartTest, GiveUpReachesThePlayerData) {
+    auto server = std::make_shared<ScriptedRemotingTransport>();
+    RemotingClient::destroy();
+    RemotingClient::create("http://lobby/amf", "https://lobby/amf", server, loop.timers());
+    PlayerEnv env;
+    env.msClock = [this] { return clock->nowMs(); };
+    env.wallClock = [] { return std::int64_t{1700000000000}; };
+    env.random = [] { return 0.5; };
+    env.timers = &loop.timers();
+    env.localUserId = [] { return std::string("2001"); };
+    env.localUsername = [] { return std::string("Jo"); };
+    env.localGoldenCoin = [] { return 1000; };
+    env.localHeart = [] { return 2; };
+    env.getLocalAimTools = [] { return std::vector<std::int32_t>{0, 0, 0}; };
+    auto player = std::make_shared<PlayerProxy>(std::make_shared<MemoryPlayerStore>(), env);
+    facade().registerProxy(player);
+    player->initLocalSelf();
+    player->initLocalComputer();
+    EXPECT_EQ(ss.selfCoins(), 1000);
+    EXPECT_EQ(ss.hearts(), 2);
+    ss.useComputerAsOpponent();
+    ASSERT_TRUE(player->opponent());
+    EXPECT_EQ(player->opponent()->userId, "1");
+
+    start(MULTIPLE_ROOM, true, 50);
+    game->setMultiples({2, 1, 0});
+    facade().sendNotification(F::GIVE_UP_LOCAL_GAME);
+    const auto stored = player->storedSyncDatas();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->dataType, SC::SYNC_TYPE_POST_GIVE_UP_LOCAL_MULTIP_GAME);
+    EXPECT_EQ(stored[0]->hash().size(), 32u);
+    EXPECT_EQ(player->getCoins(), 350);
+    EXPECT_EQ(ss.coins, 100000);  // not taken a second time by the stand-in
+    EXPECT_EQ(server->count(), 1u);
+    facade().removeProxy(PlayerProxy::NAME);
+    RemotingClient::destroy();
 }
 
 TEST_F(StartTest, ReplayChecks) {
