@@ -95,7 +95,7 @@ struct Outcome {
     const char* name;
     RefereeTest::Shot shot;
     std::uint32_t faults;
-    int verdict;  // -1 the game goes on
+    int verdict;  // -1 the game goes on, 100 the rack is replayed
     int next;     // next shooter, or the winner when a verdict stands
     bool freeBall;
     std::vector<int> fouls;  // the finished shooter's list handed to the next turn (or the verdict)
@@ -148,6 +148,8 @@ TEST_F(RefereeTest, EightBallOutcomes) {
         // the break
         {"break: cue ball and an object ball", S{1, 0, -1, {}, {}, 1, 4, {3, 0}}, 1, -1, 1, true, {1}},
         {"break: other group first, both counted", S{1, 1, -1, {}, {}, 9, 4, {3, 11}}, 0, -1, 1, false, {}},
+        {"the 8 on the break", S{1, 0, -1, {}, {}, 1, 3, {8}}, 64, 100, 0, false, {}},
+        {"the 8 and the cue ball on the break", S{1, 1, -1, {}, {}, 1, 3, {4, 8, 0}}, 65, 100, 0, false, {}},
         // the 8-ball
         {"8 first with 7 filed is legal",
          S{6, 0, 0, {1, 2, 3, 4, 5, 6, 7}, {}, 8, 1, {}},
@@ -226,7 +228,18 @@ TEST_F(RefereeTest, EightBallOutcomes) {
         EXPECT_EQ(game->faultType(), c.faults);
         const auto* over = recorder->lastBody<GameOverVo>(F::GAME_OVER);
         const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
-        if (c.verdict == -1) {
+        if (c.verdict == 100) {
+            // No verdict and no next turn: the same room starts again with a new rack.
+            EXPECT_EQ(over, nullptr);
+            EXPECT_EQ(next, nullptr);
+            const auto* entry = recorder->lastBody<EnterGameVo>(F::ENTER_GAME_BY_TYPE);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_TRUE(entry->isResetGame);
+            EXPECT_EQ(entry->roomType, LOCAL_ROOM);
+            EXPECT_TRUE(recorder->lastBody<TopTipsVo>(F::SHOW_TOP_TIPS));
+            auto r = records->getLocalRoomRecrod(std::to_string(LOCAL_ROOM));
+            EXPECT_EQ(r.win + r.lost, 0);
+        } else if (c.verdict == -1) {
             EXPECT_EQ(over, nullptr);
             ASSERT_NE(next, nullptr);
             EXPECT_EQ(next->nextRoundUserId, std::to_string(c.next));
