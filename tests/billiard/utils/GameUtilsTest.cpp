@@ -418,6 +418,25 @@ TEST_F(RecordStringsTest, ErrorRecordKeepsTheLastLayoutsAndTheShotsBetween) {
     EXPECT_FALSE(GameUtils::saveErrorData(3));
 }
 
+TEST_F(RecordStringsTest, SnapshotTextForms) {
+    RoundRecordVo r;
+    r.faultType = 33;
+    r.ballsNumber = {12, 0};
+    r.ballsPosition = {{100, 200}, {162, 189}};
+    r.inPocketBall = {3, 8};
+    auto seral = GameUtils::genRoundRecordSeralVo(r);
+    EXPECT_EQ(seral.faultType, 33);
+    EXPECT_EQ(seral.ballNumbers, "12,0");
+    EXPECT_EQ(seral.ballsInPocket, "3,8");
+    ASSERT_EQ(seral.postionDatas.size(), 2u);
+    // 17 bytes: the number in one byte, then x and y.
+    EXPECT_EQ(seral.postionDatas[0], "0c40590000000000004069000000000000");
+    // The error-record layout: the number as a 32-bit word, then x and y.
+    EXPECT_EQ(GameUtils::layoutText(r).substr(0, 40), "0000000c40590000000000004069000000000000");
+    EXPECT_EQ(GameUtils::layoutText(r).size(), 80u);
+    EXPECT_EQ(GameUtils::getLastBallDatasStr(), "");  // no game
+}
+
 TEST(GameUtilsConversions, IsFaultTestsSingleBitsOnly) {
     struct Case {
         std::uint32_t val, bit;
