@@ -1,6 +1,9 @@
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -93,12 +96,17 @@ void TimeModeConfigProxy::saveGameRecord(int score, int time, int hitCount, int 
                           {"playTime", _now ? _now() : wallMs()}};
     for (size_t i = 0; i < 8; ++i)
         if (take[i]) obj[_SAVE_TYPES[i]] = rec;
-    int count = 0;
+    std::int64_t count = 0;
     if (!none) {
         auto pc = obj.find("playCount");
-        if (pc != obj.end() && pc->is_number_integer()) count = pc->get<int>();
+        // A stored count from outside may be negative or huge; it never wraps or overflows.
+        if (pc != obj.end() && pc->is_number_integer())
+            count = pc->is_number_unsigned()
+                        ? static_cast<std::int64_t>(std::min<std::uint64_t>(pc->get<std::uint64_t>(), INT32_MAX))
+                        : pc->get<std::int64_t>();
+        count = std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max() - 1);
     }
-    obj["playCount"] = count + 1;
+    obj["playCount"] = static_cast<int>(count + 1);
     svc.setConfigToSO(HIGH_TIMEMODE, obj);
 }
 

@@ -156,6 +156,19 @@ TEST_F(TimeModeTest, BestRecords) {
     EXPECT_EQ(config->getHighTime(), 300);
     EXPECT_EQ(config->getHighScore(), 1000);
     EXPECT_EQ(svc.store["HIGH_TIMEMODE"]["playCount"], 2);
+
+    // A stored count read back from outside: never wraps, never goes below 1 after a save.
+    struct Case {
+        const char* stored;
+        int after;
+    } cases[] = {{"5", 6}, {"-3", 1}, {"2147483647", 2147483647}, {"18446744073709551615", 2147483647},
+                 {"1e20", 1}, {"\"x\"", 1}};
+    int best = 1000000;
+    for (const auto& c : cases) {
+        svc.store["HIGH_TIMEMODE"]["playCount"] = nlohmann::json::parse(c.stored);
+        config->saveGameRecord(++best, 1, 1, 1, 1, 1, 1, 1);  // a new best each time
+        EXPECT_EQ(svc.store["HIGH_TIMEMODE"]["playCount"], c.after) << c.stored;
+    }
 }
 
 TEST(TimeModeConfigTest, AttributesReadAsTheirTypes) {
