@@ -23,6 +23,7 @@ using platform::mvc::Notification;
 std::function<std::shared_ptr<platform::mvc::Mediator>()> MainMediator::tableMediatorFactory;
 std::function<void(const std::string&)> MainMediator::urlOpener;
 std::function<float()> MainMediator::xStartSource;
+platform::DisplayContainer* MainMediator::nativeStage = nullptr;
 
 namespace {
 std::string g_currScene = MainMediator::LOADING;
@@ -174,7 +175,9 @@ std::vector<std::string> MainMediator::listNotificationInterests() const {
             F::SHOW_BREAK_DIALOG,
             F::SHOW_MOBILE_LOGIN_DIALOG,
             F::SHOW_LOGIN_BG,
-            F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
+            F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
+            F::M_SHOW_WEB_VIEW,
+            F::M_UNSHOW_WEB_VIEW};
 }
 
 void MainMediator::handleNotification(const Notification& note) {
@@ -216,6 +219,14 @@ void MainMediator::handleNotification(const Notification& note) {
         DialogUtils::showChoiceLoginDialog(std::any{}, pos, false);
     } else if (n == F::SHOW_LOGIN_BG) {
         showLoginBg();
+    } else if (n == F::M_SHOW_WEB_VIEW || n == F::M_UNSHOW_WEB_VIEW) {
+        auto* c = note.bodyAs<platform::DisplayContainerPtr>();
+        if (!c || !*c || !nativeStage) return;
+        if (n == F::M_SHOW_WEB_VIEW) {
+            nativeStage->addChild(*c);
+        } else {
+            nativeStage->removeChild(c->get());
+        }
     } else if (n == F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY) {
         unShowAllDialog();
         if (g_currScene != LOBBY) changeScene(LOBBY);

@@ -35,6 +35,8 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     static std::function<std::shared_ptr<platform::mvc::Mediator>()> tableMediatorFactory;
     // Opens an address in the system browser or store (the platform wires it).
     static std::function<void(const std::string&)> urlOpener;
+    // The runtime's own display root above the whole GPU stage (web views go there).
+    static platform::DisplayContainer* nativeStage;
     // Horizontal start offset of the time, review and trick scenes.
     static std::function<float()> xStartSource;
 

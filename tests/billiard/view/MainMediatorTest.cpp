@@ -155,6 +155,17 @@ TEST_F(Scenes, OnlyWebAndStoreAddressesAreOpened) {
     MainMediator::urlOpener = {};
 }
 
+TEST_F(Scenes, WebViewsGoAboveTheGpuStage) {
+    platform::Sprite native;
+    MainMediator::nativeStage = &native;
+    auto web = std::make_shared<platform::Sprite>();
+    send(F::M_SHOW_WEB_VIEW, platform::DisplayContainerPtr(web));
+    EXPECT_EQ(web->parent(), &native);
+    send(F::M_UNSHOW_WEB_VIEW, platform::DisplayContainerPtr(web));
+    EXPECT_EQ(web->parent(), nullptr);
+    MainMediator::nativeStage = nullptr;
+}
+
 TEST_F(Scenes, CollisionErrorsBecomeBigGameErrors) {
     auto p = probe({F::BIG_GAME_ERROR});
     common::EventCenter::eventCenter().dispatchEvent(

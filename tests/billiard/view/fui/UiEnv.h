@@ -47,6 +47,7 @@ struct UiEnv {
         }
         billiard::CC::setIsPcVer(pad);
         billiard::CC::setLANG(lang);
+        billiard::CC::setClientVerStr("1.24.1_160423");
         billiard::CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         billiard::CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
         common::LangXmlUtils::initLangCfg(
