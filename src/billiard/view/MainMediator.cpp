@@ -14,6 +14,7 @@
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/ui/LayoutGroup.h"
 
 namespace billiard {
 
@@ -59,6 +60,10 @@ MainMediator::MainMediator(std::shared_ptr<Gpu2DMain> root) : Mediator(NAME), _r
         _layers[n] = l;
         _root->addChild(l);
     }
+    // Groups whose children changed since the last frame lay themselves out again.
+    _root->addEventListener(
+        platform::DisplayEvent::ENTER_FRAME,
+        [root = _root.get()](platform::DisplayEvent&) { platform::LayoutGroup::refreshTree(*root); });
     _popUps.setRoot(_layers["_layerDialog"].get());
     double shownH = common::ScreenUtils::showScreenHeight() > 0 ? common::ScreenUtils::showScreenHeight()
                                                                 : common::ScreenUtils::realScreenHeight();

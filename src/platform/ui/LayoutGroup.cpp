@@ -9,7 +9,28 @@ void LayoutGroup::setLayout(LayoutPtr l) {
     invalidate();
 }
 
+uint64_t LayoutGroup::signature() const {
+    uint64_t h = 1469598103934665603ull;
+    for (auto& c : children()) {
+        h = (h ^ reinterpret_cast<uintptr_t>(c.get())) * 1099511628211ull;
+        h = (h ^ (c->visible() ? 1u : 2u)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool LayoutGroup::needsLayout() const {
+    return isInitialized() && signature() != _signature;
+}
+
+void LayoutGroup::refreshTree(DisplayObject& root) {
+    auto* c = dynamic_cast<DisplayContainer*>(&root);
+    if (!c) return;
+    for (auto& ch : std::vector<DisplayObjectPtr>(c->children())) refreshTree(*ch);
+    if (auto* g = dynamic_cast<LayoutGroup*>(&root); g && g->needsLayout()) g->invalidate();
+}
+
 void LayoutGroup::layoutContent() {
+    _signature = signature();
     std::vector<DisplayObject*> items;
     for (auto& c : children()) {
         if (auto* u = dynamic_cast<UIControl*>(c.get())) u->validate();

@@ -12,12 +12,18 @@ class LayoutGroup : public UIControl {
     std::string controlClass() const override { return "LayoutGroup"; }
     const LayoutPtr& layout() const { return _layout; }
     void setLayout(LayoutPtr l);
+    // Children were added, removed, shown or hidden since the last layout.
+    bool needsLayout() const;
+    // Lays out again every group of a tree whose children changed (once a frame is enough).
+    static void refreshTree(DisplayObject& root);
 
   protected:
     void layoutContent() override;
 
   private:
+    uint64_t signature() const;
     LayoutPtr _layout;
+    uint64_t _signature = 0;
 };
 
 using LayoutGroupPtr = std::shared_ptr<LayoutGroup>;

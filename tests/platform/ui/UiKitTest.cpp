@@ -69,6 +69,21 @@ TEST(Layouts, HorizontalPlacesWithGapFirstGapAndAlignment) {
     EXPECT_FLOAT_EQ(c->x(), 30);
 }
 
+TEST(Layouts, GroupsOnAStageFollowChildrenAddedLater) {
+    Stage stage(200, 200);
+    auto l = std::make_shared<HorizontalLayout>();
+    l->gap = 2;
+    auto g = groupWith(l, {box(10, 10)});
+    stage.addChild(g);
+    auto late = std::make_shared<Quad>(5, 5);  // no control: it cannot ask for a layout itself
+    g->addChild(late);
+    EXPECT_TRUE(g->needsLayout());
+    LayoutGroup::refreshTree(stage);
+    EXPECT_FLOAT_EQ(late->x(), 12);
+    EXPECT_FALSE(g->needsLayout());
+    EXPECT_FLOAT_EQ(g->actualWidth(), 17);
+}
+
 TEST(Layouts, HorizontalCentresTheRowInAnExplicitWidth) {
     auto l = std::make_shared<HorizontalLayout>();
     l->horizontalAlign = "center";
