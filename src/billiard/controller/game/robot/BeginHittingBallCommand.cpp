@@ -419,6 +419,11 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
             PoolDatas::releaseBallData(ref);
         }
     };
+    // Whatever ends the search, ball 99 must not stay on the table for the simulation to see.
+    struct RefGuard {
+        decltype(takeRefOff)& off;
+        ~RefGuard() { off(); }
+    } refGuard{takeRefOff};
 
     std::vector<std::vector<PointAndVo>> lists(targets.size());
     auto indexOf = [&](int number) {

@@ -75,6 +75,12 @@ int RobotConfig::clampLevel(int level) const {
     return std::clamp(level, 1, std::max(rows, 1));
 }
 
+const std::array<int, 6>& RobotConfig::gateRow(int level) const {
+    static const std::array<int, 6> never{0, 0, 101, 101, 101, 101};
+    if (gates.empty()) return never;
+    return gates[static_cast<size_t>(clampLevel(level) - 1)];
+}
+
 int RobotConfig::aimJamOf(int level) const {
     if (aimJam.empty()) return 0;
     size_t i = static_cast<size_t>(clampLevel(level) - 1);

@@ -26,7 +26,8 @@ public:
 
     // A level from a room or the match server may lie outside the rows: clamp it to them.
     int clampLevel(int level) const;
-    const std::array<int, 6>& gateRow(int level) const { return gates[static_cast<size_t>(clampLevel(level) - 1)]; }
+    // A configuration without rows never tries a bank or a combination.
+    const std::array<int, 6>& gateRow(int level) const;
     int aimJamOf(int level) const;
 
     static const RobotConfig& current();

@@ -1,5 +1,6 @@
 #include "billiard/controller/game/start/LocalGameCommands.h"
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,9 @@ std::vector<int> intList(const json& v) {
         if (e.is_number()) out.push_back(common::Math2::toInt(e.get<double>()));
     return out;
 }
+
+// Counts read from a save may come from anywhere: a negative one reads as 0.
+int countOf(const json& obj, const char* key) { return std::max(0, intOf(obj, key)); }
 
 void showTopTips(const std::string& text) {
     TopTipsVo tips;
@@ -87,13 +91,14 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
         sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
         return;
     }
-    if (auto it = s.find("useAimTools"); it != s.end() && it->is_array()) game->setLocalGameAimTools(intList(*it));
-    game->setRobotLevel(intOf(s, "robot"));
-    if (auto it = s.find("hitCounts"); it != s.end() && it->is_object()) {
-        const json& h = *it;
-        game->setTotalHittingBallCountAsExistGame(h.contains("2") ? intOf(h, "2") : 0);
+    if (auto it = s.find("useAimTools"); it != s.end() && it->is_array()) {
+        auto tools = intList(*it);
+        for (auto& t : tools) t = std::max(0, t);
+        game->setLocalGameAimTools(tools);
     }
-    game->setComboBallDatasAtRestoreGame(intOf(s, "currCombo"), intOf(s, "maxCombo"));
+    game->setRobotLevel(countOf(s, "robot"));
+    if (auto it = s.find("hitCounts"); it != s.end() && it->is_object()) game->setTotalHittingBallCountAsExistGame(countOf(*it, "2"));
+    game->setComboBallDatasAtRestoreGame(countOf(s, "currCombo"), countOf(s, "maxCombo"));
     ss.useComputerAsOpponent();
     std::map<std::string, std::vector<int>> fouls;
     if (auto it = s.find("fouls"); it != s.end() && it->is_object())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 
 #include "../../../model/game/MatchTestEnv.h"
@@ -323,6 +325,16 @@ TEST(RobotConfigTest, ShortListsAreFilledAndLogged) {
     EXPECT_EQ(cfg.aimTools, RobotConfig::shipped().aimTools);
     EXPECT_FALSE(warnings.empty());
     EXPECT_EQ(cfg.gateRow(7), cfg.gates[1]);
+    // Levels from a room or the match server outside the rows.
+    for (int level : {0, -5, INT_MIN, INT_MAX}) {
+        EXPECT_GE(cfg.clampLevel(level), 1) << level;
+        EXPECT_LE(cfg.clampLevel(level), 2) << level;
+        EXPECT_EQ(cfg.aimJamOf(level), 40) << level;
+    }
+    // A configuration with no rows at all answers the never-opening row.
+    RobotConfig empty;
+    EXPECT_EQ(empty.gateRow(3), (std::array<int, 6>{0, 0, 101, 101, 101, 101}));
+    EXPECT_EQ(empty.aimJamOf(3), 0);
 }
 
 }  // namespace

@@ -160,6 +160,24 @@ TEST_F(StartTest, ResumeDetails) {
     EXPECT_NE(std::find(ss.calls.begin(), ss.calls.end(), "startReviewRecording"), ss.calls.end());
 }
 
+// Negative counts in a save (a damaged or edited store) resume as 0, never as a wrapped count.
+TEST_F(StartTest, ResumeReadsNegativeCountsAsZero) {
+    json saved = savedGame(LOCAL_ROOM, -3);
+    saved["nextRound"] = {{"currUser", "0"}, {"freeBall", false}};
+    saved["hitCounts"] = {{"2", -5}};
+    saved["useAimTools"] = json::array({-1, 2, -7});
+    saved["currCombo"] = -2;
+    saved["maxCombo"] = -9;
+    resume(saved);
+    auto* g = NormalGameDataProxy::proxy();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getTotalHittingBallCount(), 0);
+    EXPECT_EQ(g->localGameAimTools(), (std::array<int, 3>{0, 2, 0}));
+    EXPECT_EQ(g->robotLevel(), 0);
+    EXPECT_EQ(g->comboBall(), 0);
+    EXPECT_EQ(g->getMaxComboBall(), 0);
+}
+
 TEST_F(StartTest, BadSavedGameOpensTheLobby) {
     listen();
     json saved = savedGame(LOCAL_ROOM, 2);
