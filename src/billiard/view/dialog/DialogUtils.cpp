@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/view/DebugMediator.h"
@@ -35,7 +36,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 std::string itemName(int index) {
-    auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : std::vector<std::string>{};
+    auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : CC::SHOP_ITEM_NAMES();
     return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
 }
 }  // namespace
@@ -137,7 +138,7 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
 }
 
 void DialogUtils::showBreakDialog() {
-    int coins = coinsSource ? coinsSource() : 0, min = minCoin ? minCoin() : 0;
+    int coins = coinsSource ? coinsSource() : 0, min = minCoin ? minCoin() : CC::MIN_COIN();
     std::string msg = coins >= min ? S::breakTips1() : S::breakTips2();
     showSystemInfo(msg, true, true, std::nullopt, false, S::btReturn(), S::btTipsShop(),
                    NoteVo(F::OPEN_SHOP, std::string("2,1")), true, true, -1);

@@ -34,7 +34,7 @@ class DialogUtils {
     // The player's balances as the openers read them (the player proxy wires these).
     static std::function<int()> coinsSource;
     static std::function<int()> diamondsSource;
-    // Shop item names by type - 1 (gold coins, silver coins, ...), as the configuration has them.
+    // Shop item names by type - 1 and the coin minimum; the configuration's when not set.
     static std::function<std::vector<std::string>()> shopItemNames;
     static std::function<int()> minCoin;
 
