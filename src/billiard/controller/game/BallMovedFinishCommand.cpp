@@ -237,6 +237,8 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
         }
     }
     if (game.faultType() != 0) j.fouls.push_back(static_cast<int>(game.faultType()));
+    // A list carried in from a server or a save may already hold three: keep the newest three.
+    if (j.fouls.size() > 3) j.fouls.erase(j.fouls.begin(), j.fouls.end() - 3);
 
     if (game.faultType() & FAULT_ILLEGAL_8) {
         if (total == 1) {

@@ -219,6 +219,13 @@ TEST_F(RefereeTest, EightBallOutcomes) {
          1,
          false,
          {1, 2, 1}},
+        {"a carried list of three and one more foul",
+         S{7, 0, 0, {}, {1, 2, 32}, 3, 2, {0}},
+         1,
+         4,
+         1,
+         false,
+         {2, 32, 1}},
         {"a bit-4 shot is no third foul", S{7, 0, 0, {}, {1, 2}, 3, 2, {10}}, 4, -1, 1, false, {}},
     };
     for (const auto& c : cases) {
