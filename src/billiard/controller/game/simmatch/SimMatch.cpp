@@ -428,8 +428,8 @@ std::optional<SimMatchOptions> SimMatch::parseArgs(const std::vector<std::string
             }
             o.level = static_cast<int>(n);
         } else if (a == "--games") {
-            if (!parseInt(v, n) || n < 1 || n > 10000) {
-                error = "--games needs a whole number from 1 to 10000";
+            if (!parseInt(v, n) || n < 1 || n > MAX_GAMES) {
+                error = "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES);
                 return std::nullopt;
             }
             o.games = static_cast<int>(n);

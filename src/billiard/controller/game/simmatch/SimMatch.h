@@ -21,6 +21,8 @@ public:
     // A game that has not ended after this many turns, or this much virtual time, is a stall.
     static constexpr int MAX_TURNS = 400;
     static constexpr std::int64_t MAX_GAME_MS = 4 * 3600 * 1000;
+    // The whole output is built in memory (about 13 KB a game), so a run is kept to this many.
+    static constexpr int MAX_GAMES = 1000;
 
     // Reads "--seed N [--level L] [--mode 8ball|time] [--games K]"; nothing, with the reason,
     // on a bad or unknown argument.
