@@ -137,6 +137,20 @@ void BeginHittingBallCommand::robotHittingBall() {
     RobotOnlineSender::schedule(vo, shot.useAimTool, d);
 }
 
+bool BeginHittingBallCommand::usesGoldenAimTool(const PointAndVo& vo) {
+    const int p = Math2::toInt(vo.targetToPocketDist / D);
+    const double c = vo.guideToTargetDist / D;
+    const int t = RobotConfig::current().aimTools[static_cast<size_t>(std::clamp(vo.type, 0, 5))];
+    switch (vo.type) {
+        case _HIT_TYPE_IN_POCKET_DIRECT:
+        case _HIT_TYPE_IN_POCKET_WITH_OTHER_BALL:
+        case _HIT_TYPE_IN_POCKET_WITH_STAR_WITH_OTHER_BALL: return p >= t;
+        case _HIT_TYPE_IN_POCKET_WITH_STAR: return c > t;
+        case _HIT_TYPE_IN_POCKET_TARGET_WITH_STAR: return true;
+        default: return false;
+    }
+}
+
 int BeginHittingBallCommand::setPointAtVo(PointAndVo& vo) const {
     const auto& cfg = RobotConfig::current();
     const double p = vo.targetToPocketDist / D;
@@ -587,21 +601,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     if (isPot) {
         Vector2D a1 = after, a2 = before;
         const double deg = Math2::radiansToDegrees(Math2::acos(a1, a2), 2);
-        if (deg < 0.2) {
-            const int p = Math2::toInt(chosen->targetToPocketDist / D);
-            const double cd = chosen->guideToTargetDist / D;
-            const int t = cfg.aimTools[static_cast<size_t>(std::clamp(chosen->type, 0, 5))];
-            bool use = false;
-            switch (chosen->type) {
-                case 1:
-                case 4:
-                case 5: use = p >= t; break;
-                case 2: use = cd > t; break;
-                case 3: use = true; break;
-                default: break;
-            }
-            if (use) shot.useAimTool = 0;
-        }
+        if (deg < 0.2 && usesGoldenAimTool(*chosen)) shot.useAimTool = 0;
     }
     shot.velocity = after;
     if (shot.power > _maxPow) shot.power = _maxPow;

@@ -47,6 +47,8 @@ public:
     HittingBallVo hittingBall();
     HittingBallVo hittingNearestBall();
     int setPointAtVo(PointAndVo& vo) const;
+    // The golden aim tool for a chosen pot whose aim the jitter left (nearly) alone.
+    static bool usesGoldenAimTool(const PointAndVo& vo);
 
     // What the last search saw (tests and tools).
     struct SearchTrace {

@@ -230,6 +230,30 @@ TEST_F(RobotTest, ZeroJitterUsesTheGoldenToolOnALongPot) {
     EXPECT_EQ(sentShot().useAimTool, 0);
 }
 
+// Thresholds in diameters: pots and combinations by the whole number of diameters to the pocket
+// (at least), a cue-ball bank by the cue's path (more than), a target bank always, safe shots never.
+TEST_F(RobotTest, GoldenAimToolThresholdsPerShotType) {
+    RobotConfig cfg = RobotConfig::shipped();
+    cfg.aimTools = {0, 6, 6, 6, 6, 6};
+    RobotConfig::install(&cfg);
+    struct Case {
+        int type;
+        double toPocketD, toTargetD;
+        bool use;
+    } cases[] = {
+        {1, 6.0, 1, true},  {1, 5.99, 20, false}, {4, 6.5, 1, true},  {5, 5.5, 1, false},
+        {2, 20, 6.0, false}, {2, 0, 6.01, true},  {3, 0, 0, true},    {8, 20, 20, false},
+        {9, 20, 20, false},
+    };
+    for (const auto& c : cases) {
+        PointAndVo vo;
+        vo.type = c.type;
+        vo.targetToPocketDist = c.toPocketD * 24;
+        vo.guideToTargetDist = c.toTargetD * 24;
+        EXPECT_EQ(BeginHittingBallCommand::usesGoldenAimTool(vo), c.use) << c.type << " " << c.toPocketD;
+    }
+}
+
 TEST_F(RobotTest, HumanTurnOnlyAnnouncesLimits) {
     start(LOCAL_ROOM);
     game->setRobotLevel(3);
