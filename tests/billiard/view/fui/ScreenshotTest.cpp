@@ -66,7 +66,7 @@ class Screens : public ::testing::TestWithParam<Shot> {
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
         platform::TextEngine::setCurrent(text);
-        env = std::make_unique<UiEnv>(GetParam().pad, GetParam().lang);
+        env = std::make_unique<UiEnv>(GetParam().pad, GetParam().lang, true, true);
         w = static_cast<int>(common::ScreenUtils::realScreenWidth());
         h = static_cast<int>(common::ScreenUtils::realScreenHeight());
     }
@@ -79,9 +79,16 @@ class Screens : public ::testing::TestWithParam<Shot> {
     std::string name(const std::string& what) const {
         return what + "_" + (GetParam().pad ? "1280x720" : "720x1280") + "_" + GetParam().lang;
     }
-    std::string capture(platform::DisplayObject& root, const std::string& what) {
-        platform::UIControl::validateTree(root);
-        std::string path = platform::Screenshot::captureTree(*renderer, root, w, h, name(what), 0x0A1A24);
+    // The whole window as the game shows it: the views laid out in their area, centred.
+    std::string capture(const platform::DisplayObjectPtr& root, const std::string& what) {
+        auto window = std::make_shared<platform::Sprite>();
+        window->addChild(root);
+        root->setX(static_cast<float>(env->areaX));
+        platform::UIControl::validateTree(*window);
+        std::string path = platform::Screenshot::captureTree(*renderer, *window, env->windowWidth,
+                                                             env->windowHeight, name(what), 0x0A1A24);
+        window->removeChild(root.get());
+        root->setX(0);
         EXPECT_FALSE(path.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         return path;
@@ -142,7 +149,7 @@ TEST_P(Screens, LoadingScreenAtTwoThirds) {
     EXPECT_EQ(lm->percent(), 66u);
     if (auto* tips = dynamic_cast<platform::TextField*>(lm->clip()->getChildByName("tipsTxt")))
         tips->setText(S::tipsFoul());
-    capture(*root, "loading");
+    capture(root, "loading");
 }
 
 TEST_P(Screens, MessageDialogWithThreeButtonsAndTopNotice) {
@@ -155,10 +162,10 @@ TEST_P(Screens, MessageDialogWithThreeButtonsAndTopNotice) {
     ASSERT_TRUE(mm->isShowDialog());
     VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::SHOW_TOP_TIPS,
                                                       TopTipsVo(S::feedbackNotTxtTips()));
-    env->advance(600);  // sliding in
+    env->advance(850);  // sliding in: most of the way down
     EXPECT_LT(mm->topTips().y(), 0);
     EXPECT_GT(mm->topTips().y(), -mm->topTips().noticeHeight());
-    capture(*mm->view(), "message_dialog");
+    capture(mm->view(), "message_dialog");
 }
 
 TEST_P(Screens, WidgetGallery) {
@@ -268,7 +275,7 @@ TEST_P(Screens, WidgetGallery) {
         row->addChild(it);
         used += iw + 16 * f;
     }
-    capture(*root, "gallery_widgets");
+    capture(root, "gallery_widgets");
     group->removeAllItems();
     delete group;
 }
@@ -319,7 +326,7 @@ TEST_P(Screens, StyleGallery) {
         styles->addChild(chip);
     }
     root->addChild(styles);
-    capture(*root, "gallery_styles");
+    capture(root, "gallery_styles");
 }
 
 TEST_P(Screens, FeedbackDialog) {
@@ -334,7 +341,7 @@ TEST_P(Screens, FeedbackDialog) {
     fb->view()->group().setSelectedIndex(1);
     fb->view()->input()->insertText(S::feedbackNotTxtTips());
     fb->view()->check()->setSelected(true);
-    capture(*mm->view(), "feedback_dialog");
+    capture(mm->view(), "feedback_dialog");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, Screens,

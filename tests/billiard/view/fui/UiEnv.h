@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,14 +36,25 @@ struct UiEnv {
         return ss.str();
     }
 
-    // pad: a 1280 x 720 PC screen; otherwise a 720 x 1280 Android phone.
-    UiEnv(bool pad, const std::string& lang, bool withStore = true) {
+    // The window the views are shown in, and where their laid-out area sits in it.
+    int windowWidth = 0, windowHeight = 0, areaX = 0;
+
+    // pad: a 1280 x 720 PC screen; otherwise a 720 x 1280 Android phone. asInGame: classify the
+    // PC window as the desktop edition does, its largest centred 4:3 area (960 x 720) as the pad.
+    UiEnv(bool pad, const std::string& lang, bool withStore = true, bool asInGame = false) {
         loop = std::make_unique<platform::MainLoop>(clock);
         platform::MainLoop::setInstance(loop.get());
         common::TweenUtils::setJuggler(&juggler);
         if (pad) {
-            common::ScreenUtils::initScreen(1280, 720, 96, common::ScreenUtils::CLIENT_OS_PC);
+            windowWidth = 1280;
+            windowHeight = 720;
+            double areaW = asInGame ? std::min(1280.0, 720.0 * 4 / 3) : 1280.0;
+            double areaH = asInGame ? areaW * 3 / 4 : 720.0;
+            areaX = static_cast<int>((windowWidth - areaW) / 2);
+            common::ScreenUtils::initScreen(areaW, areaH, 96, common::ScreenUtils::CLIENT_OS_PC);
         } else {
+            windowWidth = 720;
+            windowHeight = 1280;
             common::ScreenUtils::initScreen(720, 1280, 320, common::ScreenUtils::CLIENT_OS_ANDROID);
         }
         billiard::CC::setIsPcVer(pad);
