@@ -7,6 +7,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/GAActionVo.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
@@ -34,6 +35,13 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
         s.replace(p, from.size(), to);
     return s;
+}
+// The player's own purse: a hook when one is set, otherwise the registered player data.
+int purse(const std::function<int()>& hook, bool coins) {
+    if (hook) return hook();
+    auto player = VarevedGameFacade::getInstance().retrieveProxyAs<PlayerProxy>(PlayerProxy::NAME);
+    if (!player) return 0;
+    return coins ? player->getCoins() : player->getDiamonds();
 }
 std::string itemName(int index) {
     auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : CC::SHOP_ITEM_NAMES();
@@ -119,7 +127,7 @@ void DialogUtils::showFeedbackDialog(std::shared_ptr<platform::PixelImage> scree
 
 void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int spendMoney,
                                        std::optional<std::vector<int>> usedAimTools) {
-    int diamonds = diamondsSource ? diamondsSource() : 0, coins = coinsSource ? coinsSource() : 0;
+    int diamonds = purse(diamondsSource, false), coins = purse(coinsSource, true);
     bool enough = (moneyType == 1 && diamonds >= spendMoney) || (moneyType == 2 && coins >= spendMoney);
     std::string money = itemName(moneyType - 1);
     if (!enough) {
@@ -138,7 +146,7 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
 }
 
 void DialogUtils::showBreakDialog() {
-    int coins = coinsSource ? coinsSource() : 0, min = minCoin ? minCoin() : CC::MIN_COIN();
+    int coins = purse(coinsSource, true), min = minCoin ? minCoin() : CC::MIN_COIN();
     std::string msg = coins >= min ? S::breakTips1() : S::breakTips2();
     showSystemInfo(msg, true, true, std::nullopt, false, S::btReturn(), S::btTipsShop(),
                    NoteVo(F::OPEN_SHOP, std::string("2,1")), true, true, -1);

@@ -2,6 +2,7 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/BuyAtShopVo.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "billiard/view/dialog/TopTipsVo.h"
@@ -281,4 +282,37 @@ TEST(Jpeg, EncodesAndRefusesEmptyPictures) {
     ASSERT_GT(bytes.size(), 2u);
     EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
     EXPECT_EQ(bytes.back(), 0xD9);
+}
+
+// Without hooks the balance comes from the registered player data; without player data it is 0.
+TEST_F(Openers, BalanceComesFromThePlayerDataWhenNoHookIsSet) {
+    DialogUtils::coinsSource = {};
+    DialogUtils::diamondsSource = {};
+    auto p = probe({F::SHOW_TOP_TIPS, F::BUY_SHOP_ITEM});
+    DialogUtils::ShopItem pack{2, 5000, "coins5000", {}};
+    DialogUtils::showBreakDialog();  // nobody registered: no coins
+    EXPECT_EQ(info()->shownText(), S::breakTips2());
+    send(F::UNSHOW_ALL_DIALOG);
+
+    auto player = std::make_shared<PlayerProxy>(std::make_shared<MemoryPlayerStore>());
+    facade().registerProxy(player);
+    auto me = std::make_shared<UserInfoVo>();
+    me->userId = "7";
+    me->coin = 500;
+    me->diamond = 20;
+    player->setSelf(me);
+    DialogUtils::showBreakDialog();
+    EXPECT_EQ(info()->shownText(), S::breakTips1());
+    send(F::UNSHOW_ALL_DIALOG);
+    DialogUtils::showConfirmBuyDialog(pack, 1, 20);  // exactly the diamonds the player has
+    EXPECT_EQ(main->dialogCount(), 1);
+    DialogUtils::unShowSystemInfo();
+    DialogUtils::showConfirmBuyDialog(pack, 2, 501);  // one coin short
+    ASSERT_FALSE(p->seen.empty());
+    EXPECT_EQ(p->seen.back(), F::SHOW_TOP_TIPS);
+    EXPECT_EQ(main->dialogCount(), 0);
+
+    DialogUtils::coinsSource = [] { return 0; };  // a hook still wins
+    DialogUtils::showBreakDialog();
+    EXPECT_EQ(info()->shownText(), S::breakTips2());
 }
