@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "../../../model/game/MatchTestEnv.h"
 #include "billiard/amf/RemotingClient.h"
@@ -176,6 +177,26 @@ TEST_F(StartTest, ResumeReadsNegativeCountsAsZero) {
     EXPECT_EQ(g->robotLevel(), 0);
     EXPECT_EQ(g->comboBall(), 0);
     EXPECT_EQ(g->getMaxComboBall(), 0);
+}
+
+// Sixteen entries that do not make a rack (no cue ball, repeated or impossible numbers, entries
+// that are no objects) still resume onto a table without a crash.
+TEST_F(StartTest, OddBallEntriesInASaveDoNotCrash) {
+    json saved = savedGame(LOCAL_ROOM, 2);
+    saved["nextRound"] = {{"currUser", "0"}, {"freeBall", false}};
+    json balls = json::array();
+    for (int i = 0; i < 13; ++i) balls.push_back({{"state", 1}, {"number", 5}, {"x", 300}, {"y", 200}});
+    balls.push_back({{"state", 1}, {"number", 99}, {"x", 1e300}, {"y", -1e300}});
+    balls.push_back({{"state", 7}, {"number", -4}});
+    balls.push_back(17);
+    saved["balls"] = balls;
+    resume(saved);
+    loop.advance(3000, 33);
+    ASSERT_NE(NormalGameDataProxy::proxy(), nullptr);
+    EXPECT_TRUE(PoolDatas::guideBall);
+    for (const auto& b : PoolDatas::balls) {
+        EXPECT_TRUE(std::isfinite(b->positionX()) && std::isfinite(b->positionY())) << b->number();
+    }
 }
 
 TEST_F(StartTest, BadSavedGameOpensTheLobby) {
