@@ -319,9 +319,23 @@ TEST_P(Screens, StyleGallery) {
             c = c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (n == StyleNames::LABEL_TABLE_TIPS) shown = "table 40";
         if (n.find("COUNT_DOWN") != std::string::npos) shown = "0:15";
+        // Samples short enough for a chip in the widest styles.
         if (n.find("COIN") != std::string::npos || n.find("DIAMOND") != std::string::npos)
-            shown = "1,234 " + shown.substr(0, shown.find(' ')) + shown.substr(shown.rfind(' '));
+            shown = std::string(n.find("COIN") != std::string::npos ? "1,234 " : "12 ") +
+                    shown.substr(0, shown.find(' ')) + shown.substr(shown.rfind(' '));
+        if (n == StyleNames::LABEL_EXTRALARGE_CENTER_BOLD) shown = "extralarge";
         l->setText(shown);
+        // One line a chip; a sample wider than its chip is set smaller rather than cut.
+        platform::UIControl::validateTree(*l);
+        auto fmt = l->textFormat();
+        fmt.wordWrap = false;
+        l->setTextFormat(fmt);
+        platform::UIControl::validateTree(*l);
+        float room = cw - 8 * f, tw = l->textField().textWidth();
+        if (tw > room) {
+            fmt.size = std::max(8, static_cast<int>(std::floor(fmt.size * room / tw)));
+            l->setTextFormat(fmt);
+        }
         chip->addChild(l);
         styles->addChild(chip);
     }
