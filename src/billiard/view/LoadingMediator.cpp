@@ -1,11 +1,14 @@
 #include "billiard/view/LoadingMediator.h"
 
+#include <algorithm>
+
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/TipsCfg.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/GlobeConfigUtils.h"
+#include "common/utils/ScreenUtils.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/gfx/AtlasLoader.h"
@@ -60,7 +63,8 @@ DisplayContainerPtr LoadingMediator::buildClip(bool pad) {
     auto fill = picture("loadingBarFill", bw, bh, 0x39B54A);
     fill->setName("proSp");
     bar->addChild(fill);
-    auto num = text(bw, 18 * k < 9 ? 9 : 18 * k, 0xFFFFFF, "center");
+    float numSize = 18 * k < 9 ? 9 : 18 * k;
+    auto num = text(bw, numSize, 0xFFFFFF, "center");
     num->setName("numberTxt");
     num->setY(bh + 6 * k);
     bar->addChild(num);
@@ -68,13 +72,16 @@ DisplayContainerPtr LoadingMediator::buildClip(bool pad) {
     clip->addChild(bar);
     auto tips = text(W * 0.8f, 20 * k < 8 ? 8 : 20 * k, 0xE5E5E5, "center");
     tips->setName("tipsTxt");
-    tips->setPosition(W * 0.1f, H * 0.92f);
+    // On the small phone clip the minimum text sizes would put the tips over the number.
+    float numBottom = bar->y() + num->y() + numSize * 1.3f;
+    tips->setPosition(W * 0.1f, std::max(H * 0.92f, numBottom));
     clip->addChild(tips);
     return clip;
 }
 
 LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root(root) {
-    bool pad = common::GlobeConfigUtils::isPad();
+    // The desktop edition sets no mobile configuration; its screen is laid out as a pad.
+    bool pad = common::GlobeConfigUtils::isPad() || (CC::IS_PC_VER() && common::ScreenUtils::isPad());
     _clip = buildClip(pad);
     double design = pad ? 1024 : 320;
     double full = common::GlobeConfigUtils::fullScale() > 0 ? common::GlobeConfigUtils::fullScale() : 1;

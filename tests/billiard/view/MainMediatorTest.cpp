@@ -1,5 +1,7 @@
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/view/LoadingMediator.h"
+#include "common/utils/GlobeConfigUtils.h"
+#include "common/utils/ScreenUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/event/BaseEvent.h"
 #include "common/event/CollisionErrorData.h"
@@ -205,6 +207,38 @@ TEST_F(Loading, TheBarOnlyMovesForward) {
     auto* num = dynamic_cast<platform::TextField*>(bar->getChildByName("numberTxt"));
     EXPECT_EQ(num->text(), "100 %");
     EXPECT_FLOAT_EQ(bar->getChildByName("proSp")->width(), lm->progress()->fullLength());
+}
+
+// The pad clip on pads and on the desktop edition (which sets no mobile configuration), else
+// the phone clip; either spans the stage width.
+TEST_F(Loading, PadOrPhoneClip) {
+    struct Case {
+        bool mobilePad, pcVer;
+        double screenW, screenH;
+        int os;
+        float design;
+    };
+    const Case cases[] = {
+        {false, true, 960, 720, common::ScreenUtils::CLIENT_OS_PC, 1024},
+        {true, false, 1024, 768, common::ScreenUtils::CLIENT_OS_ANDROID, 1024},
+        {false, false, 720, 1280, common::ScreenUtils::CLIENT_OS_ANDROID, 320},
+        {false, false, 1280, 720, common::ScreenUtils::CLIENT_OS_PC, 320},  // not the desktop edition
+    };
+    for (const Case& c : cases) {
+        common::ScreenUtils::initScreen(c.screenW, c.screenH, 96, c.os);
+        CC::setIsPcVer(c.pcVer);
+        CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
+        CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
+        common::GlobeConfigUtils::resetForTests();
+        if (c.mobilePad) common::GlobeConfigUtils::initMobileSet(true, 1, 12, 1, "Pad", {}, "Pad", 0, 0, 1);
+        platform::Sprite host;
+        LoadingMediator m(&host);
+        auto* pic = m.clip()->getChildByName("bgPic");
+        ASSERT_NE(pic, nullptr);
+        EXPECT_FLOAT_EQ(pic->width(), c.design) << c.screenW << "x" << c.screenH;
+        EXPECT_NEAR(pic->width() * m.clip()->scaleX(), CC::STAGE_WIDTH(), 0.01);
+    }
+    common::GlobeConfigUtils::resetForTests();
 }
 
 TEST_F(Loading, RemovedHalfASecondAfterTheFirstScene) {
