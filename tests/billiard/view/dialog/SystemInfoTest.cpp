@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "DialogEnv.h"
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
@@ -147,6 +149,24 @@ TEST_F(MessageDialog, CountdownFillsTheTextAndStopsOnEveryClose) {
     EXPECT_TRUE(dlg()->isShow());  // the countdown closes nothing
     advance(3000);
     EXPECT_EQ(dlg()->shownText(), "Back in 0:00:00");
+}
+
+TEST_F(MessageDialog, EveryWayOfClosingStopsTheCountdown) {
+    const std::vector<std::pair<const char*, std::function<void()>>> closes = {
+        {"title close", [this] { dlg()->view()->exitBt()->trigger(); }},
+        {"UNSHOW_DIALOG", [] { DialogUtils::unShowSystemInfo(); }},
+        {"back key", [this] { send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>()); }},
+        {"close all", [this] { send(F::UNSHOW_ALL_DIALOG); }},
+    };
+    for (const auto& [how, close] : closes) {
+        DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt,
+                                    std::nullopt, std::nullopt, false, false, 30);
+        ASSERT_TRUE(dlg()->timerRunning()) << how;
+        close();
+        advance(1000);
+        EXPECT_EQ(main->dialogCount(), 0) << how;
+        EXPECT_FALSE(dlg()->timerRunning()) << how;
+    }
 }
 
 TEST_F(MessageDialog, SecondShowWhileOpenKeepsTheOldText) {
