@@ -10,6 +10,23 @@
 
 namespace common {
 
+namespace {
+MobileUtils::CheckInternetFn& checkInternetImpl() {
+    static MobileUtils::CheckInternetFn fn;
+    return fn;
+}
+}  // namespace
+
+void MobileUtils::setCheckInternet(CheckInternetFn fn) { checkInternetImpl() = std::move(fn); }
+
+void MobileUtils::checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut) {
+    if (auto& fn = checkInternetImpl()) {
+        fn(std::move(cbFunc), timeOut);
+    } else if (cbFunc) {
+        cbFunc(false);
+    }
+}
+
 const std::array<MobileUtils::DeviceRow, 22>& MobileUtils::deviceTable() {
     static const std::array<DeviceRow, 22> table{{
         {"Pad800", 12, 1, 1, 1, "Pad800", nullptr},

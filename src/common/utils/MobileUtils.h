@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,13 @@ class MobileUtils {
         "zdv.billiard.model.GooglePlayIabProxy";
     static constexpr const char* ANDOROID_CLASS_SHARE_COMMAND =
         "zdv.billiard.controller.other.AndroidShareCommand";
+
+    // The reachability probe before every log-in. It needs the game's timers and network
+    // services, so its owner installs it here and callers keep asking MobileUtils. With none
+    // installed the answer is "offline".
+    using CheckInternetFn = std::function<void(std::function<void(bool)> cbFunc, int64_t timeOut)>;
+    static void setCheckInternet(CheckInternetFn fn);
+    static void checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut = 5000);
 
     struct DeviceRow {
         const char* key;

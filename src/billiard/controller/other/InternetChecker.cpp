@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "common/utils/MobileUtils.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -46,6 +47,8 @@ void InternetChecker::setup(platform::ReachabilityService* service, platform::Ti
     state().service = service;
     state().timers = t;
     state().monitorUrl = std::move(monitorUrl);
+    common::MobileUtils::setCheckInternet(
+        [](std::function<void(bool)> cb, int64_t timeOut) { InternetChecker::checkInternet(std::move(cb), timeOut); });
 }
 
 void InternetChecker::reset() {
@@ -58,6 +61,7 @@ void InternetChecker::reset() {
     s.service = nullptr;
     s.timers = nullptr;
     s.monitorUrl = nullptr;
+    common::MobileUtils::setCheckInternet(nullptr);
 }
 
 size_t InternetChecker::liveProbes() {

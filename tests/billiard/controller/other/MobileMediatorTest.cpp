@@ -7,6 +7,7 @@
 #include "billiard/controller/other/MobileMediator.h"
 #include "platform/device/Clipboard.h"
 #include "platform/device/KeepAwake.h"
+#include "common/utils/MobileUtils.h"
 #include "platform/device/Reachability.h"
 
 using namespace billiard;
@@ -190,6 +191,17 @@ TEST_F(MobileFixture, OverlappingProbesKeepTheirOwnMonitorAndTimer) {
     advance(2000);  // a times out
     reach.report(1, true);
     EXPECT_EQ(got, (Strings{"a0", "b1"}));
+}
+
+TEST_F(MobileFixture, MobileUtilsAsksTheInstalledProbeAndOfflineWithoutOne) {
+    std::vector<bool> got;
+    size_t idx = reach.count();
+    common::MobileUtils::checkInternet([&](bool v) { got.push_back(v); });
+    reach.report(idx, true);
+    EXPECT_EQ(got, std::vector<bool>{true});
+    InternetChecker::reset();
+    common::MobileUtils::checkInternet([&](bool v) { got.push_back(v); });
+    EXPECT_EQ(got, (std::vector<bool>{true, false}));
 }
 
 TEST_F(MobileFixture, ProbeWithoutAServiceAnswersFalseAtTheTimeOut) {
