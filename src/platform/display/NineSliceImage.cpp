@@ -3,23 +3,9 @@
 #include <algorithm>
 
 #include "platform/display/QuadList.h"
+#include "platform/display/SliceLengths.h"
 
 namespace platform {
-
-namespace {
-void split(float size, float a, float c, float out[3]) {
-    if (size >= a + c) {
-        out[0] = a;
-        out[1] = size - a - c;
-        out[2] = c;
-    } else {
-        float k = (a + c) > 0 ? std::max(size, 0.f) / (a + c) : 0;
-        out[0] = a * k;
-        out[1] = 0;
-        out[2] = c * k;
-    }
-}
-}  // namespace
 
 NineSliceImage::NineSliceImage(TexturePtr texture, Rect2D grid, float textureScale)
     : _texture(std::move(texture)), _grid(grid), _scale(textureScale) {
@@ -38,8 +24,8 @@ void NineSliceImage::render(QuadList& out, const RenderState& st) const {
     float srcX[3] = {_grid.x, _grid.width, std::max(0.f, tw - _grid.right())};
     float srcY[3] = {_grid.y, _grid.height, std::max(0.f, th - _grid.bottom())};
     float dx[3], dy[3];
-    split(_w, srcX[0] * _scale, srcX[2] * _scale, dx);
-    split(_h, srcY[0] * _scale, srcY[2] * _scale, dy);
+    sliceLengths(_w, srcX[0] * _scale, srcX[2] * _scale, dx);
+    sliceLengths(_h, srcY[0] * _scale, srcY[2] * _scale, dy);
     float py = 0, sy = 0;
     for (int r = 0; r < 3; ++r) {
         float px = 0, sx = 0;

@@ -3,24 +3,9 @@
 #include <algorithm>
 
 #include "platform/display/QuadList.h"
+#include "platform/display/SliceLengths.h"
 
 namespace platform {
-
-namespace {
-// Splits `size` into the drawn lengths of the three parts.
-void splitLengths(float size, float a, float c, float out[3]) {
-    if (size >= a + c) {
-        out[0] = a;
-        out[1] = size - a - c;
-        out[2] = c;
-    } else {
-        float k = (a + c) > 0 ? std::max(size, 0.f) / (a + c) : 0;
-        out[0] = a * k;
-        out[1] = 0;
-        out[2] = c * k;
-    }
-}
-}  // namespace
 
 ThreeSliceImage::ThreeSliceImage(TexturePtr texture, float first, float middle, Direction dir,
                                  float textureScale)
@@ -40,7 +25,7 @@ void ThreeSliceImage::render(QuadList& out, const RenderState& st) const {
     float last = std::max(0.f, texLen - _first - _middle);
     float src[3] = {_first, _middle, last};
     float drawn[3];
-    splitLengths(hor ? _w : _h, _first * _scale, last * _scale, drawn);
+    sliceLengths(hor ? _w : _h, _first * _scale, last * _scale, drawn);
     float pos = 0, srcPos = 0;
     for (int i = 0; i < 3; ++i) {
         if (drawn[i] > 0 && src[i] > 0) {
