@@ -17,6 +17,11 @@ struct AtlasRegion {
     double pivotX = 0, pivotY = 0;
     bool hasScale9 = false;
     double scale9X = 0, scale9Y = 0, scale9Width = 0, scale9Height = 0;  // stretching centre
+
+    // Inside a page of that size; no sum that could overflow.
+    bool fitsIn(int pageWidth, int pageHeight) const {
+        return x >= 0 && y >= 0 && width > 0 && height > 0 && width <= pageWidth - x && height <= pageHeight - y;
+    }
 };
 
 struct AtlasPage {
@@ -25,10 +30,30 @@ struct AtlasPage {
     BitmapData bitmap;  // filled by loadPages()
 };
 
+// A region file as read, before anyone refuses anything. `error`: the file is unusable as a whole.
+// `flaws`: fields missing or of the wrong type, read as their defaults. A region whose `fault` is
+// set cannot be used at all (no name, unreadable or impossible numbers, no such page). AtlasFile
+// refuses the file for any of these; the GPU loader skips the faulty regions and goes on.
+struct AtlasListing {
+    struct Entry {
+        AtlasRegion region;
+        std::string fault;
+    };
+    std::string error;
+    std::vector<std::string> flaws;
+    std::string atlas;
+    std::string scaleClass = "1x";
+    double scale = 1;
+    std::vector<AtlasPage> pages;  // sizes as listed (0 when unreadable), no bitmaps
+    std::vector<Entry> regions;
+};
+
 // Reader of the region files the art tool writes (<atlas>.json beside <atlas>.png). A file that
 // does not parse, or names a region outside its page, is refused as a whole with a logged reason.
 class AtlasFile {
 public:
+    static AtlasListing read(const std::string& jsonPath);
+
     bool load(const std::string& jsonPath);
     // Reads every page picture; false when one is missing or has another size than listed.
     bool loadPages();

@@ -3,30 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/draw/AtlasFile.h"
 #include "platform/gfx/PixelImage.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Readers that never throw and never touch a missing key: a region file is outside data.
-double number(const nlohmann::json& o, const char* key, double fallback) {
-    auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-const std::string* text(const nlohmann::json& o, const char* key) {
-    auto it = o.find(key);
-    return it != o.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
-}
-
-}  // namespace
 
 bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -34,67 +18,46 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
         std::fprintf(stderr, "[gfx] atlas %s: %s\n", jsonPath.c_str(), why.c_str());
         return false;
     };
-    std::ifstream in(jsonPath);
-    if (!in) return fail("cannot open");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not JSON");
-    const std::string* format = text(doc, "format");
-    if (!format || *format != "orvanta-atlas") return fail("not an atlas region file");
-    auto pagesIt = doc.find("pages"), regionsIt = doc.find("regions");
-    if (pagesIt == doc.end() || regionsIt == doc.end() || !pagesIt->is_array() || !regionsIt->is_array())
-        return fail("no pages or regions");
-    const nlohmann::json& pages = *pagesIt;
-    const nlohmann::json& regions = *regionsIt;
+    // The draw reader does the reading; here a flaw is read as its default and a faulty region
+    // is skipped, so one bad entry does not blank a whole screen.
+    const AtlasListing listing = AtlasFile::read(jsonPath);
+    if (!listing.error.empty()) return fail(listing.error);
     std::vector<std::shared_ptr<TextureSource>> sources;
-    fs::path dir = fs::path(jsonPath).parent_path();
-    for (const auto& p : pages) {
-        const std::string* named = p.is_object() ? text(p, "file") : nullptr;
-        if (!named) return fail("bad page entry");
-        // A page names a file beside the region file, never a path elsewhere.
-        std::string file = fs::path(*named).filename().string();
-        PixelImage img = PixelImage::loadPng((dir / file).string());
-        if (img.empty()) return fail("cannot read page " + file);
+    const fs::path dir = fs::path(jsonPath).parent_path();
+    for (const AtlasPage& p : listing.pages) {
+        // The reader has cut the page name to a file beside the region file.
+        PixelImage img = PixelImage::loadPng((dir / p.file).string());
+        if (img.empty()) return fail("cannot read page " + p.file);
         auto src = img.toTextureSource();
-        src->debugName = file;
+        src->debugName = p.file;
         sources.push_back(src);
     }
     int skipped = 0;
-    for (const auto& r : regions) {
-        const std::string* named = r.is_object() ? text(r, "name") : nullptr;
-        if (!named) {
+    for (const AtlasListing::Entry& e : listing.regions) {
+        const AtlasRegion& r = e.region;
+        // Sizes of the pictures as read, not as listed: those are what the texture holds.
+        const bool fits = e.fault.empty() && r.fitsIn(sources[size_t(r.page)]->width(), sources[size_t(r.page)]->height());
+        if (!fits) {
+            if (!r.name.empty())
+                std::fprintf(stderr, "[gfx] atlas %s: region %s skipped: %s\n", jsonPath.c_str(), r.name.c_str(),
+                             e.fault.empty() ? "outside its page" : e.fault.c_str());
             ++skipped;
             continue;
         }
-        const std::string name = *named;
-        // The page index stays a double until it is known to be one of the pages.
-        const double pageNo = number(r, "page", 0);
-        double x = number(r, "x", -1), y = number(r, "y", -1), w = number(r, "w", 0), h = number(r, "h", 0);
-        const bool onPage = pageNo >= 0 && pageNo < static_cast<double>(sources.size()) &&
-                            pageNo == static_cast<double>(static_cast<size_t>(pageNo));
-        const size_t page = onPage ? static_cast<size_t>(pageNo) : 0;
-        if (!onPage || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sources[page]->width() ||
-            y + h > sources[page]->height()) {
-            std::fprintf(stderr, "[gfx] atlas %s: region %s lies outside its page\n", jsonPath.c_str(),
-                         name.c_str());
-            ++skipped;
-            continue;
-        }
-        atlas.addRegion(
-            name, sources[page],
-            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
+        atlas.addRegion(r.name, sources[size_t(r.page)],
+                        {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                         static_cast<float>(r.height)});
         TextureAtlas::RegionInfo info;
         auto f = [](double v) { return static_cast<float>(std::clamp(v, -1e6, 1e6)); };
-        if (auto it = r.find("pivotX"); it != r.end() && it->is_number()) {
+        if (r.hasPivot) {
             info.hasPivot = true;
-            info.pivot = {f(number(r, "pivotX", 0)), f(number(r, "pivotY", 0))};
+            info.pivot = {f(r.pivotX), f(r.pivotY)};
         }
-        if (auto it = r.find("scale9"); it != r.end() && it->is_object()) {
-            const auto& s = *it;
+        if (r.hasScale9) {
             info.hasScale9 = true;
-            info.scale9 = {f(number(s, "x", 0)), f(number(s, "y", 0)), f(number(s, "w", 0)),
-                           f(number(s, "h", 0))};
+            info.scale9 = {f(r.scale9X), f(r.scale9Y), f(r.scale9Width), f(r.scale9Height)};
         }
-        atlas.setInfo(name, info);
+        atlas.setInfo(r.name, info);
     }
     if (skipped && error) *error = jsonPath + ": " + std::to_string(skipped) + " regions skipped";
     return true;

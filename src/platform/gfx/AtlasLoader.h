@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Reads the art pipeline's atlases: a region file "<name>.json" ("format": "orvanta-atlas") naming
+// Puts the art pipeline's atlases on the GPU: region files as AtlasFile reads them, "<name>.json" naming
 // its page pictures beside it and every region's page, x, y, w, h, and optional pivot and
 // nine-slice centre.
 class AtlasLoader {
