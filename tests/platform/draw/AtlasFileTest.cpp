@@ -100,3 +100,31 @@ TEST(AtlasFileScale, ClassFollowsTheContentScale) {
     EXPECT_EQ(AtlasFile::scaleClassFor(2), "2x");
     EXPECT_EQ(AtlasFile::scaleClassFor(2.56), "2x");
 }
+
+// The GPU loader keeps what read() marks usable, so flaws (read as defaults) and faults (region
+// unusable) must be told apart; the strict load refuses on either.
+TEST_F(AtlasFileTest, ReadTellsFlawsFromFaultyRegions) {
+    AtlasListing l = AtlasFile::read(writeJson(
+        R"([{"name":"ok","x":0,"y":0,"w":1,"h":1},
+            {"name":"pageText","page":"0","x":0,"y":0,"w":1,"h":1},
+            {"name":"halfPivot","x":0,"y":0,"w":1,"h":1,"pivotX":1,"pivotY":"x"},
+            {"name":"fraction","x":0.5,"y":0,"w":1,"h":1},
+            {"name":"farPage","page":1e300,"x":0,"y":0,"w":1,"h":1},
+            {"x":0,"y":0,"w":1,"h":1}, 5])",
+        R"([{"file":"../ui.png"}])"));
+    EXPECT_TRUE(l.error.empty()) << l.error;
+    ASSERT_EQ(l.pages.size(), 1u);
+    EXPECT_EQ(l.pages[0].file, "ui.png");
+    EXPECT_EQ(l.pages[0].width, 0);
+    EXPECT_FALSE(l.flaws.empty());
+    ASSERT_EQ(l.regions.size(), 7u);
+    const bool faulty[] = {false, false, false, true, true, true, true};
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(!l.regions[i].fault.empty(), faulty[i]) << i;
+    EXPECT_EQ(l.regions[1].region.page, 0);
+    EXPECT_TRUE(l.regions[2].region.hasPivot);
+    EXPECT_DOUBLE_EQ(l.regions[2].region.pivotY, 0);
+
+    EXPECT_EQ(AtlasFile::read((dir / "absent.json").string()).error, "cannot open");
+    AtlasFile a;
+    EXPECT_FALSE(a.load(writeJson(R"([{"name":"a","page":"0","x":0,"y":0,"w":1,"h":1}])")));
+}
