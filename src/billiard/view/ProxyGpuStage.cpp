@@ -15,7 +15,6 @@
 #include "common/fui/utils/A.h"
 #include "platform/core/MainLoop.h"
 #include "platform/display/Stage.h"
-#include "platform/gfx/GlRenderer.h"
 
 namespace billiard {
 
@@ -185,6 +184,7 @@ void ProxyGpuStage::initScene3D() {
     if (_env.makeGameMainView) _scene3dGameMain = _env.makeGameMainView(*_view3DStage);
     // The ball scene adds the view itself; without one the view still shows.
     _view3DStage->addToStage();
+    syncGpuStage();
 }
 
 void ProxyGpuStage::initGpu2D() {
@@ -252,21 +252,20 @@ void ProxyGpuStage::setRenderTypeRenderAll() {
         [this](platform::GlRenderer& r, int w, int h, int64_t dt) { onEnterFrameRenderAll(r, w, h, dt); });
 }
 
-void ProxyGpuStage::onEnterFrameRenderAll(platform::GlRenderer& r, int pixelW, int pixelH, int64_t dtMs) {
+void ProxyGpuStage::syncGpuStage() {
     platform::GpuStage& stage = _gpuStageProxy->gpuStage();
-    r.begin(pixelW, pixelH, stage.width(), stage.height());
-    r.clear(_gpuStageProxy->color);
-    stage.background().advanceTime(dtMs);
-    r.drawDisplayList(stage.background());
-    if (_view3DStage && _view3DStage->onStage()) {
-        // The view's place is in the design area, wherever that lies on the stage.
-        const auto& v = *_view3DStage->view();
-        r.drawScene(*v.scene, *v.camera, _env.originX + v.x(), _env.originY + v.y(), v.viewWidth,
-                    v.viewHeight);
-    }
-    stage.main().advanceTime(dtMs);
-    r.drawDisplayList(stage.main());
-    r.flush();
+    stage.clearColor = _gpuStageProxy->color;
+    stage.show3D = _view3DStage && _view3DStage->onStage();
+    if (!_view3DStage) return;
+    // The view's place is in the design area, wherever that lies on the stage.
+    const auto& v = *_view3DStage->view();
+    stage.setViewport3D(_env.originX + v.x(), _env.originY + v.y(), v.viewWidth, v.viewHeight);
+}
+
+void ProxyGpuStage::onEnterFrameRenderAll(platform::GlRenderer& r, int pixelW, int pixelH, int64_t dtMs) {
+    // The ball scene may join or leave the stage at any time: draw what is there now.
+    syncGpuStage();
+    _gpuStageProxy->gpuStage().renderFrame(r, pixelW, pixelH, dtMs);
 }
 
 }  // namespace billiard

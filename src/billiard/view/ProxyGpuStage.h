@@ -92,7 +92,8 @@ class ProxyGpuStage {
 
     // Installs the frame handler that draws all three layers; nothing when already installed.
     void setRenderTypeRenderAll();
-    // One frame: clear to black, background list, 3D view, main list (the proxy presents).
+    // One frame: clear to black, the background list advances and draws, the 3D view draws the
+    // ball scene, the main list advances and draws; the proxy presents it afterwards.
     void onEnterFrameRenderAll(platform::GlRenderer& r, int pixelW, int pixelH, int64_t dtMs);
 
     // Events of the GPU stage and of the two display lists.
@@ -108,6 +109,8 @@ class ProxyGpuStage {
     void onLoadProgress();
     void onLoadComplete();
     void fail(const std::string& reason);
+    // The GPU stage's clear colour and 3D viewport from the proxy and the 3D view.
+    void syncGpuStage();
     void later(std::function<void()> fn);
     void send(const std::string& name, int body);
 

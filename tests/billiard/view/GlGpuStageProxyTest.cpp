@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "StageEnv.h"
 #include "billiard/view/GlGpuStageProxy.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/GlRenderer.h"
 
@@ -105,6 +107,29 @@ TEST_F(GlGpuStageProxyTest, PendingCallsGoWithTheProxy) {
     timers.runDue();
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(timers.activeCount(), 0u);
+}
+
+// The stage owner on the window's context: ready from the loop's own frames, then every frame
+// event draws the layers into the bound target.
+TEST_F(GlGpuStageProxyTest, OwnerGetsReadyOnTheLoopAndDrawsEachFrame) {
+    if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
+    StageEnv e(kPad43);
+    billiard::GlGpuStageProxy p(e.loop.timers(), ctx, renderer, 1024, 768);
+    billiard::ProxyGpuStage::Env env = e.env();
+    env.gpuStageProxy = &p;
+    e.stage = std::make_unique<billiard::ProxyGpuStage>(
+        e.root, [&] { ++e.readyCalls; }, env);
+    e.loop.runFrame();  // the context
+    e.loop.runFrame();  // both roots, the atlases
+    ASSERT_EQ(e.readyCalls, 1);
+    EXPECT_EQ(p.frameListenerCount(), 1u);
+    platform::PixelImage img =
+        renderer->renderOffscreen(1024, 768, [&] { p.renderFrame(*renderer, 1024, 768); });
+    ASSERT_FALSE(img.empty());
+    // The middle of the field shows the table's felt.
+    const uint32_t felt = img.pixel(512, 384) & 0xFFFFFF;
+    EXPECT_GT((felt >> 8) & 0xFF, (felt >> 16) & 0xFF) << std::hex << felt;
+    EXPECT_GT((felt >> 8) & 0xFF, felt & 0xFF) << std::hex << felt;
 }
 
 }  // namespace
