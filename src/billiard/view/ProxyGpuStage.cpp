@@ -204,11 +204,13 @@ void ProxyGpuStage::initGpu2D() {
 }
 
 void ProxyGpuStage::onGpu2DMainRootCreated() {
+    if (!_mainRootMade) return;  // no display list yet
     _mainRootReady = true;
     if (_bgRootReady) loadGpu2DAssets();
 }
 
 void ProxyGpuStage::onGpu2DGameBgRootCreated() {
+    if (!_bgRootMade) return;
     _bgRootReady = true;
     if (_mainRootReady) loadGpu2DAssets();
 }

@@ -99,6 +99,17 @@ TEST(ProxyGpuStage, OneRootAloneLoadsNothing) {
     EXPECT_EQ(e.readyCalls, 1);
 }
 
+TEST(ProxyGpuStage, RootEventsBeforeTheContextAreIgnored) {
+    StageEnv e(kPad43);
+    ProxyGpuStage& s = e.make();
+    s.onGpu2DMainRootCreated();
+    s.onGpu2DGameBgRootCreated();
+    EXPECT_EQ(s.assets(), nullptr);
+    EXPECT_EQ(s.status(), Status::WaitingForContext);
+    e.ready();
+    EXPECT_EQ(e.readyCalls, 1);
+}
+
 // Progress runs from 36 towards 72 and stays below it; completion adds nothing.
 TEST(ProxyGpuStage, LoadingPercentagesStayWithin36And71) {
     for (size_t folders : {1u, 2u, 3u, 5u, 9u}) {
