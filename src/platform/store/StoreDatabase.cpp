@@ -179,6 +179,15 @@ bool StoreDatabase::commit(const std::string& store,
     return true;
 }
 
+bool StoreDatabase::checkpoint(std::string* error) {
+    // TRUNCATE copies every logged page into the database file and empties the log file, so the
+    // pages that held the old value are overwritten in both.
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    if (error) *error = sqlite3_errmsg(_db);
+    return false;
+}
+
 std::shared_ptr<SharedStore> StoreDatabase::store(const std::string& name) {
     if (auto it = _stores.find(name); it != _stores.end()) {
         if (auto s = it->second.lock()) return s;
@@ -246,7 +255,12 @@ std::optional<AmfValue> SharedStore::get(const std::string& key) {
         // an older store kept this credential in the clear: store it sealed now
         _pending[key] = it->second;
         std::string err;
-        if (!flush(&err)) _db->log("cannot re-protect " + _name + "/" + key + ": " + err);
+        if (!flush(&err)) {
+            _db->log("cannot re-protect " + _name + "/" + key + ": " + err);
+        } else if (!_db->checkpoint(&err)) {
+            _db->log("re-protected " + _name + "/" + key +
+                     " may still be in the clear in the log file: " + err);
+        }
     }
     return it->second;
 }

@@ -73,6 +73,8 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
     bool commit(const std::string& store, const std::map<std::string, std::optional<AmfValue>>& changes,
                 std::string* error, std::set<std::string>* unsealed);
     void log(const std::string& line) const;
+    // Moves the write-ahead log into the database file and empties the log file.
+    bool checkpoint(std::string* error);
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;

@@ -154,6 +154,47 @@ TEST_F(StoreTest, APlainTokenOfAnOlderStoreIsReadAndSealedAtFirstRead) {
     EXPECT_EQ(openDb()->store("pool_config")->get("QQ_OPEN_KEY").value(), AmfValue(std::string(kToken)));
 }
 
+// The old plain bytes must not outlive the re-sealing in either file while the game runs on, nor
+// after it is killed: an older build may have closed cleanly (the token is in the database file)
+// or been killed (the token is still in the write-ahead log).
+TEST_F(StoreTest, ARePlacedPlainTokenLeavesNeitherTheDatabaseNorTheLogFile) {
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "older build killed" : "older build closed");
+        fs::remove_all(_dir);
+        auto writePlain = [&] {
+            auto db = openDb();
+            db->setProtectedKeys({});
+            auto s = db->store("pool_config");
+            bool ok = s->set("facebookMobileAccessToken", std::string(kToken)) && s->set("mute", true);
+            return std::make_pair(ok, db);
+        };
+        if (killed) {
+            EXPECT_EXIT(
+                {
+                    auto written = writePlain();
+                    std::_Exit(written.first ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "");
+            ASSERT_TRUE(fs::exists(_dir / "stores.sqlite-wal"));
+        } else {
+            ASSERT_TRUE(writePlain().first);
+        }
+        ASSERT_NE(diskBytes().find(kToken), std::string::npos);
+
+        auto db = openDb();
+        auto s = db->store("pool_config");
+        EXPECT_EQ(s->get("facebookMobileAccessToken").value(), AmfValue(std::string(kToken)));
+        // still open, so nothing has been checkpointed by closing
+        EXPECT_EQ(diskBytes().find(kToken), std::string::npos);
+        std::error_code ec;
+        EXPECT_EQ(fs::file_size(_dir / "stores.sqlite-wal", ec), 0u);
+        EXPECT_EQ(s->get("mute").value(), AmfValue(true));
+        // and the game can go on writing
+        ASSERT_TRUE(s->set("mute", false));
+        EXPECT_EQ(diskBytes().find(kToken), std::string::npos);
+    }
+}
+
 TEST_F(StoreTest, AFailedWriteIsReportedAndWrittenByTheNextSuccessfulOne) {
     {
         auto db = openDb();
