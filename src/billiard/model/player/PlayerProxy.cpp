@@ -760,17 +760,28 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
 void PlayerProxy::addSyncDatas(std::vector<SyncDatasVoPtr> datas, bool withCueDatas) {
     const std::string account = currentAccount();
     std::vector<SyncDatasVoPtr> list;
-    for (auto& d : datas) {
-        if (!d) continue;
-        applyLocalEffect(*d);
-        if (!d->hasHash()) {
-            d->setHash(Md5::hex(getUsername() + std::to_string(d->dataType) +
-                                std::to_string(_env.wallClock()) + numberText(_env.random())));
+    // A record's effect here (coins taken, diamonds given) and the record that reports it to the
+    // server reach the disk in one transaction: a kill between two commits would leave coins
+    // taken with no record, or a record whose coins come back.
+    const bool stored = _store->writeTogether([&] {
+        for (auto& d : datas) {
+            if (!d) continue;
+            applyLocalEffect(*d);
+            if (!d->hasHash()) {
+                d->setHash(Md5::hex(getUsername() + std::to_string(d->dataType) +
+                                    std::to_string(_env.wallClock()) + numberText(_env.random())));
+            }
+            if (d->ownerUserId.empty()) d->ownerUserId = account;
+            list.push_back(d);
         }
-        if (d->ownerUserId.empty()) d->ownerUserId = account;
-        list.push_back(d);
+        mergeIntoStoredQueue(list);
+    });
+    if (!stored) {
+        // both stay readable and pending in the stores; the queue is written again until it is
+        logError("addSyncDatas: the records and their effects could not be written; retrying");
+        _queueUnsaved = true;
+        scheduleUserRetry();
     }
-    mergeIntoStoredQueue(list);
 
     auto postIds = std::make_shared<std::vector<std::string>>();
     auto taken = getSyncDatasToPostServer(*postIds, withCueDatas);
