@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/amf/Amf3Codec.h"
+#include "platform/core/LogText.h"
 
 namespace platform {
 
@@ -27,6 +28,11 @@ fs::path homeDir(const char* xdg, const char* fallback) {
 
 std::string context(const std::string& store, const std::string& key) {
     return store + '\0' + key;
+}
+
+// Store names are user ids from the server and keys come from the file: cut in log lines.
+std::string cut(const std::string& outside) {
+    return LogText::cut(outside);
 }
 
 struct Stmt {
@@ -256,7 +262,8 @@ bool StoreDatabase::endTogether(std::string* error) {
             for (auto& [key, value] : changes) st->_pending.try_emplace(key, std::move(value));
         }
         for (const auto& name : b.closedStores)
-            log("store " + name + " closed during a write that did not commit; its last values are lost");
+            log("store " + cut(name) +
+                " closed during a write that did not commit; its last values are lost");
         return false;
     }
     if (b.checkpointAfter) {
@@ -305,7 +312,7 @@ bool StoreDatabase::load(SharedStore& s) {
     std::string err;
     auto rows = loadRows(name, &err);
     if (!err.empty()) {
-        log("cannot read store " + name + ": " + err);
+        log("cannot read store " + cut(name) + ": " + err);
         return false;
     }
     for (auto& [key, row] : rows) {
@@ -317,7 +324,7 @@ bool StoreDatabase::load(SharedStore& s) {
             auto k = _keys ? _keys->key(&why) : std::nullopt;
             auto plain = k ? CredentialCipher::open(*k, bytes, context(name, key)) : std::nullopt;
             if (!plain) {
-                log("cannot unseal " + name + "/" + key + (why.empty() ? "" : ": " + why));
+                log("cannot unseal " + cut(name) + "/" + cut(key) + (why.empty() ? "" : ": " + why));
                 continue;
             }
             bytes = std::move(*plain);
@@ -325,7 +332,7 @@ bool StoreDatabase::load(SharedStore& s) {
         std::string why;
         auto v = decodeAmf3(bytes, &why);
         if (!v) {
-            log("dropping unreadable value " + name + "/" + key + ": " + why);
+            log("dropping unreadable value " + cut(name) + "/" + cut(key) + ": " + cut(why));
             continue;
         }
         if (!row.sealed && isProtected(key)) s._plainCredentials.insert(key);
@@ -341,7 +348,8 @@ SharedStore::~SharedStore() {
     if (flush(&err)) return;
     std::string keys;
     for (const auto& [k, v] : _pending) keys += (keys.empty() ? "" : ", ") + k;
-    _db->log("store " + _name + " closed with values that could not be written (" + keys + "): " + err);
+    _db->log("store " + cut(_name) + " closed with values that could not be written (" + cut(keys) +
+             "): " + err);
 }
 
 bool SharedStore::readable() {
@@ -358,11 +366,11 @@ std::optional<AmfValue> SharedStore::get(const std::string& key) {
         _pending[key] = it->second;
         std::string err;
         if (!flush(&err)) {
-            _db->log("cannot re-protect " + _name + "/" + key + ": " + err);
+            _db->log("cannot re-protect " + cut(_name) + "/" + key + ": " + err);
         } else if (_db->writingTogether()) {
             _db->_batch.checkpointAfter = true;  // not inside a transaction
         } else if (!_db->checkpoint(&err)) {
-            _db->log("re-protected " + _name + "/" + key +
+            _db->log("re-protected " + cut(_name) + "/" + key +
                      " may still be in the clear in the log file: " + err);
         }
     }

@@ -283,6 +283,28 @@ TEST_F(StoreTest, UnreadableRowsAreDroppedWithALogLine) {
     EXPECT_NE(_log.front().find("bad"), std::string::npos);
 }
 
+// Keys and store names in the file are outside text too: a damaged row is named cut short.
+TEST_F(StoreTest, ADamagedRowIsNamedCutShortInTheLog) {
+    const std::string longName(100000, 'n');
+    const std::string longKey(100000, 'k');
+    openDb()->store(longName);  // makes the file
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((_dir / "stores.sqlite").c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO kv VALUES (?1, ?2, X'0A07', 0)", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, longName.data(), int(longName.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, longKey.data(), int(longKey.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    auto s = openDb()->store(longName);
+    EXPECT_FALSE(s->get(longKey));
+    ASSERT_EQ(_log.size(), 1u);
+    EXPECT_EQ(_log[0].rfind("dropping unreadable value nnnn", 0), 0u);
+    EXPECT_LT(_log[0].size(), 1024u);
+}
+
 // A store whose rows cannot be read must not look empty for good: a reader would write its
 // defaults over the stored values. It is read again once the rows can be read.
 TEST_F(StoreTest, AStoreThatCannotBeReadIsReadAgainLaterAndKeepsNewerValues) {
