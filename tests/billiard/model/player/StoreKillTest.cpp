@@ -44,6 +44,10 @@ struct DiskState {
 
 DiskState readDisk(const fs::path& dir) {
     DiskState out;
+    if (!fs::exists(dir / "stores.sqlite")) {
+        out.integrity = "absent";  // killed before it made the file
+        return out;
+    }
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2((dir / "stores.sqlite").c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
@@ -175,6 +179,7 @@ TEST_F(StoreKillFixture, RecordsAndTheirCoinsSurviveSigkillAtRandomMoments) {
 
         reported.insert(lines.begin(), lines.end());
         DiskState disk = readDisk(dir);
+        if (disk.integrity == "absent" && reported.empty()) continue;
         ASSERT_EQ(disk.integrity, "ok");
         EXPECT_EQ(disk.unreadable, 0u);
         std::set<std::string> stored(disk.hashes.begin(), disk.hashes.end());
