@@ -20,8 +20,8 @@ void BallBitmap::setVector(BallRect r, const std::vector<std::uint32_t>& argb) {
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             if (i >= argb.size()) return;
-            pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
-                argb[i++];
+            pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)] = argb[i++];
         }
     }
 }

@@ -33,12 +33,14 @@ class BallBitmap {
     // 0 (transparent black) outside the picture.
     std::uint32_t getPixel32(int x, int y) const {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
     }
     // Writes outside the picture are ignored.
     void setPixel32(int x, int y, std::uint32_t argb) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = argb;
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)] = argb;
     }
     void fill(std::uint32_t argb);
     // Writes values row after row into an area clipped to the picture; stops at the end of either.

@@ -22,8 +22,9 @@ BallBitmap overWhite(const BallBitmap& src) {
             const std::uint32_t p = src.getPixel32(x, y);
             const std::uint32_t a = p >> 24;
             auto over = [a](std::uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-            out.setPixel32(x, y,
-                           0xFF000000u | over((p >> 16) & 0xFF) << 16 | over((p >> 8) & 0xFF) << 8 | over(p & 0xFF));
+            out.setPixel32(
+                x, y,
+                0xFF000000u | over((p >> 16) & 0xFF) << 16 | over((p >> 8) & 0xFF) << 8 | over(p & 0xFF));
         }
     }
     return out;
@@ -39,7 +40,10 @@ int truncated(double v) {
 
 BallRender::BallRender(BallPictureSource pictures, BallErrorSink onError, common::IRandomSource* random,
                        ClockMs clockMs)
-    : pictures_(std::move(pictures)), onError_(std::move(onError)), random_(random), clockMs_(std::move(clockMs)) {
+    : pictures_(std::move(pictures)),
+      onError_(std::move(onError)),
+      random_(random),
+      clockMs_(std::move(clockMs)) {
     if (!clockMs_) {
         clockMs_ = [] {
             return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -171,13 +175,14 @@ BallBitmap& BallRender::renderBall2(const std::vector<std::uint32_t>& src, int s
         if (side == 0) return 0;
         const int col = std::clamp(truncated(px), 0, side - 1);
         const int row = std::clamp(truncated(py), 0, side - 1);
-        const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(side) + static_cast<std::size_t>(col);
+        const std::size_t i =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(side) + static_cast<std::size_t>(col);
         return i < src.size() ? src[i] : 0;
     };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
-            renderVec[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                shade(x, y, xOffset, yOffset, m, s, half, half, read);
+            renderVec[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                      static_cast<std::size_t>(x)] = shade(x, y, xOffset, yOffset, m, s, half, half, read);
     }
     target.setVector(rect, renderVec);
     return target;
@@ -206,7 +211,8 @@ double BallRender::testPerform(int radius, bool testOne, int timeCount) {
     const std::int64_t start = clockMs_();
     const std::vector<std::uint32_t> pixels = source.pixels();
     const int sourceH = source.width() / 2;
-    std::vector<std::uint32_t> result(static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height()));
+    std::vector<std::uint32_t> result(static_cast<std::size_t>(target.width()) *
+                                      static_cast<std::size_t>(target.height()));
     const BallRect rect = target.rect();
     for (long long i = 0; i < count; ++i) {
         if (testOne)

@@ -70,8 +70,8 @@ class BallRender {
     void loadPictures();
     // The pixel at (x, y) of the target, sampling the source through `read(px, py)`.
     template <class Read>
-    std::uint32_t shade(int x, int y, double xOffset, double yOffset, const common::SimpleMatrix3D& m, double s,
-                        double cx, double cy, const Read& read) const;
+    std::uint32_t shade(int x, int y, double xOffset, double yOffset, const common::SimpleMatrix3D& m,
+                        double s, double cx, double cy, const Read& read) const;
 
     BallPictureSource pictures_;
     BallErrorSink onError_;

@@ -24,13 +24,14 @@ std::uint32_t BallTextures::blend(unsigned weight, std::uint32_t inkRgb, std::ui
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-BallBitmap BallTextures::plain(const BallBitmap* mask, std::uint32_t argb, int fallbackWidth, int fallbackHeight) {
+BallBitmap BallTextures::plain(const BallBitmap* mask, std::uint32_t argb, int fallbackWidth,
+                               int fallbackHeight) {
     if (mask && !mask->empty()) return BallBitmap(mask->width(), mask->height(), argb);
     return BallBitmap(fallbackWidth, fallbackHeight, argb);
 }
 
-BallBitmap BallTextures::numbered(const BallBitmap* mask, const BallBitmap* strip, int number, int glyphX, int glyphY,
-                                  int fallbackWidth, int fallbackHeight) {
+BallBitmap BallTextures::numbered(const BallBitmap* mask, const BallBitmap* strip, int number, int glyphX,
+                                  int glyphY, int fallbackWidth, int fallbackHeight) {
     const std::uint32_t c = colorOf(number);
     if (!mask || mask->empty()) return plain(nullptr, 0xFF000000u | c, fallbackWidth, fallbackHeight);
     BallBitmap out = *mask;

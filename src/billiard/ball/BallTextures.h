@@ -27,10 +27,11 @@ class BallTextures {
     // Ball `number` (1 to 15) coloured through the mask and its glyph laid with its top-left
     // corner at (glyphX, glyphY). Without a mask the ball is its plain colour at the fallback size;
     // without a strip (or a strip too short for the number) it has no glyph.
-    static BallBitmap numbered(const BallBitmap* mask, const BallBitmap* strip, int number, int glyphX, int glyphY,
-                               int fallbackWidth, int fallbackHeight);
+    static BallBitmap numbered(const BallBitmap* mask, const BallBitmap* strip, int number, int glyphX,
+                               int glyphY, int fallbackWidth, int fallbackHeight);
     // The mask's size filled with one colour (the fallback size without a mask).
-    static BallBitmap plain(const BallBitmap* mask, std::uint32_t argb, int fallbackWidth, int fallbackHeight);
+    static BallBitmap plain(const BallBitmap* mask, std::uint32_t argb, int fallbackWidth,
+                            int fallbackHeight);
 };
 
 }  // namespace billiard

@@ -229,8 +229,8 @@ TEST(BallRender, MissingPicturesGivePlainBallsAndErrorLines) {
 TEST(BallRender, SpeedTestTurnOfAZeroAxisIsTheIdentity) {
     SimpleMatrix3D zero = BallRender::randomTurn(0, 0);
     SimpleMatrix3D id;
-    EXPECT_EQ(std::vector<double>({zero.n11, zero.n12, zero.n13, zero.n21, zero.n22, zero.n23, zero.n31, zero.n32,
-                                   zero.n33}),
+    EXPECT_EQ(std::vector<double>(
+                  {zero.n11, zero.n12, zero.n13, zero.n21, zero.n22, zero.n23, zero.n31, zero.n32, zero.n33}),
               std::vector<double>({id.n11, id.n12, id.n13, id.n21, id.n22, id.n23, id.n31, id.n32, id.n33}));
     // Any other axis turns by 0.33 rad about itself normalised.
     SimpleMatrix3D x = BallRender::randomTurn(0.5, 0);

@@ -28,7 +28,7 @@ TEST(BallTextures, AFullWeightPixelIsTheBallColourLessOneInEachChannel) {
     };
     // floor(255 * C / 256) is C - 1 for every channel above 0; no weight gives ivory less one.
     const Case cases[] = {
-        {1, 0xFFFAD219, 0xFFEDEBD2}, {2, 0xFF4C6ACC, 0xFFEDEBD2}, {8, 0xFF3B2E23, 0xFFEDEBD2},
+        {1, 0xFFFAD219, 0xFFEDEBD2}, {2, 0xFF4C6ACC, 0xFFEDEBD2},  {8, 0xFF3B2E23, 0xFFEDEBD2},
         {9, 0xFFEDEBD2, 0xFFFAD219}, {11, 0xFFEDEBD2, 0xFFD72929}, {15, 0xFFEDEBD2, 0xFF7B271B},
     };
     for (const auto& c : cases) {
