@@ -93,7 +93,7 @@ const BallBitmap& BallRender::getBallData(int number) {
         tex = BallTextures::plain(mask, 0xFF000000u | BallTextures::IVORY, kFallbackSide, kFallbackSide);
     } else {
         // The glyph square sits in the middle of the square mask.
-        const int o = mask && strip ? (mask->width() - strip->width()) / 2 : 0;
+        const int o = mask && strip ? BallTextures::halfDown(mask->width() - strip->width()) : 0;
         tex = BallTextures::numbered(mask, strip, number, o, o, kFallbackSide, kFallbackSide);
     }
     return textures_.emplace(number, std::move(tex)).first->second;

@@ -21,6 +21,8 @@ class BallTextures {
 
     // The table colour of a ball, (number - 1) mod 8: balls 9 to 15 take the colours of 1 to 7.
     static std::uint32_t colorOf(int number);
+    // floor(v / 2), also for a glyph larger than its picture.
+    static int halfDown(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
     // Each channel floor(w * ink / 256) + floor((255 - w) * back / 256), opaque.
     static std::uint32_t blend(unsigned weight, std::uint32_t inkRgb, std::uint32_t backRgb);
 

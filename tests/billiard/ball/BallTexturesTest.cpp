@@ -46,6 +46,11 @@ TEST(BallTextures, BlendIsTheExactIntegerFormula) {
     EXPECT_EQ(BallTextures::blend(255, 0xFFFFFF, 0x000000), 0xFFFEFEFEu);
 }
 
+TEST(BallTextures, HalfDownFloors) {
+    const std::pair<int, int> cases[] = {{12, 6}, {13, 6}, {0, 0}, {-1, -1}, {-3, -2}, {-4, -2}};
+    for (auto [v, want] : cases) EXPECT_EQ(BallTextures::halfDown(v), want) << v;
+}
+
 TEST(BallTextures, ColoursRepeatEveryEightBalls) {
     for (int n = 1; n <= 7; ++n) EXPECT_EQ(BallTextures::colorOf(n), BallTextures::colorOf(n + 8)) << n;
     EXPECT_EQ(BallTextures::colorOf(8), BallTextures::BLACK);

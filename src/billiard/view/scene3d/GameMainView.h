@@ -22,7 +22,7 @@ namespace billiard {
 
 // The ball scene of the 3D view: a root container with the balls layer, and the ball views, which
 // are recycled by texture and never destroyed while it lives. Pocket drops run on the frame clock
-// it is given (the 2D layers' clock, advanced once per drawn frame).
+// it is given (the 2D layers' clock, advanced once per drawn frame); scene and clock outlive it.
 class GameMainView : public IBallViewOwner {
   public:
     struct Wiring {

@@ -58,8 +58,8 @@ const BallBitmap& View3DUtils::getBallData(int number, int renderType) {
         int gx = 0, gy = 0;
         if (mask && strip) {
             const int w = mask->width(), h = mask->height(), g = strip->width();
-            gx = (h - g) / 2 + w / 4;
-            gy = (h - g) / 2;
+            gx = BallTextures::halfDown(h - g) + w / 4;
+            gy = BallTextures::halfDown(h - g);
         }
         wrap = BallTextures::numbered(mask, strip, number, gx, gy, kFallbackW, kFallbackH);
     }
