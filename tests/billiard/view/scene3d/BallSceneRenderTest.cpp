@@ -146,6 +146,12 @@ class BallScene : public balltest::SceneFixture {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
         ASSERT_TRUE(renderer->ok());
     }
+    // Ends the ball scene before the stage it stands on, however the test leaves the scope.
+    struct ViewGuard {
+        std::unique_ptr<GameMainView>& view;
+        ~ViewGuard() { view.reset(); }
+    };
+
     GameMainView& makeOn(TableStage& t) {
         GameMainView::Wiring w;
         w.pictures = art.source();
@@ -166,6 +172,7 @@ TEST_F(BallScene, ABallCoversTheTablePicturesPixelThirtyUnitsOnOnEveryScreenType
     for (const ScreenType& s : kScreens) {
         SCOPED_TRACE(s.name);
         TableStage t(s);
+        ViewGuard guard{view};
         auto& v = makeOn(t);
         EXPECT_EQ(t.stage.camera().position.x, s.camera.x);
         EXPECT_EQ(t.stage.camera().position.y, s.camera.y);
@@ -207,6 +214,7 @@ TEST_F(BallScene, ABallCoversTheTablePicturesPixelThirtyUnitsOnOnEveryScreenType
 TEST_F(BallScene, ANeighboursShadowNeverDarkensASphere) {
     art.highlight = false;
     TableStage t(kScreens[0]);
+    ViewGuard guard{view};
     auto& v = makeOn(t);
     t.setTable(markedTable(-10, -10, 0xFF808080));
     auto a = ball(0, 200, 189), b = ball(0, 224, 189);
@@ -234,6 +242,7 @@ TEST_F(BallScene, ScreenshotsOfTheLitRackWithShadowsAndADrop) {
     for (const ScreenType& s : {kScreens[1], kScreens[2]}) {
         SCOPED_TRACE(s.name);
         TableStage t(s);
+        ViewGuard guard{view};
         const bool sharp = 1 / s.F() > 1.2;
         TextureAtlas atlas;
         ASSERT_TRUE(AtlasLoader::loadFolder(assets + "/textures/" + (sharp ? "2x" : "1x"), atlas));
