@@ -41,26 +41,34 @@ std::shared_ptr<SoundClip> decode(SDL_RWops* rw, std::string& error) {
         SDL_FreeWAV(buf);
         return nullptr;
     }
+    // SDL 2.26's resampler keeps its last block back even on a flush: feed a tail of silence
+    // and cut the output to the length the input makes.
+    const size_t inFrames = size_t(len / frameBytes);
+    const size_t wantFrames = size_t(double(inFrames) * SoundClip::kRate / wavFormat.freq + 0.5);
+    std::vector<Uint8> tail(size_t(frameBytes) * size_t(wavFormat.freq / 10 + 4096),
+                            wavFormat.format == AUDIO_U8 ? 0x80 : 0);
     std::vector<float> out;
-    bool ok = SDL_AudioStreamPut(stream, buf, int(len)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    bool ok = SDL_AudioStreamPut(stream, buf, int(len)) == 0 &&
+              SDL_AudioStreamPut(stream, tail.data(), int(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
     SDL_FreeWAV(buf);
+    // SDL_AudioStreamAvailable can report 0 while the last resampled block is still waiting, so
+    // read until SDL_AudioStreamGet itself gives nothing.
+    float chunk[4096];
     while (ok) {
-        int avail = SDL_AudioStreamAvailable(stream);
-        if (avail <= 0) break;
-        size_t at = out.size();
-        out.resize(at + size_t(avail) / sizeof(float));
-        int got = SDL_AudioStreamGet(stream, out.data() + at, avail);
+        int got = SDL_AudioStreamGet(stream, chunk, int(sizeof chunk));
         if (got < 0) {
             ok = false;
             break;
         }
-        out.resize(at + size_t(got) / sizeof(float));
+        if (got == 0) break;
+        out.insert(out.end(), chunk, chunk + size_t(got) / sizeof(float));
     }
     SDL_FreeAudioStream(stream);
     if (!ok) {
         error = std::string("conversion failed: ") + SDL_GetError();
         return nullptr;
     }
+    if (out.size() > wantFrames * SoundClip::kChannels) out.resize(wantFrames * SoundClip::kChannels);
     return SoundClip::fromFrames(std::move(out));
 }
 
