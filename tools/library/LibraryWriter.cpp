@@ -70,8 +70,8 @@ std::string manifestJson(std::vector<LibraryEntry> entries) {
     return doc.dump(1) + "\n";
 }
 
-bool buildLibrary(const std::string& packageRoot, const std::string& soundSource, const std::string& manifestPath,
-                  const LibraryOptions& options, std::string& error) {
+bool buildLibrary(const std::string& packageRoot, const std::string& soundSource,
+                  const std::string& manifestPath, const LibraryOptions& options, std::string& error) {
     const fs::path root(packageRoot);
     std::error_code ec;
     if (!fs::is_directory(root / options.picturesDir, ec)) {
@@ -90,7 +90,8 @@ bool buildLibrary(const std::string& packageRoot, const std::string& soundSource
             error = "picture " + png.filename().string() + " cannot be a class name";
             return false;
         }
-        entries.push_back({name, "picture", options.picturesDir + "/" + png.filename().string(), fs::file_size(png)});
+        entries.push_back(
+            {name, "picture", options.picturesDir + "/" + png.filename().string(), fs::file_size(png)});
     }
     fs::create_directories(root / options.soundsDir, ec);
     for (const auto& wav : filesWithExtension(soundSource, ".wav")) {
@@ -105,7 +106,8 @@ bool buildLibrary(const std::string& packageRoot, const std::string& soundSource
             error = "cannot copy " + wav.string() + ": " + ec.message();
             return false;
         }
-        entries.push_back({name, "sound", options.soundsDir + "/" + wav.filename().string(), fs::file_size(dest)});
+        entries.push_back(
+            {name, "sound", options.soundsDir + "/" + wav.filename().string(), fs::file_size(dest)});
     }
     for (const auto& e : entries) {
         if (e.bytes == 0) {

@@ -28,7 +28,7 @@ std::string manifestJson(std::vector<LibraryEntry> entries);
 // <packageRoot>/<manifestPath> listing the prefixed PNGs of <packageRoot>/<picturesDir>/ and the
 // copied sounds with their byte sizes. False, with the reason, when a folder is missing, a file
 // name cannot be a class name or a write fails.
-bool buildLibrary(const std::string& packageRoot, const std::string& soundSource, const std::string& manifestPath,
-                  const LibraryOptions& options, std::string& error);
+bool buildLibrary(const std::string& packageRoot, const std::string& soundSource,
+                  const std::string& manifestPath, const LibraryOptions& options, std::string& error);
 
 }  // namespace library

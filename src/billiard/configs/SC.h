@@ -427,7 +427,9 @@ class SC {
     // Sets the frame-rate throttle flag and sends "THROTTLE_CHANGE" (no body).
     static void setInThrottle(bool flag);
     // The facade installs how the constants send a notification; until then sends are lost.
-    static void setNotifier(std::function<void(const std::string&)> notifier) { _notifier = std::move(notifier); }
+    static void setNotifier(std::function<void(const std::string&)> notifier) {
+        _notifier = std::move(notifier);
+    }
 
     // Back to the start values (tests).
     static void resetForTests();

@@ -25,7 +25,9 @@ PcFpsCheck::Services PcFpsCheck::defaultServices() {
     };
     s.runtimeVersion = [] { return std::string(); };
     s.capabilities = [] { return FeedbackDialogMediator::capabilities; };
-    s.post = [](const std::string& url, const Fields& fields) { common::HttpUtils::callHttp(url, fields, "POST"); };
+    s.post = [](const std::string& url, const Fields& fields) {
+        common::HttpUtils::callHttp(url, fields, "POST");
+    };
     return s;
 }
 

@@ -23,7 +23,8 @@ std::shared_ptr<const AssetClass> AssetClass::picture(std::string name,
     return c;
 }
 
-std::shared_ptr<const AssetClass> AssetClass::sound(std::string name, std::shared_ptr<const platform::SoundClip> clip,
+std::shared_ptr<const AssetClass> AssetClass::sound(std::string name,
+                                                    std::shared_ptr<const platform::SoundClip> clip,
                                                     uint64_t byteSize) {
     std::shared_ptr<AssetClass> c(new AssetClass());
     c->_name = std::move(name);

@@ -21,9 +21,11 @@ class AssetClass {
   public:
     enum class Kind { Picture, Sound };
 
-    static std::shared_ptr<const AssetClass> picture(std::string name, std::shared_ptr<const platform::BitmapData> bitmap,
+    static std::shared_ptr<const AssetClass> picture(std::string name,
+                                                     std::shared_ptr<const platform::BitmapData> bitmap,
                                                      uint64_t byteSize);
-    static std::shared_ptr<const AssetClass> sound(std::string name, std::shared_ptr<const platform::SoundClip> clip,
+    static std::shared_ptr<const AssetClass> sound(std::string name,
+                                                   std::shared_ptr<const platform::SoundClip> clip,
                                                    uint64_t byteSize);
 
     const std::string& name() const { return _name; }

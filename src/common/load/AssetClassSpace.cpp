@@ -23,7 +23,8 @@ AssetClassPtr AssetClassSpace::getClassByName(const std::string& shortName) cons
     return nullptr;
 }
 
-std::shared_ptr<const platform::SoundClip> AssetClassSpace::findSound(const std::string& qualifiedName) const {
+std::shared_ptr<const platform::SoundClip> AssetClassSpace::findSound(
+    const std::string& qualifiedName) const {
     auto c = find(qualifiedName);
     return c && c->kind() == AssetClass::Kind::Sound ? c->sound() : nullptr;
 }

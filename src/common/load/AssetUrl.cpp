@@ -9,7 +9,8 @@ namespace common {
 namespace {
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -114,7 +115,8 @@ std::optional<AssetUrl::Target> AssetUrl::classify(const std::string& url, std::
 }
 
 std::optional<std::filesystem::path> AssetUrl::resolveInPackage(const std::filesystem::path& root,
-                                                                const std::string& relPath, std::string& error) {
+                                                                const std::string& relPath,
+                                                                std::string& error) {
     if (!checkPackagePath(relPath, error)) return std::nullopt;
     std::error_code ec;
     std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);

@@ -34,7 +34,8 @@ class AssetUrl {
     // The file a checked relative path names under `root`, or none when it lies outside the root
     // once links are followed.
     static std::optional<std::filesystem::path> resolveInPackage(const std::filesystem::path& root,
-                                                                 const std::string& relPath, std::string& error);
+                                                                 const std::string& relPath,
+                                                                 std::string& error);
 };
 
 }  // namespace common

@@ -73,7 +73,8 @@ struct ObjectPool::Job {
 
 ObjectPool::ObjectPool(platform::MainLoop& loop) : ObjectPool(loop, Options{}) {}
 
-ObjectPool::ObjectPool(platform::MainLoop& loop, Options options) : _loop(loop), _options(std::move(options)) {
+ObjectPool::ObjectPool(platform::MainLoop& loop, Options options)
+    : _loop(loop), _options(std::move(options)) {
     if (_options.packageFolder.empty()) _options.packageFolder = defaultPackageFolder();
     if (_options.bytesPerFrame == 0) _options.bytesPerFrame = 1;
     _hook = _loop.addHook(platform::FramePhase::Network, [this] { pump(); });
@@ -120,12 +121,14 @@ void ObjectPool::logError(const std::string& line) const {
     }
 }
 
-std::shared_ptr<ZDVLoadRequest> ObjectPool::loadByUrl(const std::string& url, ZDVLoadRequest::CompleteFunc onCompleteFunc,
+std::shared_ptr<ZDVLoadRequest> ObjectPool::loadByUrl(const std::string& url,
+                                                      ZDVLoadRequest::CompleteFunc onCompleteFunc,
                                                       ZDVLoadRequest::ProgressFunc onProgressFunc,
-                                                      ZDVLoadRequest::IoErrorFunc onIoErrorFunc, bool inLibrary) {
-    auto req = std::make_shared<ZDVLoadRequest>(url, std::string(), std::any(), inLibrary, std::move(onCompleteFunc),
-                                                ZDVLoadRequest::InitFunc(), std::move(onIoErrorFunc),
-                                                std::move(onProgressFunc), true);
+                                                      ZDVLoadRequest::IoErrorFunc onIoErrorFunc,
+                                                      bool inLibrary) {
+    auto req = std::make_shared<ZDVLoadRequest>(url, std::string(), std::any(), inLibrary,
+                                                std::move(onCompleteFunc), ZDVLoadRequest::InitFunc(),
+                                                std::move(onIoErrorFunc), std::move(onProgressFunc), true);
     load(req);
     return req;
 }
@@ -225,7 +228,8 @@ bool ObjectPool::begin(Job& job) {
 }
 
 void ObjectPool::pump() {
-    if (!_current || _current->target.kind == AssetUrl::Kind::WebPicture || _current->info.url.empty()) return;
+    if (!_current || _current->target.kind == AssetUrl::Kind::WebPicture || _current->info.url.empty())
+        return;
     size_t budget = _options.bytesPerFrame;
     if (_current->target.kind == AssetUrl::Kind::Library) {
         pumpLibrary(*_current, budget);
@@ -248,7 +252,8 @@ bool ObjectPool::openFile(Job& job, const std::string& relPath, uint64_t expectB
         return false;
     }
     if (expectBytes && size != expectBytes) {
-        error = "file has " + std::to_string(size) + " bytes, the manifest says " + std::to_string(expectBytes);
+        error =
+            "file has " + std::to_string(size) + " bytes, the manifest says " + std::to_string(expectBytes);
         return false;
     }
     if (size == 0 || size > LibraryManifest::kMaxFileBytes) {
@@ -340,7 +345,8 @@ void ObjectPool::pumpLibrary(Job& job, size_t& budget) {
     }
     const auto& entries = job.manifest.entries();
     auto leaveOut = [&](const LibraryManifest::Entry& e, const std::string& why) {
-        logError("asset library " + shown(job.info.url) + ": " + e.name + " (" + e.file + ") left out: " + why);
+        logError("asset library " + shown(job.info.url) + ": " + e.name + " (" + e.file +
+                 ") left out: " + why);
         job.failed.push_back(e.name);
     };
     while (budget > 0 && job.entry < entries.size()) {
@@ -510,7 +516,8 @@ std::string ObjectPool::poolKey(const platform::DisplayObject& obj) {
     char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : raw;
     std::free(demangled);
-    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+    for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
+        name.replace(at, 2, ".");
     return name;
 }
 
@@ -555,7 +562,8 @@ platform::DisplayObjectPtr ObjectPool::getObject(const std::string& className, b
     return obj;
 }
 
-platform::DisplayObjectPtr ObjectPool::getObjectClone(const platform::DisplayObjectPtr& obj, bool autoRelease) {
+platform::DisplayObjectPtr ObjectPool::getObjectClone(const platform::DisplayObjectPtr& obj,
+                                                      bool autoRelease) {
     if (!obj) return nullptr;
     const std::string key = poolKey(*obj);
     platform::DisplayObjectPtr copy = takeSpare(key);
@@ -597,11 +605,12 @@ void ObjectPool::addReleaseListener(const platform::DisplayObjectPtr& obj) {
     _autoReleased[obj.get()] = obj;
     std::weak_ptr<platform::DisplayObject> weak = obj;
     std::weak_ptr<bool> alive = _alive;
-    obj->addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, [this, weak, alive](platform::DisplayEvent&) {
-        auto stillAlive = alive.lock();
-        if (!stillAlive || !*stillAlive) return;
-        if (auto o = weak.lock()) releaseObj(o);
-    });
+    obj->addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE,
+                          [this, weak, alive](platform::DisplayEvent&) {
+                              auto stillAlive = alive.lock();
+                              if (!stillAlive || !*stillAlive) return;
+                              if (auto o = weak.lock()) releaseObj(o);
+                          });
 }
 
 }  // namespace common

@@ -23,8 +23,8 @@ namespace common {
 // The one loader of asset libraries and pictures, the class space their classes go into, and a
 // pool of spare display objects.
 //
-// Loads run one at a time in request order. A package file is read in pieces, a few hundred KiB
-// per frame, so progress moves and no frame waits long; a web picture comes through the HTTP
+// Loads run one at a time in request order. A package file is read in pieces, 64 KiB a frame by
+// default, so progress moves and no frame waits long; a web picture comes through the HTTP
 // client, which the main loop polls. A load that has neither completed nor failed after 30 s
 // fails, so one silent transfer cannot hold the queue.
 //
@@ -39,7 +39,7 @@ class ObjectPool {
         std::filesystem::path packageFolder;
         // Fetches web pictures; without one they fail.
         platform::HttpClient* http = nullptr;
-        size_t bytesPerFrame = 256 * 1024;
+        size_t bytesPerFrame = 64 * 1024;  // the main library takes a couple of frames
         int64_t timeoutMs = 30000;
         size_t maxDownloadBytes = 4u << 20;
         int maxPictureSide = 4096;
@@ -66,9 +66,11 @@ class ObjectPool {
     static AssetClassPtr getOrigionClassByName(const std::string& className);
 
     // A request for `url` with these callbacks (no class name, autoRelease on), handed to load.
-    std::shared_ptr<ZDVLoadRequest> loadByUrl(const std::string& url, ZDVLoadRequest::CompleteFunc onCompleteFunc = {},
+    std::shared_ptr<ZDVLoadRequest> loadByUrl(const std::string& url,
+                                              ZDVLoadRequest::CompleteFunc onCompleteFunc = {},
                                               ZDVLoadRequest::ProgressFunc onProgressFunc = {},
-                                              ZDVLoadRequest::IoErrorFunc onIoErrorFunc = {}, bool inLibrary = false);
+                                              ZDVLoadRequest::IoErrorFunc onIoErrorFunc = {},
+                                              bool inLibrary = false);
     // Serves the request at once from the pool when it names a class that yields an object;
     // otherwise queues it.
     void load(std::shared_ptr<ZDVLoadRequest> req);

@@ -16,7 +16,8 @@ class ZDVLoadRequest {
   public:
     // content: the object handed over (the library's root, the decoded picture, or a new object
     // of className); request: this record.
-    using CompleteFunc = std::function<void(const platform::DisplayObjectPtr& content, const ZDVLoadRequest& request)>;
+    using CompleteFunc =
+        std::function<void(const platform::DisplayObjectPtr& content, const ZDVLoadRequest& request)>;
     using InitFunc = std::function<void(const LoaderInfo& source, const ZDVLoadRequest& request)>;
     // Called when the load fails; there is no content.
     using IoErrorFunc = std::function<void(const ZDVLoadRequest& request)>;
@@ -25,7 +26,8 @@ class ZDVLoadRequest {
 
     explicit ZDVLoadRequest(std::string url = {}, std::string className = {}, std::any params = {},
                             bool inLibrary = true, CompleteFunc completeFunc = {}, InitFunc initFunc = {},
-                            IoErrorFunc ioErrorFunc = {}, ProgressFunc progressFunc = {}, bool autoRelease = true);
+                            IoErrorFunc ioErrorFunc = {}, ProgressFunc progressFunc = {},
+                            bool autoRelease = true);
 
     std::string url;
     // Short name of a display class: handed over instead of the file's content (inLibrary), or

@@ -5,7 +5,8 @@
 
 namespace common {
 
-FpsUtils::FpsUtils(std::shared_ptr<platform::DisplayObject> stage, platform::TimerService& timers, uint32_t timeCount)
+FpsUtils::FpsUtils(std::shared_ptr<platform::DisplayObject> stage, platform::TimerService& timers,
+                   uint32_t timeCount)
     : _stage(stage), _timers(timers), _timeCount(timeCount > 0 ? timeCount : 5) {}
 
 FpsUtils::~FpsUtils() {
@@ -28,8 +29,8 @@ void FpsUtils::start() {
             if (++_ticks >= _timeCount) finish();
         },
         static_cast<int>(_timeCount));
-    _frameListener =
-        stage->addEventListener(platform::DisplayEvent::ENTER_FRAME, [this](platform::DisplayEvent&) { onFrame(); });
+    _frameListener = stage->addEventListener(platform::DisplayEvent::ENTER_FRAME,
+                                             [this](platform::DisplayEvent&) { onFrame(); });
 }
 
 void FpsUtils::stop() {

@@ -21,7 +21,8 @@ class FpsUtils : public EventDispatcher, public std::enable_shared_from_this<Fps
 
     // Counts the frames `stage` receives (null: none) for `timeCount` one-second ticks of
     // `timers` (0: 5); times are read from the timers' clock.
-    FpsUtils(std::shared_ptr<platform::DisplayObject> stage, platform::TimerService& timers, uint32_t timeCount = 5);
+    FpsUtils(std::shared_ptr<platform::DisplayObject> stage, platform::TimerService& timers,
+             uint32_t timeCount = 5);
     ~FpsUtils() override;
 
     // Without a stage: "complete" at once and avgFps stays -1.

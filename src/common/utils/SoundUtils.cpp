@@ -47,7 +47,8 @@ size_t SoundUtils::initInnerSounds(const std::vector<std::string>& sources, bool
         const std::string className = GlobeConfigUtils::soundClassName(name);
         std::shared_ptr<const platform::SoundClip> clip = _source ? _source(className) : nullptr;
         if (!clip) {
-            logError("SoundUtils.initInnerSounds: no sound class " + className + "; " + name + " stays silent");
+            logError("SoundUtils.initInnerSounds: no sound class " + className + "; " + name +
+                     " stays silent");
             continue;
         }
         _sounds[name] = clip;

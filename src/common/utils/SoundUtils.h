@@ -23,7 +23,8 @@ namespace common {
 class SoundUtils {
   public:
     // Finds a decoded sound by qualified class name (null when no library defines it).
-    using SoundSource = std::function<std::shared_ptr<const platform::SoundClip>(const std::string& qualifiedName)>;
+    using SoundSource =
+        std::function<std::shared_ptr<const platform::SoundClip>(const std::string& qualifiedName)>;
     // Error lines; stderr when not set.
     using ErrorLog = std::function<void(const std::string&)>;
 
@@ -49,7 +50,8 @@ class SoundUtils {
     double currentVolume() const { return _currentVolume; }
 
     // Starts a new playback `startTime` ms into the sound, repeated `loops` times. An unknown
-    // name plays nothing and writes the call to the debug trace. Gives the player's channel, 0 when nothing sounds.
+    // name plays nothing and writes the call to the debug trace. Gives the player's channel, 0 when nothing
+    // sounds.
     int playSound(const std::string& name, double volume = 1, double startTime = 0, int loops = 0);
 
     bool hasSound(const std::string& name) const { return _sounds.count(name) != 0; }

@@ -49,7 +49,8 @@ std::shared_ptr<SoundClip> decode(SDL_RWops* rw, std::string& error) {
                             wavFormat.format == AUDIO_U8 ? 0x80 : 0);
     std::vector<float> out;
     bool ok = SDL_AudioStreamPut(stream, buf, int(len)) == 0 &&
-              SDL_AudioStreamPut(stream, tail.data(), int(tail.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
+              SDL_AudioStreamPut(stream, tail.data(), int(tail.size())) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
     SDL_FreeWAV(buf);
     // SDL_AudioStreamAvailable can report 0 while the last resampled block is still waiting, so
     // read until SDL_AudioStreamGet itself gives nothing.

@@ -10,7 +10,7 @@ namespace platform {
 
 // A decoded sound: interleaved stereo float samples at the mixer's rate.
 class SoundClip {
-public:
+  public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
@@ -20,7 +20,8 @@ public:
     // Decodes WAV bytes already in memory. Gives null, with the reason in `error` when given, on a
     // broken file, a sample rate outside 1000..384000 Hz or more than kMaxSeconds of sound (a
     // tiny header must not make the converter allocate without bound).
-    static std::shared_ptr<SoundClip> fromWavBytes(const uint8_t* data, size_t size, std::string* error = nullptr);
+    static std::shared_ptr<SoundClip> fromWavBytes(const uint8_t* data, size_t size,
+                                                   std::string* error = nullptr);
     static constexpr double kMaxSeconds = 600;
     // Stereo frames as they are (tests, generated sounds).
     static std::shared_ptr<SoundClip> fromFrames(std::vector<float> interleavedStereo);
@@ -29,7 +30,7 @@ public:
     size_t frames() const { return _samples.size() / kChannels; }
     double durationMs() const { return frames() * 1000.0 / kRate; }
 
-private:
+  private:
     std::vector<float> _samples;
 };
 

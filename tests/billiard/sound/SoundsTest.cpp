@@ -45,19 +45,21 @@ class SoundsTest : public ::testing::Test {
                                                  {"sound.OpTurn", 0.35f}};
     platform::SoundPlayer player;
     std::vector<std::string> asked;
-    common::SoundUtils utils{player, [this](const std::string& n) -> std::shared_ptr<const platform::SoundClip> {
-                                 asked.push_back(n);
-                                 auto it = levels.find(n);
-                                 if (it == levels.end()) return nullptr;
-                                 return platform::SoundClip::fromFrames(std::vector<float>(2 * 1000, it->second));
-                             }};
+    common::SoundUtils utils{
+        player, [this](const std::string& n) -> std::shared_ptr<const platform::SoundClip> {
+            asked.push_back(n);
+            auto it = levels.find(n);
+            if (it == levels.end()) return nullptr;
+            return platform::SoundClip::fromFrames(std::vector<float>(2 * 1000, it->second));
+        }};
 };
 
 TEST_F(SoundsTest, InitSoundsRegistersTheSevenInOrderAndTurnsMutingOff) {
     utils.setMute(true);
     Sounds::initSounds();
     EXPECT_EQ(asked, (std::vector<std::string>{"sound.BBCollision", "sound.HitCueBall", "sound.IntoPocket",
-                                               "sound.BTCLilision", "sound.StartGame", "sound.MyTurn", "sound.OpTurn"}));
+                                               "sound.BTCLilision", "sound.StartGame", "sound.MyTurn",
+                                               "sound.OpTurn"}));
     EXPECT_EQ(Sounds::soundList().front(), "BBCollision,1");
     EXPECT_EQ(Sounds::soundList().size(), 7u);
     EXPECT_EQ(utils.size(), 7u);
@@ -73,12 +75,15 @@ TEST_F(SoundsTest, EachPlayOperationPlaysItsSoundAtTheGivenVolume) {
     };
     const Case cases[] = {
         // two balls leaving a contact at 2000 and 1000 units a second
-        {"BBCollision", [] { Sounds::playBBCollision((2000.0 + 1000.0) / Sounds::BBCollisionMultiple); }, 0.20f},
+        {"BBCollision", [] { Sounds::playBBCollision((2000.0 + 1000.0) / Sounds::BBCollisionMultiple); },
+         0.20f},
         {"HitCueBall at power 30", [] { Sounds::playHitCueBall(30 / 100.0); }, 0.06f},
         {"HitCueBall at power 150", [] { Sounds::playHitCueBall(150 / 100.0); }, 0.30f},
         {"IntoPocket", [] { Sounds::playIntoPocket(); }, 0.30f},
-        {"BTCLilision at an edge", [] { Sounds::playBTCLilision(500.0 / Sounds::BLCollisionMultiple); }, 0.20f},
-        {"BTCLilision at a corner", [] { Sounds::playBTCLilision(250.0 / Sounds::BPCollisionMultiple); }, 0.10f},
+        {"BTCLilision at an edge", [] { Sounds::playBTCLilision(500.0 / Sounds::BLCollisionMultiple); },
+         0.20f},
+        {"BTCLilision at a corner", [] { Sounds::playBTCLilision(250.0 / Sounds::BPCollisionMultiple); },
+         0.10f},
         {"StartGame", [] { Sounds::playStartGame(); }, 0.15f},
         {"MyTurn", [] { Sounds::playMyTurn(); }, 0.25f},
         {"OpTurn", [] { Sounds::playOpTurn(); }, 0.35f},
@@ -97,9 +102,10 @@ TEST_F(SoundsTest, EachPlayOperationPlaysItsSoundAtTheGivenVolume) {
 TEST_F(SoundsTest, WhileMutedEverySoundIsSilentAndUnmutingAffectsTheNextOne) {
     Sounds::initSounds();
     utils.setMute(true);
-    for (auto play : {+[] { Sounds::playBBCollision(1); }, +[] { Sounds::playHitCueBall(1); },
-                      +[] { Sounds::playIntoPocket(1); }, +[] { Sounds::playBTCLilision(1); },
-                      +[] { Sounds::playStartGame(1); }, +[] { Sounds::playMyTurn(1); }, +[] { Sounds::playOpTurn(1); }})
+    for (auto play :
+         {+[] { Sounds::playBBCollision(1); }, +[] { Sounds::playHitCueBall(1); },
+          +[] { Sounds::playIntoPocket(1); }, +[] { Sounds::playBTCLilision(1); },
+          +[] { Sounds::playStartGame(1); }, +[] { Sounds::playMyTurn(1); }, +[] { Sounds::playOpTurn(1); }})
         play();
     std::vector<float> out(2 * 16);
     player.render(out.data(), 16);

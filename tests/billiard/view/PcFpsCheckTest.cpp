@@ -1,5 +1,3 @@
-#include "billiard/view/PcFpsCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/view/PcFpsCheck.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/display/Stage.h"

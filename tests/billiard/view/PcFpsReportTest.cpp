@@ -56,8 +56,9 @@ class PcFpsReport : public DialogEnv {
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // A development configuration: the "secure" prefix is plain HTTP on the loopback host.
-        std::string xml = "<lobbyServer serverPrefix=\"http://\" secureServerPrefix=\"http://\"><server addr=\"127.0.0.1:" +
-                          std::to_string(port) + "\" lang=\"en\" cdn=\"127.0.0.1\"/></lobbyServer>";
+        std::string xml =
+            "<lobbyServer serverPrefix=\"http://\" secureServerPrefix=\"http://\"><server addr=\"127.0.0.1:" +
+            std::to_string(port) + "\" lang=\"en\" cdn=\"127.0.0.1\"/></lobbyServer>";
         doc.load_string(xml.c_str());
         servers.initConfig({doc.child("lobbyServer")});
         HttpUtilsTransport::install(http);
@@ -115,7 +116,8 @@ TEST_F(PcFpsReport, ASlowLobbyPostsTheReportToTheConfiguredWebServer) {
     waitForReports(1);
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], "fpsInLobby2:10 fv=SDL 2.26.5 pv=1.24.1_160423_1 ss=" + FeedbackDialogMediator::capabilities);
+    EXPECT_EQ(received[0],
+              "fpsInLobby2:10 fv=SDL 2.26.5 pv=1.24.1_160423_1 ss=" + FeedbackDialogMediator::capabilities);
 }
 
 TEST_F(PcFpsReport, ThrottleChangesStopAndRestartTheGameMeasurement) {

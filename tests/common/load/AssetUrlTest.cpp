@@ -24,7 +24,8 @@ TEST(AssetUrl, PackagePathsAndWebPicturesAreTold) {
         {"libs/MAIN.LIB", Kind::Library, "libs/MAIN.LIB"},
         {"library/view.BallShadow.png#x", Kind::PackagePicture, "library/view.BallShadow.png"},
         {"http://127.0.0.1:8080/cues2/cue3.png", Kind::WebPicture, "http://127.0.0.1:8080/cues2/cue3.png"},
-        {"HTTPS://cdn.example/cues2/cue3.png?v=2", Kind::WebPicture, "HTTPS://cdn.example/cues2/cue3.png?v=2"},
+        {"HTTPS://cdn.example/cues2/cue3.png?v=2", Kind::WebPicture,
+         "HTTPS://cdn.example/cues2/cue3.png?v=2"},
     };
     for (const auto& c : cases) {
         std::string why;

@@ -17,9 +17,10 @@ std::string one(const std::string& cls) {
 TEST(LibraryManifest, AManifestOfPicturesAndSoundsIsRead) {
     LibraryManifest m;
     std::string why;
-    ASSERT_TRUE(LibraryManifest::parse(manifest({manifestClass("view.BallShadow", "picture", "library/view.BallShadow.png", 120),
-                                                 manifestClass("sound.HitCueBall", "sound", "sounds/HitCueBall.wav", 30)}),
-                                       m, why))
+    ASSERT_TRUE(LibraryManifest::parse(
+        manifest({manifestClass("view.BallShadow", "picture", "library/view.BallShadow.png", 120),
+                  manifestClass("sound.HitCueBall", "sound", "sounds/HitCueBall.wav", 30)}),
+        m, why))
         << why;
     ASSERT_EQ(m.entries().size(), 2u);
     EXPECT_EQ(m.entries()[0].name, "view.BallShadow");
@@ -39,7 +40,8 @@ struct Bad {
 TEST(LibraryManifest, MalformedOrUnsafeManifestsAreRefusedWithTheirReason) {
     const std::string pic = "library/a.png";
     std::vector<std::string> tooMany;
-    for (int i = 0; i < 4097; ++i) tooMany.push_back(manifestClass("view.A" + std::to_string(i), "picture", pic, 1));
+    for (int i = 0; i < 4097; ++i)
+        tooMany.push_back(manifestClass("view.A" + std::to_string(i), "picture", pic, 1));
     std::vector<std::string> tooBig;
     for (int i = 0; i < 17; ++i)
         tooBig.push_back(manifestClass("view.B" + std::to_string(i), "picture", pic, 16u << 20));
@@ -65,10 +67,13 @@ TEST(LibraryManifest, MalformedOrUnsafeManifestsAreRefusedWithTheirReason) {
         {one(manifestClass("sound.A", "sound", "sounds/a.so", 1)), ".wav"},
         {one("{\"name\":\"view.A\",\"kind\":\"picture\",\"file\":\"library/a.png\"}"), "byte size"},
         {one(manifestClass("view.A", "picture", pic, 0)), "byte size"},
-        {one("{\"name\":\"view.A\",\"kind\":\"picture\",\"file\":\"library/a.png\",\"bytes\":-4}"), "byte size"},
-        {one("{\"name\":\"view.A\",\"kind\":\"picture\",\"file\":\"library/a.png\",\"bytes\":\"4\"}"), "byte size"},
+        {one("{\"name\":\"view.A\",\"kind\":\"picture\",\"file\":\"library/a.png\",\"bytes\":-4}"),
+         "byte size"},
+        {one("{\"name\":\"view.A\",\"kind\":\"picture\",\"file\":\"library/a.png\",\"bytes\":\"4\"}"),
+         "byte size"},
         {one(manifestClass("view.A", "picture", pic, (16u << 20) + 1)), "byte size"},
-        {manifest({manifestClass("view.A", "picture", pic, 1), manifestClass("view.A", "picture", pic, 1)}), "twice"},
+        {manifest({manifestClass("view.A", "picture", pic, 1), manifestClass("view.A", "picture", pic, 1)}),
+         "twice"},
         {manifest(tooMany), "more than 4096"},
         {manifest(tooBig), "add up to more than"},
         {std::string((1u << 20) + 1, ' '), "larger than"},

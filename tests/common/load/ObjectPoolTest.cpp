@@ -29,7 +29,8 @@ class ObjectPoolTest : public ::testing::Test {
     void SetUp() override {
         common::GlobeConfigUtils::resetForTests();
         common::GlobeConfigUtils::init(false, "", "view", "sound");
-        common::GlobeConfigUtils::initMobileSet(false, 1, 14, 1.16666, "Phone600W", "Phone640", "Phone", 0, 0, 1.875);
+        common::GlobeConfigUtils::initMobileSet(false, 1, 14, 1.16666, "Phone600W", "Phone640", "Phone", 0, 0,
+                                                1.875);
         clock = std::make_shared<platform::VirtualClock>(1000);
         loop = std::make_unique<platform::MainLoop>(clock);
         opts.packageFolder = pkg.root;
@@ -179,12 +180,13 @@ TEST_F(ObjectPoolTest, RequestsLoadOneAtATimeInOrderAndAQueuedOneWaitsForTheCall
         },
         onProgress("a"));
     pool().loadByUrl(
-        "libs/b.lib", [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("complete b"); },
+        "libs/b.lib",
+        [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("complete b"); },
         onProgress("b"));
     EXPECT_EQ(pool().queued(), 1u);
     runUntil([&] { return pool().idle() && pool().queued() == 0; });
-    EXPECT_EQ(events, (std::vector<std::string>{"progress a", "complete a", "complete a returns", "progress b",
-                                                "complete b", "complete c"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"progress a", "complete a", "complete a returns",
+                                                "progress b", "complete b", "complete c"}));
 }
 
 TEST_F(ObjectPoolTest, ACompletionThatThrowsRunsTheSameRequestsFailureThenTheQueueGoesOn) {
@@ -211,9 +213,11 @@ TEST_F(ObjectPoolTest, CallbacksThatThrowElsewhereDoNotStopTheQueue) {
     library("libs/a.lib", {sound("sound.A")});
     library("libs/b.lib", {});
     auto a = std::make_shared<ZDVLoadRequest>("libs/a.lib", "", std::any(), false);
-    a->setProgressFunc([](const LoaderInfo&, const ZDVLoadRequest&, uint64_t, uint64_t) { throw std::runtime_error("p"); });
+    a->setProgressFunc(
+        [](const LoaderInfo&, const ZDVLoadRequest&, uint64_t, uint64_t) { throw std::runtime_error("p"); });
     a->setInitFunc([](const LoaderInfo&, const ZDVLoadRequest&) { throw std::runtime_error("i"); });
-    a->setCompleteFunc([&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("complete a"); });
+    a->setCompleteFunc(
+        [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("complete a"); });
     auto refused = std::make_shared<ZDVLoadRequest>("/abs.lib");
     refused->setIoErrorFunc([&](const ZDVLoadRequest&) {
         events.push_back("error abs");
@@ -250,8 +254,9 @@ TEST_F(ObjectPoolTest, AddressesOutsideThePackageFailAtOnceWithTheReasonAndTheNe
         errors.clear();
         events.clear();
         pool().loadByUrl(
-            c.url, [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("complete"); }, {},
-            [&](const ZDVLoadRequest&) { events.push_back("error"); });
+            c.url,
+            [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("complete"); },
+            {}, [&](const ZDVLoadRequest&) { events.push_back("error"); });
         EXPECT_EQ(events, std::vector<std::string>{"error"}) << c.url << ": refused inside load()";
         ASSERT_EQ(errors.size(), 1u) << c.url;
         EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
@@ -260,7 +265,8 @@ TEST_F(ObjectPoolTest, AddressesOutsideThePackageFailAtOnceWithTheReasonAndTheNe
     // a failing request without a failure callback reports nothing and holds nothing up
     pool().loadByUrl("../nope.lib");
     bool done = false;
-    pool().loadByUrl("libs/ok.lib", [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { done = true; });
+    pool().loadByUrl("libs/ok.lib",
+                     [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { done = true; });
     runUntil([&] { return done; });
     EXPECT_TRUE(done);
     EXPECT_EQ(pool().classSpace().size(), 0u);
@@ -277,8 +283,10 @@ TEST_F(ObjectPoolTest, AMalformedOrUnsafeManifestIsRefusedWithItsReasonAndDefine
     const BadLibrary cases[] = {
         {"missing", "", "no such library"},
         {"notjson", "<xml/>", "malformed library manifest: manifest is not a JSON object"},
-        {"code", manifest({good, manifestClass("view.Run", "code", "libs/run.png", 10)}), "pictures and sounds only"},
-        {"climbs", manifest({good, manifestClass("view.Up", "picture", "../up.png", 10)}), "outside the package"},
+        {"code", manifest({good, manifestClass("view.Run", "code", "libs/run.png", 10)}),
+         "pictures and sounds only"},
+        {"climbs", manifest({good, manifestClass("view.Up", "picture", "../up.png", 10)}),
+         "outside the package"},
         {"scheme", manifest({good, manifestClass("view.Web", "picture", "https://x/y.png", 10)}),
          "outside the package"},
     };
@@ -299,8 +307,9 @@ TEST_F(ObjectPoolTest, AMalformedOrUnsafeManifestIsRefusedWithItsReasonAndDefine
 }
 
 TEST_F(ObjectPoolTest, APictureOrSoundThatCannotBeUsedLeavesItsClassAbsentWithAnErrorLine) {
-    std::vector<uint8_t> hugeHeader = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                       0,    1,   0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> hugeHeader = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                       13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0, 1,
+                                       0x86, 0xa0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
     pkg.write("library/huge.png", hugeHeader);
     pkg.write("library/junk.png", "this is not a picture at all");
     pkg.write("sounds/junk.wav", "RIFF....WAVEjunk");
@@ -331,8 +340,9 @@ TEST_F(ObjectPoolTest, APictureOrSoundThatCannotBeUsedLeavesItsClassAbsentWithAn
     ASSERT_TRUE(lib);
     EXPECT_EQ(lastLoaded, lastTotal) << "progress still reaches the total";
     EXPECT_EQ(lib->classNames(), (std::vector<std::string>{"view.Good_Phone", "sound.Fine"}));
-    EXPECT_EQ(lib->failedNames(), (std::vector<std::string>{"view.Junk", "view.Huge", "view.Gone", "view.Size",
-                                                            "view.Link", "sound.Junk", "sound.Slow"}));
+    EXPECT_EQ(lib->failedNames(),
+              (std::vector<std::string>{"view.Junk", "view.Huge", "view.Gone", "view.Size", "view.Link",
+                                        "sound.Junk", "sound.Slow"}));
     struct Line {
         const char* name;
         const char* reason;
@@ -371,7 +381,8 @@ TEST_F(ObjectPoolTest, PostfixesAreTriedInOrder) {
         const char* expect;  // null: nothing found
     };
     const Case cases[] = {
-        {{"view.LoginSpr_Phone600W", "view.LoginSpr_Phone640", "view.LoginSpr_Phone"}, "view.LoginSpr_Phone600W"},
+        {{"view.LoginSpr_Phone600W", "view.LoginSpr_Phone640", "view.LoginSpr_Phone"},
+         "view.LoginSpr_Phone600W"},
         {{"view.LoginSpr_Phone640", "view.LoginSpr_Phone"}, "view.LoginSpr_Phone640"},
         {{"view.LoginSpr_Phone"}, "view.LoginSpr_Phone"},
         {{"view.LoginSpr", "view.LoginSpr_Pad", "view.LoginSpr_Phone720"}, nullptr},
@@ -416,8 +427,8 @@ class ObjectPoolObjects : public ObjectPoolTest {
   protected:
     void SetUp() override {
         ObjectPoolTest::SetUp();
-        pool().classSpace().define(
-            AssetClass::picture("view.Tip_Phone", std::make_shared<platform::BitmapData>(6, 4, 0xFF112233), 96));
+        pool().classSpace().define(AssetClass::picture(
+            "view.Tip_Phone", std::make_shared<platform::BitmapData>(6, 4, 0xFF112233), 96));
         stage->addChild(layer);
     }
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(100, 100);
@@ -517,7 +528,8 @@ TEST_F(ObjectPoolObjects, CloneGivesASpareOfTheSameClassOrANewOne) {
 
 TEST_F(ObjectPoolObjects, PoolKeysAreQualifiedClassNames) {
     EXPECT_EQ(ObjectPool::poolKey(platform::Sprite()), "platform.DisplayContainer");
-    EXPECT_EQ(ObjectPool::poolKey(Bitmap(std::make_shared<platform::BitmapData>(1, 1))), Bitmap::ANONYMOUS_CLASS);
+    EXPECT_EQ(ObjectPool::poolKey(Bitmap(std::make_shared<platform::BitmapData>(1, 1))),
+              Bitmap::ANONYMOUS_CLASS);
     auto s = std::make_shared<platform::Sprite>();
     pool().releaseObj(s);
     EXPECT_EQ(pool().spareCount("platform.DisplayContainer"), 1u);
@@ -539,7 +551,8 @@ TEST_F(ObjectPoolTest, AnInLibraryRequestHandsOverANewObjectOfItsClass) {
     library("libs/b.lib", {});
     bool failed = false;
     auto missing = std::make_shared<ZDVLoadRequest>("libs/b.lib", "Nope");
-    missing->setCompleteFunc([&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { got = nullptr; });
+    missing->setCompleteFunc(
+        [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { got = nullptr; });
     missing->setIoErrorFunc([&](const ZDVLoadRequest&) { failed = true; });
     pool().load(missing);
     runUntil([&] { return failed; });
@@ -574,7 +587,8 @@ TEST_F(ObjectPoolTest, TheMainLibraryOfTheBuildHoldsTheBallPicturesAndTheGameSou
     opts.packageFolder = ORVANTA_BUILD_ASSETS_DIR;
     opts.bytesPerFrame = 256 * 1024;
     platform::DisplayObjectPtr content;
-    pool().loadByUrl("libs/main.lib", [&](const platform::DisplayObjectPtr& c, const ZDVLoadRequest&) { content = c; });
+    pool().loadByUrl("libs/main.lib",
+                     [&](const platform::DisplayObjectPtr& c, const ZDVLoadRequest&) { content = c; });
     runUntil([&] { return content != nullptr; });
     ASSERT_TRUE(content) << (errors.empty() ? "" : errors[0]);
     EXPECT_TRUE(errors.empty()) << errors[0];
@@ -582,18 +596,20 @@ TEST_F(ObjectPoolTest, TheMainLibraryOfTheBuildHoldsTheBallPicturesAndTheGameSou
         const char* name;
         int w, h;
     };
-    for (const Pic& p : {Pic{"view.BallMask3D", 512, 256}, Pic{"view.BallMask2D", 160, 160},
-                         Pic{"view.BallNumber", 64, 960}, Pic{"view.BallShadow", 64, 64},
-                         Pic{"view.BallHighLight", 32, 32}}) {
+    for (const Pic& p :
+         {Pic{"view.BallMask3D", 512, 256}, Pic{"view.BallMask2D", 160, 160}, Pic{"view.BallNumber", 64, 960},
+          Pic{"view.BallShadow", 64, 64}, Pic{"view.BallHighLight", 32, 32}}) {
         auto c = ObjectPool::getOrigionClassByName(p.name);
         ASSERT_TRUE(c) << p.name;
         EXPECT_EQ(c->bitmapData()->width(), p.w) << p.name;
         EXPECT_EQ(c->bitmapData()->height(), p.h) << p.name;
     }
-    for (const char* s : {"BBCollision", "HitCueBall", "IntoPocket", "BTCLilision", "StartGame", "MyTurn", "OpTurn"}) {
+    for (const char* s :
+         {"BBCollision", "HitCueBall", "IntoPocket", "BTCLilision", "StartGame", "MyTurn", "OpTurn"}) {
         auto clip = pool().classSpace().findSound(std::string("sound.") + s);
         ASSERT_TRUE(clip) << s;
         EXPECT_GT(clip->frames(), 0u) << s;
     }
-    EXPECT_FALSE(pool().classSpace().has("view.loadingPad")) << "only the view.* pictures are library classes";
+    EXPECT_FALSE(pool().classSpace().has("view.loadingPad"))
+        << "only the view.* pictures are library classes";
 }

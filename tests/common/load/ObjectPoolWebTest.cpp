@@ -40,8 +40,9 @@ class PictureServer {
             res.set_content(std::string(8000, 'x'), "image/png");
         });
         server.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
-            const unsigned char h[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
-                                       0,    0x40, 0,   0, 0, 0x40, 0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+            const unsigned char h[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0,
+                                       13,   'I', 'H', 'D', 'R',  0,    0,    0x40, 0, 0, 0,
+                                       0x40, 0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
             res.set_content(std::string(reinterpret_cast<const char*>(h), sizeof h), "image/png");
         });
         server.Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
@@ -59,7 +60,9 @@ class PictureServer {
         server.stop();
         thread.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 
     httplib::Server server;
     int port = 0;
@@ -114,10 +117,8 @@ TEST_F(ObjectPoolWeb, AWebPictureDecodesToABitmapAndBadAnswersFail) {
         const char* reason;  // null: loads
     };
     const Case cases[] = {
-        {"/cues2/cue3.png", nullptr},
-        {"/missing.png", "HTTP 404"},
-        {"/text.png", "not a PNG picture"},
-        {"/big.png", "download failed"},
+        {"/cues2/cue3.png", nullptr},         {"/missing.png", "HTTP 404"},
+        {"/text.png", "not a PNG picture"},   {"/big.png", "download failed"},
         {"/huge.png", "at most 4096 a side"},
     };
     std::map<std::string, std::string> outcome;
@@ -131,7 +132,9 @@ TEST_F(ObjectPoolWeb, AWebPictureDecodesToABitmapAndBadAnswersFail) {
                 outcome[p] = "complete";
                 cue = content;
             },
-            [&, p](const LoaderInfo&, const ZDVLoadRequest&, uint64_t t, uint64_t l) { progress[p] = {t, l}; },
+            [&, p](const LoaderInfo&, const ZDVLoadRequest&, uint64_t t, uint64_t l) {
+                progress[p] = {t, l};
+            },
             [&, p](const ZDVLoadRequest&) { outcome[p] = "error"; });
     }
     serveUntil([&] { return outcome.size() == std::size(cases); });
@@ -154,8 +157,9 @@ TEST_F(ObjectPoolWeb, ALoadWithNoAnswerFailsAfter30SecondsAndTheQueueMovesOn) {
     pkg.write("libs/next.lib", manifest({}));
     std::vector<std::string> events;
     pool->loadByUrl(
-        web.url("/slow.png"), [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("late"); },
-        {}, [&](const ZDVLoadRequest&) { events.push_back("timed out"); });
+        web.url("/slow.png"),
+        [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { events.push_back("late"); }, {},
+        [&](const ZDVLoadRequest&) { events.push_back("timed out"); });
     pool->loadByUrl("libs/next.lib", [&](const platform::DisplayObjectPtr& c, const ZDVLoadRequest&) {
         events.push_back(std::dynamic_pointer_cast<common::AssetLibrary>(c) ? "next" : "?");
     });

@@ -49,8 +49,8 @@ inline std::vector<uint8_t> readAll(const std::filesystem::path& p) {
 inline std::vector<uint8_t> pngBytes(int w, int h, uint32_t argb) {
     platform::BitmapData bmp(w, h, argb);
     auto p = std::filesystem::temp_directory_path() /
-             ("orvanta-png-" + std::to_string(::getpid()) + "-" + std::to_string(w) + "x" + std::to_string(h) + "-" +
-              std::to_string(argb) + ".png");
+             ("orvanta-png-" + std::to_string(::getpid()) + "-" + std::to_string(w) + "x" +
+              std::to_string(h) + "-" + std::to_string(argb) + ".png");
     bmp.savePng(p.string());
     auto bytes = readAll(p);
     std::filesystem::remove(p);

@@ -79,7 +79,8 @@ TEST_F(SoundUtilsTest, RegistrationKeepsTheFirstEntryOfANameAndDropsEarlierSound
     asked.clear();
     utils.setMute(true);
     EXPECT_EQ(utils.initInnerSounds({"OpTurn,1", "MyTurn,1", "OpTurn,1", "OpTurn"}, false, 0.5), 2u);
-    EXPECT_EQ(asked, (std::vector<std::string>{"sound.OpTurn", "sound.MyTurn"})) << "the repeat is not looked up";
+    EXPECT_EQ(asked, (std::vector<std::string>{"sound.OpTurn", "sound.MyTurn"}))
+        << "the repeat is not looked up";
     EXPECT_FALSE(utils.hasSound("Old"));
     EXPECT_FALSE(player.hasSound("Old"));
     EXPECT_TRUE(player.hasSound("OpTurn"));
@@ -110,7 +111,8 @@ TEST_F(SoundUtilsTest, StartTimeAndLoopsReachThePlayer) {
     std::vector<float> out(2 * 8000);
     player.render(out.data(), 8000);
     // from 50 ms (2205 frames) to the end, twice: 2 x 1795 frames of sound
-    size_t sounding = static_cast<size_t>(std::count_if(out.begin(), out.end(), [](float v) { return v != 0; }));
+    size_t sounding =
+        static_cast<size_t>(std::count_if(out.begin(), out.end(), [](float v) { return v != 0; }));
     EXPECT_EQ(sounding, 2u * 2u * (4000 - 2205));
 }
 

@@ -1,11 +1,11 @@
-#include "platform/audio/SoundClip.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/audio/SoundClip.h"
 
 using namespace platform;
 
@@ -58,8 +58,9 @@ TEST(SoundClip, WavBytesDecodeWholeAtTheMixerRate) {
         size_t wantFrames;
     };
     // whole sounds: the converter's last block must not be cut off
-    const Case cases[] = {{100, 22050, 16, 1, 200},      {2000, 22050, 16, 1, 4000}, {20000, 22050, 16, 1, 40000},
-                          {44100, 44100, 16, 2, 44100},  {4410, 11025, 8, 1, 17640}, {4800, 48000, 16, 1, 4410}};
+    const Case cases[] = {{100, 22050, 16, 1, 200},     {2000, 22050, 16, 1, 4000},
+                          {20000, 22050, 16, 1, 40000}, {44100, 44100, 16, 2, 44100},
+                          {4410, 11025, 8, 1, 17640},   {4800, 48000, 16, 1, 4410}};
     for (const auto& c : cases) {
         auto bytes = wav(c.frames, c.rate, c.bits, c.channels);
         std::string why;

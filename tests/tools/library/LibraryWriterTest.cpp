@@ -17,7 +17,8 @@ class LibraryWriterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static int n = 0;
-        root = fs::temp_directory_path() / ("orvanta-lib-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        root = fs::temp_directory_path() /
+               ("orvanta-lib-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(root);
         put("pkg/library/view.BallShadow.png", "png-bytes-1");
         put("pkg/library/view.BallNumber.png", "png-bytes-22");
@@ -38,7 +39,8 @@ class LibraryWriterTest : public ::testing::Test {
         return ss.str();
     }
     bool build(std::string& error) {
-        return library::buildLibrary((root / "pkg").string(), (root / "sounds").string(), "libs/main.lib", {}, error);
+        return library::buildLibrary((root / "pkg").string(), (root / "sounds").string(), "libs/main.lib", {},
+                                     error);
     }
     fs::path root;
 };
@@ -83,8 +85,8 @@ TEST_F(LibraryWriterTest, NamesThatCannotBeClassesAndMissingFoldersStopTheBuild)
     put("sounds/Empty.wav", "");
     EXPECT_FALSE(build(error));
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
-    EXPECT_FALSE(library::buildLibrary((root / "nowhere").string(), (root / "sounds").string(), "libs/main.lib", {},
-                                       error));
+    EXPECT_FALSE(library::buildLibrary((root / "nowhere").string(), (root / "sounds").string(),
+                                       "libs/main.lib", {}, error));
     EXPECT_NE(error.find("no picture folder"), std::string::npos) << error;
 }
 
