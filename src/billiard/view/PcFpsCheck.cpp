@@ -6,6 +6,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/utils/ExternalUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "common/utils/FpsUtils.h"
@@ -85,11 +86,7 @@ void PcFpsCheck::onComplete(Test& t, const std::shared_ptr<common::FpsUtils>& sa
         const bool throttled = _services.inThrottle && _services.inThrottle();
         if (!throttled && avg > 0 && avg <= SLOW_FPS) {
             report(t.label + common::StringUtils::toText(avg));
-            if (_services.backToV1CauseSlow) {
-                _services.backToV1CauseSlow();
-            } else {
-                DebugMediator::info("backToV1CauseSlow: no host page");
-            }
+            if (_services.backToV1CauseSlow) _services.backToV1CauseSlow();
         }
         if (throttled || avg < 0) t.done = false;  // measure again later
         t.sampler.reset();

@@ -37,7 +37,7 @@ class PcFpsCheck {
         std::function<std::string()> capabilities;
         // A form POST whose answer is not read (HttpUtils::callHttp).
         std::function<void(const std::string& url, const Fields& fields)> post;
-        std::function<void()> backToV1CauseSlow;  // the host page's fall-back; none: logged
+        std::function<void()> backToV1CauseSlow;  // the host page's fall-back (ExternalUtils)
     };
     static Services defaultServices();
 

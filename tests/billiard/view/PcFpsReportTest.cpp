@@ -9,9 +9,11 @@
 #include "billiard/configs/SC.h"
 #include "billiard/controller/init/HttpUtilsTransport.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/utils/ExternalUtils.h"
 #include "dialog/DialogEnv.h"
 #include "platform/display/Stage.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sdk/RecordingHostPage.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -64,8 +66,10 @@ class PcFpsReport : public DialogEnv {
         HttpUtilsTransport::install(http);
         http.attach(*loop);
         main->fpsCheck().services().runtimeVersion = [] { return std::string("SDL 2.26.5"); };
+        ExternalUtils::setHostPage(&page);
     }
     void TearDown() override {
+        ExternalUtils::setHostPage(nullptr);
         SC::setInThrottle(false);
         http.detach();
         HttpUtilsTransport::uninstall();
@@ -108,6 +112,7 @@ class PcFpsReport : public DialogEnv {
     pugi::xml_document doc;
     ServerConfigProxy servers;
     platform::HttpClient http;
+    platform::RecordingHostPage page;
 };
 
 TEST_F(PcFpsReport, ASlowLobbyPostsTheReportToTheConfiguredWebServer) {
