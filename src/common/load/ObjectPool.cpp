@@ -188,11 +188,7 @@ bool ObjectPool::begin(Job& job) {
     job.target = *target;
     job.info.url = job.req->url;
     const uint64_t gen = job.generation;
-    job.timer = _loop.timers().setTimeout(_options.timeoutMs, [this, gen] {
-        if (!_current || _current->generation != gen) return;
-        _current->timer = 0;
-        fail("no answer within " + std::to_string(_options.timeoutMs) + " ms");
-    });
+    armTimeout(job);
     if (target->kind != AssetUrl::Kind::WebPicture) return true;  // read by pump() from the next frame on
     if (!_options.http) {
         fail("no HTTP client for web pictures");
@@ -225,6 +221,16 @@ bool ObjectPool::begin(Job& job) {
         return false;
     }
     return true;
+}
+
+void ObjectPool::armTimeout(Job& job) {
+    if (job.timer) _loop.timers().cancel(job.timer);
+    const uint64_t gen = job.generation;
+    job.timer = _loop.timers().setTimeout(_options.timeoutMs, [this, gen] {
+        if (!_current || _current->generation != gen) return;
+        _current->timer = 0;
+        fail("no answer within " + std::to_string(_options.timeoutMs) + " ms");
+    });
 }
 
 void ObjectPool::pump() {
@@ -490,6 +496,7 @@ void ObjectPool::endJob() {
 }
 
 void ObjectPool::reportProgress(Job& job) {
+    armTimeout(job);  // a load that moves is not stalled, however long it takes
     std::shared_ptr<ZDVLoadRequest> req = job.req;
     if (!req->progressFunc()) return;
     const LoaderInfo info = job.info;

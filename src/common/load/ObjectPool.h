@@ -25,7 +25,7 @@ namespace common {
 //
 // Loads run one at a time in request order. A package file is read in pieces, 64 KiB a frame by
 // default, so progress moves and no frame waits long; a web picture comes through the HTTP
-// client, which the main loop polls. A load that has neither completed nor failed after 30 s
+// client, which the main loop polls. A load that has neither completed, failed nor moved for 30 s
 // fails, so one silent transfer cannot hold the queue.
 //
 // What a library may bring is data only: the pictures and sounds its manifest lists, read from
@@ -40,7 +40,7 @@ class ObjectPool {
         // Fetches web pictures; without one they fail.
         platform::HttpClient* http = nullptr;
         size_t bytesPerFrame = 64 * 1024;  // the main library takes a couple of frames
-        int64_t timeoutMs = 30000;
+        int64_t timeoutMs = 30000;         // without progress
         size_t maxDownloadBytes = 4u << 20;
         int maxPictureSide = 4096;
         // Error lines (refused addresses and manifests, files that fail to decode, time-outs,
@@ -98,6 +98,7 @@ class ObjectPool {
 
     void startNext();
     bool begin(Job& job);
+    void armTimeout(Job& job);
     void pump();
     void pumpLibrary(Job& job, size_t& budget);
     void pumpPicture(Job& job, size_t& budget);

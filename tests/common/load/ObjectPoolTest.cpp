@@ -312,6 +312,9 @@ TEST_F(ObjectPoolTest, APictureOrSoundThatCannotBeUsedLeavesItsClassAbsentWithAn
                                        0x86, 0xa0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
     pkg.write("library/huge.png", hugeHeader);
     pkg.write("library/junk.png", "this is not a picture at all");
+    auto whole = pngBytes(32, 32, 0xFF00FF00);
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + 40);  // the header, no pixels
+    pkg.write("library/cut.png", cut);
     pkg.write("sounds/junk.wav", "RIFF....WAVEjunk");
     auto wrongRate = wavBytes(100, 1000, 1);  // 1 Hz would convert into an endless buffer
     pkg.write("sounds/slow.wav", wrongRate);
@@ -322,6 +325,7 @@ TEST_F(ObjectPoolTest, APictureOrSoundThatCannotBeUsedLeavesItsClassAbsentWithAn
     library("libs/main.lib",
             {good, manifestClass("view.Junk", "picture", "library/junk.png", 28),
              manifestClass("view.Huge", "picture", "library/huge.png", hugeHeader.size()),
+             manifestClass("view.Cut", "picture", "library/cut.png", cut.size()),
              manifestClass("view.Gone", "picture", "library/gone.png", 100),
              manifestClass("view.Size", "picture", "library/view.Good_Phone.png", 3),
              manifestClass("view.Link", "picture", "library/link.png", 1),
@@ -341,16 +345,16 @@ TEST_F(ObjectPoolTest, APictureOrSoundThatCannotBeUsedLeavesItsClassAbsentWithAn
     EXPECT_EQ(lastLoaded, lastTotal) << "progress still reaches the total";
     EXPECT_EQ(lib->classNames(), (std::vector<std::string>{"view.Good_Phone", "sound.Fine"}));
     EXPECT_EQ(lib->failedNames(),
-              (std::vector<std::string>{"view.Junk", "view.Huge", "view.Gone", "view.Size", "view.Link",
-                                        "sound.Junk", "sound.Slow"}));
+              (std::vector<std::string>{"view.Junk", "view.Huge", "view.Cut", "view.Gone", "view.Size",
+                                        "view.Link", "sound.Junk", "sound.Slow"}));
     struct Line {
         const char* name;
         const char* reason;
     };
     for (const Line& l : {Line{"view.Junk", "not a PNG"}, Line{"view.Huge", "at most 4096 a side"},
-                          Line{"view.Gone", "no such file"}, Line{"view.Size", "the manifest says 3"},
-                          Line{"view.Link", "outside the package"}, Line{"sound.Junk", "WAV"},
-                          Line{"sound.Slow", "sample rate"}}) {
+                          Line{"view.Cut", "does not decode"}, Line{"view.Gone", "no such file"},
+                          Line{"view.Size", "the manifest says 3"}, Line{"view.Link", "outside the package"},
+                          Line{"sound.Junk", "WAV"}, Line{"sound.Slow", "sample rate"}}) {
         EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
             return e.find(l.name) != std::string::npos && e.find(l.reason) != std::string::npos;
         })) << l.name;
@@ -358,6 +362,23 @@ TEST_F(ObjectPoolTest, APictureOrSoundThatCannotBeUsedLeavesItsClassAbsentWithAn
     }
     EXPECT_FALSE(pool().getObject("Junk"));
     EXPECT_TRUE(pool().getObject("Good"));
+}
+
+TEST_F(ObjectPoolTest, ALongLoadThatKeepsMovingIsNotCutByTheTimeOut) {
+    library("libs/big.lib", {sound("sound.Long", 60000)});  // 120 KB at 256 bytes a frame
+    bool done = false, failed = false;
+    pool().loadByUrl(
+        "libs/big.lib", [&](const platform::DisplayObjectPtr&, const ZDVLoadRequest&) { done = true; }, {},
+        [&](const ZDVLoadRequest&) { failed = true; });
+    int64_t ms = 0;
+    while (!done && !failed && ms < 120000) {
+        loop->advance(100, 100);  // slow frames: the whole load takes about 47 s
+        ms += 100;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(failed);
+    EXPECT_GT(ms, 30000);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(ObjectPoolTest, ALaterLibraryCannotReplaceAClassAlreadyDefined) {
