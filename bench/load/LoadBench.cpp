@@ -1,5 +1,5 @@
 // The main asset library as start-up loads it: the manifest, the ball pictures and the game
-// sounds, read a piece per frame and decoded into the class space.
+// sounds, read a chunk per frame and decoded into the class space.
 #include <benchmark/benchmark.h>
 
 #include <memory>

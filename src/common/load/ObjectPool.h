@@ -23,7 +23,7 @@ namespace common {
 // The one loader of asset libraries and pictures, the class space their classes go into, and a
 // pool of spare display objects.
 //
-// Loads run one at a time in request order. A package file is read in pieces, 64 KiB a frame by
+// Loads run one at a time in request order. A package file is read in chunks, 64 KiB a frame by
 // default, so progress moves and no frame waits long; a web picture comes through the HTTP
 // client, which the main loop polls. A load that has neither completed, failed nor moved for 30 s
 // fails, so one silent transfer cannot hold the queue.

@@ -113,7 +113,7 @@ TEST_F(ObjectPoolTest, ALibraryIsReadAcrossFramesWithProgressAndItsClassesArrive
 
     int frames = runUntil([&] { return content != nullptr; });
     ASSERT_TRUE(content) << (errors.empty() ? "" : errors.front());
-    EXPECT_GT(frames, 5) << "read in pieces, not in one frame";
+    EXPECT_GT(frames, 5) << "read in chunks, not in one frame";
     ASSERT_GE(progress.size(), 5u);
     for (size_t i = 0; i < progress.size(); ++i) {
         EXPECT_EQ(progress[i].first, expectTotal);
