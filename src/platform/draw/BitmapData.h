@@ -77,7 +77,7 @@ public:
     void drawBitmap(const BitmapData& src, const DrawMatrix& m = {}, bool smoothing = true);
 
     // PNG files keep the straight alpha exactly. Load gives false (and leaves the bitmap alone) on
-    // a missing or broken file; errors are logged.
+    // a missing, broken or oversized file (PngDecoder's cap); errors are logged.
     bool savePng(const std::string& path) const;
     bool loadPng(const std::string& path);
     static BitmapData fromPngFile(const std::string& path);
