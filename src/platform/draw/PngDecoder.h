@@ -15,6 +15,8 @@ class PngDecoder {
     // Longest side accepted (a strip may be long) and the pixels accepted in all (64 MiB decoded).
     static constexpr uint32_t MAX_SIDE = 16384;
     static constexpr uint64_t MAX_PIXELS = uint64_t(4096) * 4096;
+    // A file is read whole before it is decoded; no PNG within the pixel cap needs more.
+    static constexpr uint64_t MAX_FILE_BYTES = MAX_PIXELS * 4 + (uint64_t(8) << 20);
 
     // Straight-alpha RGBA, rows top first with no padding.
     struct Image {

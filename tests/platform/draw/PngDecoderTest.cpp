@@ -42,15 +42,19 @@ std::vector<BadPng> badPngs() {
     Bytes badDeflate = good;
     for (size_t i = 0; i < 6; ++i) badDeflate[idat + 8 + 2 + i] = 0xFF;
     png_samples::fixCrc(badDeflate, idat);
+    // a chunk after the header whose length says 1.9 GB (libpng would make room for it first)
+    Bytes hugeChunk = cut(idat);
+    hugeChunk.insert(hugeChunk.end(), {0x74, 0x45, 0x58, 0x74, 's', 'P', 'L', 'T', 'x', 0, 0x60, 0x82});
     Bytes endOnly = cut(8);
     endOnly.insert(endOnly.end(), good.begin() + std::ptrdiff_t(iend), good.end());
     return {
         {"no bytes", {}, "empty"},
         {"signature only", cut(8), "header"},
         {"wrong signature", badSignature, "header"},
-        {"cut inside the header", cut(ihdr + 12), "header"},
+        {"cut inside the header", cut(ihdr + 12), "truncated PNG: chunk IHDR"},
         {"cut after the header", cut(idat), "header"},
-        {"cut inside the pixel data", cut(idat + 12), "corrupt"},
+        {"cut inside the pixel data", cut(idat + 12), "truncated PNG: chunk IDAT"},
+        {"chunk claiming gigabytes", hugeChunk, "truncated PNG: chunk sPLT claims 1950701684 bytes"},
         {"header checksum wrong", headerChecksum, "header"},
         {"pixel data checksum wrong", dataChecksum, "corrupt"},
         {"pixel data not deflate", badDeflate, "corrupt"},
@@ -121,4 +125,17 @@ TEST(PngDecoder, CorruptTruncatedAndOversizedFilesAreRefusedWithAReason) {
         EXPECT_EQ(b.getPixel32(1, 1), 0xFF102030u);
         std::remove(path.c_str());
     }
+}
+
+// A file is read whole, so one longer than any picture within the cap could need is refused unread.
+TEST(PngDecoder, FilesLongerThanAnyCappedPictureAreRefusedUnread) {
+    const std::string path = writeTemp("long", png_samples::make(2, 2));
+    std::filesystem::resize_file(path, PngDecoder::MAX_FILE_BYTES + 1);  // sparse: costs no disk
+    PngDecoder::Image img;
+    std::string err;
+    EXPECT_FALSE(PngDecoder::decodeFile(path, img, err));
+    EXPECT_NE(err.find("unusable length"), std::string::npos) << err;
+    std::remove(path.c_str());
+    EXPECT_FALSE(PngDecoder::decodeFile(path, img, err));
+    EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
 }
