@@ -156,7 +156,8 @@ void GiveUpLocalGameCommand::execute(const platform::mvc::Notification& note) {
     auto& ss = StartServices::current();
     const std::string roomType = game->currEnterGameVo().roomTypeStr();
     const auto tools = game->localGameAimTools();
-    const std::string toolText = std::to_string(tools[0]) + "," + std::to_string(tools[1]) + "," + std::to_string(tools[2]);
+    const std::string toolText =
+        std::to_string(tools[0]) + "," + std::to_string(tools[1]) + "," + std::to_string(tools[2]);
     auto rec = std::make_shared<SyncDatasVo>();
     if (ss.isLocalMulitRoom(roomType)) {
         auto* normal = NormalGameDataProxy::proxy();
