@@ -6,6 +6,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/view/fui/AbstractOptionsButton.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/fui/utils/ImagePool.h"
@@ -60,9 +61,7 @@ CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared, Env env)
     _strip = common::ImagePool::getImageByTextureName("imgCueVelo0000");
     _strip->setY(static_cast<float>(ROW_VELO) * sb);
 
-    _changeCueBt = std::make_shared<platform::Button>();
-    _changeCueBt->setDefaultSkin(common::ImagePool::getImageByTextureName("btChangeCueNormal0000"));
-    _changeCueBt->setDownSkin(common::ImagePool::getImageByTextureName("btChangeCueDown0000"));
+    _changeCueBt = std::make_shared<AbstractOptionsButton>("ChangeCue");
     _changeCueBt->setY(static_cast<float>(pad ? ROW_CHANGE_CUE_PAD : ROW_CHANGE_CUE_PHONE) * sb);
 
     // The power slot: the cue hangs from (width / 2, 5), as long as the slot, and shows only
@@ -85,14 +84,19 @@ CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared, Env env)
 
     // The spin button: the small ball with its point on the ball's centre, 44 units wide.
     auto spinSkin = std::make_shared<platform::Sprite>();
+    auto spinPicture = std::make_shared<platform::Sprite>();
     auto ball = common::ImagePool::getImageByTextureName("imgCueAngleBallSmall");
     auto point = common::ImagePool::getImageByTextureName("imgCueAnglePoint");
     point->setPosition(47 - texW(*point, 0) / 2, 38 - texH(*point, 0) / 2);
-    spinSkin->addChild(ball);
-    spinSkin->addChild(point);
-    spinSkin->setScale(static_cast<float>(SPIN_BUTTON_WIDTH) / texW(*ball, 94));
-    _spinBt = std::make_shared<platform::Button>();
-    _spinBt->setDefaultSkin(spinSkin);
+    spinPicture->addChild(ball);
+    spinPicture->addChild(point);
+    spinPicture->setScale(static_cast<float>(SPIN_BUTTON_WIDTH) / texW(*ball, 94));
+    spinSkin->addChild(spinPicture);
+    // A push button of its own skin, which the theme's button style leaves alone.
+    auto spinBt = std::make_shared<platform::ToggleButton>();
+    spinBt->isToggle = false;
+    spinBt->setDefaultSkin(spinSkin);
+    _spinBt = spinBt;
     _spinBt->setY(static_cast<float>(pad ? ROW_SPIN_PAD : ROW_SPIN_PHONE) * sb);
 
     for (platform::DisplayObject* c : std::vector<platform::DisplayObject*>{
