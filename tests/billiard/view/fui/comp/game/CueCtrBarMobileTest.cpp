@@ -29,6 +29,10 @@ struct MobileBars {
         left->setCueType("cue0");
         right->setCueType("cue0");
     }
+    ~MobileBars() {
+        left->removeFromParent();
+        right->removeFromParent();
+    }
     AbstractCueCtrBar::Env barEnv() {
         AbstractCueCtrBar::Env e;
         e.setCueCtrBarFirstTouchId = [this](int id) { firstTouchIds.push_back(id); };
