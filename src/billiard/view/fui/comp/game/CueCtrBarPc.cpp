@@ -116,12 +116,27 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     _mobileCtrBt->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onMobileCtrToggled(); });
     _modeBt->setSelected(ringChoice());
     _modeBt->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onModeToggled(); });
+    // Off the stage, the bar lets go of the stage's touches and keys before the stage can go.
+    addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, [this](platform::DisplayEvent& e) {
+        if (e.target() == this) releaseStage(true);
+    });
     placeCue(0);
 }
 
 CueCtrBarPc::~CueCtrBarPc() {
-    watchStage(false);
+    releaseStage(false);
     listenKeys(false);
+}
+
+void CueCtrBarPc::releaseStage(bool stageAlive) {
+    // A stage the bar no longer stands on may be gone already, unless it has just let the bar go.
+    if (_watched && (stageAlive || stage() == _watched)) _watched->removeEventListener(_watchId);
+    _watched = nullptr;
+    if (_keyStage && (stageAlive || stage() == _keyStage)) {
+        _keyStage->removeEventListener(_keyDownId);
+        _keyStage->removeEventListener(_keyUpId);
+    }
+    _keyStage = nullptr;
 }
 
 void CueCtrBarPc::placeCue(int power) {
@@ -192,11 +207,11 @@ void CueCtrBarPc::listenKeys(bool on) {
         if (_env.removeKeyListener) _env.removeKeyListener(_keyHandle);
         _keyHandle = 0;
     }
-    if (_keyStage) {
+    if (_keyStage && stage() == _keyStage) {
         _keyStage->removeEventListener(_keyDownId);
         _keyStage->removeEventListener(_keyUpId);
-        _keyStage = nullptr;
     }
+    _keyStage = nullptr;
 }
 
 void CueCtrBarPc::onKey(uint32_t keyCode, bool down) {
@@ -217,7 +232,7 @@ void CueCtrBarPc::watchStage(bool on) {
         });
         return;
     }
-    if (_watched) _watched->removeEventListener(_watchId);
+    if (_watched && stage() == _watched) _watched->removeEventListener(_watchId);
     _watched = nullptr;
 }
 

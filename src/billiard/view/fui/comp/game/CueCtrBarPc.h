@@ -66,6 +66,8 @@ class CueCtrBarPc : public AbstractCueCtrBar {
     void secondTouchMoved(const platform::Touch& t);
     void turnAim(double angle);
     void watchStage(bool on);
+    // Lets go of the stage's touch and key listeners.
+    void releaseStage(bool stageAlive);
     void listenKeys(bool on);
     void finishDrag(bool cancelled);
 
