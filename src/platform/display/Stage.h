@@ -34,7 +34,7 @@ class Stage : public DisplayContainer {
     // The mouse moving with no button down.
     void hover(float x, float y, int64_t tMs = 0);
     // Ends every touch (focus lost, app sent to the background) at its last place; the ends
-    // are marked cancelled.
+    // carry Touch::cancelled.
     void cancelTouches(int64_t tMs = 0);
     size_t activeTouches() const { return _touches.size(); }
     bool multitouchEnabled = true;

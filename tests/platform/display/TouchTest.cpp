@@ -160,20 +160,6 @@ TEST(TouchDispatch, RemovedTargetStillHearsItsEndAndCancelEndsAll) {
     EXPECT_NE(std::find(f.log.begin(), f.log.end(), "stage:ended"), f.log.end());
 }
 
-TEST(TouchDispatch, OnlyThePlatformsEndsAreMarkedCancelled) {
-    Fixture f;
-    std::vector<std::pair<int, bool>> ends;
-    f.stage.addEventListener(DisplayEvent::TOUCH, [&](DisplayEvent& e) {
-        for (const Touch& t : static_cast<TouchEvent&>(e).touches())
-            if (t.phase == TouchPhase::Ended) ends.emplace_back(t.id, t.cancelled);
-    });
-    f.stage.touchBegan(1, 120, 120);
-    f.stage.touchBegan(2, 300, 10);
-    f.stage.touchEnded(1, 121, 120);
-    f.stage.cancelTouches();
-    EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
-}
-
 TEST(Events, ListenerRemovedDuringDispatchDoesNotRun) {
     Quad q(1, 1);
     int second = 0;

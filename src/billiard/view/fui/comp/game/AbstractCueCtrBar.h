@@ -27,12 +27,6 @@ namespace billiard {
 class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
   public:
     using CueSprite = std::shared_ptr<platform::Sprite>;
-    // A key of the main 2D layer's stage went down or up.
-    using KeyHandler = std::function<void(uint32_t keyCode, bool down)>;
-    // The main 2D layer's stage dispatches its keys as these events, the key code (uint32_t) as
-    // the data, unless Env says otherwise.
-    static constexpr const char* KEY_DOWN_EVENT = "keyDown";
-    static constexpr const char* KEY_UP_EVENT = "keyUp";
     // Fine turn of the strip: radians per screen pixel (GameStartUtils::updateCueVelo's zoom 1).
     static constexpr double STRIP_RAD_PER_PIXEL = 0.001;
 
@@ -58,10 +52,6 @@ class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
         // Dialog openers; none: DialogUtils.
         std::function<void()> showCueAngleDialog;
         std::function<void()> showCueoiceDialog;
-        // Keys of the main 2D layer's stage: subscribe (returns a handle) and unsubscribe; none:
-        // KEY_DOWN_EVENT / KEY_UP_EVENT on the bar's stage.
-        std::function<uint64_t(KeyHandler)> addKeyListener;
-        std::function<void(uint64_t)> removeKeyListener;
     };
 
     ~AbstractCueCtrBar() override;

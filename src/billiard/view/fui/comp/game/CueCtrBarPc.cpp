@@ -10,6 +10,7 @@
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 
 namespace billiard {
@@ -21,12 +22,6 @@ using F = VarevedGameFacade;
 namespace {
 constexpr float kCueLength = 480;
 constexpr float kHalfTurn = std::numbers::pi_v<float> / 2;
-
-std::optional<uint32_t> keyCodeOf(const std::any& data) {
-    if (const auto* k = std::any_cast<uint32_t>(&data)) return *k;
-    if (const auto* k = std::any_cast<int>(&data); k && *k >= 0) return static_cast<uint32_t>(*k);
-    return std::nullopt;
-}
 }  // namespace
 
 CueCtrBarPc::CueCtrBarPc() : CueCtrBarPc(Env{}) {}
@@ -187,25 +182,18 @@ void CueCtrBarPc::removeEvts() {
 
 void CueCtrBarPc::listenKeys(bool on) {
     if (on) {
-        if (_keyHandle || _keyStage) return;
-        if (_env.addKeyListener) {
-            _keyHandle = _env.addKeyListener([this](uint32_t code, bool down) { onKey(code, down); });
-            return;
-        }
+        // The keys of the main 2D layer's stage, the one the bar stands on.
+        if (_keyStage) return;
         platform::DisplayObject* st = stage();
         if (!st) return;
         _keyStage = st;
-        _keyDownId = st->addEventListener(KEY_DOWN_EVENT, [this](platform::DisplayEvent& e) {
-            if (auto k = keyCodeOf(e.data())) onKey(*k, true);
+        _keyDownId = st->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::DisplayEvent& e) {
+            if (auto* k = dynamic_cast<platform::KeyboardEvent*>(&e)) onKey(k->keyCode(), true);
         });
-        _keyUpId = st->addEventListener(KEY_UP_EVENT, [this](platform::DisplayEvent& e) {
-            if (auto k = keyCodeOf(e.data())) onKey(*k, false);
+        _keyUpId = st->addEventListener(platform::KeyboardEvent::KEY_UP, [this](platform::DisplayEvent& e) {
+            if (auto* k = dynamic_cast<platform::KeyboardEvent*>(&e)) onKey(k->keyCode(), false);
         });
         return;
-    }
-    if (_keyHandle) {
-        if (_env.removeKeyListener) _env.removeKeyListener(_keyHandle);
-        _keyHandle = 0;
     }
     if (_keyStage && stage() == _keyStage) {
         _keyStage->removeEventListener(_keyDownId);

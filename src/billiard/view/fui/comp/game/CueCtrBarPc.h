@@ -87,7 +87,6 @@ class CueCtrBarPc : public AbstractCueCtrBar {
 
     platform::DisplayObject* _watched = nullptr;  // the stage watched during a drag
     platform::DisplayObject::ListenerId _watchId = 0;
-    uint64_t _keyHandle = 0;
     platform::DisplayObject* _keyStage = nullptr;
     platform::DisplayObject::ListenerId _keyDownId = 0, _keyUpId = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "BarsEnv.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
+#include "platform/display/KeyboardEvent.h"
 
 using namespace billiard;
 using bars_test::BarsEnv;
@@ -33,24 +34,21 @@ struct PcBar {
             ++mobileCtrStores;
         };
         e.setCueCtrBarFirstTouchId = [this](int id) { firstTouchIds.push_back(id); };
-        e.addKeyListener = [this](AbstractCueCtrBar::KeyHandler h) {
-            keys[++lastKey] = std::move(h);
-            return lastKey;
-        };
-        e.removeKeyListener = [this](uint64_t id) { keys.erase(id); };
         bar = std::make_shared<CueCtrBarPc>(e);
         env.stage->addChild(bar);
         bar->setCueType("cue0");
     }
-    // The bar goes before the key table and the stage it calls into.
+    // The bar goes before what it calls into.
     ~PcBar() {
         bar->removeFromParent();
         bar.reset();
     }
+    // A key of the stage the bar stands on.
     void key(uint32_t code, bool down) {
-        auto copy = keys;
-        for (auto& [id, h] : copy) h(code, down);
+        platform::KeyboardEvent e(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP, code);
+        env.stage->dispatchEvent(e);
     }
+    bool keysHeard() const { return env.stage->hasEventListener(platform::KeyboardEvent::KEY_DOWN); }
     // Global points of a control's middle and of a point given in the bar's own units.
     platform::Point2D at(const platform::DisplayObject& o) const { return BarsEnv::centreOf(o); }
     platform::Point2D inBar(float x, float y) const { return bar->localToGlobal({x, y}); }
@@ -62,8 +60,6 @@ struct PcBar {
     int ringStores = 0, mobileCtrStores = 0, picturesMade = 0;
     std::vector<double> veloTurns;
     std::vector<int> firstTouchIds;
-    std::map<uint64_t, AbstractCueCtrBar::KeyHandler> keys;
-    uint64_t lastKey = 0;
 };
 
 }  // namespace
@@ -216,7 +212,9 @@ TEST(CueCtrBarPc, CtrlDragSetsSpinFromItsFirstMove) {
     b.bar->removeEvts();
     EXPECT_FALSE(b.bar->ctrlDown());
     EXPECT_FALSE(b.bar->ctrlReference().has_value());
-    EXPECT_TRUE(b.keys.empty());
+    EXPECT_FALSE(b.keysHeard());
+    b.key(CueCtrBarPc::KEY_CONTROL, true);
+    EXPECT_FALSE(b.bar->ctrlDown());
 }
 
 TEST(CueCtrBarPc, SecondTouchSpinsInTheUpperHalfAndNeverShoots) {
@@ -295,10 +293,11 @@ TEST(CueCtrBarPc, EnablingTwiceIsEnablingOnce) {
     b.env.stage->touchMoved(0, static_cast<float>(p.x + 30 * b.env.s), p.y);
     b.env.stage->touchEnded(0, static_cast<float>(p.x + 30 * b.env.s), p.y);
     EXPECT_EQ(b.env.probe->countOf(F::START_HITTING_BALL), 1u);
-    EXPECT_EQ(b.keys.size(), 1u);
+    b.key(CueCtrBarPc::KEY_CONTROL, true);
+    EXPECT_TRUE(b.bar->ctrlDown());
     b.bar->removeEvts();
     b.bar->removeEvts();
-    EXPECT_TRUE(b.keys.empty());
+    EXPECT_FALSE(b.keysHeard());
 }
 
 TEST(CueCtrBarPc, CueTypeKeepsThePictureOfTheCueShown) {
