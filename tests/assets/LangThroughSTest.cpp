@@ -1,8 +1,7 @@
-#include "AssetFiles.h"
-#include "LangTables.h"
-
 #include <gtest/gtest.h>
 
+#include "AssetFiles.h"
+#include "LangTables.h"
 #include "billiard/configs/S.h"
 #include "common/utils/LangXmlUtils.h"
 #include "common/utils/StringUtils.h"
@@ -13,7 +12,7 @@ using billiard::S;
 namespace {
 
 class LangThroughS : public ::testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         S::clearForTests();
         ASSERT_TRUE(common::LangXmlUtils::initLangCfg(readFile(xmlDir() + GetParam())));
@@ -73,5 +72,6 @@ TEST_P(LangThroughS, FilledTextsShowNoMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LangThroughS, ::testing::Values("lang_en.xml", "lang_zh-CN.xml"),
                          [](const auto& info) {
-                             return std::string(info.param) == "lang_en.xml" ? std::string("en") : std::string("zhCN");
+                             return std::string(info.param) == "lang_en.xml" ? std::string("en")
+                                                                             : std::string("zhCN");
                          });

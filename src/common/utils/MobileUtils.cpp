@@ -17,7 +17,9 @@ MobileUtils::CheckInternetFn& checkInternetImpl() {
 }
 }  // namespace
 
-void MobileUtils::setCheckInternet(CheckInternetFn fn) { checkInternetImpl() = std::move(fn); }
+void MobileUtils::setCheckInternet(CheckInternetFn fn) {
+    checkInternetImpl() = std::move(fn);
+}
 
 void MobileUtils::checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut) {
     if (auto& fn = checkInternetImpl()) {

@@ -53,7 +53,9 @@ class SpinDialog : public DialogEnv {
         platform::Point2D c = a->ballCentre();
         return a->localToGlobal({static_cast<float>(c.x + dx), static_cast<float>(c.y + dy)});
     }
-    const Vector2D& lastSpin() { return std::any_cast<const Vector2D&>(notes->bodies[lastIndex(F::UPDATE_GUIDE_ANGLE)]); }
+    const Vector2D& lastSpin() {
+        return std::any_cast<const Vector2D&>(notes->bodies[lastIndex(F::UPDATE_GUIDE_ANGLE)]);
+    }
     size_t lastIndex(const std::string& n) {
         for (size_t i = notes->seen.size(); i-- > 0;)
             if (notes->seen[i] == n) return i;

@@ -73,7 +73,8 @@ void AbstractCueCtrBar::reportFirstTouch(int touchId) {
     }
     auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME);
     if (!table) return;
-    if (auto* input = dynamic_cast<ICueCtrBarInput*>(table->gameTop())) input->setCueCtrBarFirstTouchId(touchId);
+    if (auto* input = dynamic_cast<ICueCtrBarInput*>(table->gameTop()))
+        input->setCueCtrBarFirstTouchId(touchId);
 }
 
 bool AbstractCueCtrBar::ringChoice() {
@@ -86,7 +87,8 @@ bool AbstractCueCtrBar::usable(const platform::Touch& t) const {
     if (!std::isfinite(t.globalX) || !std::isfinite(t.globalY)) return false;
     auto* st = const_cast<AbstractCueCtrBar*>(this)->stage();
     if (!st) return true;
-    return t.globalX >= 0 && t.globalY >= 0 && t.globalX <= st->stageWidth() && t.globalY <= st->stageHeight();
+    return t.globalX >= 0 && t.globalY >= 0 && t.globalX <= st->stageWidth() &&
+           t.globalY <= st->stageHeight();
 }
 
 void AbstractCueCtrBar::listenForTurn(platform::DisplayObject& target, const std::string& type,
@@ -182,8 +184,8 @@ void AbstractCueCtrBar::buildBallList() {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY || b->number() == 0) continue;
         if (closed) {
             const bool own = game->getCurrPlayerBallType() == uitls::BallUtils::get8BallType(b.get());
-            const bool black = b->number() == 8 &&
-                               game->getInPocketBallsLenght(static_cast<int>(game->currPlayer())) >= 7;
+            const bool black =
+                b->number() == 8 && game->getInPocketBallsLenght(static_cast<int>(game->currPlayer())) >= 7;
             if (!own && !black) continue;
         } else if (b->number() == 8 && !listsBlackOnOpenTable()) {
             continue;
@@ -230,8 +232,10 @@ void AbstractCueCtrBar::turnToBall(int step) {
 // --- enabling ---
 
 void AbstractCueCtrBar::enableCommon() {
-    listenForTurn(*_leftBt, platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { turnToBall(-1); });
-    listenForTurn(*_rightBt, platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { turnToBall(1); });
+    listenForTurn(*_leftBt, platform::UIControl::TRIGGERED,
+                  [this](platform::DisplayEvent&) { turnToBall(-1); });
+    listenForTurn(*_rightBt, platform::UIControl::TRIGGERED,
+                  [this](platform::DisplayEvent&) { turnToBall(1); });
     _modeBt->setSelected(ringChoice());
 }
 

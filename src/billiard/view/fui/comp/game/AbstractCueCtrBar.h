@@ -145,7 +145,8 @@ class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
     CueSprite _cueSpr;
     // Listeners that live from addEvts to removeEvts.
     std::vector<std::pair<platform::DisplayObject*, platform::DisplayObject::ListenerId>> _turnListeners;
-    void listenForTurn(platform::DisplayObject& target, const std::string& type, platform::DisplayObject::Listener fn);
+    void listenForTurn(platform::DisplayObject& target, const std::string& type,
+                       platform::DisplayObject::Listener fn);
 };
 
 }  // namespace billiard

@@ -160,9 +160,10 @@ void AngleView::setCuePer(int per) {
 
 void AngleView::addEvent() {
     if (_touchListener) return;
-    _touchListener = _touchArea->addEventListener(platform::DisplayEvent::TOUCH, [this](platform::DisplayEvent& e) {
-        if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) onTouch(*t);
-    });
+    _touchListener =
+        _touchArea->addEventListener(platform::DisplayEvent::TOUCH, [this](platform::DisplayEvent& e) {
+            if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) onTouch(*t);
+        });
 }
 
 void AngleView::removeEvent() {
@@ -243,7 +244,8 @@ void AngleView::onTouch(platform::TouchEvent& e) {
     if (!t || t->phase == platform::TouchPhase::Hover || t->phase == platform::TouchPhase::Stationary) return;
     if (!std::isfinite(t->globalX) || !std::isfinite(t->globalY)) return;
     if (_reach <= 0) {
-        if (t->phase == platform::TouchPhase::Began) send(VarevedGameFacade::SHOW_TOP_TIPS, TopTipsVo(S::toptipsNotSpin()));
+        if (t->phase == platform::TouchPhase::Began)
+            send(VarevedGameFacade::SHOW_TOP_TIPS, TopTipsVo(S::toptipsNotSpin()));
         return;
     }
     const bool pc = _env.isPcVer ? _env.isPcVer() : CC::IS_PC_VER();

@@ -6,9 +6,9 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
-#include "billiard/view/fui/AbstractOptionsButton.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/view/fui/AbstractOptionsButton.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/display/Quad.h"
@@ -29,10 +29,12 @@ float texH(const platform::Image& i, float fallback) {
 }
 }  // namespace
 
-CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared) : CueCtrBarMobile(std::move(shared), Env{}) {}
+CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared)
+    : CueCtrBarMobile(std::move(shared), Env{}) {}
 
 CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared, Env env)
-    : AbstractCueCtrBar(std::move(env)), _shared(shared ? std::move(shared) : std::make_shared<SharedFlags>()) {
+    : AbstractCueCtrBar(std::move(env)),
+      _shared(shared ? std::move(shared) : std::make_shared<SharedFlags>()) {
     _b = ScreenUtils::isPad() ? 1 : 1.2;
     const bool pad = ScreenUtils::isPad();
     const float sb = static_cast<float>(_s * _b);
@@ -99,9 +101,9 @@ CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared, Env env)
     _spinBt = spinBt;
     _spinBt->setY(static_cast<float>(pad ? ROW_SPIN_PAD : ROW_SPIN_PHONE) * sb);
 
-    for (platform::DisplayObject* c : std::vector<platform::DisplayObject*>{
-             _leftBt.get(), _rightBt.get(), _modeBt.get(), _strip.get(), _changeCueBt.get(), _slot.get(),
-             _spinBt.get()}) {
+    for (platform::DisplayObject* c :
+         std::vector<platform::DisplayObject*>{_leftBt.get(), _rightBt.get(), _modeBt.get(), _strip.get(),
+                                               _changeCueBt.get(), _slot.get(), _spinBt.get()}) {
         c->setScale(sb);
     }
     if (!pad) _strip->setScaleY(sb * static_cast<float>(PHONE_VELO_SCALE));
@@ -118,9 +120,9 @@ CueCtrBarMobile::CueCtrBarMobile(std::shared_ptr<SharedFlags> shared, Env env)
 
 void CueCtrBarMobile::placeColumn() {
     const float x = static_cast<float>((_right ? 7 : 1) * _s);
-    for (platform::DisplayObject* c : std::vector<platform::DisplayObject*>{
-             _leftBt.get(), _rightBt.get(), _modeBt.get(), _strip.get(), _changeCueBt.get(), _slot.get(),
-             _spinBt.get()}) {
+    for (platform::DisplayObject* c :
+         std::vector<platform::DisplayObject*>{_leftBt.get(), _rightBt.get(), _modeBt.get(), _strip.get(),
+                                               _changeCueBt.get(), _slot.get(), _spinBt.get()}) {
         c->setX(x);
     }
 }
@@ -150,7 +152,8 @@ void CueCtrBarMobile::addEvts() {
     listenForTurn(*_strip, platform::DisplayEvent::TOUCH, [this](platform::DisplayEvent& e) {
         if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) onStripTouch(*t);
     });
-    listenForTurn(*_modeBt, platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onModeToggled(); });
+    listenForTurn(*_modeBt, platform::UIControl::TRIGGERED,
+                  [this](platform::DisplayEvent&) { onModeToggled(); });
     listenForTurn(*_changeCueBt, platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) {
         if (_env.showCueoiceDialog) {
             _env.showCueoiceDialog();

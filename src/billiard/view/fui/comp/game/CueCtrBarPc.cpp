@@ -103,14 +103,17 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     addChild(_blocker);
 
     // The two toggles answer from creation on, enabled or not.
-    const bool touchOn = _env.usetUseMobileCtr ? _env.usetUseMobileCtr()
-                                               : (ConfigProxy::proxy() ? ConfigProxy::proxy()->usetUseMobileCtr()
-                                                                       : !CC::IS_PC_VER());
+    const bool touchOn =
+        _env.usetUseMobileCtr
+            ? _env.usetUseMobileCtr()
+            : (ConfigProxy::proxy() ? ConfigProxy::proxy()->usetUseMobileCtr() : !CC::IS_PC_VER());
     _mobileCtrBt->setSelected(touchOn);
     _blocker->setVisible(!touchOn);
-    _mobileCtrBt->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onMobileCtrToggled(); });
+    _mobileCtrBt->addEventListener(platform::UIControl::TRIGGERED,
+                                   [this](platform::DisplayEvent&) { onMobileCtrToggled(); });
     _modeBt->setSelected(ringChoice());
-    _modeBt->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onModeToggled(); });
+    _modeBt->addEventListener(platform::UIControl::TRIGGERED,
+                              [this](platform::DisplayEvent&) { onModeToggled(); });
     // Off the stage, the bar lets go of the stage's touches and keys before the stage can go.
     addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, [this](platform::DisplayEvent& e) {
         if (e.target() == this) releaseStage(true);
@@ -187,9 +190,10 @@ void CueCtrBarPc::listenKeys(bool on) {
         platform::DisplayObject* st = stage();
         if (!st) return;
         _keyStage = st;
-        _keyDownId = st->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::DisplayEvent& e) {
-            if (auto* k = dynamic_cast<platform::KeyboardEvent*>(&e)) onKey(k->keyCode(), true);
-        });
+        _keyDownId =
+            st->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::DisplayEvent& e) {
+                if (auto* k = dynamic_cast<platform::KeyboardEvent*>(&e)) onKey(k->keyCode(), true);
+            });
         _keyUpId = st->addEventListener(platform::KeyboardEvent::KEY_UP, [this](platform::DisplayEvent& e) {
             if (auto* k = dynamic_cast<platform::KeyboardEvent*>(&e)) onKey(k->keyCode(), false);
         });
@@ -215,9 +219,10 @@ void CueCtrBarPc::watchStage(bool on) {
         if (_watched) return;
         _watched = stage();
         if (!_watched) return;
-        _watchId = _watched->addEventListener(platform::DisplayEvent::TOUCH, [this](platform::DisplayEvent& e) {
-            if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) onStageTouch(*t);
-        });
+        _watchId =
+            _watched->addEventListener(platform::DisplayEvent::TOUCH, [this](platform::DisplayEvent& e) {
+                if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) onStageTouch(*t);
+            });
         return;
     }
     if (_watched && stage() == _watched) _watched->removeEventListener(_watchId);
@@ -284,7 +289,8 @@ void CueCtrBarPc::handleTouch(const platform::Touch& t) {
         }
         if (t.phase == platform::TouchPhase::Moved && _pressed && usable(t)) secondTouchMoved(t);
     }
-    if (_ctrlDown && (t.phase == platform::TouchPhase::Moved || t.phase == platform::TouchPhase::Hover) && usable(t))
+    if (_ctrlDown && (t.phase == platform::TouchPhase::Moved || t.phase == platform::TouchPhase::Hover) &&
+        usable(t))
         ctrlSpin(t);
 }
 

@@ -16,7 +16,8 @@ namespace {
 // A selector on the stage of a PC or touch screen, counting its change events and its dialog
 // openings.
 struct Selector {
-    Selector(bool big, bool pc, AngleView::Env e = {}) : env(pc ? BarsEnv::Screen::Pc : BarsEnv::Screen::Phone) {
+    Selector(bool big, bool pc, AngleView::Env e = {})
+        : env(pc ? BarsEnv::Screen::Pc : BarsEnv::Screen::Phone) {
         e.showCueAngleDialog = [this] { ++dialogs; };
         if (!e.logError) e.logError = [this](const std::string& l) { errors.push_back(l); };
         view = std::make_shared<AngleView>(true, big, e);
@@ -46,7 +47,9 @@ struct Selector {
 // Alpha of a pixel of an image's texture.
 int alphaAt(const platform::Image& img, int x, int y) {
     const auto& src = img.texture()->source();
-    return src->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(src->width()) + static_cast<size_t>(x)) * 4 + 3];
+    return src
+        ->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(src->width()) + static_cast<size_t>(x)) * 4 +
+                   3];
 }
 
 }  // namespace
@@ -58,12 +61,12 @@ TEST(AngleView, TouchesStayWithinTheReach) {
         double markerX, markerY;
     };
     const Case cases[] = {
-        {5, 30, 0, 19, 0},            // half the spin: held at 0.5 x 38
-        {10, 30, 0, 30, 0},           // inside the disc: unchanged
-        {10, 60, 0, 38, 0},           // the rim, a value of length 1
-        {15, 0, -60, 0, -38},         // more than 10 is the whole ball
+        {5, 30, 0, 19, 0},     // half the spin: held at 0.5 x 38
+        {10, 30, 0, 30, 0},    // inside the disc: unchanged
+        {10, 60, 0, 38, 0},    // the rim, a value of length 1
+        {15, 0, -60, 0, -38},  // more than 10 is the whole ball
         {7, 30, 40, 0.7 * 38 * 0.6, 0.7 * 38 * 0.8},
-        {-3, 30, 0, 0, 0},            // below 0 is no spin
+        {-3, 30, 0, 0, 0},  // below 0 is no spin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.per);
@@ -112,8 +115,8 @@ TEST(AngleView, ShadeCoversTheRimBeyondTheReach) {
         int radius;
         bool shaded;
     };
-    for (const Probe& p : {Probe{0, false}, Probe{10, false}, Probe{15, false}, Probe{18, true}, Probe{30, true},
-                           Probe{36, true}}) {
+    for (const Probe& p : {Probe{0, false}, Probe{10, false}, Probe{15, false}, Probe{18, true},
+                           Probe{30, true}, Probe{36, true}}) {
         int a = alphaAt(*shade, 38 + p.radius, 38);
         if (p.shaded)
             EXPECT_NEAR(a, 38, 3) << p.radius;  // 0.15 x 255
@@ -183,7 +186,8 @@ TEST(AngleView, BigSelectorFollowsAFingerOutsideItsSquareOnTheReachCircle) {
     EXPECT_EQ(sel.dialogs, 0);
     // The big marker is the point picture at twice the scale, over the shade.
     EXPECT_FLOAT_EQ(sel.view->markerImage().scaleX(), static_cast<float>(2 * s));
-    EXPECT_GT(sel.view->getChildIndex(sel.view->shadeImage()), sel.view->getChildIndex(&sel.view->markerImage()));
+    EXPECT_GT(sel.view->getChildIndex(sel.view->shadeImage()),
+              sel.view->getChildIndex(&sel.view->markerImage()));
 }
 
 TEST(AngleView, SmallSelectorOfTheTouchEditionsIsAButton) {

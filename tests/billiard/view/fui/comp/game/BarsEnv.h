@@ -36,7 +36,8 @@ using common::Vector2D;
 // Records the notifications of the names it is given, in order, with their bodies.
 class NoteProbe : public platform::mvc::Mediator {
   public:
-    explicit NoteProbe(std::vector<std::string> names) : Mediator("BarsNoteProbe"), _names(std::move(names)) {}
+    explicit NoteProbe(std::vector<std::string> names)
+        : Mediator("BarsNoteProbe"), _names(std::move(names)) {}
     std::vector<std::string> listNotificationInterests() const override { return _names; }
     void handleNotification(const platform::mvc::Notification& n) override {
         seen.push_back(n.name());
@@ -74,7 +75,9 @@ class FakeGame : public billiard::AbstractGameDataProxy {
     bool hitting = false;
     int getCurrPlayerBallType() const override { return shooterType; }
     bool isClose8Ball() const override { return closed; }
-    int getInPocketBallsLenght(int role) const override { return role == 0 || role == 1 ? pocketed[role] : 0; }
+    int getInPocketBallsLenght(int role) const override {
+        return role == 0 || role == 1 ? pocketed[role] : 0;
+    }
     int maxSpin() const override { return spin; }
 };
 
@@ -125,19 +128,23 @@ struct BarsEnv {
         billiard::CC::setLANG(lang);
         common::LangXmlUtils::initLangCfg(
             readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
-        store = std::make_unique<common::A>(std::vector<std::string>{
-            std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures", std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
+        store = std::make_unique<common::A>(
+            std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures",
+                                     std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
         store->startLoad();
         theme = std::make_unique<billiard::BaseThemes>();
-        stage = std::make_shared<platform::Stage>(static_cast<float>(common::ScreenUtils::realScreenWidth()),
-                                                  static_cast<float>(common::ScreenUtils::realScreenHeight()));
+        stage =
+            std::make_shared<platform::Stage>(static_cast<float>(common::ScreenUtils::realScreenWidth()),
+                                              static_cast<float>(common::ScreenUtils::realScreenHeight()));
         probe = std::make_shared<NoteProbe>(std::vector<std::string>{
-            billiard::VarevedGameFacade::UPDATE_CUE_POWER_AND_VIEW, billiard::VarevedGameFacade::SET_HIT_BALL_VO,
-            billiard::VarevedGameFacade::START_HITTING_BALL, billiard::VarevedGameFacade::UPDATE_CUE_ROTATION_BY_OPPONENT,
+            billiard::VarevedGameFacade::UPDATE_CUE_POWER_AND_VIEW,
+            billiard::VarevedGameFacade::SET_HIT_BALL_VO, billiard::VarevedGameFacade::START_HITTING_BALL,
+            billiard::VarevedGameFacade::UPDATE_CUE_ROTATION_BY_OPPONENT,
             billiard::VarevedGameFacade::SHOW_HIT_BALL_TIPS, billiard::VarevedGameFacade::SHOW_TOP_TIPS,
             billiard::VarevedGameFacade::UPDATE_CUE_VELOCITY_WITH_POSITION,
-            billiard::VarevedGameFacade::UPDATE_GUIDE_ANDLE_BY_MOVE, billiard::VarevedGameFacade::UPDATE_GUIDE_ANGLE,
-            billiard::VarevedGameFacade::UNSHOW_ALL_DIALOG, billiard::VarevedGameFacade::UNSHOW_DIALOG});
+            billiard::VarevedGameFacade::UPDATE_GUIDE_ANDLE_BY_MOVE,
+            billiard::VarevedGameFacade::UPDATE_GUIDE_ANGLE, billiard::VarevedGameFacade::UNSHOW_ALL_DIALOG,
+            billiard::VarevedGameFacade::UNSHOW_DIALOG});
         billiard::VarevedGameFacade::getInstance().registerMediator(probe);
         game = std::make_unique<FakeGame>();
         billiard::AbstractGameDataProxy::setCurrProxy(game.get());

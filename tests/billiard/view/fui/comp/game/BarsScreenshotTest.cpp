@@ -145,7 +145,8 @@ class BarsScreens : public ::testing::TestWithParam<Shot> {
 
     platform::BitmapData capture(const platform::DisplayObject& root, const std::string& what) {
         platform::UIControl::validateTree(*env->stage);
-        std::string path = platform::Screenshot::captureTree(*renderer, root, windowW, windowH, name(what), 0x000000);
+        std::string path =
+            platform::Screenshot::captureTree(*renderer, root, windowW, windowH, name(what), 0x000000);
         EXPECT_FALSE(path.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         return platform::BitmapData::fromPngFile(path);
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Editions, BarsScreens,
                          ::testing::Values(Shot{true, "en"}, Shot{true, "zh-CN"}, Shot{false, "en"},
                                            Shot{false, "zh-CN"}),
                          [](const ::testing::TestParamInfo<Shot>& i) {
-                             return std::string(i.param.pc ? "Pc" : "Phone") + (i.param.lang[0] == 'e' ? "En" : "Zh");
+                             return std::string(i.param.pc ? "Pc" : "Phone") +
+                                    (i.param.lang[0] == 'e' ? "En" : "Zh");
                          });
 
 }  // namespace
@@ -184,10 +186,11 @@ TEST_P(BarsScreens, CueBarsWithSpinAndPower) {
     for (auto& bar : bars) {
         // The bar's background is dark; the slot's well darker still.
         platform::Rect2D b = bar->getBounds(nullptr);
-        platform::Point2D bgPoint = GetParam().pc ? platform::Point2D{b.x + 300 * s, b.y + 3 * s}
-                                                  : platform::Point2D{b.x + b.width / 2, b.y + 330 * s * 1.2f};
+        platform::Point2D bgPoint = GetParam().pc
+                                        ? platform::Point2D{b.x + 300 * s, b.y + 3 * s}
+                                        : platform::Point2D{b.x + b.width / 2, b.y + 330 * s * 1.2f};
         EXPECT_LT(brightness(px(img, bgPoint)), 70) << "bar background";
-        platform::Point2D beside = GetParam().pc ? platform::Point2D{b.x + b.width / 2, b.y - 10}
+        platform::Point2D beside = GetParam().pc  ? platform::Point2D{b.x + b.width / 2, b.y - 10}
                                    : bar->x() > 0 ? platform::Point2D{b.x - 6, b.y + b.height / 2}
                                                   : platform::Point2D{b.x + b.width + 6, b.y + b.height / 2};
         EXPECT_GT(green(px(img, beside)), 60) << "the felt beside the bar";
@@ -196,7 +199,8 @@ TEST_P(BarsScreens, CueBarsWithSpinAndPower) {
         EXPECT_GT(red(mode), 150);
         EXPECT_GT(red(mode), blue(mode) + 60);
         // The arrows are blue.
-        uint32_t arrow = px(img, {BarsEnv::centreOf(bar->rightArrow()).x + 8 * s, BarsEnv::centreOf(bar->rightArrow()).y + 8 * s});
+        uint32_t arrow = px(img, {BarsEnv::centreOf(bar->rightArrow()).x + 8 * s,
+                                  BarsEnv::centreOf(bar->rightArrow()).y + 8 * s});
         EXPECT_GT(blue(arrow), red(arrow) + 40);
     }
     // The held slot's cue has moved along by 60 x s; the other (mobile) slot's sits at the start.
@@ -209,8 +213,9 @@ TEST_P(BarsScreens, CueBarsWithSpinAndPower) {
         EXPECT_GT(red(shaft), 150) << "the cue's shaft shows in the slot";
         platform::Rect2D slot = bar.powSlot().getBounds(nullptr);
         // Above (or left of) the moved tip only the dark well shows.
-        platform::Point2D beforeTip = GetParam().pc ? platform::Point2D{slot.x + 20 * s, slot.y + 21 * s}
-                                                    : platform::Point2D{slot.x + slot.width / 2, slot.y + 12 * s};
+        platform::Point2D beforeTip = GetParam().pc
+                                          ? platform::Point2D{slot.x + 20 * s, slot.y + 21 * s}
+                                          : platform::Point2D{slot.x + slot.width / 2, slot.y + 12 * s};
         EXPECT_LT(brightness(px(img, beforeTip)), 60) << "the slot's well before the moved cue";
     }
     // The power gauge: the arc shows green at its start, the band red-dark at its end.
@@ -218,7 +223,8 @@ TEST_P(BarsScreens, CueBarsWithSpinAndPower) {
         const platform::Sprite& root = pow->root();
         auto dial = [&](double fraction) {
             const double a = std::numbers::pi * fraction;
-            return root.localToGlobal({static_cast<float>(61 - 47 * std::cos(a)), static_cast<float>(47 * std::sin(a))});
+            return root.localToGlobal(
+                {static_cast<float>(61 - 47 * std::cos(a)), static_cast<float>(47 * std::sin(a))});
         };
         uint32_t start = px(img, dial(0.1)), band = px(img, dial(0.95)), between = px(img, dial(0.6));
         EXPECT_GT(green(start), red(start)) << "low power is green";
@@ -233,7 +239,8 @@ TEST_P(BarsScreens, CueBarsWithSpinAndPower) {
         bool anyRed = false;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
-                platform::Point2D g = angle->localToGlobal({static_cast<float>(c.x + m.x + dx), static_cast<float>(c.y + m.y + dy)});
+                platform::Point2D g = angle->localToGlobal(
+                    {static_cast<float>(c.x + m.x + dx), static_cast<float>(c.y + m.y + dy)});
                 uint32_t v = px(img, g);
                 anyRed = anyRed || (red(v) > 180 && green(v) < 110);
             }

@@ -72,7 +72,8 @@ struct MobileBars {
 class MobileBarScreens : public ::testing::TestWithParam<BarsEnv::Screen> {};
 
 INSTANTIATE_TEST_SUITE_P(PadPhone, MobileBarScreens,
-                         ::testing::Values(BarsEnv::Screen::Pad, BarsEnv::Screen::Pad2x, BarsEnv::Screen::Phone));
+                         ::testing::Values(BarsEnv::Screen::Pad, BarsEnv::Screen::Pad2x,
+                                           BarsEnv::Screen::Phone));
 
 }  // namespace
 
@@ -83,8 +84,8 @@ TEST_P(MobileBarScreens, PowerFollowsTheDownwardDragInDesignUnits) {
         double limit;
         int power;
     };
-    const Case cases[] = {{60, 100, 60}, {60.9, 100, 60}, {150, 100, 100}, {150, 150, 150}, {0.5, 100, 0},
-                          {-40, 100, 0}, {99.99, 100.5, 99}, {130, 100.5, 100}};
+    const Case cases[] = {{60, 100, 60}, {60.9, 100, 60}, {150, 100, 100},    {150, 150, 150},
+                          {0.5, 100, 0}, {-40, 100, 0},   {99.99, 100.5, 99}, {130, 100.5, 100}};
     for (const Case& c : cases) {
         MobileBars b(GetParam());
         b.enable();
@@ -278,15 +279,44 @@ std::vector<int> numbers(const AbstractCueCtrBar& bar) {
 TEST(CueCtrBarMobileBalls, ListHoldsTheBallsToPlayNearestFirst) {
     const int P = BallData::nSTATE_POCKETED;
     const ListCase cases[] = {
-        {"open table, the 8 included", false, 0, 0, 0, {{3, 300, 100}, {8, 150, 100}, {11, 200, 100}}, {8, 11, 3}},
-        {"solids assigned", true, 0, 0, 2, {{3, 300, 100}, {8, 150, 100}, {11, 200, 100}, {5, 400, 100}}, {3, 5}},
-        {"stripes, seat 2", true, 1, 1, 3, {{3, 300, 100}, {8, 150, 100}, {11, 200, 100}, {9, 120, 100}}, {9, 11}},
-        {"seven down, only the 8", true, 0, 0, 7,
-         {{1, 300, 100, P}, {2, 310, 100, P}, {8, 150, 100}, {11, 200, 100}}, {8}},
+        {"open table, the 8 included",
+         false,
+         0,
+         0,
+         0,
+         {{3, 300, 100}, {8, 150, 100}, {11, 200, 100}},
+         {8, 11, 3}},
+        {"solids assigned",
+         true,
+         0,
+         0,
+         2,
+         {{3, 300, 100}, {8, 150, 100}, {11, 200, 100}, {5, 400, 100}},
+         {3, 5}},
+        {"stripes, seat 2",
+         true,
+         1,
+         1,
+         3,
+         {{3, 300, 100}, {8, 150, 100}, {11, 200, 100}, {9, 120, 100}},
+         {9, 11}},
+        {"seven down, only the 8",
+         true,
+         0,
+         0,
+         7,
+         {{1, 300, 100, P}, {2, 310, 100, P}, {8, 150, 100}, {11, 200, 100}},
+         {8}},
         {"seven down in seat 2", true, 1, 1, 7, {{8, 250, 100}, {3, 200, 100}, {12, 220, 100, P}}, {8}},
         {"the opponent's seven do not count", true, 0, 0, 4, {{8, 150, 100}, {3, 300, 100}}, {3}},
         {"pocketed balls and the cue ball left out", false, 0, 0, 0, {{4, 150, 100, P}, {6, 300, 100}}, {6}},
-        {"a tie goes to the later ball", false, 0, 0, 0, {{2, 100, 200}, {7, 200, 100}, {6, 100, 0}}, {6, 7, 2}},
+        {"a tie goes to the later ball",
+         false,
+         0,
+         0,
+         0,
+         {{2, 100, 200}, {7, 200, 100}, {6, 100, 0}},
+         {6, 7, 2}},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +341,8 @@ TEST(CueCtrBarMobileBalls, ArrowsWalkTheListAndWrap) {
         bool right;
         int expected;
     };
-    const Press presses[] = {{false, 5}, {false, 13}, {false, 2}, {false, 5}, {true, 2}, {true, 13}, {true, 5}};
+    const Press presses[] = {{false, 5}, {false, 13}, {false, 2}, {false, 5},
+                             {true, 2},  {true, 13},  {true, 5}};
     int count = 0;
     for (const Press& pr : presses) {
         b.env.probe->clear();

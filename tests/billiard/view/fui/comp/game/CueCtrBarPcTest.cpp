@@ -45,7 +45,8 @@ struct PcBar {
     }
     // A key of the stage the bar stands on.
     void key(uint32_t code, bool down) {
-        platform::KeyboardEvent e(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP, code);
+        platform::KeyboardEvent e(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP,
+                                  code);
         env.stage->dispatchEvent(e);
     }
     bool keysHeard() const { return env.stage->hasEventListener(platform::KeyboardEvent::KEY_DOWN); }
@@ -83,8 +84,9 @@ TEST(CueCtrBarPc, PowerFollowsTheDragToTheRight) {
         b.env.probe->clear();
         b.env.stage->touchEnded(0, static_cast<float>(p.x + c.travel * b.env.s), p.y);
         if (c.power > 0) {
-            EXPECT_EQ(b.env.probe->seen, (std::vector<std::string>{F::UPDATE_CUE_POWER_AND_VIEW, F::SET_HIT_BALL_VO,
-                                                                   F::START_HITTING_BALL}));
+            EXPECT_EQ(b.env.probe->seen,
+                      (std::vector<std::string>{F::UPDATE_CUE_POWER_AND_VIEW, F::SET_HIT_BALL_VO,
+                                                F::START_HITTING_BALL}));
             EXPECT_EQ(b.oper(0), 1);
         } else {
             EXPECT_TRUE(b.env.probe->seen.empty());
@@ -183,7 +185,8 @@ TEST(CueCtrBarPc, CtrlDragSetsSpinFromItsFirstMove) {
     // The Ctrl spin counts from the first move: (x, 200) then (x + 30, 170) give (10, 10).
     platform::Point2D m1 = b.inBar(600, 200), m2 = b.inBar(630, 170);
     b.env.stage->touchMoved(0, m1.x, m1.y);
-    EXPECT_EQ(b.env.probe->countOf(F::UPDATE_GUIDE_ANDLE_BY_MOVE), 0u) << "the first move only sets the reference";
+    EXPECT_EQ(b.env.probe->countOf(F::UPDATE_GUIDE_ANDLE_BY_MOVE), 0u)
+        << "the first move only sets the reference";
     ASSERT_TRUE(b.bar->ctrlReference().has_value());
     b.env.stage->touchMoved(0, m2.x, m2.y);
     const Vector2D* spin = b.env.probe->last<Vector2D>(F::UPDATE_GUIDE_ANDLE_BY_MOVE);

@@ -13,7 +13,8 @@ namespace {
 // from its left end, midway between the rings.
 bool uncovered(const platform::Quad& mask, double fraction) {
     const double a = std::numbers::pi * fraction, r = 47;
-    platform::Point2D p{static_cast<float>(PowView::DIAL_CENTRE_X - r * std::cos(a)), static_cast<float>(r * std::sin(a))};
+    platform::Point2D p{static_cast<float>(PowView::DIAL_CENTRE_X - r * std::cos(a)),
+                        static_cast<float>(r * std::sin(a))};
     platform::Point2D m = mask.transformationMatrix().inverted().apply(p);
     return mask.localBounds().contains(m.x, m.y);
 }
@@ -32,9 +33,15 @@ TEST(PowView, ArcAndBandTurnWithPowerAndLimit) {
     };
     const double pi = std::numbers::pi;
     const Case cases[] = {
-        {100, 0, 0, pi / 3},         {100, 100, -2 * pi / 3, pi / 3}, {100, 200, -2 * pi / 3, pi / 3},
-        {100, -5, 0, pi / 3},        {150, 75, -pi / 2, 0},           {120, 60, -0.4 * pi, 0.2 * pi},
-        {150, 150, -pi, 0},          {300, 300, -pi, 0},              {0, 50, 0, pi},
+        {100, 0, 0, pi / 3},
+        {100, 100, -2 * pi / 3, pi / 3},
+        {100, 200, -2 * pi / 3, pi / 3},
+        {100, -5, 0, pi / 3},
+        {150, 75, -pi / 2, 0},
+        {120, 60, -0.4 * pi, 0.2 * pi},
+        {150, 150, -pi, 0},
+        {300, 300, -pi, 0},
+        {0, 50, 0, pi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.maxPow << " " << c.pow);
