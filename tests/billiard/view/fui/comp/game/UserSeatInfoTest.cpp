@@ -3,8 +3,10 @@
 #include "SeatFakes.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/TC.h"
+#include "billiard/utils/PlainText.h"
 #include "billiard/view/fui/comp/game/UserSeatInfo.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextEngine.h"
 #include "platform/ui/PopUpManager.h"
 
 using namespace billiard;
@@ -101,6 +103,28 @@ TEST_P(SeatLayouts, RecordFillsNameAndLevel) {
     EXPECT_EQ(seat.usernameLab(), seat.usernameLab());  // kept
     seat.initUserInfo(player("5", "Ann", -1));
     EXPECT_FALSE(seat.grpUserLvl()->visible());
+}
+
+// A long name is cut to the name label with an ellipsis.
+TEST(SeatName, LongNamesAreCutToTheLabel) {
+    struct TenPixels : platform::TextEngine {
+        std::shared_ptr<const platform::TextLayout> layout(const std::string& utf8,
+                                                           const platform::TextFormat&, float) override {
+            auto l = std::make_shared<platform::TextLayout>();
+            l->textWidth = 10.f * static_cast<float>(PlainText::codePoints(utf8));
+            return l;
+        }
+    } engine;
+    platform::TextEngine::setCurrent(&engine);
+    CompEnv env;
+    SeatFakes fakes;
+    UserSeatInfo seat(1, fakes.services(env));
+    seat.initUserInfo(player("9", std::string(40, 'W')));
+    const std::string& shown = seat.usernameLab()->text();
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+    EXPECT_LE(10.f * static_cast<float>(PlainText::codePoints(shown)), seat.usernameLab()->explicitWidth());
+    EXPECT_GT(PlainText::codePoints(shown), 5u);
+    platform::TextEngine::setCurrent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SeatLayouts,
