@@ -349,7 +349,10 @@ void AimsView::startFlash(platform::Juggler& juggler, platform::DisplayObject* t
     };
     if (times > 0) {
         const double total = out + (in + out) * times + in;
-        auto tween = std::make_shared<platform::Tween>(target, total, platform::Ease::Linear);
+        // A microsecond short, so frame times that sum to the end but a rounding below it still
+        // end the flashing on that frame.
+        auto tween =
+            std::make_shared<platform::Tween>(target, std::max(0.0, total - 1e-6), platform::Ease::Linear);
         tween->fromTo(timeProp(0), 0, static_cast<float>(total));
         tween->onComplete([target] {
             target->setAlpha(0);
