@@ -69,9 +69,10 @@ TEST_F(Markers, FlashLastsTwelveSeconds) {
         bool visible;
     };
     const std::vector<Point> timeline = {
-        {500, 1, true},    {1000, 1, true},  {1500, 0.5f, true}, {2000, 0, true},    {2500, 0.5f, true},
-        {3000, 1, true},   {3500, 0.5f, true}, {10000, 0, true},  {10500, 0.5f, true}, {11000, 1, true},
-        {11500, 0.5f, true}, {11980, 0.02f, true}, {12000, 0, false}, {15000, 0, false},
+        {500, 1, true},      {1000, 1, true},   {1500, 0.5f, true},  {2000, 0, true},
+        {2500, 0.5f, true},  {3000, 1, true},   {3500, 0.5f, true},  {10000, 0, true},
+        {10500, 0.5f, true}, {11000, 1, true},  {11500, 0.5f, true}, {11980, 0.02f, true},
+        {12000, 0, false},   {15000, 0, false},
     };
     int at = 0;
     for (const Point& p : timeline) {

@@ -1,5 +1,3 @@
-#include "billiard/view/fui/comp/game/AimsView.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "GuideFixture.h"
+#include "billiard/view/fui/comp/game/AimsView.h"
 #include "platform/display/Stage.h"
 
 using namespace billiard;
@@ -110,14 +109,16 @@ TEST_F(GuideTest, PiecesCarryTheirPicturesAndOffsets) {
         double skip, addLen;
     };
     const std::vector<Case> cases = {
-        {&v.gLine(0), 10, 18, 6, 4, -24}, {&v.gLine(1), -2, 18, 6, 4, 12},  {&v.gLine(2), -2, 18, 6, 4, 12},
-        {&v.gLine(3), -2, 18, 6, 4, -12}, {&v.tLine(0), 10, 18, 6, 4, -12}, {&v.tLine(1), 10, 18, 6, 4, 0},
-        {&v.tLine(2), 10, 18, 6, 4, 0},   {&v.tLine(3), 10, 18, 6, 4, 0},   {&v.tLine(4), -2, 18, 6, 4, -12},
-        {&v.gBand(0), -12, 72, 24, 0, 24}, {&v.gBand(1), -12, 72, 24, 0, 24},
-        {&v.gBandAlpha(0), -12, 60, 24, 0, 12}, {&v.gBandAlpha(1), -12, 60, 24, 0, 12},
-        {&v.gBandAlpha(2), -12, 60, 24, 0, 12}, {&v.tBand0(), -12, 72, 24, 0, 24},
-        {&v.tBandAlpha(0), -12, 60, 24, 0, 12}, {&v.tBandAlpha(1), -12, 60, 24, 0, 12},
-        {&v.tBandAlpha(2), -12, 60, 24, 0, 12}, {&v.tBandAlpha(3), -12, 60, 24, 0, 12},
+        {&v.gLine(0), 10, 18, 6, 4, -24},       {&v.gLine(1), -2, 18, 6, 4, 12},
+        {&v.gLine(2), -2, 18, 6, 4, 12},        {&v.gLine(3), -2, 18, 6, 4, -12},
+        {&v.tLine(0), 10, 18, 6, 4, -12},       {&v.tLine(1), 10, 18, 6, 4, 0},
+        {&v.tLine(2), 10, 18, 6, 4, 0},         {&v.tLine(3), 10, 18, 6, 4, 0},
+        {&v.tLine(4), -2, 18, 6, 4, -12},       {&v.gBand(0), -12, 72, 24, 0, 24},
+        {&v.gBand(1), -12, 72, 24, 0, 24},      {&v.gBandAlpha(0), -12, 60, 24, 0, 12},
+        {&v.gBandAlpha(1), -12, 60, 24, 0, 12}, {&v.gBandAlpha(2), -12, 60, 24, 0, 12},
+        {&v.tBand0(), -12, 72, 24, 0, 24},      {&v.tBandAlpha(0), -12, 60, 24, 0, 12},
+        {&v.tBandAlpha(1), -12, 60, 24, 0, 12}, {&v.tBandAlpha(2), -12, 60, 24, 0, 12},
+        {&v.tBandAlpha(3), -12, 60, 24, 0, 12},
     };
     std::set<const platform::TextureSource*> sources;
     for (const Case& c : cases) {
@@ -168,13 +169,13 @@ TEST_F(GuideTest, LinesOrBandsByPowerAndTheLegsEachPredictionFollows) {
         {"line: golden tool",
          everything(),
          golden,
-         {"_gLine0", "_gLine3", "_gCircle1", "_gLine2", "_tLine0", "_tCircle", "_tLine1", "_tLine2", "_tLine3",
-          "_gCircle0"}},
+         {"_gLine0", "_gLine3", "_gCircle1", "_gLine2", "_tLine0", "_tCircle", "_tLine1", "_tLine2",
+          "_tLine3", "_gCircle0"}},
         {"band: golden tool",
          everything(),
          goldenBand,
-         {"_gBand0", "_gBand1", "_gCircle1", "_gBand2Alpha", "_tBand0", "_tCircle", "_tBand3Alpha", "_tBand1Alpha",
-          "_tBand2Alpha", "_gCircle0"}},
+         {"_gBand0", "_gBand1", "_gCircle1", "_gBand2Alpha", "_tBand0", "_tCircle", "_tBand3Alpha",
+          "_tBand1Alpha", "_tBand2Alpha", "_gCircle0"}},
         // The white ring and the flat deflection band need a guide length of exactly 500.
         {"band: guide 499",
          everything(),
@@ -228,7 +229,13 @@ TEST_F(GuideTest, PiecesAreLaidAlongTheirSegmentCutAtTheirCap) {
         {"up", {100, 100}, {100, 200}, 500, std::numbers::pi / 2, 100, {100, 200}},
         {"back", {300, 100}, {100, 100}, 500, std::numbers::pi, 200, {100, 100}},
         {"cap 3 radii", {300, 100}, {300, 250}, 3, std::numbers::pi / 2, 36, {300, 136}},
-        {"cap 3 on a slant", {300, 100}, {400, 200}, 3, std::numbers::pi / 4, 36, {300 + 36 * h, 100 + 36 * h}},
+        {"cap 3 on a slant",
+         {300, 100},
+         {400, 200},
+         3,
+         std::numbers::pi / 4,
+         36,
+         {300 + 36 * h, 100 + 36 * h}},
         {"cap 6 radii", {0, 0}, {-200, 0}, 6, std::numbers::pi, 72, {-72, 0}},
         {"shorter than its cap", {300, 100}, {300, 120}, 3, std::numbers::pi / 2, 20, {300, 120}},
     };
@@ -380,7 +387,8 @@ TEST_F(GuideTest, RedrawsCreateNothing) {
                 auto* p = c->getChildAt(k);
                 objs.push_back(p);
                 if (auto* line = dynamic_cast<LineAimSpr*>(p)) texs.push_back(line->image()->texture().get());
-                if (auto* ring = dynamic_cast<platform::DisplayContainer*>(p); ring && ring->numChildren() == 1)
+                if (auto* ring = dynamic_cast<platform::DisplayContainer*>(p);
+                    ring && ring->numChildren() == 1)
                     objs.push_back(ring->getChildAt(0));
             }
         }

@@ -30,7 +30,8 @@ inline const ScreenArea kPad43{1024, 768, common::ScreenUtils::CLIENT_OS_ANDROID
 // One result of the aim prediction, written into CueEngine's fields as a prediction leaves them.
 struct Canned {
     bool isHitting = false, gbAngle = false, firstHitBall = true, aimBall = false, targetBallWithStar = false,
-         hasGuideBallSecondVelo = false, hasSecondBall = false, hasThirdBall = false, hasTargetHitVelo = false;
+         hasGuideBallSecondVelo = false, hasSecondBall = false, hasThirdBall = false,
+         hasTargetHitVelo = false;
     int hitBallNumber = -1, hitBallRenderType = -1;
     common::Vector2D startP, endP, guideBallVeloPos, guideBallSecendVeloPos, targetBallPos, targetBallVeloPos,
         targetHitPos, targetHitVeloPos, secendTargetBallPos, secendTargetBallVeloPos, thirdTargetBallPos,

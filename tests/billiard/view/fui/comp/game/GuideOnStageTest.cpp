@@ -62,7 +62,8 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
             view->addToStage();
             return view;
         };
-        env->stage = std::make_unique<ProxyGpuStage>(env->root, [] {}, e);
+        env->stage = std::make_unique<ProxyGpuStage>(
+            env->root, [] {}, e);
         env->proxy->create(ctx->renderer());
         env->proxy->runLater();
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
@@ -99,8 +100,9 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
         Vector2D dir{target.x - cue->positionX(), target.y - cue->positionY()};
         dir.normalise();
         cue->setVelocity(dir.x, dir.y);
-        CueEngine::updateAim(*cue, {0, 0}, pow, GetParam()->pc ? PoolDatas::timerMileSec : PoolDatas::timerHandSec,
-                             false, false);
+        CueEngine::updateAim(*cue, {0, 0}, pow,
+                             GetParam()->pc ? PoolDatas::timerMileSec : PoolDatas::timerHandSec, false,
+                             false);
         aims->rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, pow, guideLength,
                                       targetLength, false, false, false, -1, 0, true, false);
         aims->setAimLayerVisible(true);
@@ -114,7 +116,8 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
         const double F = ScreenUtils::scene3DFullScale(), T = ScreenUtils::scene3DTargetHeight(),
                      W = ScreenUtils::realScreenWidth(), sx = ScreenUtils::scene3DSkipX(),
                      sy = ScreenUtils::scene3DSkipY();
-        const double x = ScreenUtils::isPad() ? env->originX + (p.x + sx) / F : env->originX + W - (p.y + sy) / F;
+        const double x =
+            ScreenUtils::isPad() ? env->originX + (p.x + sx) / F : env->originX + W - (p.y + sy) / F;
         const double y = ScreenUtils::isPad() ? T - (p.y + sy) / F : T - (p.x + sx) / F;
         return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
     }
@@ -122,7 +125,9 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
         auto [x, y] = toScreen(p);
         return img.pixel(x, y);
     }
-    static Vector2D lerp(Vector2D a, Vector2D b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+    static Vector2D lerp(Vector2D a, Vector2D b, double t) {
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
     // A point `d` units to the side of the segment a -> b, at its middle.
     static Vector2D beside(Vector2D a, Vector2D b, double d) {
         Vector2D m = lerp(a, b, 0.5), n{-(b.y - a.y), b.x - a.x};
@@ -215,8 +220,8 @@ TEST_P(GuideOnStage, CrossedRingOnTheEight) {
     cue->setVelocity(dir.x, dir.y);
     CueEngine::updateAim(*cue, {0, 0}, 0, PoolDatas::timerMileSec, false, false);
     ASSERT_EQ(CueEngine::hitBallNumber, 8);
-    aims->rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, 0, 10, 10, false, false,
-                                  true, 0, 3, true, false);
+    aims->rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, 0, 10, 10, false,
+                                  false, true, 0, 3, true, false);
     aims->setAimLayerVisible(true);
     const platform::PixelImage img = frame();
     EXPECT_FALSE(shot(img, "crossed").empty());
