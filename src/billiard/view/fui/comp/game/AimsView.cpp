@@ -189,7 +189,7 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
                                        bool gbStartToTarget, bool targetWithAngle, bool isClose, int ballType,
                                        int inPocketCount, bool isShowDisable, bool trickShotGame) {
     using E = CueEngine;
-    // 1. The stick follows the aim; an aim point on the cue ball's centre has no direction and
+    // The stick follows the aim; an aim point on the cue ball's centre has no direction and
     // keeps the last one.
     if (const auto& cue = PoolDatas::guideBall) {
         const double dx = tp.x - cue->positionX(), dy = tp.y - cue->positionY();
@@ -199,7 +199,7 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
         }
     }
 
-    // 2. Whether the ball the cue ball meets first may not be hit.
+    // Whether the ball the cue ball meets first may not be hit.
     bool disable = false;
     if (E::hitBallNumber > 0 && isShowDisable) {
         if (trickShotGame) {
@@ -210,7 +210,7 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
         }
     }
 
-    // 3. and 4. Rings off; one mode's sublayers on, its pieces off until used.
+    // Rings off; one mode's sublayers on, its pieces off until used.
     for (Sprite* ring : {_gCircle0.get(), _gDisableCircle0.get(), _gCircle1.get(), _tCircle.get()})
         ring->setVisible(false);
     const bool band = pow > 0;
@@ -229,11 +229,11 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
         _gLine[0]->setVisible(true);
     }
 
-    // 5. The cue ball to its first contact, or to where it stops.
+    // The cue ball to its first contact, or to where it stops.
     LineAimSpr& first = band ? (E::isHitting ? *_gBand[0] : *_gBandAlpha[0]) : *_gLine[0];
     use(first, E::startP, E::endP, FULL_LENGTH);
 
-    // 6. The cue ball after its first contact.
+    // The cue ball after its first contact.
     if (E::gbAngle && gbAngleLength > 0) {
         const bool full = gbAngleLength == FULL_LENGTH && E::hasGuideBallSecondVelo;
         LineAimSpr& next = band ? (full ? *_gBand[1] : *_gBandAlpha[1]) : *_gLine[3];
@@ -245,7 +245,7 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
         }
     }
 
-    // 7. The struck ball.
+    // The struck ball.
     if (E::aimBall && targetLength > 0) {
         LineAimSpr& target = band ? (targetWithAngle ? *_tBand0 : *_tBandAlpha[0]) : *_tLine[0];
         use(target, E::targetBallPos, E::targetBallVeloPos, targetLength);
@@ -258,19 +258,19 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
         }
     }
 
-    // 8. A second ball, struck by the cue ball after its first contact.
+    // A second ball, struck by the cue ball after its first contact.
     if (E::hasSecondBall) {
         LineAimSpr& second = band ? *_tBandAlpha[1] : *_tLine[2];
         use(second, E::secendTargetBallPos, E::secendTargetBallVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
     }
 
-    // 9. A third ball, struck by the struck ball.
+    // A third ball, struck by the struck ball.
     if (E::hasThirdBall) {
         LineAimSpr& third = band ? *_tBandAlpha[2] : *_tLine[3];
         use(third, E::thirdTargetBallPos, E::thirdTargetBallVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
     }
 
-    // 10. The ghost ball.
+    // The ghost ball.
     if (E::isHitting) placeRing(disable ? *_gDisableCircle0 : *_gCircle0, E::endP);
 }
 
