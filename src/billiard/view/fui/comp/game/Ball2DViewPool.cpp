@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "billiard/ball/BallRender.h"
+#include "billiard/utils/BitmapDataUtils.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
 #include "common/fui/utils/FuiTrace.h"
 #include "platform/draw/BitmapData.h"
 
 namespace billiard {
-
-namespace {
-platform::BitmapData toBitmap(const BallBitmap& b) {
-    platform::BitmapData out(b.width(), b.height());
-    out.setVector(out.rect(), b.pixels());
-    return out;
-}
-}  // namespace
 
 Ball2DViewPool::Ball2DViewPool(PictureFn picture, ErrorSink onError)
     : _picture(std::move(picture)), _onError(std::move(onError)) {}
@@ -88,30 +81,19 @@ platform::TexturePtr Ball2DViewPool::picture(int radius, int number, int renderT
 }
 
 platform::TexturePtr Ball2DViewPool::draw(int radius, int number, int renderType) {
-    const std::string dir = View3DUtils::defaultLibraryDir();
-    auto pictures = View3DUtils::libraryFolder(dir);
-    if (!_render)
+    if (!_render) {
+        auto pictures = View3DUtils::libraryFolder(View3DUtils::defaultLibraryDir());
         _render = std::make_unique<BallRender>(pictures, [this](const std::string& l) { error(l); });
-    _render->setRadius(radius);
-    const BallBitmap* source = nullptr;
-    if (renderType == Ball2DView::PLAIN_RED) {
-        source = &_render->getBallDataNoneRender(9);
-    } else if (renderType == Ball2DView::PLAIN_YELLOW) {
-        source = &_render->getBallDataNoneRender(1);
-    } else {
-        source = &_render->getBallData(number);
+        if (auto gloss = pictures("view.BallHighLight"); gloss && !gloss->empty()) {
+            _gloss = std::make_unique<platform::BitmapData>(gloss->width(), gloss->height());
+            _gloss->setVector(_gloss->rect(), gloss->pixels());
+        } else {
+            error("Ball2DView: no picture view.BallHighLight, the icons are drawn without their gloss");
+        }
     }
-    platform::BitmapData icon = toBitmap(_render->renderBall(*source));
-    // The gloss at 1.5 times its size, centred across the top.
-    if (auto gloss = pictures("view.BallHighLight"); gloss && !gloss->empty()) {
-        const double h = gloss->height() * 1.5;
-        const auto m = platform::DrawMatrix::translation((2.0 * radius - h) / 2, 0)
-                           .after(platform::DrawMatrix::scaling(1.5, 1.5));
-        icon.drawBitmap(toBitmap(*gloss), m);
-    }
-    auto src = platform::TextureSource::fromRgba(icon.rgba(), icon.width(), icon.height());
-    src->debugName = "ball2d" + keyOf(number, renderType);
-    return std::make_shared<platform::Texture>(src);
+    platform::BitmapData icon = BitmapDataUtils::getBallView(
+        *_render, _gloss.get(), radius, number, renderType, [this](const std::string& l) { error(l); });
+    return BitmapDataUtils::toTexture(icon, "ball2d" + keyOf(number, renderType));
 }
 
 }  // namespace billiard

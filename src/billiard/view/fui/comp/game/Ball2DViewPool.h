@@ -8,6 +8,7 @@
 
 #include "billiard/view/fui/comp/game/Ball2DView.h"
 #include "platform/display/Texture.h"
+#include "platform/draw/BitmapData.h"
 
 namespace billiard {
 
@@ -21,8 +22,8 @@ class Ball2DViewPool {
     using PictureFn = std::function<platform::TexturePtr(int radius, int number, int renderType)>;
     using ErrorSink = std::function<void(const std::string& line)>;
 
-    // Without a picture function the icons are drawn by the software ball renderer from the
-    // build's ball art, with the gloss over the top.
+    // Without a picture function the icons are the flat ball pictures of the bitmap drawing
+    // utilities, from the build's ball art.
     explicit Ball2DViewPool(PictureFn picture = {}, ErrorSink onError = {});
     ~Ball2DViewPool();
     Ball2DViewPool(const Ball2DViewPool&) = delete;
@@ -53,6 +54,7 @@ class Ball2DViewPool {
     std::map<std::string, std::vector<std::shared_ptr<Ball2DView>>> _free;
     std::map<std::string, platform::TexturePtr> _pictures;
     std::unique_ptr<BallRender> _render;
+    std::unique_ptr<platform::BitmapData> _gloss;
     size_t _made = 0;
 };
 
