@@ -45,6 +45,12 @@ void DebugMediator::onRemove() {
     panel = nullptr;
     core().setPanelSink({});
 }
+DebugMediator::~DebugMediator() {
+    // A panel dropped without being removed must not stay the logger's sink.
+    if (panel != this) return;
+    panel = nullptr;
+    core().setPanelSink({});
+}
 
 void DebugMediator::addSecret(const std::string& value) {
     core().addSecret(value);

@@ -98,6 +98,7 @@ class DebugMediator : public platform::mvc::Mediator {
 
     // The panel mediator.
     DebugMediator() : Mediator(NAME) {}
+    ~DebugMediator() override;
     std::vector<std::string> listNotificationInterests() const override { return {"SHOW_DEBUG_INFO"}; }
     void handleNotification(const platform::mvc::Notification&) override {}
     void onRegister() override;
