@@ -2,8 +2,8 @@
 
 #include "AssetFiles.h"
 #include "LangTables.h"
+#include "billiard/LangCfgLoader.h"
 #include "billiard/configs/S.h"
-#include "common/utils/LangXmlUtils.h"
 #include "common/utils/StringUtils.h"
 
 using namespace assets_test;
@@ -15,7 +15,7 @@ class LangThroughS : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         S::clearForTests();
-        ASSERT_TRUE(common::LangXmlUtils::initLangCfg(readFile(xmlDir() + GetParam())));
+        ASSERT_TRUE(billiard::LangCfgLoader::initLangCfg(readFile(xmlDir() + GetParam())));
     }
     void TearDown() override { S::clearForTests(); }
 };
