@@ -7,6 +7,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/utils/BitmapDataUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
@@ -15,60 +16,24 @@
 #include "common/fui/utils/TweenUtils.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Touch.h"
-#include "platform/draw/Shape.h"
 
 namespace billiard {
 
 using common::Vector2D;
 using platform::BitmapData;
 
-namespace {
-
-// A red ring of radius 2 and width 2 in a 10 x 10 bitmap.
-BitmapData drawPointDefault() {
-    platform::Shape shape;
-    shape.graphics.lineStyle(2, 0xFF0000, 1);
-    shape.graphics.drawCircle(0, 0, 2);
-    BitmapData bmp(10, 10);
-    bmp.draw(shape, platform::DrawMatrix::translation(5, 5));
-    return bmp;
-}
-
-// Black at alpha 0.15 between radiusInner x per and radiusOutter, centred in a square bitmap.
-BitmapData drawShadeDefault(double per, double radiusOutter, double radiusInner) {
-    const double ro = std::max(0.0, radiusOutter), ri = std::max(0.0, radiusInner * per);
-    const int side = static_cast<int>(std::ceil(2 * ro));
-    if (side <= 0) return {};
-    platform::Shape shape;
-    shape.graphics.beginFill(0, 0.15);
-    shape.graphics.drawCircle(0, 0, ro);
-    shape.graphics.drawCircle(0, 0, ri);
-    shape.graphics.endFill();
-    BitmapData bmp(side, side);
-    bmp.draw(shape, platform::DrawMatrix::translation(ro, ro));
-    return bmp;
-}
-
-platform::TexturePtr toTexture(const BitmapData& bmp, const std::string& name) {
-    if (bmp.empty()) return nullptr;
-    auto src = platform::TextureSource::fromRgba(bmp.rgba(), bmp.width(), bmp.height());
-    src->debugName = name;
-    return std::make_shared<platform::Texture>(src);
-}
-
-}  // namespace
 
 AngleView::AngleView(bool withInput, bool isBig) : AngleView(withInput, isBig, Env{}) {}
 
 AngleView::AngleView(bool withInput, bool isBig, Env env)
     : _env(std::move(env)), _withInput(withInput), _isBig(isBig) {
-    if (!_env.drawPoint) _env.drawPoint = &drawPointDefault;
-    if (!_env.drawShade) _env.drawShade = &drawShadeDefault;
+    if (!_env.drawPoint) _env.drawPoint = &BitmapDataUtils::getAimPoint;
+    if (!_env.drawShade) _env.drawShade = &BitmapDataUtils::getAimAngleMask;
     const double s = common::FUIUtils::factor();
     _radius = isBig ? _RADIUS_BIG * s : _RADIUS_SMALL;
     _innerRadius = isBig ? _RADIUS_INNER_BIG * s : _RADIUS_INNER_SMALL;
 
-    _markerImg = std::make_shared<platform::Image>(toTexture(_env.drawPoint(), "AngleView.point"));
+    _markerImg = std::make_shared<platform::Image>(BitmapDataUtils::toTexture(_env.drawPoint(), "AngleView.point"));
     _markerImg->setTouchable(false);
     if (isBig) {
         _picture = common::ImagePool::getImageByTextureName("imgCueAngleBallBig");
@@ -146,7 +111,7 @@ void AngleView::setCuePer(int per) {
             logError("AngleView.setCuePer() " + std::to_string(per) + " " + failure);
             return;
         }
-        shade = std::make_shared<platform::Image>(toTexture(bmp, "AngleView.shade" + key));
+        shade = std::make_shared<platform::Image>(BitmapDataUtils::toTexture(bmp, "AngleView.shade" + key));
         shade->setTouchable(false);
         _shades[key] = shade;
     }

@@ -36,8 +36,9 @@ class AngleView : public platform::LayoutGroup {
     static constexpr double TWEEN_SEC = 0.6;
 
     struct Env {
-        // The marker picture and the rim shade (per: the reach, radii in whole pixels); none: the
-        // game's own drawing. A shade that comes back empty or throws is a failed drawing.
+        // The marker picture and the rim shade (per: the reach, radii in whole pixels); none:
+        // BitmapDataUtils' spin point and rim shade. A shade that comes back empty or throws is a
+        // failed drawing.
         std::function<platform::BitmapData()> drawPoint;
         std::function<platform::BitmapData(double per, double radiusOutter, double radiusInner)> drawShade;
         // Where notifications go; none: the game's facade.

@@ -20,7 +20,7 @@
 #include "common/fui/utils/FuiTrace.h"
 #include "common/fui/utils/TweenUtils.h"
 #include "common/math/Vector2D.h"
-#include "common/utils/LangXmlUtils.h"
+#include "billiard/LangCfgLoader.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
@@ -126,7 +126,7 @@ struct BarsEnv {
         s = common::ScreenUtils::gpu2dScaleFactor();
         billiard::CC::setIsPcVer(screen == Screen::Pc);
         billiard::CC::setLANG(lang);
-        common::LangXmlUtils::initLangCfg(
+        billiard::LangCfgLoader::initLangCfg(
             readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
         store = std::make_unique<common::A>(
             std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures",
