@@ -16,7 +16,8 @@ namespace billiard {
 // screen and every notification comes at the same time: it arrives at the cue ball 0.6 s after
 // its move-in, aim and power animations send their end values when they end (no frames between),
 // a waiting stroke swings in 0.4 s halves, and a stop request gives "hitting_ball" 400 ms after
-// the strike.
+// the strike. An animation cut short by another request sends nothing, where the drawn stick has
+// sent the frames it showed so far.
 class NullCueSiteComp : public ICueSiteComp, private CueStickMachine::Host {
   public:
     using Notify = CueStickMachine::Notify;
