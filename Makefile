@@ -38,10 +38,12 @@ fuzz:
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DORVANTA_CLANG=ON -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD)-fuzz.configure.log 2>&1 || (cat $(BUILD)-fuzz.configure.log; exit 1)
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@# Each target starts from the seeds in fuzz/<name>/seeds (when present) in a scratch corpus.
+	@# Each target starts from the seeds in fuzz/<name>/seeds (when present) in a scratch corpus,
+	@# with the flags of fuzz/<name>/options (its -max_len and the like); findings go to $(BUILD)-fuzz.
 	@for f in $(BUILD)-fuzz/bin/fuzz_*; do n=$${f##*/fuzz_}; c=$(BUILD)-fuzz/corpus/$$n; mkdir -p $$c; \
 	  if [ -d fuzz/$$n/seeds ]; then cp -r fuzz/$$n/seeds/. $$c/; fi; \
-	  echo "== $$f"; $$f -max_total_time=20 -rss_limit_mb=2048 $$c || exit 1; done
+	  o=""; if [ -f fuzz/$$n/options ]; then o=$$(grep -v '^#' fuzz/$$n/options); fi; \
+	  echo "== $$f $$o"; $$f -max_total_time=20 -rss_limit_mb=2048 -artifact_prefix=$(BUILD)-fuzz/ $$o $$c || exit 1; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -7,6 +7,8 @@
 
 #include "StickEnv.h"
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/view/fui/comp/game/AimsView.h"
 #include "common/fui/utils/A.h"
 #include "platform/display/Image.h"
 
@@ -520,6 +522,23 @@ TEST_F(CueSiteCompTest, ADestroyedStickSendsNothingMore) {
     env.run(3000);
     EXPECT_TRUE(env.sent.empty());
     EXPECT_EQ(env.loop.timers().activeCount(), 0u);
+}
+
+// The aiming guide reaches the drawn stick through the table's interface alone.
+TEST_F(CueSiteCompTest, TheGuidePlacesAndFadesTheDrawnStick) {
+    PoolDatas::resetForTests();
+    auto ball = std::make_shared<BallData>(0, 12);
+    ball->setPosition(210, 120);
+    PoolDatas::guideBall = ball;
+    AimsView aims;
+    ICueSiteComp* asTable = stick.get();
+    aims.setCurrCueSiteComp(asTable);
+    aims.updateCuePosition();
+    aims.setCueAlpha(0.5);
+    EXPECT_FLOAT_EQ(stick->x(), static_cast<float>(210 * aims.scale()));
+    EXPECT_FLOAT_EQ(stick->y(), static_cast<float>(120 * aims.scale()));
+    EXPECT_FLOAT_EQ(stick->alpha(), 0.5f);
+    PoolDatas::resetForTests();
 }
 
 // --- cue pictures ---
