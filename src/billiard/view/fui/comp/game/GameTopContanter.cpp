@@ -73,7 +73,7 @@ GameTopContanter::GameTopContanter(Env env)
       _cueLayer(std::make_shared<platform::Sprite>()),
       _operLayer(std::make_shared<platform::Sprite>()),
       _trickEditCont(std::make_shared<platform::Sprite>()) {
-    _juggler.attach(loop());
+    _juggler->attach(loop());
     _pc = std::make_unique<PcMouseAndKeys>(*this);
     _cues = _env.cues;
     if (!_cues) {
@@ -152,6 +152,9 @@ GameTopContanter::~GameTopContanter() {
     removeEvts();
     removeHandEvt();
     _pc.reset();
+    // The components keep the juggler; it stops here with its owner.
+    _juggler->removeAll();
+    _juggler->detach();
 }
 
 // --- outside world ---
@@ -567,16 +570,22 @@ void GameTopContanter::secondFingerEnded(bool cancelled) {
             send(F::START_HITTING_BALL, 0);
             addOperVal(13);
         } else if (type == _SECOND_TYPE_POW && _pow > 0) {
-            _pow = 0;
-            send(F::UPDATE_CUE_POWER_AND_VIEW, 0);
+            dropPower();
         }
     }
     if (_bound && (_firstLifted || cancelled)) closeGesture();
 }
 
+void GameTopContanter::dropPower() {
+    // A power finger that did not shoot leaves no drawn-back stick behind.
+    _pow = 0;
+    send(F::UPDATE_CUE_POWER_AND_VIEW, 0);
+}
+
 void GameTopContanter::closeGesture() {
     const bool held = _firstToucdhId != -1;
     const bool direct = _mode == Mode::Direct || _isCueTouch;
+    if (_secondToucdhId != -1 && _secondDirect && _secondType == _SECOND_TYPE_POW && _pow > 0) dropPower();
     _firstToucdhId = -1;
     _secondToucdhId = -1;
     _secondType = 0;

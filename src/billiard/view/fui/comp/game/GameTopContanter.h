@@ -187,6 +187,7 @@ class GameTopContanter : public platform::Sprite, public IGameTopContanter {
     // Ends the gesture without acting on it: a finger cancelled, or the last finger of a gesture
     // whose first finger had already lifted.
     void closeGesture();
+    void dropPower();
     void sendSpinOffset(const common::Vector2D& offset);
     void aimAtLayerPoint(const common::Vector2D& p);
     // Turns the aim by `val` radians while the button flag is set.
@@ -204,7 +205,7 @@ class GameTopContanter : public platform::Sprite, public IGameTopContanter {
 
     Env _env;
     std::shared_ptr<ICuesView> _cues;
-    platform::Juggler _juggler;
+    std::shared_ptr<platform::Juggler> _juggler = std::make_shared<platform::Juggler>();
     std::unique_ptr<PcMouseAndKeys> _pc;
 
     std::shared_ptr<platform::Sprite> _ringLayer, _touchLayer, _cueLayer, _operLayer;

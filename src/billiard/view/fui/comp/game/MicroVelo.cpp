@@ -30,9 +30,9 @@ std::shared_ptr<platform::Sprite> makeArrow(float rotation, float x, float y) {
 
 }  // namespace
 
-MicroVelo::MicroVelo(platform::TimerService& timers, platform::Juggler& juggler,
+MicroVelo::MicroVelo(platform::TimerService& timers, std::shared_ptr<platform::Juggler> juggler,
                      std::function<void(double)> step)
-    : _timers(timers), _juggler(juggler), _step(std::move(step)) {
+    : _timers(timers), _juggler(std::move(juggler)), _step(std::move(step)) {
     if (!common::A::getTexture(TEXTURE))
         ModelLog::error(std::string("MicroVelo: no texture ") + TEXTURE + "; plain arrows instead");
     _arrow1 = makeArrow(static_cast<float>(std::numbers::pi / 2), 40, -30);
@@ -44,7 +44,7 @@ MicroVelo::MicroVelo(platform::TimerService& timers, platform::Juggler& juggler,
 
 MicroVelo::~MicroVelo() {
     stopTimers();
-    if (_fade) _juggler.remove(_fade);
+    if (_fade) _juggler->remove(_fade);
 }
 
 void MicroVelo::addEvt() {
@@ -115,7 +115,7 @@ void MicroVelo::stepOnce() {
 }
 
 void MicroVelo::setVeloMicroVisible(bool val, bool imm) {
-    if (_fade) _juggler.remove(_fade);
+    if (_fade) _juggler->remove(_fade);
     _fade.reset();
     if (imm) {
         setAlpha(val ? 1.f : 0.f);
@@ -124,7 +124,7 @@ void MicroVelo::setVeloMicroVisible(bool val, bool imm) {
     auto tween = std::make_shared<platform::Tween>(this, FADE_SEC, platform::Ease::Linear);
     tween->animate(platform::TweenProperty::of(this, "alpha"), val ? 1.f : 0.f);
     tween->onComplete([this] { _fade.reset(); });
-    _fade = _juggler.add(tween);
+    _fade = _juggler->add(tween);
 }
 
 }  // namespace billiard

@@ -23,7 +23,8 @@ class MicroVelo : public platform::Sprite {
     static constexpr double FADE_SEC = 0.5;
 
     // `step` turns the aim by the given radians (counter-clockwise in table coordinates).
-    MicroVelo(platform::TimerService& timers, platform::Juggler& juggler, std::function<void(double)> step);
+    MicroVelo(platform::TimerService& timers, std::shared_ptr<platform::Juggler> juggler,
+              std::function<void(double)> step);
     ~MicroVelo() override;
     MicroVelo(const MicroVelo&) = delete;
     MicroVelo& operator=(const MicroVelo&) = delete;
@@ -49,7 +50,8 @@ class MicroVelo : public platform::Sprite {
     void stepOnce();
 
     platform::TimerService& _timers;
-    platform::Juggler& _juggler;
+    std::shared_ptr<platform::Juggler>
+        _juggler;  // shared, so a component that outlives its owner can still stop its tweens
     std::function<void(double)> _step;
     std::shared_ptr<platform::Sprite> _arrow1, _arrow2;
     platform::DisplayObject::ListenerId _listener = 0;

@@ -4,14 +4,14 @@
 
 namespace billiard {
 
-TableTipsComp::TableTipsComp(platform::TimerService& timers, platform::Juggler& juggler,
+TableTipsComp::TableTipsComp(platform::TimerService& timers, std::shared_ptr<platform::Juggler> juggler,
                              std::function<std::int64_t()> now, Layout layout)
-    : _timers(timers), _juggler(juggler), _now(std::move(now)), _layout(layout) {}
+    : _timers(timers), _juggler(std::move(juggler)), _now(std::move(now)), _layout(layout) {}
 
 TableTipsComp::~TableTipsComp() {
     *_alive = false;
     _timers.cancel(_nextTimer);
-    for (auto& child : children()) _juggler.removeTweens(child.get());
+    for (auto& child : children()) _juggler->removeTweens(child.get());
 }
 
 void TableTipsComp::showTableTips(const std::string& tips) {
@@ -59,7 +59,7 @@ void TableTipsComp::show(const std::string& tips) {
     tween->onComplete([this, alive, label] {
         if (!alive.expired()) done(label);
     });
-    _juggler.add(tween);
+    _juggler->add(tween);
 }
 
 void TableTipsComp::done(const std::shared_ptr<platform::Label>& label) {

@@ -33,7 +33,7 @@ class TableTipsComp : public platform::Sprite {
         bool isPad = true;
     };
 
-    TableTipsComp(platform::TimerService& timers, platform::Juggler& juggler,
+    TableTipsComp(platform::TimerService& timers, std::shared_ptr<platform::Juggler> juggler,
                   std::function<std::int64_t()> now, Layout layout);
     ~TableTipsComp() override;
     TableTipsComp(const TableTipsComp&) = delete;
@@ -51,7 +51,8 @@ class TableTipsComp : public platform::Sprite {
     void done(const std::shared_ptr<platform::Label>& label);
 
     platform::TimerService& _timers;
-    platform::Juggler& _juggler;
+    std::shared_ptr<platform::Juggler>
+        _juggler;  // shared, so a component that outlives its owner can still stop its tweens
     std::function<std::int64_t()> _now;
     Layout _layout;
     std::deque<std::string> _queue;
