@@ -37,7 +37,6 @@ constexpr double TURN_STEP = 0.5;
 PcMouseAndKeys::PcMouseAndKeys(GameTopContanter& top) : _top(top) {}
 
 PcMouseAndKeys::~PcMouseAndKeys() {
-    *_alive = false;
     unbind();
 }
 
@@ -63,21 +62,23 @@ void PcMouseAndKeys::bindKeys(platform::Stage* stage) {
     unbindKeys();
     if (!stage) return;
     _keyStage = stage;
-    std::weak_ptr<bool> alive = _alive;
+    _keyToken = std::make_shared<bool>(true);
+    std::weak_ptr<bool> token = _keyToken;
     _keyDownListener =
-        stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this, alive](platform::DisplayEvent& e) {
-            if (!alive.expired()) onKeyDown(static_cast<platform::KeyboardEvent&>(e).keyCode());
+        stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this, token](platform::DisplayEvent& e) {
+            if (!token.expired()) onKeyDown(static_cast<platform::KeyboardEvent&>(e).keyCode());
         });
     _keyUpListener =
-        stage->addEventListener(platform::KeyboardEvent::KEY_UP, [this, alive](platform::DisplayEvent& e) {
-            if (!alive.expired()) onKeyUp(static_cast<platform::KeyboardEvent&>(e).keyCode());
+        stage->addEventListener(platform::KeyboardEvent::KEY_UP, [this, token](platform::DisplayEvent& e) {
+            if (!token.expired()) onKeyUp(static_cast<platform::KeyboardEvent&>(e).keyCode());
         });
 }
 
-void PcMouseAndKeys::unbindKeys() {
-    // The stage is only touched while the layer still stands on a live stage; a stage being torn
-    // down has already let go of the layer, and the handlers left on it check _alive.
-    if (_keyStage && _top.stage()) {
+void PcMouseAndKeys::unbindKeys(bool stageAlive) {
+    _keyToken.reset();
+    // The stage is only touched while it surely stands: the layer is on a stage, or is just
+    // leaving one. A stage being torn down has already let go of the layer.
+    if (_keyStage && (stageAlive || _top.stage())) {
         _keyStage->removeEventListener(_keyDownListener);
         _keyStage->removeEventListener(_keyUpListener);
     }

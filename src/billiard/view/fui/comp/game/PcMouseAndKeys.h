@@ -34,7 +34,8 @@ class PcMouseAndKeys {
     void bindMouse();
     // The key handlers on `stage`, which lives at least as long as the stage the layer is on.
     void bindKeys(platform::Stage* stage);
-    void unbindKeys();
+    // `stageAlive`: the caller knows the key stage still stands (the layer is just leaving it).
+    void unbindKeys(bool stageAlive = false);
     // Removes both handlers and clears the press point, the Ctrl flag and the Ctrl anchor.
     void unbind();
 
@@ -65,8 +66,9 @@ class PcMouseAndKeys {
     std::optional<common::Vector2D> _angleDownPos;
     platform::DisplayObject::ListenerId _mouseListener = 0;
     platform::Stage* _keyStage = nullptr;
-    // Key handlers check it, so one left on a stage never reaches a gone layer.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    // The handlers of one binding check it: once unbound (or gone) they do nothing, even where
+    // they could not be taken off a stage that may no longer stand.
+    std::shared_ptr<bool> _keyToken;
     platform::DisplayObject::ListenerId _keyDownListener = 0, _keyUpListener = 0;
 };
 

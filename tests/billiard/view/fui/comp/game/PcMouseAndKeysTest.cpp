@@ -224,4 +224,26 @@ TEST_F(PcTest, ShiftQAndTheUnboundKeys) {
     EXPECT_EQ(count(F::UPDATE_CUE_VELOCITY_WITH_POSITION), 0u);
 }
 
+TEST_F(PcTest, KeysStopWhenTheLayerLeavesItsStageOrIsGone) {
+    turnOf(LOCAL_ROOM);
+    gameCont->removeFromParent();
+    key('D');
+    EXPECT_EQ(count(F::UPDATE_GUIDE_ANGLE), 0u);
+    stage->addChild(gameCont);
+    facade().sendNotification(F::REMOVE_HIT_BALL_EVENT);
+    facade().sendNotification(F::ADD_HIT_BALL_EVENT);
+    key('D');
+    EXPECT_EQ(count(F::UPDATE_GUIDE_ANGLE), 1u);
+    // Taken off its container while bound, it leaves no key handler behind.
+    gameCont->removeChildren();
+    key('D');
+    EXPECT_EQ(count(F::UPDATE_GUIDE_ANGLE), 1u);
+    // A stage torn down under a bound layer is not touched again by its unbinding.
+    gameCont->addChild(input);
+    facade().sendNotification(F::ADD_HIT_BALL_EVENT);
+    stage.reset();
+    facade().sendNotification(F::REMOVE_HIT_BALL_EVENT);
+    EXPECT_FALSE(input->bound());
+}
+
 }  // namespace
