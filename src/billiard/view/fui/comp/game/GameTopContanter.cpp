@@ -144,7 +144,7 @@ GameTopContanter::GameTopContanter(Env env)
     });
     // Off the stage the keys have nowhere to come from.
     addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE,
-                     [this](platform::DisplayEvent&) { _pc->unbindKeys(); });
+                     [this](platform::DisplayEvent&) { _pc->unbindKeys(true); });
 }
 
 GameTopContanter::~GameTopContanter() {

@@ -226,7 +226,10 @@ TEST_F(PcTest, ShiftQAndTheUnboundKeys) {
 
 TEST_F(PcTest, KeysStopWhenTheLayerLeavesItsStageOrIsGone) {
     turnOf(LOCAL_ROOM);
+    EXPECT_TRUE(stage->hasEventListener(platform::KeyboardEvent::KEY_DOWN));
     gameCont->removeFromParent();
+    EXPECT_FALSE(stage->hasEventListener(platform::KeyboardEvent::KEY_DOWN));
+    EXPECT_FALSE(stage->hasEventListener(platform::KeyboardEvent::KEY_UP));
     key('D');
     EXPECT_EQ(count(F::UPDATE_GUIDE_ANGLE), 0u);
     stage->addChild(gameCont);
@@ -236,6 +239,7 @@ TEST_F(PcTest, KeysStopWhenTheLayerLeavesItsStageOrIsGone) {
     EXPECT_EQ(count(F::UPDATE_GUIDE_ANGLE), 1u);
     // Taken off its container while bound, it leaves no key handler behind.
     gameCont->removeChildren();
+    EXPECT_FALSE(stage->hasEventListener(platform::KeyboardEvent::KEY_DOWN));
     key('D');
     EXPECT_EQ(count(F::UPDATE_GUIDE_ANGLE), 1u);
     // A stage torn down under a bound layer is not touched again by its unbinding.
