@@ -11,9 +11,9 @@
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/fui/comp/game/ICueCtrBarInput.h"
+#include "billiard/view/fui/comp/game/CueSiteComp.h"
+#include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/game/TableMediator.h"
-#include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "platform/display/Stage.h"
 #include "uitls/BallUtils.h"
@@ -23,32 +23,10 @@ namespace billiard {
 using common::Vector2D;
 using F = VarevedGameFacade;
 
-namespace {
-constexpr const char* DEFAULT_CUE_ID = "cue0";
-}
-
 AbstractCueCtrBar::AbstractCueCtrBar(Env env) : _env(std::move(env)), _s(common::FUIUtils::factor()) {}
 
 AbstractCueCtrBar::~AbstractCueCtrBar() {
     for (auto& [target, id] : _turnListeners) target->removeEventListener(id);
-}
-
-AbstractCueCtrBar::CueSprite AbstractCueCtrBar::packagedCueSprite(const std::string& pId) {
-    auto sprite = std::make_shared<platform::Sprite>();
-    sprite->setName(pId);
-    platform::TexturePtr tex = common::A::getTexture("img" + pId + "0000");
-    if (!tex) tex = common::A::getTexture(std::string("img") + DEFAULT_CUE_ID + "0000");
-    if (!tex) return sprite;
-    auto img = std::make_shared<platform::Image>(tex);
-    img->setPosition(-32, -32);
-    sprite->addChild(img);
-    return sprite;
-}
-
-void AbstractCueCtrBar::releasePackagedCueSprite(const CueSprite& sprite) {
-    if (!sprite) return;
-    sprite->removeFromParent();
-    sprite->removeChildren();
 }
 
 void AbstractCueCtrBar::send(const std::string& name, std::any body) {
@@ -73,7 +51,7 @@ void AbstractCueCtrBar::reportFirstTouch(int touchId) {
     }
     auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME);
     if (!table) return;
-    if (auto* input = dynamic_cast<ICueCtrBarInput*>(table->gameTop()))
+    if (auto* input = dynamic_cast<GameTopContanter*>(table->gameTop()))
         input->setCueCtrBarFirstTouchId(touchId);
 }
 
@@ -101,10 +79,10 @@ void AbstractCueCtrBar::setCueType(const std::string& pId) {
         if (_env.releaseCueSprite)
             _env.releaseCueSprite(_cueSpr);
         else
-            releasePackagedCueSprite(_cueSpr);
+            CueSiteComp::releasePackagedCueSprite(_cueSpr);
         _cueSpr->removeFromParent();
     }
-    _cueSpr = _env.getCueSprite ? _env.getCueSprite(pId) : packagedCueSprite(pId);
+    _cueSpr = _env.getCueSprite ? _env.getCueSprite(pId) : CueSiteComp::packagedCueSprite(pId);
     _cueType = pId;
     if (_cueSpr) _holder->addChild(_cueSpr);
 }

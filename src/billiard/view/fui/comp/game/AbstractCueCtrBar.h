@@ -36,9 +36,10 @@ class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
         // Counts a control operation of the running game; none: the current game's counter.
         std::function<void(int index)> addOperVal;
         // Tells the table's input layer which touch holds a power slot (-1: none); none: the
-        // table mediator's input layer, when it takes it (ICueCtrBarInput).
+        // table mediator's input layer (GameTopContanter::setCueCtrBarFirstTouchId).
         std::function<void(int touchId)> setCueCtrBarFirstTouchId;
-        // Cue pictures: a new sprite for a cue id, and its release; none: the packaged pictures.
+        // Cue pictures: a new sprite for a cue id, and its release; none: the packaged pictures
+        // (CueSiteComp::packagedCueSprite).
         std::function<CueSprite(const std::string& pId)> getCueSprite;
         std::function<void(const CueSprite&)> releaseCueSprite;
         // Turns the aim by diff x 0.001 rad (GameStartUtils::updateCueVelo); none: that function.
@@ -79,10 +80,6 @@ class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
     platform::DisplayObject& veloStrip() const { return *_strip; }
     platform::DisplayContainer& powSlot() const { return *_slot; }
     platform::DisplayContainer& cueHolder() const { return *_holder; }
-
-    // The packaged picture of a cue ("img" + id + "0000", else the default cue's) at (-32, -32).
-    static CueSprite packagedCueSprite(const std::string& pId);
-    static void releasePackagedCueSprite(const CueSprite& sprite);
 
   protected:
     explicit AbstractCueCtrBar(Env env);

@@ -8,6 +8,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/view/fui/BaseThemes.h"
+#include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/display/KeyboardEvent.h"
@@ -299,8 +300,7 @@ void CueCtrBarPc::secondTouchMoved(const platform::Touch& t) {
     _secondLast.reset(t.globalX, t.globalY);
     if (_secondKind == SecondKind::Velo) {
         const double delta = (std::abs(dx) > std::abs(dy) ? (_revX ? -dx : dx) : (_revY ? -dy : dy)) / 2;
-        const double scale = ScreenUtils::tableScale() > 0 ? ScreenUtils::tableScale() : 1;
-        turnAim(ORIGION_VAL_VELO_MICRT / scale * delta);
+        turnAim(GameTopContanter::VAL_VELO_MICRT() * delta);
     } else {
         _spinOffset.reset(_spinOffset.x + dx / SECOND_SPIN_SCALE, _spinOffset.y + dy / SECOND_SPIN_SCALE);
         send(F::UPDATE_GUIDE_ANDLE_BY_MOVE, _spinOffset);

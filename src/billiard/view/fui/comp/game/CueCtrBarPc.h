@@ -28,8 +28,6 @@ class CueCtrBarPc : public AbstractCueCtrBar {
     // Divisors of a spin move: the second touch's, and the Ctrl drag's.
     static constexpr double SECOND_SPIN_SCALE = 5;
     static constexpr double CTR_KEY_SCALE = 3;
-    // Fine-turn factor before the table scale (radians per layer unit x table scale).
-    static constexpr double ORIGION_VAL_VELO_MICRT = 0.003;
 
     enum class SecondKind { Spin, Velo };
 
