@@ -182,8 +182,7 @@ TEST(CueCtrBarPc, CtrlDragSetsSpinFromItsFirstMove) {
     b.env.stage->touchBegan(0, p.x, p.y);
     b.key(CueCtrBarPc::KEY_CONTROL, true);
     EXPECT_TRUE(b.bar->ctrlDown());
-    // The Ctrl spin counts from the first move: (x, 200) then (x + 30, 170) give (10, 10).
-    platform::Point2D m1 = b.inBar(600, 200), m2 = b.inBar(630, 170);
+    platform::Point2D m1 = b.inBar(100, 200), m2 = b.inBar(130, 170);
     b.env.stage->touchMoved(0, m1.x, m1.y);
     EXPECT_EQ(b.env.probe->countOf(F::UPDATE_GUIDE_ANDLE_BY_MOVE), 0u)
         << "the first move only sets the reference";
@@ -195,20 +194,24 @@ TEST(CueCtrBarPc, CtrlDragSetsSpinFromItsFirstMove) {
     EXPECT_NEAR(spin->y, 10, 1e-4);
     EXPECT_EQ(b.oper(11), 1);
     // Spin and power together.
+    platform::Point2D m3 = b.inBar(700, 200);
+    b.env.stage->touchMoved(0, m3.x, m3.y);
+    EXPECT_NEAR(b.env.probe->last<Vector2D>(F::UPDATE_GUIDE_ANDLE_BY_MOVE)->x, 200, 1e-3);
     EXPECT_GT(b.bar->power(), 0);
+    EXPECT_EQ(b.oper(11), 2);
     // Releasing Ctrl forgets the reference; holding it again starts a new one.
     b.key(CueCtrBarPc::KEY_CONTROL, false);
     EXPECT_FALSE(b.bar->ctrlReference().has_value());
     b.env.stage->touchMoved(0, m1.x, m1.y);
-    EXPECT_EQ(b.oper(11), 1);
+    EXPECT_EQ(b.oper(11), 2);
     b.key(CueCtrBarPc::KEY_CONTROL, true);
     b.env.stage->touchMoved(0, m2.x, m2.y);
-    EXPECT_EQ(b.oper(11), 1);
+    EXPECT_EQ(b.oper(11), 2);
     b.env.stage->touchMoved(0, m1.x, m1.y);
     spin = b.env.probe->last<Vector2D>(F::UPDATE_GUIDE_ANDLE_BY_MOVE);
     EXPECT_NEAR(spin->x, -10, 1e-4);
     EXPECT_NEAR(spin->y, -10, 1e-4);
-    EXPECT_EQ(b.oper(11), 2);
+    EXPECT_EQ(b.oper(11), 3);
     // Other keys change nothing; disabling drops the key listener and the Ctrl state.
     b.key(16, true);
     EXPECT_TRUE(b.bar->ctrlDown());
@@ -247,7 +250,6 @@ TEST(CueCtrBarPc, SecondTouchSpinsInTheUpperHalfAndNeverShoots) {
 }
 
 TEST(CueCtrBarPc, SecondTouchInTheLowerHalfFineTurnsAlongTheDirection) {
-    const double ts = common::ScreenUtils::tableScale();
     struct Case {
         Vector2D direction;
         float dx, dy;
@@ -261,6 +263,7 @@ TEST(CueCtrBarPc, SecondTouchInTheLowerHalfFineTurnsAlongTheDirection) {
     };
     for (const Case& c : cases) {
         PcBar b;
+        const double ts = common::ScreenUtils::tableScale();
         b.env.layBalls(200, 150, {});
         PoolDatas::guideBall->setVelocity(c.direction.x, c.direction.y);
         b.bar->addEvts();
