@@ -1,16 +1,12 @@
 #include "billiard/view/fui/comp/game/AbstractCueCtrBar.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/configs/CC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
-#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/fui/comp/game/CueSiteComp.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/game/TableMediator.h"
@@ -61,9 +57,9 @@ bool AbstractCueCtrBar::ringChoice() {
     return player && player->ctrUserRing();
 }
 
-bool AbstractCueCtrBar::usable(const platform::Touch& t) const {
+bool AbstractCueCtrBar::usable(const platform::Touch& t) {
     if (!std::isfinite(t.globalX) || !std::isfinite(t.globalY)) return false;
-    auto* st = const_cast<AbstractCueCtrBar*>(this)->stage();
+    platform::Stage* st = stage();
     if (!st) return true;
     return t.globalX >= 0 && t.globalY >= 0 && t.globalX <= st->stageWidth() &&
            t.globalY <= st->stageHeight();

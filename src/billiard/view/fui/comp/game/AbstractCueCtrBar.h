@@ -124,7 +124,7 @@ class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
     void reportFirstTouch(int touchId);
     bool ringChoice();
     // A touch the bar may use: finite, and within the stage when the bar is on one.
-    bool usable(const platform::Touch& t) const;
+    bool usable(const platform::Touch& t);
 
     Env _env;
     double _s = 1;  // the 2D scale factor

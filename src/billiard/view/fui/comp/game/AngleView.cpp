@@ -22,7 +22,6 @@ namespace billiard {
 using common::Vector2D;
 using platform::BitmapData;
 
-
 AngleView::AngleView(bool withInput, bool isBig) : AngleView(withInput, isBig, Env{}) {}
 
 AngleView::AngleView(bool withInput, bool isBig, Env env)
@@ -33,7 +32,8 @@ AngleView::AngleView(bool withInput, bool isBig, Env env)
     _radius = isBig ? _RADIUS_BIG * s : _RADIUS_SMALL;
     _innerRadius = isBig ? _RADIUS_INNER_BIG * s : _RADIUS_INNER_SMALL;
 
-    _markerImg = std::make_shared<platform::Image>(BitmapDataUtils::toTexture(_env.drawPoint(), "AngleView.point"));
+    _markerImg =
+        std::make_shared<platform::Image>(BitmapDataUtils::toTexture(_env.drawPoint(), "AngleView.point"));
     _markerImg->setTouchable(false);
     if (isBig) {
         _picture = common::ImagePool::getImageByTextureName("imgCueAngleBallBig");

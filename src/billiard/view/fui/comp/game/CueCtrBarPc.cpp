@@ -22,7 +22,7 @@ using F = VarevedGameFacade;
 
 namespace {
 constexpr float kCueLength = 480;
-constexpr float kHalfTurn = std::numbers::pi_v<float> / 2;
+constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 }  // namespace
 
 CueCtrBarPc::CueCtrBarPc() : CueCtrBarPc(Env{}) {}
@@ -38,7 +38,7 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     _bg = common::ImagePool::getImageByTextureName("imgCueCtrBg0000");
     const float bgW = _bg->texture() ? _bg->texture()->width() : 50;
     const float bgH = _bg->texture() ? _bg->texture()->height() : 200;
-    _bg->setRotation(-kHalfTurn);
+    _bg->setRotation(-kQuarterTurn);
     _bg->setScaleX(h / bgW);
     _bg->setScaleY(w / bgH);
     _bg->setY(h);
@@ -53,7 +53,7 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
 
     auto strip = std::make_shared<platform::Sprite>();
     auto stripImg = common::ImagePool::getImageByTextureName("imgCueVelo0000");
-    stripImg->setRotation(-kHalfTurn);
+    stripImg->setRotation(-kQuarterTurn);
     stripImg->setY(stripImg->texture() ? stripImg->texture()->width() : 42);
     strip->addChild(stripImg);
     strip->setPosition(60 * s, 8 * s);
@@ -76,7 +76,7 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     _slot->setPosition(434 * s, 15 * s);
     _slotImg = BaseThemes::nineSlice("imgCueCtrCueCont0000", {12, 16, 17, 134}, 1);
     _slotImg->setSize(thick, len);
-    _slotImg->setRotation(-kHalfTurn);
+    _slotImg->setRotation(-kQuarterTurn);
     _slotImg->setY(thick);
     _slot->addChild(_slotImg);
     _cueClip = std::make_shared<platform::Sprite>();
@@ -85,7 +85,7 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     _cueClip->setMask(_cueMask);
     _holder = std::make_shared<platform::Sprite>();
     _holder->setScale(len / kCueLength);
-    _holder->setRotation(-kHalfTurn);
+    _holder->setRotation(-kQuarterTurn);
     _holder->setY(21 * s);
     _cueClip->addChild(_holder);
     _slot->addChild(_cueClip);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
@@ -20,7 +21,6 @@
 #include "common/fui/utils/FuiTrace.h"
 #include "common/fui/utils/TweenUtils.h"
 #include "common/math/Vector2D.h"
-#include "billiard/LangCfgLoader.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"

@@ -19,7 +19,8 @@ class BarsOnTheTable : public InputTestEnv {
     void SetUp() override {
         InputTestEnv::SetUp();
         useScreen(PHONE);
-        store = std::make_unique<common::A>(std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures"});
+        store = std::make_unique<common::A>(
+            std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures"});
         store->startLoad();
     }
     void TearDown() override {
