@@ -17,7 +17,25 @@ MobileUtils::CheckInternetFn& checkInternetImpl() {
 }
 }  // namespace
 
-void MobileUtils::setCheckInternet(CheckInternetFn fn) { checkInternetImpl() = std::move(fn); }
+void MobileUtils::setCheckInternet(CheckInternetFn fn) {
+    checkInternetImpl() = std::move(fn);
+}
+
+namespace {
+MobileUtils::ProcessOpenParamsFn& processOpenParamsImpl() {
+    static MobileUtils::ProcessOpenParamsFn fn;
+    return fn;
+}
+}  // namespace
+
+void MobileUtils::setProcessOpenParams(ProcessOpenParamsFn fn) {
+    processOpenParamsImpl() = std::move(fn);
+}
+
+std::any MobileUtils::processOpenParams(std::function<void()> callBackFunc) {
+    auto& fn = processOpenParamsImpl();
+    return fn ? fn(std::move(callBackFunc)) : std::any();
+}
 
 void MobileUtils::checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut) {
     if (auto& fn = checkInternetImpl()) {
