@@ -19,6 +19,7 @@
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/controller/init/MobileAndroid.h"
 #include "billiard/controller/init/PcMain.h"
+#include "billiard/controller/init/StartupReset.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
@@ -162,12 +163,16 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     const float areaX = options.edition == Edition::Pc
                             ? static_cast<float>(billiard::PcMain::gameArea(stageW, stageH).x)
                             : 0.f;
-    ctx.createGpuStage = [this, stageW, stageH, areaX, haveContext](billiard::GpuStageRequest req) {
+    if (options.gpuStage) {
+        ctx.createGpuStage = options.gpuStage;
+    } else {
+        ctx.createGpuStage = [this, stageW, stageH, areaX, haveContext](billiard::GpuStageRequest req) {
         _gpu = std::make_shared<InterimGpuStage>(*_loop, static_cast<float>(stageW),
                                                  static_cast<float>(stageH), areaX, haveContext);
         _gpu->start(std::move(req));
         return std::static_pointer_cast<billiard::GpuStageOwner>(_gpu);
-    };
+        };
+    }
     billiard::StartupContext* raw = _ctx.get();
     billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -208,33 +213,11 @@ OrvantaApp::~OrvantaApp() {
 
 void OrvantaApp::teardown() {
     if (!_loop) return;
-    auto& f = VarevedGameFacade::getInstance();
-    f.clear();
-    billiard::RemotingClient::destroy();
-    billiard::MatchServices::install(nullptr);
-    billiard::StartServices::install(nullptr);
-    billiard::GameOverServices::install(nullptr);
-    billiard::PlayerWiring::uninstall();
-    billiard::UpdateXmlCommand::setEnv({});
-    billiard::BigErrorCommand::resetReportCount();
-    common::TimerUtils::releaseAll();
-    platform::Juggler::main().removeAll();
-    billiard::MainMediator::resetForTests();
-    billiard::MainMediator::sceneFactories().clear();
-    billiard::DebugMediator::setTraceSink(nullptr);
+    billiard::StartupReset::all();
     _entry.reset();
     _native.reset();
     _gpu.reset();
     _ctx.reset();
-    billiard::CC::resetForTests();
-    billiard::SC::resetForTests();
-    billiard::TC::resetForTests();
-    billiard::S::clearForTests();
-    billiard::GameStartUtils::resetForTests();
-    billiard::PoolDatas::resetForTests();
-    common::GlobeConfigUtils::resetForTests();
-    common::A::setAssetsResources({});
-    platform::Theme::setCurrent(nullptr);
     platform::TextEngine::setCurrent(nullptr);
     if (_parts && _parts->dataDirSet) {
         common::FileUtils::setStorageFolder({});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Edition.h"
+#include "billiard/controller/init/GpuStageOwner.h"
 
 namespace platform {
 class Clock;
@@ -41,6 +42,8 @@ struct OrvantaAppOptions {
     bool noNetwork = false;
     // Launch arguments (a link that opens the game).
     std::vector<std::string> launchArgs;
+    // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).
+    billiard::GpuStageFactory gpuStage;
 };
 
 }  // namespace orvanta

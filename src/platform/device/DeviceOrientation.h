@@ -39,10 +39,12 @@ class FakeDeviceOrientation final : public DeviceOrientation {
     void setAutoOrients(bool on) override { autoOrients = on; }
     void setChangingHandler(ChangingHandler handler) override { _handler = std::move(handler); }
     bool hasChangingHandler() const { return static_cast<bool>(_handler); }
-    // The platform announces a turn of the stage to `after`; true when it went through.
+    // The platform announces a turn of the stage to `after`; true when it was not cancelled. An
+    // orientation the handler sets while it runs stands; otherwise the stage takes `after`.
     bool announceTurn(StageOrientation after) {
+        const size_t before = stageSets.size();
         if (_handler && !_handler(after)) return false;
-        setStageOrientation(after);
+        if (stageSets.size() == before) setStageOrientation(after);
         return true;
     }
 
