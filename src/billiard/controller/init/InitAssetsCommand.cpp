@@ -149,13 +149,12 @@ struct AssetLoading : std::enable_shared_from_this<AssetLoading> {
             fail("gpu stage", "this build has no GPU stage");
             return;
         }
-        std::weak_ptr<AssetLoading> weak = shared_from_this();
         auto self = shared_from_this();
-        stageTimer = timers().setTimeout(InitAssetsCommand::GPU_STAGE_TIME_OUT_MS, [weak] {
-            if (auto s = weak.lock(); s && !s->stageDone) {
-                s->stageDone = true;
-                s->fail("gpu stage", "not ready after 30000 ms");
-            }
+        // The watch keeps the loading alive: a stage that drops its callbacks must still end it.
+        stageTimer = timers().setTimeout(InitAssetsCommand::GPU_STAGE_TIME_OUT_MS, [self] {
+            if (self->stageDone) return;
+            self->stageDone = true;
+            self->fail("gpu stage", "not ready after 30000 ms");
         });
         GpuStageRequest req;
         req.root = root;
