@@ -13,6 +13,8 @@ class IBallView {
     virtual void resetBall() = 0;
     // 1: normal blending, opaque; any other value: screen blending at that opacity.
     virtual void setBallAlpha(double val) = 0;
+    // Shows or hides the whole view (shadow, sphere and highlight).
+    virtual void setVisible(bool val) { (void)val; }
 };
 
 }  // namespace billiard

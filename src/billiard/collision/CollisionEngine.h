@@ -54,6 +54,7 @@ class CollisionEngine {
     static int subStepCount() { return subSteps_; }
     // The table's sound layer; none plays nothing.
     static void setSounds(ICollisionSounds* sounds) { sounds_ = sounds; }
+    static ICollisionSounds* sounds() { return sounds_; }
 
     // The shared stepper over any ball set; `book` and `sounds` may be null.
     static bool step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,

@@ -20,6 +20,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/GlobeConfigUtils.h"
+#include "platform/core/LogText.h"
 
 namespace billiard {
 
@@ -334,7 +335,7 @@ void ConfigProxy::initMobileConfig() {
 }
 
 void ConfigProxy::setOtherConfigsFromLoginVo(const std::string& text) {
-    ModelLog::info("setOtherConfigsFromLoginVo " + text);
+    ModelLog::info("setOtherConfigsFromLoginVo " + platform::LogText::cut(text));
     _otherConfigs = text;
     if (text.empty()) return;
     handOver(REVIEW_ONLINE, {{}, 0, ConfigXml::split(text, ':').front()});

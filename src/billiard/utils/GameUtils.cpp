@@ -9,6 +9,7 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/utils/RecordCodec.h"
+#include "platform/core/LogText.h"
 
 namespace billiard {
 
@@ -333,7 +334,7 @@ std::optional<ReviewRecordVo> GameUtils::getReviewRecordVoFromStr(const std::str
     static const char* tag = "GameUtils_getReviewRecordVoFromStr";
     auto parts = C::split(str, ':');
     if (parts.size() < 14) {
-        reject(tag, "fewer than fourteen fields: " + str);
+        reject(tag, "fewer than fourteen fields: " + platform::LogText::cut(str));
         return std::nullopt;
     }
     std::vector<std::string> f;
@@ -352,12 +353,12 @@ std::optional<ReviewRecordVo> GameUtils::getReviewRecordVoFromStr(const std::str
     ReviewRecordVo vo;
     auto balls = readBallsStr(f[0], false, false);
     if (!balls) {
-        reject(tag, "start layout rejected: " + str);
+        reject(tag, "start layout rejected: " + platform::LogText::cut(str));
         return std::nullopt;
     }
     vo.initBalls = *balls;
     if (!f[1].empty() && !getHittingVosFromStr(f[1], vo.hitVos)) {
-        reject(tag, "shots rejected: " + str);
+        reject(tag, "shots rejected: " + platform::LogText::cut(str));
         return std::nullopt;
     }
     auto list = [](const std::string& s) {

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <random>
 
+#include "platform/core/LogText.h"
+
 namespace common {
 
 namespace fs = std::filesystem;
@@ -50,27 +52,42 @@ std::optional<fs::path> FileUtils::resolve(const std::string& path) {
     if (first == "..") return std::nullopt;
     fs::path root = storageFolder();
     fs::path full = root / norm;
-    // a link inside the folder must not lead out of it either
+    // Where the real path cannot be worked out (a link loop, a dangling link, a folder that
+    // cannot be read), nobody can tell whether it stays inside: refuse it.
     std::error_code ec;
     fs::path canonRoot = fs::weakly_canonical(root, ec);
-    if (ec) return full;
+    if (ec) return std::nullopt;
     fs::path canonFull = fs::weakly_canonical(full, ec);
-    if (ec) return full;
+    if (ec) return std::nullopt;
+    // a link inside the folder must not lead out of it either
     auto r = canonFull.lexically_relative(canonRoot);
     if (r.empty() || *r.begin() == "..") return std::nullopt;
+    // weakly_canonical stops at the first part that does not exist; a dangling link there would
+    // still be followed by a write
+    fs::path cur = root;
+    for (const auto& part : norm) {
+        cur /= part;
+        fs::file_status st = fs::symlink_status(cur, ec);
+        if (st.type() == fs::file_type::not_found) break;
+        if (ec) return std::nullopt;
+        if (fs::is_symlink(st)) {
+            (void)fs::canonical(cur, ec);
+            if (ec) return std::nullopt;
+        }
+    }
     return full;
 }
 
 bool FileUtils::writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     auto full = resolve(path);
     if (!full) {
-        trace("refused path outside the storage folder: " + path);
+        trace("refused path outside the storage folder: " + platform::LogText::cut(path));
         return false;
     }
     std::error_code ec;
     fs::create_directories(full->parent_path(), ec);
     if (ec) {
-        trace("cannot create folder for " + path + ": " + ec.message());
+        trace("cannot create folder for " + platform::LogText::cut(path) + ": " + ec.message());
         return false;
     }
     std::random_device rd;
@@ -78,7 +95,7 @@ bool FileUtils::writeAtomically(const std::string& path, const std::vector<uint8
     tmp += ".tmp" + std::to_string(rd());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        trace("cannot write " + path + ": " + std::strerror(errno));
+        trace("cannot write " + platform::LogText::cut(path) + ": " + std::strerror(errno));
         return false;
     }
     size_t done = 0;
@@ -104,14 +121,15 @@ bool FileUtils::writeAtomically(const std::string& path, const std::vector<uint8
     }
     if (!ok) {
         fs::remove(tmp, ec);
-        trace("cannot write " + path + ": " + std::strerror(err));
+        trace("cannot write " + platform::LogText::cut(path) + ": " + std::strerror(err));
     }
     return ok;
 }
 
 bool FileUtils::saveTextFile(const std::string& path, const std::string& text) {
     if (text.size() > kMaxTextBytes) {
-        trace("text of " + std::to_string(text.size()) + " bytes is too long for " + path);
+        trace("text of " + std::to_string(text.size()) + " bytes is too long for " +
+              platform::LogText::cut(path));
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -179,10 +197,10 @@ void FileUtils::loadLocalBinFile(const std::string& path,
     try {
         if (onFinish) onFinish(*bytes);
     } catch (const std::exception& e) {
-        trace(std::string("loadLocalBinFile ") + path + ": " + e.what());
+        trace("loadLocalBinFile " + platform::LogText::cut(path) + ": " + platform::LogText::cut(e.what()));
         if (onFail) onFail(failArgs);
     } catch (...) {
-        trace("loadLocalBinFile " + path + ": unknown error");
+        trace("loadLocalBinFile " + platform::LogText::cut(path) + ": unknown error");
         if (onFail) onFail(failArgs);
     }
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/amf/Amf3Codec.h"
+#include "platform/core/LogText.h"
 
 namespace platform {
 
@@ -27,6 +28,11 @@ fs::path homeDir(const char* xdg, const char* fallback) {
 
 std::string context(const std::string& store, const std::string& key) {
     return store + '\0' + key;
+}
+
+// Store names are user ids from the server and keys come from the file: cut in log lines.
+std::string cut(const std::string& outside) {
+    return LogText::cut(outside);
 }
 
 struct Stmt {
@@ -130,25 +136,17 @@ std::map<std::string, StoreDatabase::Row> StoreDatabase::loadRows(const std::str
     return rows;
 }
 
-bool StoreDatabase::commit(const std::string& store,
-                           const std::map<std::string, std::optional<AmfValue>>& changes, std::string* error,
-                           std::set<std::string>* unsealed) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    };
-    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        if (error) *error = sqlite3_errmsg(_db);
-        return false;
-    }
+bool StoreDatabase::writeChanges(const std::string& store,
+                                 const std::map<std::string, std::optional<AmfValue>>& changes,
+                                 std::string* error, std::set<std::string>* unsealed) {
     Stmt put, del;
     if (sqlite3_prepare_v2(_db,
                            "INSERT OR REPLACE INTO kv (store, key, value, sealed) VALUES (?1, ?2, ?3, ?4)",
                            -1, &put.s, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE store = ?1 AND key = ?2", -1, &del.s, nullptr) !=
             SQLITE_OK) {
-        return fail(sqlite3_errmsg(_db));
+        if (error) *error = sqlite3_errmsg(_db);
+        return false;
     }
     for (const auto& [key, value] : changes) {
         sqlite3_stmt* s = value ? put.s : del.s;
@@ -173,10 +171,130 @@ bool StoreDatabase::commit(const std::string& store,
             sqlite3_bind_blob(s, 3, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(s, 4, seal ? 1 : 0);
         }
-        if (sqlite3_step(s) != SQLITE_DONE) return fail(sqlite3_errmsg(_db));
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            if (error) *error = sqlite3_errmsg(_db);
+            return false;
+        }
     }
-    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(_db));
     return true;
+}
+
+bool StoreDatabase::commit(SharedStore& st, std::string* error, std::set<std::string>* unsealed) {
+    auto exec = [&](const char* sql) {
+        return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!_batch.open) {
+        if (!exec("BEGIN IMMEDIATE")) {
+            if (error) *error = sqlite3_errmsg(_db);
+            return false;
+        }
+        if (!writeChanges(st._name, st._pending, error, unsealed) || !exec("COMMIT")) {
+            if (error && error->empty()) *error = sqlite3_errmsg(_db);
+            exec("ROLLBACK");
+            return false;
+        }
+        return true;
+    }
+    // Inside writeTogether: once one write has failed the rest wait too, since the transaction
+    // will not commit.
+    if (!_batch.inTransaction || _batch.failed) {
+        if (error) *error = _batch.error;
+        return false;
+    }
+    if (!exec("SAVEPOINT store_write")) {
+        _batch.failed = true;
+        _batch.error = sqlite3_errmsg(_db);
+        if (error) *error = _batch.error;
+        return false;
+    }
+    std::string why;
+    if (!writeChanges(st._name, st._pending, &why, unsealed)) {
+        exec("ROLLBACK TO store_write");
+        exec("RELEASE store_write");
+        _batch.failed = true;
+        _batch.error = why;
+        if (error) *error = why;
+        return false;
+    }
+    exec("RELEASE store_write");
+    if (error && !why.empty()) *error = why;
+    // The store is kept open until the transaction ends, to take its values back if it fails.
+    // One that is closing now cannot be: its values are named if they are lost.
+    auto self = st.weak_from_this().lock();
+    if (!self) {
+        _batch.closedStores.push_back(st._name);
+        return true;
+    }
+    auto& written = _batch.written[self];
+    for (const auto& [key, value] : st._pending) {
+        if (!unsealed->count(key)) written[key] = value;
+    }
+    return true;
+}
+
+void StoreDatabase::beginTogether() {
+    _batch = Batch{};
+    _batch.open = true;
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        _batch.inTransaction = true;
+    } else {
+        // every write waits as pending; the next successful write of each store takes them
+        _batch.error = sqlite3_errmsg(_db);
+    }
+}
+
+bool StoreDatabase::endTogether(std::string* error) {
+    Batch b = std::move(_batch);
+    _batch = Batch{};
+    bool committed = false;
+    if (b.inTransaction) {
+        if (!b.failed) {
+            committed = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!committed) b.error = sqlite3_errmsg(_db);
+        }
+        if (!committed) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!committed) {
+        if (error) *error = b.error.empty() ? std::string("not written") : b.error;
+        // what the writes had put into the transaction is pending again; a newer value of the
+        // same key, set after the failure, stays the one to write
+        for (auto& [st, changes] : b.written) {
+            for (auto& [key, value] : changes) st->_pending.try_emplace(key, std::move(value));
+        }
+        for (const auto& name : b.closedStores)
+            log("store " + cut(name) +
+                " closed during a write that did not commit; its last values are lost");
+        return false;
+    }
+    if (b.checkpointAfter) {
+        std::string why;
+        if (!checkpoint(&why)) log("re-protected values may still be in the clear in the log file: " + why);
+    }
+    return true;
+}
+
+bool StoreDatabase::writeTogether(const std::function<void()>& writes, std::string* error) {
+    if (_batch.open) {
+        if (writes) writes();
+        return true;
+    }
+    beginTogether();
+    try {
+        if (writes) writes();
+    } catch (...) {
+        endTogether(nullptr);
+        throw;
+    }
+    return endTogether(error);
+}
+
+bool StoreDatabase::checkpoint(std::string* error) {
+    // TRUNCATE copies every logged page into the database file and empties the log file, so the
+    // pages that held the old value are overwritten in both.
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    if (error) *error = sqlite3_errmsg(_db);
+    return false;
 }
 
 std::shared_ptr<SharedStore> StoreDatabase::store(const std::string& name) {
@@ -194,7 +312,7 @@ bool StoreDatabase::load(SharedStore& s) {
     std::string err;
     auto rows = loadRows(name, &err);
     if (!err.empty()) {
-        log("cannot read store " + name + ": " + err);
+        log("cannot read store " + cut(name) + ": " + err);
         return false;
     }
     for (auto& [key, row] : rows) {
@@ -206,7 +324,7 @@ bool StoreDatabase::load(SharedStore& s) {
             auto k = _keys ? _keys->key(&why) : std::nullopt;
             auto plain = k ? CredentialCipher::open(*k, bytes, context(name, key)) : std::nullopt;
             if (!plain) {
-                log("cannot unseal " + name + "/" + key + (why.empty() ? "" : ": " + why));
+                log("cannot unseal " + cut(name) + "/" + cut(key) + (why.empty() ? "" : ": " + why));
                 continue;
             }
             bytes = std::move(*plain);
@@ -214,7 +332,7 @@ bool StoreDatabase::load(SharedStore& s) {
         std::string why;
         auto v = decodeAmf3(bytes, &why);
         if (!v) {
-            log("dropping unreadable value " + name + "/" + key + ": " + why);
+            log("dropping unreadable value " + cut(name) + "/" + cut(key) + ": " + cut(why));
             continue;
         }
         if (!row.sealed && isProtected(key)) s._plainCredentials.insert(key);
@@ -230,7 +348,8 @@ SharedStore::~SharedStore() {
     if (flush(&err)) return;
     std::string keys;
     for (const auto& [k, v] : _pending) keys += (keys.empty() ? "" : ", ") + k;
-    _db->log("store " + _name + " closed with values that could not be written (" + keys + "): " + err);
+    _db->log("store " + cut(_name) + " closed with values that could not be written (" + cut(keys) +
+             "): " + err);
 }
 
 bool SharedStore::readable() {
@@ -246,7 +365,14 @@ std::optional<AmfValue> SharedStore::get(const std::string& key) {
         // an older store kept this credential in the clear: store it sealed now
         _pending[key] = it->second;
         std::string err;
-        if (!flush(&err)) _db->log("cannot re-protect " + _name + "/" + key + ": " + err);
+        if (!flush(&err)) {
+            _db->log("cannot re-protect " + cut(_name) + "/" + key + ": " + err);
+        } else if (_db->writingTogether()) {
+            _db->_batch.checkpointAfter = true;  // not inside a transaction
+        } else if (!_db->checkpoint(&err)) {
+            _db->log("re-protected " + cut(_name) + "/" + key +
+                     " may still be in the clear in the log file: " + err);
+        }
     }
     return it->second;
 }
@@ -267,7 +393,7 @@ bool SharedStore::flush(std::string* error) {
     if (_pending.empty()) return true;
     std::string err;
     std::set<std::string> unsealed;
-    if (!_db->commit(_name, _pending, &err, &unsealed)) {
+    if (!_db->commit(*this, &err, &unsealed)) {
         if (error) *error = err;
         return false;
     }

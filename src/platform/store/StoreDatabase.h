@@ -56,6 +56,14 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
     // Error lines go here (default: standard error).
     void setLogger(std::function<void(const std::string&)> log) { _log = std::move(log); }
 
+    // Runs writes so that every store write they make, in any store of this database, reaches the
+    // file in one transaction: all of them or none, also when the process dies half-way. Inside,
+    // a set that returns true is part of that transaction. True when it committed; otherwise
+    // (with the reason) every value the writes set stays visible and pending, and is written by
+    // the next write of its store that succeeds. A call inside another joins it and answers true.
+    bool writeTogether(const std::function<void()>& writes, std::string* error = nullptr);
+    bool writingTogether() const { return _batch.open; }
+
   private:
     friend class SharedStore;
     StoreDatabase() = default;
@@ -67,12 +75,17 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
     // Reads the store's rows into it; keys it already holds keep their newer values. False when
     // the rows could not be read.
     bool load(SharedStore& s);
-    // Writes every change in one transaction; none = delete.
-    // True when the transaction committed. A credential that cannot be sealed is left out of it and
-    // named in unsealed.
-    bool commit(const std::string& store, const std::map<std::string, std::optional<AmfValue>>& changes,
-                std::string* error, std::set<std::string>* unsealed);
+    // Writes the store's pending changes in one transaction (inside writeTogether: into its
+    // transaction); none = delete. True when they are in. A credential that cannot be sealed is
+    // left out and named in unsealed.
+    bool commit(SharedStore& s, std::string* error, std::set<std::string>* unsealed);
+    bool writeChanges(const std::string& store, const std::map<std::string, std::optional<AmfValue>>& changes,
+                      std::string* error, std::set<std::string>* unsealed);
     void log(const std::string& line) const;
+    void beginTogether();
+    bool endTogether(std::string* error);
+    // Moves the write-ahead log into the database file and empties the log file.
+    bool checkpoint(std::string* error);
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
@@ -80,12 +93,25 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
     std::set<std::string> _protected;
     std::map<std::string, std::weak_ptr<SharedStore>> _stores;
     std::function<void(const std::string&)> _log;
+
+    // The open writeTogether call: its transaction, and what each store wrote into it, so a
+    // transaction that does not commit can hand the values back to their stores as pending.
+    struct Batch {
+        bool open = false;
+        bool inTransaction = false;  // false: the transaction could not begin, writes wait
+        bool failed = false;
+        std::string error;
+        bool checkpointAfter = false;
+        std::map<std::shared_ptr<SharedStore>, std::map<std::string, std::optional<AmfValue>>> written;
+        std::vector<std::string> closedStores;
+    };
+    Batch _batch;
 };
 
 // A named store of typed values. Reads come from memory; every set writes the store's pending
 // changes in one committed transaction before it returns. When that write fails the new value
 // stays visible and stays pending, so the next write that succeeds stores it too.
-class SharedStore {
+class SharedStore : public std::enable_shared_from_this<SharedStore> {
   public:
     // What is still pending gets one last write; what even that cannot store is logged by key.
     ~SharedStore();
@@ -101,7 +127,8 @@ class SharedStore {
     bool readable();
     // None (or a null value) makes the key absent. False, with the reason, when storing failed.
     bool set(const std::string& key, std::optional<AmfValue> value, std::string* error = nullptr);
-    // Writes what is pending; true when nothing is left pending.
+    // Writes what is pending; true when nothing is left pending (inside StoreDatabase::writeTogether:
+    // when it is all in that transaction).
     bool flush(std::string* error = nullptr);
     bool hasPending() const { return !_pending.empty(); }
     std::vector<std::string> keys() const;

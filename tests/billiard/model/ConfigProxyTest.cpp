@@ -9,6 +9,7 @@
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ConfigXml.h"
+#include "billiard/model/ModelLog.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "common/utils/GlobeConfigUtils.h"
 
@@ -95,6 +96,19 @@ TEST_F(ConfigProxyTest, AHandlerReceivesItsSectionWhenItIsHandedOver) {
     proxy.setOtherConfigsFromLoginVo("1,2,3,4,5:x:y");
     EXPECT_EQ(proxy.received(ConfigProxy::REVIEW_ONLINE)->text, "1,2,3,4,5");
     EXPECT_EQ(proxy.otherConfigs(), "1,2,3,4,5:x:y");
+}
+
+// The log-in answer's text is the server's: logged cut short, kept whole.
+TEST_F(ConfigProxyTest, TheServersOtherConfigsAreLoggedCutShort) {
+    std::vector<std::string> lines;
+    ModelLog::setSink([&](ModelLog::Level, const std::string& line) { lines.push_back(line); });
+    const std::string text = "1,2,3:" + std::string(1 << 20, 'z');
+    proxy.setOtherConfigsFromLoginVo(text);
+    ModelLog::setSink({});
+    EXPECT_EQ(proxy.otherConfigs(), text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("setOtherConfigsFromLoginVo 1,2,3:zzz", 0), 0u);
+    EXPECT_LT(lines[0].size(), 512u);
 }
 
 TEST_F(ConfigProxyTest, ReadsTheSingleValuesOfBothFiles) {

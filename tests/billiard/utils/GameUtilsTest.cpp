@@ -381,6 +381,25 @@ TEST_F(RecordStringsTest, MalformedReviewRecordsGiveNothing) {
     }
 }
 
+// A stored review record is outside text: however long, the error line quotes only its start.
+TEST_F(RecordStringsTest, AMalformedReviewRecordIsQuotedCutShortInTheLog) {
+    const std::string filler(1 << 20, 'w');
+    const std::string cases[] = {
+        filler + ":b:c",                                           // too few fields
+        "0;1;zz;1:;;;;::::3:9:" + filler + ":img::101001:1:2::4",  // bad start layout
+        ";;;:0;50;1234::::3:9:" + filler + ":img::101001:1:2::4",  // bad shots
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 24));
+        services.errors.clear();
+        EXPECT_FALSE(GameUtils::getReviewRecordVoFromStr(text));
+        ASSERT_FALSE(services.errors.empty());
+        for (const auto& line : services.errors) EXPECT_LT(line.size(), 512u);
+        EXPECT_NE(services.errors.back().find(text.substr(0, 16)), std::string::npos)
+            << services.errors.back();
+    }
+}
+
 TEST_F(RecordStringsTest, ErrorRecordKeepsTheLastLayoutsAndTheShotsBetween) {
     auto game = std::make_shared<NormalGameDataProxy>();
     services.rooms["101001"] = {};

@@ -89,6 +89,56 @@ TEST_F(FileUtilsTest, PathsOutsideTheStorageFolderAreRefused) {
     EXPECT_TRUE(FileUtils::resolve("cue_pics2/cue7.png"));
 }
 
+// Every kind of path a caller or a downloaded file may name, with the links a damaged or hostile
+// storage folder may hold. A path whose real place cannot be worked out is refused too.
+TEST_F(FileUtilsTest, OnlyPathsWhoseRealPlaceIsInsideTheFolderResolve) {
+    const fs::path outside = _root.parent_path() / (_root.filename().string() + "_outside");
+    fs::create_directories(outside);
+    fs::create_directories(_root / "real");
+    fs::create_directory_symlink(outside, _root / "out");
+    fs::create_symlink(outside / "none.xml", _root / "dangling.xml");
+    fs::create_directory_symlink(outside / "nodir", _root / "danglingDir");
+    fs::create_symlink("loopB", _root / "loopA");
+    fs::create_symlink("loopA", _root / "loopB");
+    fs::create_directory_symlink(_root / "real", _root / "in");
+    fs::create_symlink("real", _root / "inRelative");
+
+    struct Case {
+        std::string path;
+        bool resolves;
+    } cases[] = {
+        {"..", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"/etc/passwd", false},
+        {"//x", false},
+        {"out/x.xml", false},
+        {"out", false},
+        {"dangling.xml", false},
+        {"danglingDir/x.xml", false},
+        {"loopA", false},
+        {"loopA/x.xml", false},
+        {"in/x.xml", true},
+        {"inRelative/sub/x.xml", true},
+        {"missing/parents/of/x.xml", true},
+        {"real/x.xml", true},
+        {"a/../real/x.xml", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto full = FileUtils::resolve(c.path);
+        EXPECT_EQ(full.has_value(), c.resolves);
+        EXPECT_EQ(FileUtils::saveTextFile(c.path, "x"), c.resolves);
+        if (full) {
+            EXPECT_EQ(FileUtils::readTextFile(c.path).value_or(""), "x");
+        }
+    }
+    // nothing was written through a link that leads out
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(_root / "dangling.xml")));
+    fs::remove_all(outside);
+}
+
 TEST_F(FileUtilsTest, FailedWriteReportsAndLeavesNoTemporaryFile) {
     // a folder in the way makes the final rename fail, also for root
     fs::create_directories(_root / "cfg" / "busy.xml" / "inner");

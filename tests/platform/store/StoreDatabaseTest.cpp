@@ -154,6 +154,61 @@ TEST_F(StoreTest, APlainTokenOfAnOlderStoreIsReadAndSealedAtFirstRead) {
     EXPECT_EQ(openDb()->store("pool_config")->get("QQ_OPEN_KEY").value(), AmfValue(std::string(kToken)));
 }
 
+// The old plain bytes must not outlive the re-sealing in either file while the game runs on, nor
+// after it is killed: an older build may have closed cleanly (the token is in the database file)
+// or been killed (the token is still in the write-ahead log).
+TEST_F(StoreTest, ARePlacedPlainTokenLeavesNeitherTheDatabaseNorTheLogFile) {
+    struct Case {
+        const char* name;
+        bool killed;
+        bool readInAGroup;
+    } cases[] = {{"older build closed", false, false},
+                 {"older build killed", true, false},
+                 {"read among writes made together", true, true}};
+    for (const auto& [name, killed, readInAGroup] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(_dir);
+        auto writePlain = [&] {
+            auto db = openDb();
+            db->setProtectedKeys({});
+            auto s = db->store("pool_config");
+            bool ok = s->set("facebookMobileAccessToken", std::string(kToken)) && s->set("mute", true);
+            return std::make_pair(ok, db);
+        };
+        if (killed) {
+            EXPECT_EXIT(
+                {
+                    auto written = writePlain();
+                    std::_Exit(written.first ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "");
+            ASSERT_TRUE(fs::exists(_dir / "stores.sqlite-wal"));
+        } else {
+            ASSERT_TRUE(writePlain().first);
+        }
+        ASSERT_NE(diskBytes().find(kToken), std::string::npos);
+
+        auto db = openDb();
+        auto s = db->store("pool_config");
+        if (readInAGroup) {
+            EXPECT_TRUE(db->writeTogether([&] {
+                s->set("diamonds", int32_t(3));
+                EXPECT_EQ(s->get("facebookMobileAccessToken").value(), AmfValue(std::string(kToken)));
+            }));
+        } else {
+            EXPECT_EQ(s->get("facebookMobileAccessToken").value(), AmfValue(std::string(kToken)));
+        }
+        // still open, so nothing has been checkpointed by closing
+        EXPECT_EQ(diskBytes().find(kToken), std::string::npos);
+        std::error_code ec;
+        EXPECT_EQ(fs::file_size(_dir / "stores.sqlite-wal", ec), 0u);
+        EXPECT_EQ(s->get("mute").value(), AmfValue(true));
+        // and the game can go on writing
+        ASSERT_TRUE(s->set("mute", false));
+        EXPECT_EQ(diskBytes().find(kToken), std::string::npos);
+    }
+}
+
 TEST_F(StoreTest, AFailedWriteIsReportedAndWrittenByTheNextSuccessfulOne) {
     {
         auto db = openDb();
@@ -228,6 +283,28 @@ TEST_F(StoreTest, UnreadableRowsAreDroppedWithALogLine) {
     EXPECT_NE(_log.front().find("bad"), std::string::npos);
 }
 
+// Keys and store names in the file are outside text too: a damaged row is named cut short.
+TEST_F(StoreTest, ADamagedRowIsNamedCutShortInTheLog) {
+    const std::string longName(100000, 'n');
+    const std::string longKey(100000, 'k');
+    openDb()->store(longName);  // makes the file
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((_dir / "stores.sqlite").c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO kv VALUES (?1, ?2, X'0A07', 0)", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, longName.data(), int(longName.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, longKey.data(), int(longKey.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    auto s = openDb()->store(longName);
+    EXPECT_FALSE(s->get(longKey));
+    ASSERT_EQ(_log.size(), 1u);
+    EXPECT_EQ(_log[0].rfind("dropping unreadable value nnnn", 0), 0u);
+    EXPECT_LT(_log[0].size(), 1024u);
+}
+
 // A store whose rows cannot be read must not look empty for good: a reader would write its
 // defaults over the stored values. It is read again once the rows can be read.
 TEST_F(StoreTest, AStoreThatCannotBeReadIsReadAgainLaterAndKeepsNewerValues) {
@@ -258,6 +335,90 @@ TEST_F(StoreTest, AStoreThatCannotBeReadIsReadAgainLaterAndKeepsNewerValues) {
     s.reset();
     db.reset();
     EXPECT_EQ(openDb()->store("100123")->get("CUE_SELECTED").value(), AmfValue(std::string("cue2")));
+}
+
+// Values that only make sense together (a balance and the record that reports its change) reach
+// the file in one transaction, across stores: a process killed between them leaves neither.
+TEST_F(StoreTest, WritesMadeTogetherReachTheFileTogetherOrNotAtAll) {
+    EXPECT_EXIT(
+        {
+            auto db = openDb();
+            auto common = db->store("pool_config");
+            auto user = db->store("100123");
+            bool joined = false;
+            db->writeTogether([&] {
+                if (!common->set("localGoldenCoin", int32_t(900)) || !user->set("CUE_USED", int32_t(2)))
+                    std::_Exit(1);
+                joined = db->writeTogether([&] { common->set("diamonds", int32_t(7)); });
+                std::_Exit(joined && !common->hasPending() && db->writingTogether() ? 0 : 1);
+            });
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    {
+        auto db = openDb();
+        EXPECT_FALSE(db->store("pool_config")->get("localGoldenCoin"));
+        EXPECT_FALSE(db->store("pool_config")->get("diamonds"));
+        EXPECT_FALSE(db->store("100123")->get("CUE_USED"));
+
+        auto common = db->store("pool_config");
+        auto user = db->store("100123");
+        std::string err;
+        EXPECT_TRUE(db->writeTogether(
+            [&] {
+                common->set("localGoldenCoin", int32_t(900));
+                user->set("CUE_USED", int32_t(2));
+                common->set("localGoldenCoin", int32_t(800));  // the last value of a key is the one kept
+            },
+            &err))
+            << err;
+        EXPECT_FALSE(db->writingTogether());
+    }
+    auto db = openDb();
+    EXPECT_EQ(db->store("pool_config")->get("localGoldenCoin").value(), AmfValue(int32_t(800)));
+    EXPECT_EQ(db->store("100123")->get("CUE_USED").value(), AmfValue(int32_t(2)));
+}
+
+// When one write of the group fails, those already made are taken back with it; every value stays
+// visible and pending, and reaches the file with the next write of its store that succeeds.
+TEST_F(StoreTest, AGroupWithAFailedWriteKeepsEveryValuePendingUntilItCanBeWritten) {
+    for (bool failFirst : {false, true}) {
+        SCOPED_TRACE(failFirst ? "refused from the start" : "second write refused");
+        fs::remove_all(_dir);
+        {
+            auto db = openDb();
+            auto common = db->store("pool_config");
+            auto user = db->store("100123");
+            if (failFirst) {
+                ASSERT_TRUE(db->setQueryOnly(true));
+            }
+            std::string err;
+            EXPECT_FALSE(db->writeTogether(
+                [&] {
+                    EXPECT_EQ(common->set("localGoldenCoin", int32_t(900)), !failFirst);
+                    ASSERT_TRUE(db->setQueryOnly(true));
+                    EXPECT_FALSE(user->set("CUE_USED", int32_t(2)));
+                    EXPECT_FALSE(common->set("diamonds", int32_t(7)));  // the group is lost anyway: waits
+                },
+                &err));
+            EXPECT_FALSE(err.empty());
+            EXPECT_TRUE(common->hasPending());
+            EXPECT_TRUE(user->hasPending());
+            EXPECT_EQ(common->get("localGoldenCoin").value(), AmfValue(int32_t(900)));
+            ASSERT_TRUE(db->setQueryOnly(false));
+            {
+                auto peek = openDb();  // another connection sees nothing of the group
+                EXPECT_FALSE(peek->store("pool_config")->get("localGoldenCoin"));
+            }
+            EXPECT_TRUE(common->set("mute", true));
+            EXPECT_FALSE(common->hasPending());
+            EXPECT_TRUE(user->flush());
+        }
+        auto db = openDb();
+        EXPECT_EQ(db->store("pool_config")->get("localGoldenCoin").value(), AmfValue(int32_t(900)));
+        EXPECT_EQ(db->store("pool_config")->get("diamonds").value(), AmfValue(int32_t(7)));
+        EXPECT_EQ(db->store("100123")->get("CUE_USED").value(), AmfValue(int32_t(2)));
+    }
 }
 
 TEST(KeyFileSource, MakesAUserOnlyKeyAndKeepsIt) {

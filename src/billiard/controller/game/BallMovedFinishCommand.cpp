@@ -66,6 +66,17 @@ int intNum(const nlohmann::json& obj, const char* key) {
     return static_cast<int>(v);
 }
 
+bool insidePocketMouth(const BallData& ball) {
+    if (!PoolDatas::tableConfig) return false;
+    const auto& table = *PoolDatas::tableConfig;
+    for (const auto& p : table.POCKET_POS) {
+        const double dx = p.x - ball.positionX();
+        const double dy = p.y - ball.positionY();
+        if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) return true;
+    }
+    return false;
+}
+
 std::string joinOper(const std::array<int, AbstractGameDataProxy::OPER_COUNT>& ops) {
     std::string s;
     for (size_t i = 0; i < ops.size(); ++i) {
@@ -124,8 +135,10 @@ int BallMovedFinishCommand::vaildBallRange() {
     auto balls = PoolDatas::balls;
     for (const auto& b : balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
-        // A ball resting inside a pocket's capture radius is taken as captured first.
-        if (uitls::BallUtils::isBallInPocket(*b)) continue;
+        // The table drops a ball that came to rest inside a pocket's capture radius before the
+        // shot is judged, so that its pot counts for this shot; one found here now is not off
+        // the table, and capturing it here would file it with the next shot.
+        if (insidePocketMouth(*b)) continue;
         if (!uitls::BallUtils::isBallInRange(*b) || !std::isfinite(b->positionX()) ||
             !std::isfinite(b->positionY()))
             return b->number();

@@ -31,7 +31,8 @@ class BallMovedFinishCommand : public platform::mvc::SimpleCommand {
     };
     // Steps 1 to 6 of the rules on the current 8-ball model (fault bits are added to it).
     static Judgement judge8Ball(NormalGameDataProxy& game);
-    // The first ball in play found off the table (after the pocket-capture test), or -1.
+    // The first ball in play found off the table, or -1; a ball inside a pocket's capture radius
+    // is not off the table (the table has already dropped balls that rest there).
     static int vaildBallRange();
 
     // The demonstration check: the layout after each recorded shot must be the expected one.

@@ -13,6 +13,7 @@
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "common/utils/FileUtils.h"
+#include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -70,7 +71,7 @@ class XmlUpdateCheck : public std::enable_shared_from_this<XmlUpdateCheck> {
                 onFail(err);
             });
         if (state->first == 0) {
-            ModelLog::error("UpdateXmlCommand: cannot start the download of " + url);
+            ModelLog::error("UpdateXmlCommand: cannot start the download of " + platform::LogText::cut(url));
             return;
         }
         state->second =
@@ -83,7 +84,7 @@ class XmlUpdateCheck : public std::enable_shared_from_this<XmlUpdateCheck> {
     void onVersionFile(const std::string& text) {
         std::string err;
         if (!ConfigProxy::parseConfigText(text, "xmlVer", _versions, &err)) {
-            ModelLog::error("UpdateXmlCommand: version file " + err + ": " + text);
+            ModelLog::error("UpdateXmlCommand: version file " + err + ": " + platform::LogText::cut(text));
             return;
         }
         next(0);

@@ -2,6 +2,7 @@
 
 #include "billiard/ball/BallData.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
+#include "billiard/model/game/IGameSounds.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/vo/HittingBallVo.h"
 
@@ -71,6 +72,12 @@ void MatchServices::sendBallMoveFinish(const BallMoveFinishVo& report,
     reportVerdicts.push_back(verdict);
 }
 
+bool MatchServices::sendHitBall(const ServerHittingBallVo& vo, bool strikeAtOnce) {
+    calls.push_back("sendHitBall " + std::to_string(vo.ballHittingCount) + (strikeAtOnce ? " 1" : " 0"));
+    hitBallsSent.push_back(vo);
+    return hitBallSends;
+}
+
 void MatchServices::setGameOverAtFirst8BallInPocket() {
     calls.push_back("setGameOverAtFirst8BallInPocket");
 }
@@ -132,6 +139,13 @@ std::string MatchServices::text(const std::string& getter) const {
 
 void MatchServices::playSound(const std::string& name) {
     calls.push_back("playSound " + name);
+    if (!sounds) return;
+    if (name == "StartGame")
+        sounds->playStartGame(1);
+    else if (name == "MyTurn")
+        sounds->playMyTurn(1);
+    else if (name == "OpTurn")
+        sounds->playOpTurn(1);
 }
 
 void MatchServices::timeModeGuideBallInPocket(const BallInPocketVo& vo) {

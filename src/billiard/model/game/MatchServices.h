@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/model/data/server/ServerHittingBallVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/game/BallInPocketVo.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
@@ -19,6 +20,7 @@ namespace billiard {
 
 class BallData;
 class HittingBallVo;
+class IGameSounds;
 
 // What the match flow asks of the subsystems around it: the room and cue catalogues, the player
 // records, the match connection, the review recorder, the configuration model and its store,
@@ -61,6 +63,12 @@ class MatchServices {
     virtual void sendUseAimTool(const std::string& userId, int type);
     virtual void sendBallMoveFinish(const BallMoveFinishVo& report, const std::optional<GameOverVo>& verdict);
     virtual void setGameOverAtFirst8BallInPocket();
+    // An own online shot to the match server; false when it was not sent (the connection is still
+    // being set up or the turn does not fit), and the stroke then waits for the server.
+    virtual bool sendHitBall(const ServerHittingBallVo& vo, bool strikeAtOnce);
+
+    // Cue inventory: one use of the selected cue for a stroke of the local player.
+    virtual void useCurrCue() { calls.push_back("useCurrCue"); }
 
     // Review recorder.
     virtual void reviewAddHitVo(const HittingBallVo& vo, int hitBallCount);
@@ -87,6 +95,7 @@ class MatchServices {
     // Language texts by getter name ("roundEndFoulTxt"); unknown names give the name itself.
     virtual std::string text(const std::string& getter) const;
 
+    // The turn sounds by name ("StartGame", "MyTurn", "OpTurn"), through `sounds` when it is set.
     virtual void playSound(const std::string& name);
     virtual bool inGameScene() const { return gameSceneShowing; }
 
@@ -98,6 +107,8 @@ class MatchServices {
     virtual std::optional<int> trickCheckGameOver();
     virtual bool trickIsFreeBall() const { return trickFreeBall; }
     virtual bool trickWatchReview() const { return trickWatching; }
+    // In trick play the cue ball may be placed only inside the kitchen.
+    virtual bool trickIsLockAtKitchen() const { return trickLockAtKitchen; }
     // A review replay at a rest: play the next recorded shot or end the replay.
     virtual void reviewBallMoveFinish();
 
@@ -124,6 +135,10 @@ class MatchServices {
     std::optional<int> trickGameOverType;
     bool trickFreeBall = false;
     bool trickWatching = false;
+    bool trickLockAtKitchen = false;
+    bool hitBallSends = true;  // what sendHitBall answers
+    std::vector<ServerHittingBallVo> hitBallsSent;
+    IGameSounds* sounds = nullptr;
 
     std::vector<std::string> calls;
     std::vector<std::string> errors;

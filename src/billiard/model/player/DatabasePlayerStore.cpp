@@ -40,4 +40,12 @@ bool DatabasePlayerStore::setUserConfig(const std::string& userId, const std::st
     return s->set(key, value.isNone() ? std::nullopt : std::optional<RemoteValue>(value));
 }
 
+bool DatabasePlayerStore::writeTogether(const std::function<void()>& writes) {
+    if (!_db) {
+        if (writes) writes();
+        return false;
+    }
+    return _db->writeTogether(writes);
+}
+
 }  // namespace billiard

@@ -9,6 +9,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/Md5.h"
+#include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -30,6 +31,11 @@ std::optional<int32_t> parseInt(const std::string& s) {
 
 bool startsWith(const std::string& s, const char* p) {
     return s.rfind(p, 0) == 0;
+}
+
+// Server and stored texts go into log lines cut short.
+std::string cut(const std::string& outside) {
+    return platform::LogText::cut(outside);
 }
 }  // namespace
 
@@ -90,7 +96,8 @@ void PlayerProxy::setSelf(UserInfoVoPtr value) {
         logError("PlayerProxy.setSelf without a user record");
         return;
     }
-    logInfo("SELF USER_ID:" + value->userId + " " + value->username + " " + std::to_string(value->coin));
+    logInfo("SELF USER_ID:" + cut(value->userId) + " " + cut(value->username) + " " +
+            std::to_string(value->coin));
 
     if (_selfClone) {
         int32_t normal = value->normalTaskId == _selfClone->normalTaskId + 1 ? _selfClone->normalTaskId : -1;
@@ -351,7 +358,7 @@ void PlayerProxy::onHeartTimer() {
 
 void PlayerProxy::setOpponent(UserInfoVoPtr value) {
     if (value) {
-        logInfo("OPPONENT USER_ID:" + value->userId + " " + value->username + " " +
+        logInfo("OPPONENT USER_ID:" + cut(value->userId) + " " + cut(value->username) + " " +
                 std::to_string(value->coin));
     }
     _opponent = value;
@@ -494,7 +501,7 @@ void PlayerProxy::checkMerge(bool showDialog) {
                     sendNotification(F::CAN_MERGE_USER);
             }
         },
-        [this](const RemotingFaultValue& f) { logError("checkMerge " + f.text()); });
+        [this](const RemotingFaultValue& f) { logError("checkMerge " + cut(f.text())); });
 }
 
 void PlayerProxy::showMergeDialog() {
@@ -552,7 +559,7 @@ RemoteValue PlayerProxy::getUserConfigFromSO(const std::string& key) {
     if (pending != _pendingUserWrites.end()) return pending->second;
     auto v = _store->getUserConfig(id, key);
     if (!v) {
-        logError("getUserConfigFromSO Error 1 cannot open the store of " + id);
+        logError("getUserConfigFromSO Error 1 cannot open the store of " + cut(id));
         return RemoteValue();
     }
     return *v;
@@ -569,7 +576,7 @@ bool PlayerProxy::setUserConfigToSO(const std::string& key, const RemoteValue& v
         retryUserWrites();
         return true;
     }
-    logError("setUserConfigToSO cannot write the store of " + id + " key " + key);
+    logError("setUserConfigToSO cannot write the store of " + cut(id) + " key " + key);
     _pendingUserWrites[{id, key}] = value;
     scheduleUserRetry();
     return false;
@@ -698,7 +705,7 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
             if (forfeit)
                 setSelfCoins(getCoins() - *forfeit);
             else
-                logError("SYNC 152 without a readable forfeit: " + s);
+                logError("SYNC 152 without a readable forfeit: " + cut(s));
             break;
         }
         case 231:
@@ -712,7 +719,7 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
                 // or reported with its progress.
                 if (!d.datasIsText())
                     logError("SYNC " + std::to_string(d.dataType) +
-                             " without a task record: " + remoteValueText(d.datas));
+                             " without a task record: " + cut(remoteValueText(d.datas)));
                 break;
             }
             const int32_t id = task.i32("id");
@@ -760,17 +767,28 @@ void PlayerProxy::applyLocalEffect(SyncDatasVo& d) {
 void PlayerProxy::addSyncDatas(std::vector<SyncDatasVoPtr> datas, bool withCueDatas) {
     const std::string account = currentAccount();
     std::vector<SyncDatasVoPtr> list;
-    for (auto& d : datas) {
-        if (!d) continue;
-        applyLocalEffect(*d);
-        if (!d->hasHash()) {
-            d->setHash(Md5::hex(getUsername() + std::to_string(d->dataType) +
-                                std::to_string(_env.wallClock()) + numberText(_env.random())));
+    // A record's effect here (coins taken, diamonds given) and the record that reports it to the
+    // server reach the disk in one transaction: a kill between two commits would leave coins
+    // taken with no record, or a record whose coins come back.
+    const bool stored = _store->writeTogether([&] {
+        for (auto& d : datas) {
+            if (!d) continue;
+            applyLocalEffect(*d);
+            if (!d->hasHash()) {
+                d->setHash(Md5::hex(getUsername() + std::to_string(d->dataType) +
+                                    std::to_string(_env.wallClock()) + numberText(_env.random())));
+            }
+            if (d->ownerUserId.empty()) d->ownerUserId = account;
+            list.push_back(d);
         }
-        if (d->ownerUserId.empty()) d->ownerUserId = account;
-        list.push_back(d);
+        mergeIntoStoredQueue(list);
+    });
+    if (!stored) {
+        // both stay readable and pending in the stores; the queue is written again until it is
+        logError("addSyncDatas: the records and their effects could not be written; retrying");
+        _queueUnsaved = true;
+        scheduleUserRetry();
     }
-    mergeIntoStoredQueue(list);
 
     auto postIds = std::make_shared<std::vector<std::string>>();
     auto taken = getSyncDatasToPostServer(*postIds, withCueDatas);
@@ -859,7 +877,7 @@ void PlayerProxy::updateSelfAndClearPostedSyncDatas(UserInfoVoPtr uVo,
                 limit = parseInt(d.substr(comma + 1));
             }
             if (!played || !limit) {
-                logError("SYNC 141 cannot be read: " + d);
+                logError("SYNC 141 cannot be read: " + cut(d));
                 continue;
             }
             setLocalGameLimit(*limit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,13 @@ class PlayerStore {
     virtual std::optional<RemoteValue> getUserConfig(const std::string& userId, const std::string& key) = 0;
     virtual bool setUserConfig(const std::string& userId, const std::string& key,
                                const RemoteValue& value) = 0;
+    // Runs writes so that every store write they make, here or through anything else on the same
+    // storage (the local settings), reaches storage in one transaction: all of it or none. False
+    // when it did not; the values stay readable and are written again with later writes.
+    virtual bool writeTogether(const std::function<void()>& writes) {
+        if (writes) writes();
+        return true;
+    }
 };
 
 // In-memory stores for tests, with switches that make storage fail.

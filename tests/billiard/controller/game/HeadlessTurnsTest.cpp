@@ -6,8 +6,8 @@
 #include "../../model/game/MatchTestEnv.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/SimCollisionEngine.h"
-#include "billiard/controller/game/HeadlessTableDriver.h"
 #include "billiard/controller/game/MatchCommands.h"
+#include "billiard/view/game/HeadlessTable.h"
 #include "common/math/SeededRandom.h"
 #include "uitls/BallUtils.h"
 
@@ -40,9 +40,44 @@ class HeadlessTurnsTest : public MatchTestEnv {
         MatchTestEnv::SetUp();
         registerMatchCommands(facade());
         facade().registerMediator(std::make_shared<SceneStandIn>());
-        driver = std::make_shared<HeadlessTableDriver>();
-        facade().registerMediator(driver);
+        headless = std::make_unique<HeadlessTable>(loop, facade());
         listen();
+    }
+
+    void TearDown() override {
+        headless.reset();
+        MatchTestEnv::TearDown();
+    }
+
+    size_t strikes() const { return recorder->count(F::UPDATE_REVIEW_LEFT_SHOTS); }
+
+    // Plays a record as the local controls do: the cue ball dragged to its place when the turn
+    // gives ball in hand, the aim, the spin, the power and the release. True when the table
+    // struck it (the stick strikes 400 ms after the stroke starts).
+    bool strike(const HittingBallVo& vo) {
+        const size_t before = strikes();
+        auto& cue = *PoolDatas::guideBall;
+        if (game->currRoundIsFreeBall() && !(cue.positionClone() == vo.guideBallPosition)) {
+            cue.setPositionWithPoint(vo.guideBallPosition);
+            cue.setLast_position();
+            facade().sendNotification(F::MOVE_GUIDE_BALL_END);
+        }
+        facade().sendNotification(
+            F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+            common::Vector2D{cue.positionX() + vo.velocity.x, cue.positionY() + vo.velocity.y});
+        facade().sendNotification(F::UPDATE_GUIDE_ANGLE, vo.guideBallPoint);
+        facade().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(vo.power));
+        headless->table().operEvtStartHitBall();
+        loop.advance(450);
+        return strikes() > before;
+    }
+
+    // A record that reaches the table as a received one does: the final record, then the strike.
+    bool strikeRecord(const HittingBallVo& vo) {
+        const size_t before = strikes();
+        facade().sendNotification(F::SET_HIT_BALL_VO, vo);
+        facade().sendNotification(F::HITTING_BALL);
+        return strikes() > before;
     }
 
     void rack(std::uint64_t seed) {
@@ -134,7 +169,7 @@ class HeadlessTurnsTest : public MatchTestEnv {
         return std::nullopt;
     }
 
-    std::shared_ptr<HeadlessTableDriver> driver;
+    std::unique_ptr<HeadlessTable> headless;
 };
 
 TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
@@ -150,8 +185,8 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     // The break.
     auto dir =
         common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
-    ASSERT_TRUE(driver->strike(shotFromCue(dir, 110)));
-    EXPECT_FALSE(driver->strike(shotFromCue(dir, 110)));  // balls are moving
+    ASSERT_TRUE(strike(shotFromCue(dir, 110)));
+    EXPECT_FALSE(strike(shotFromCue(dir, 110)));  // balls are moving
     ASSERT_TRUE(runUntilTurn());
     ASSERT_EQ(recorder->count(F::GAME_OVER), 0u);
     ASSERT_EQ(recorder->count(F::ENTER_GAME_BY_TYPE), 0u);
@@ -166,7 +201,7 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
 
     // A foul: the cue ball touches nothing. The turn passes with ball in hand.
     const int fouler = static_cast<int>(game->currPlayer());
-    ASSERT_TRUE(driver->strike(shotFromCue(missDirection(), 8)));
+    ASSERT_TRUE(strike(shotFromCue(missDirection(), 8)));
     ASSERT_TRUE(runUntilTurn());
     const auto* next = recorder->lastBody<NextRoundVo>(F::NEXT_ROUND);
     ASSERT_TRUE(next);
@@ -182,7 +217,7 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     auto pot = findPot(potter);
     ASSERT_TRUE(pot) << "no straight pot on this layout";
     size_t potsBefore = recorder->count(F::BALL_IN_POCKET);
-    ASSERT_TRUE(driver->strike(pot->first));
+    ASSERT_TRUE(strike(pot->first));
     ASSERT_TRUE(runUntilTurn());
     EXPECT_EQ(recorder->count(F::BALL_IN_POCKET), potsBefore + 1);
     EXPECT_EQ(std::any_cast<BallPtr>(recorder->last(F::BALL_IN_POCKET)->body)->number(), pot->second);
@@ -194,7 +229,7 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     EXPECT_EQ(game->faultType(), 0u);
     EXPECT_EQ(game->currPlayer(), static_cast<std::uint32_t>(potter));
     EXPECT_EQ(game->getRoundDatas().size(), 4u);  // the rack and three rests
-    EXPECT_EQ(driver->shotsStruck(), 3);
+    EXPECT_EQ(strikes(), 3u);
     // Each local stroke was kept for a save during the shot.
     EXPECT_EQ(std::count_if(svc.calls.begin(), svc.calls.end(),
                             [](const std::string& c) { return c.rfind("saveHitBallVo", 0) == 0; }),
@@ -204,6 +239,11 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
 class AlwaysHigh : public common::IRandomSource {
   public:
     double next() override { return 0.99; }
+};
+
+class AlwaysLow : public common::IRandomSource {
+  public:
+    double next() override { return 0.0; }
 };
 
 TEST_F(HeadlessTurnsTest, ComputerBreakIsPlayedThroughTheShow) {
@@ -222,11 +262,15 @@ TEST_F(HeadlessTurnsTest, ComputerBreakIsPlayedThroughTheShow) {
     auto t0 = clock->nowMs();
     facade().sendNotification(F::START_HITTING_BALL_WITH_VO, vo);
     ASSERT_TRUE(runUntilTurn());
-    EXPECT_EQ(driver->shotsStruck(), 1);
-    ASSERT_TRUE(driver->keptShot());
-    EXPECT_EQ(driver->keptShot()->velocity, vo.velocity);  // the show aims at the record's own direction
-    EXPECT_EQ(driver->keptShot()->power, 110);
-    EXPECT_EQ(game->getCurrHittingBallVo()->velocity, vo.velocity);
+    EXPECT_EQ(strikes(), 1u);
+    // The show aims at the record's own direction; a local stroke takes it from the aim point,
+    // renormalised, so it may differ in the last bits.
+    const auto& kept = headless->table().finalRecord();
+    ASSERT_TRUE(kept);
+    EXPECT_NEAR(kept->velocity.x, vo.velocity.x, 1e-12);
+    EXPECT_NEAR(kept->velocity.y, vo.velocity.y, 1e-12);
+    EXPECT_EQ(kept->power, 110);
+    EXPECT_EQ(game->getCurrHittingBallVo()->velocity, kept->velocity);
     const auto* strike = recorder->last(F::START_HITTING_BALL);
     ASSERT_TRUE(strike);
     EXPECT_NEAR(static_cast<double>(strike->atMs - t0), 2800, 100);  // the break's timing
@@ -240,11 +284,12 @@ TEST_F(HeadlessTurnsTest, BrokenRecordsNeverReachTheTable) {
     ASSERT_TRUE(runUntilTurn());
     auto vo = shotFromCue({1, 0}, 50);
     vo.velocity = {std::numeric_limits<double>::quiet_NaN(), 0};
-    EXPECT_FALSE(driver->strike(vo));
+    EXPECT_FALSE(strikeRecord(vo));
     vo = shotFromCue({1, 0}, 400);
-    EXPECT_FALSE(driver->strike(vo));
-    EXPECT_EQ(driver->shotsStruck(), 0);
-    EXPECT_FALSE(driver->isRunning());
+    EXPECT_FALSE(strikeRecord(vo));
+    EXPECT_EQ(strikes(), 0u);
+    EXPECT_FALSE(headless->table().isMoveTimerRunning());
+    EXPECT_EQ(svc.errors.size(), 2u);  // each refusal is logged
 }
 
 TEST_F(HeadlessTurnsTest, PlacementOffTheTableIsRefused) {
@@ -266,6 +311,7 @@ TEST_F(HeadlessTurnsTest, PlacementOffTheTableIsRefused) {
         EXPECT_EQ(PoolDatas::guideBall->positionClone(), before);
     }
     facade().sendNotification(F::UPDATE_GUIDE_BALL_MOVE_POSITION, common::Vector2D{300, 150});
+    loop.advance(600);  // the cue ball glides there in 0.5 s
     EXPECT_EQ(PoolDatas::guideBall->positionClone(), (common::Vector2D{300, 150}));
 }
 
@@ -297,19 +343,21 @@ TEST_F(HeadlessTurnsTest, CueChangeOfTheShootingSeatSetsTheLimits) {
 }
 
 TEST_F(HeadlessTurnsTest, GameOverStopsTheTableAndTheShow) {
+    AlwaysLow low;
+    common::Math2::setRandomSource(&low);  // the draw gives the break to the player
     rack(3);
     start(LOCAL_ROOM);
     facade().sendNotification(F::START_PLAY_GAME);
     ASSERT_TRUE(runUntilTurn());
     auto dir =
         common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
-    ASSERT_TRUE(driver->strike(shotFromCue(dir, 110)));
+    ASSERT_TRUE(strike(shotFromCue(dir, 110)));
     loop.advance(200);
     facade().sendNotification(F::GAME_OVER);
     size_t rests = recorder->count(F::BALL_MOVED_FINISH);
     loop.advance(20000);
     EXPECT_EQ(recorder->count(F::BALL_MOVED_FINISH), rests);
-    EXPECT_FALSE(driver->strike(shotFromCue(dir, 50)));
+    EXPECT_FALSE(strike(shotFromCue(dir, 50)));
 }
 
 }  // namespace

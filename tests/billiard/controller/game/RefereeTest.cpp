@@ -3,6 +3,7 @@
 #include "../../model/game/MatchTestEnv.h"
 #include "billiard/collision/CollisionPoint.h"
 #include "billiard/controller/game/BallInPocketCommand.h"
+#include "billiard/controller/game/BallMovedFinishCommand.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
@@ -351,12 +352,16 @@ TEST_F(RefereeTest, OffTableErrorEndsTheLocalGameWithoutAResult) {
     EXPECT_EQ(MatchSchedule::pendingCount(), 0u);
 }
 
-TEST_F(RefereeTest, BallRestingInACaptureZoneIsTakenAsPocketed) {
+// The table drops a ball that rests inside a capture zone before the rest is judged; the rules
+// take one found there as on the table and leave it alone, since a capture now would be filed
+// with the next shot.
+TEST_F(RefereeTest, BallRestingInACaptureZoneIsNotOffTheTableAndIsLeftToTheTable) {
     Shot s{5, 0, 0, {}, {}, 3, 2, {}};
     prepare(s);
     byNumber(12)->setPosition(30, 31);  // within 15 of the pocket at (28, 29)
     play(s);
-    EXPECT_EQ(byNumber(12)->state(), BallData::nSTATE_IN_POCKET);
+    EXPECT_EQ(byNumber(12)->state(), BallData::nSTATE_IN_PLAY);
+    EXPECT_EQ(BallMovedFinishCommand::vaildBallRange(), -1);
     EXPECT_EQ(recorder->count(F::BIG_GAME_ERROR), 0u);
 }
 

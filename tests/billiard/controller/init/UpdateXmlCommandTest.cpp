@@ -14,6 +14,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ModelLog.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "common/utils/FileUtils.h"
@@ -315,6 +316,22 @@ TEST_F(UpdateXmlCommandTest, MalformedOrMismatchedFilesAreRefusedAndTheStoredCop
     run();
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(stored("config.xml"), configText("170102"));
+}
+
+// The version file is downloaded text: a broken one is quoted in the error line, cut short.
+TEST_F(UpdateXmlCommandTest, ABrokenVersionFileIsQuotedCutShortAndNothingIsFetched) {
+    std::vector<std::string> errors;
+    ModelLog::setSink([&](ModelLog::Level level, const std::string& line) {
+        if (level == ModelLog::Level::Error) errors.push_back(line);
+    });
+    server.put("xml_ver.xml", "<xmlVer version=\"1\"><config ver=\"" + std::string(1 << 20, '9'));
+    run();
+    ModelLog::setSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("version file"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("<xmlVer version"), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 512u);
+    EXPECT_EQ(server.hits(), std::vector<std::string>{"xml_ver.xml"});
 }
 
 TEST_F(UpdateXmlCommandTest, ADownloadThatNeverAnswersIsClosedAfterTenSeconds) {

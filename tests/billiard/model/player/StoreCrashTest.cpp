@@ -124,6 +124,42 @@ TEST_F(PlayerFixture, ARefusedQueueWriteReachesTheDiskBeforeAKill) {
     EXPECT_EQ(SyncDatasVo::fromAmf(items[0])->hash(), "Q");
 }
 
+// When the database refuses the write of a bet and its record, neither reaches the disk alone:
+// the coins stay taken in this run, and both are written together once the database takes writes.
+TEST_F(PlayerFixture, ABetAndItsRecordThatCannotBeWrittenWaitTogether) {
+    TempDir dir;
+    auto db = openDb(dir);
+    ASSERT_TRUE(db);
+    auto settings = std::make_shared<DatabasePlayerStore>(db);
+    PlayerEnv e = env();
+    e.saveLocalGoldenCoin = [settings](int32_t v) { settings->setConfig("localGoldenCoin", RemoteValue(v)); };
+    store.reset();
+    facade().clear();
+    player = std::make_shared<PlayerProxy>(std::make_shared<DatabasePlayerStore>(db), e);
+    facade().registerProxy(player);
+    player->initLocalSelf();
+
+    ASSERT_TRUE(db->setQueryOnly(true));
+    player->addSyncDatas({record(101, RemoteValue(), "BET", "200001")});
+    EXPECT_EQ(player->getCoins(), 900);
+    EXPECT_TRUE(player->syncQueueUnsaved());
+    EXPECT_FALSE(errors.empty());
+    {
+        DatabasePlayerStore disk(openDb(dir));
+        EXPECT_TRUE(disk.getConfig("localGoldenCoin").isNone());
+        EXPECT_TRUE(disk.getConfig("SYNC_DATAS").isNone());
+    }
+    ASSERT_TRUE(db->setQueryOnly(false));
+    clock.advance(PlayerProxy::USER_STORE_RETRY_MS);
+    timers.runDue();
+    EXPECT_FALSE(player->syncQueueUnsaved());
+    DatabasePlayerStore disk(openDb(dir));
+    EXPECT_EQ(remoteValueText(disk.getConfig("localGoldenCoin")), "900");
+    auto items = remoteListItems(disk.getConfig("SYNC_DATAS"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(SyncDatasVo::fromAmf(items[0])->hash(), "BET");
+}
+
 TEST(DatabasePlayerStore, UserStoresAreSeparateFromTheCommonStore) {
     TempDir dir;
     DatabasePlayerStore s(openDb(dir));

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PlayerFixture.h"
 
 using namespace billiard;
@@ -171,6 +173,37 @@ TEST_F(SyncQueue, Returned141SetsTheLocalGamesOfToday) {
                                               ids);
     EXPECT_EQ(player->getLeftLocalTimes(), 10);  // unreadable: unchanged, logged
     EXPECT_FALSE(errors.empty());
+}
+
+// Records come from the store and the server: an unreadable one is quoted in its error line cut
+// short, whatever its size.
+TEST_F(SyncQueue, UnreadableRecordsAreQuotedCutShortInTheLog) {
+    const std::string huge(1 << 20, '7');
+    std::vector<RemoteValue> many(20000, RemoteValue(huge.substr(0, 50)));
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* line;
+    } cases[] = {
+        {"forfeit", [&] { player->addSyncDatas({record(152, RemoteValue("200001;" + huge))}); },
+         "SYNC 152 without a readable forfeit"},
+        {"task", [&] { player->addSyncDatas({record(301, makeRemoteList(many))}); },
+         "SYNC 301 without a task record"},
+        {"games of today",
+         [&] {
+             std::vector<std::string> ids;
+             player->updateSelfAndClearPostedSyncDatas(nullptr, {record(141, RemoteValue(huge), "s")}, ids);
+         },
+         "SYNC 141 cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        c.run();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << errors[0].substr(0, 80);
+        EXPECT_LT(errors[0].size(), 512u);
+    }
 }
 
 TEST_F(SyncQueue, LocalGamesNoticeOncePer30SecondsAndNotInTheFirst30) {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "billiard/controller/game/robot/ServerHittingBallVo.h"
+#include "billiard/model/data/server/ServerHittingBallVo.h"
 #include "platform/core/Timers.h"
 #include "platform/mvc/Mediator.h"
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
-#include "billiard/controller/game/HeadlessTableDriver.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/over/GameOverCommands.h"
@@ -29,6 +27,7 @@
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
+#include "billiard/view/game/HeadlessTable.h"
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
 #include "platform/core/Clock.h"
@@ -46,12 +45,13 @@ using json = nlohmann::ordered_json;
 constexpr std::uint32_t ROBOT_ROOM = 100501;  // a local room against the computer
 constexpr std::uint32_t TIME_ROOM = 119806;
 constexpr int BET = 100;
-constexpr std::int64_t STAND_IN_THINK_MS = 1000;  // the seat-1 stand-in strikes this long after its turn starts
+constexpr std::int64_t STAND_IN_THINK_MS =
+    1000;  // the seat-1 stand-in strikes this long after its turn starts
 constexpr std::int64_t FRAME_MS = 33;
 
 // The stand-in services with the time mode's pots handed to the time-mode model.
 class SimServices : public MatchServices {
-public:
+  public:
     void timeModeGuideBallInPocket(const BallInPocketVo& vo) override {
         if (auto* tm = TimeModeGameDataProxy::proxy()) tm->guideBallInPocket(vo);
     }
@@ -63,40 +63,65 @@ public:
     }
 };
 
-json vec(const common::Vector2D& v) { return json{{"x", v.x}, {"y", v.y}}; }
+json vec(const common::Vector2D& v) {
+    return json{{"x", v.x}, {"y", v.y}};
+}
 
 json shotJson(const HittingBallVo& vo) {
-    return json{{"isFromData", vo.isFromData},       {"plyaerId", vo.plyaerId},
-                {"power", vo.power},                 {"useAimTool", vo.useAimTool},
-                {"isFreeBall", vo.isFreeBall},       {"hitBallCount", vo.hitBallCount},
-                {"guideBallPoint", vec(vo.guideBallPoint)}, {"guideBallPosition", vec(vo.guideBallPosition)},
-                {"velocity", vec(vo.velocity)},      {"veloWithPosition", vec(vo.veloWithPosition)}};
+    return json{{"isFromData", vo.isFromData},
+                {"plyaerId", vo.plyaerId},
+                {"power", vo.power},
+                {"useAimTool", vo.useAimTool},
+                {"isFreeBall", vo.isFreeBall},
+                {"hitBallCount", vo.hitBallCount},
+                {"guideBallPoint", vec(vo.guideBallPoint)},
+                {"guideBallPosition", vec(vo.guideBallPosition)},
+                {"velocity", vec(vo.velocity)},
+                {"veloWithPosition", vec(vo.veloWithPosition)}};
 }
 
 json syncJson(const SyncDatasVo& r) {
     json data;
     if (auto rec = GameRecordVo::fromAmf(r.datas)) {
-        data = json{{"roomName", rec->roomName},     {"gameTime", rec->gameTime},     {"gameOver", rec->gameOver},
-                    {"goldenAims", rec->goldenAims}, {"silverAims", rec->silverAims}, {"bronzeAims", rec->bronzeAims},
-                    {"comboInPockets", rec->comboInPockets}, {"ctrHits", rec->ctrHits}, {"ringHits", rec->ringHits},
-                    {"operDatas", rec->operDatas},   {"score", rec->score},           {"multiple", rec->multiple},
-                    {"otherDatas", rec->otherDatas}, {"hash", rec->hash}};
+        data = json{{"roomName", rec->roomName},
+                    {"gameTime", rec->gameTime},
+                    {"gameOver", rec->gameOver},
+                    {"goldenAims", rec->goldenAims},
+                    {"silverAims", rec->silverAims},
+                    {"bronzeAims", rec->bronzeAims},
+                    {"comboInPockets", rec->comboInPockets},
+                    {"ctrHits", rec->ctrHits},
+                    {"ringHits", rec->ringHits},
+                    {"operDatas", rec->operDatas},
+                    {"score", rec->score},
+                    {"multiple", rec->multiple},
+                    {"otherDatas", rec->otherDatas},
+                    {"hash", rec->hash}};
     } else {
         data = r.datasText();
     }
-    return json{{"type", r.dataType}, {"data", data}, {"roomType", r.roomType}, {"isWin", r.isWin},
-                {"getCoins", r.getCoins}, {"hash", r.hash()}};
+    return json{{"type", r.dataType}, {"data", data},           {"roomType", r.roomType},
+                {"isWin", r.isWin},   {"getCoins", r.getCoins}, {"hash", r.hash()}};
 }
 
 // One game of the run: the table, the rules, both seats and the record of every turn.
 class SimGame : public platform::mvc::Mediator {
-public:
-    SimGame(const SimMatchOptions& o, bool timeMode) : platform::mvc::Mediator("SimMatchMediator"), _o(o), _time(timeMode) {}
+  public:
+    SimGame(const SimMatchOptions& o, bool timeMode, TableMediator& table)
+        : platform::mvc::Mediator("SimMatchMediator"), _o(o), _time(timeMode), _table(table) {}
 
     std::vector<std::string> listNotificationInterests() const override {
-        return {F::BEGIN_HITTING_BALL, F::START_HITTING_BALL, F::HITTING_BALL, F::BALL_MOVED_FINISH, F::NEXT_ROUND,
-                F::GAME_OVER,          F::ENTER_GAME_BY_TYPE, F::BIG_GAME_ERROR, F::RESET_ALL_BALL_AT_TIMEMODE,
-                F::UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET, F::UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET};
+        return {F::BEGIN_HITTING_BALL,
+                F::START_HITTING_BALL,
+                F::HITTING_BALL,
+                F::BALL_MOVED_FINISH,
+                F::NEXT_ROUND,
+                F::GAME_OVER,
+                F::ENTER_GAME_BY_TYPE,
+                F::BIG_GAME_ERROR,
+                F::BALL_IN_POCKET,
+                F::UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET,
+                F::UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET};
     }
 
     void handleNotification(const platform::mvc::Notification& note) override {
@@ -114,6 +139,7 @@ public:
             t.chooseMs = nowMs() - _turnStartMs;
             _turn = t;
             _timePots.clear();
+            _drops.clear();
             _chooseMs.push_back(t.chooseMs);
         } else if (n == F::BALL_MOVED_FINISH) {
             if (game && _turn) fillOutcome(*game);
@@ -154,16 +180,13 @@ public:
             _overType = -2;
             _winner = -1;
             if (_turn) finishTurn(-2, -1, false);
-        } else if (n == F::UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET || n == F::UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET) {
+        } else if (n == F::UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET ||
+                   n == F::UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET) {
             // The time mode files no pots with the 8-ball model; its own reports give the order.
             if (const auto* vo = note.bodyAs<BallInPocketVo>()) _timePots.push_back(vo->number);
-        } else if (n == F::RESET_ALL_BALL_AT_TIMEMODE) {
-            // What the table does after a re-rack: every object ball comes back into play.
-            for (auto& b : PoolDatas::balls)
-                if (b && b != PoolDatas::guideBall && b->state() != BallData::nSTATE_IN_PLAY) {
-                    b->resetThisBall();
-                    b->setState(BallData::nSTATE_IN_PLAY);
-                }
+        } else if (n == F::BALL_IN_POCKET) {
+            // Every drop of the shot in the order it ended, the cue ball included.
+            if (const auto* b = note.bodyAs<BallPtr>(); b && *b) _drops.push_back((*b)->number());
         }
     }
 
@@ -209,7 +232,7 @@ public:
     int fouls() const { return _fouls; }
     const std::vector<std::int64_t>& chooseMs() const { return _chooseMs; }
 
-private:
+  private:
     struct Turn {
         int turn = 0, shooter = 0;
         bool ballInHand = false;
@@ -220,24 +243,33 @@ private:
 
     static std::int64_t nowMs() { return platform::MainLoop::instance().nowMs(); }
 
-    // The stand-in player: the computer's search, struck like the local controls' stroke.
+    // The stand-in player: the computer's search, played through the local controls' path: the
+    // cue ball dragged for ball in hand, an aim point, the spin, the power and the release.
     void standInTurn() {
         auto* facade = this->facade();
-        const int hitAt = AbstractGameDataProxy::proxy() ? AbstractGameDataProxy::proxy()->getTotalHittingBallCount() : 0;
+        const int hitAt =
+            AbstractGameDataProxy::proxy() ? AbstractGameDataProxy::proxy()->getTotalHittingBallCount() : 0;
         platform::MainLoop::instance().timers().setTimeout(STAND_IN_THINK_MS, [this, facade, hitAt] {
             auto* game = AbstractGameDataProxy::proxy();
-            if (!game || _over || game->getTotalHittingBallCount() != hitAt) return;
+            if (!game || !facade || _over || game->getTotalHittingBallCount() != hitAt) return;
             BeginHittingBallCommand cmd;
             cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
             cmd.setLevelForSearch(_o.level);
             HittingBallVo shot = cmd.hittingBall();
             if (shot.power <= 0) shot.power = 30;
-            shot.plyaerId = static_cast<std::int32_t>(game->currPlayer());
-            shot.hitBallCount = static_cast<std::uint32_t>(hitAt);
-            shot.isFreeBall = game->currRoundIsFreeBall();
-            // The aim tool is a show of the computer's turn; the stand-in strikes without one.
-            shot.useAimTool = -1;
-            if (facade) facade->sendNotification(F::HITTING_BALL, shot);
+            auto& cue = PoolDatas::guideBall;
+            if (!cue) return;
+            if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
+                cue->setPositionWithPoint(shot.guideBallPosition);
+                cue->setLast_position();
+                facade->sendNotification(F::MOVE_GUIDE_BALL_END);
+            }
+            facade->sendNotification(
+                F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+                common::Vector2D{cue->positionX() + shot.velocity.x, cue->positionY() + shot.velocity.y});
+            facade->sendNotification(F::UPDATE_GUIDE_ANGLE, shot.guideBallPoint);
+            facade->sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(shot.power));
+            _table.operEvtStartHitBall();
         });
     }
 
@@ -254,9 +286,7 @@ private:
         b["firstBall"] = ShotFacts::current().firstCollisionBallNumber();
         b["cushions"] = ShotFacts::current().collisionLineCount();
         json pocketed = json::array();
-        std::vector<int> numbers = _timePots;
-        if (!_time)
-            for (const auto& e : game.currRoundBallInPocket()) numbers.push_back(e[0]);
+        const std::vector<int>& numbers = _time ? _timePots : _drops;
         for (int number : numbers) {
             pocketed.push_back(number);
             if (number != 0) ++_pots;
@@ -290,6 +320,7 @@ private:
 
     const SimMatchOptions& _o;
     bool _time;
+    TableMediator& _table;
     std::optional<Turn> _turn;
     json _turns = json::array();
     std::int64_t _turnStartMs = 0;
@@ -303,6 +334,7 @@ private:
     int _pots = 0;
     int _fouls = 0;
     std::vector<int> _timePots;
+    std::vector<int> _drops;
 };
 
 struct GameResult {
@@ -356,9 +388,9 @@ GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
         registerMatchCommands(facade);
         registerRobotCommands(facade);
         registerGameOverCommands(facade);
-        auto driver = std::make_shared<HeadlessTableDriver>();
-        facade.registerMediator(driver);
-        auto sim = std::make_shared<SimGame>(o, timeMode);
+        // The table with null views: no screen, the views' timing kept.
+        HeadlessTable headless(loop, facade);
+        auto sim = std::make_shared<SimGame>(o, timeMode, headless.table());
         facade.registerMediator(sim);
 
         sim->startRack();

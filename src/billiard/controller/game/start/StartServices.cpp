@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "billiard/ball/BallRender.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/player/PlayerProxy.h"
 
@@ -82,6 +83,11 @@ void StartServices::addSyncDatas(const std::vector<SyncDatasVoPtr>& list) {
 
 double StartServices::drawTest(int radius, int renders) {
     calls.push_back("drawTest " + std::to_string(radius) + " " + std::to_string(renders));
+    if (ballRender) {
+        const double seconds = ballRender->testPerform(radius, false, renders / 450);
+        ballRender->setRadius(viewBallRadius());
+        return seconds;
+    }
     if (drawSeconds.empty()) return 0;
     size_t i = static_cast<size_t>(drawRuns++);
     return drawSeconds[std::min(i, drawSeconds.size() - 1)];

@@ -11,6 +11,8 @@
 
 namespace billiard {
 
+class BallRender;
+
 // What the start, resume, replay and give-up steps need of the room catalogue, the player
 // record, the scenes and dialogs, the match connection, the device and the lobby server. This
 // base is the stand-in: plain data members and a call list; the real subsystems install a
@@ -65,7 +67,9 @@ public:
     virtual std::string osText() const { return os; }
     virtual int viewBallRadius() const { return 12; }
     virtual void setBallScale(double scale) { calls.push_back("setBallScale " + std::to_string(scale)); }
-    // Draws the 8-ball `renders` times; the seconds it took.
+    // Draws the 8-ball `renders` times; the seconds it took. With `ballRender` set the drawings
+    // are real (its speed test, the radius set back to the view radius afterwards); otherwise the
+    // stand-in answers from drawSeconds.
     virtual double drawTest(int radius, int renders);
     virtual std::string screenLabel() const { return "1024_768_96-" + os; }
     virtual std::string newUuid() { return "uuid-" + std::to_string(++uuidCount); }
@@ -92,6 +96,7 @@ public:
     bool vfCreater = false;
     std::string os = "Linux";
     std::vector<double> drawSeconds{0.5};  // one per test run, the last repeats
+    BallRender* ballRender = nullptr;      // not owned
     int drawRuns = 0;
     int uuidCount = 0;
     std::optional<int> ans1Result = 1, ans2Result = 1;

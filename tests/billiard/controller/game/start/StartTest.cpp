@@ -8,7 +8,6 @@
 #include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
-#include "billiard/controller/game/HeadlessTableDriver.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/robot/RobotCommands.h"
@@ -17,6 +16,7 @@
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/game/HeadlessTable.h"
 #include "common/math/SeededRandom.h"
 
 using namespace billiard;
@@ -27,9 +27,11 @@ namespace {
 
 // What the game scene does with "NEXT_ROUND": the model starts the turn.
 class SceneStandIn : public platform::mvc::Mediator {
-public:
+  public:
     SceneStandIn() : platform::mvc::Mediator("SceneStandIn") {}
-    std::vector<std::string> listNotificationInterests() const override { return {VarevedGameFacade::NEXT_ROUND}; }
+    std::vector<std::string> listNotificationInterests() const override {
+        return {VarevedGameFacade::NEXT_ROUND};
+    }
     void handleNotification(const platform::mvc::Notification& note) override {
         if (const auto* vo = note.bodyAs<NextRoundVo>())
             if (auto* g = NormalGameDataProxy::proxy()) g->startNextRound(*vo);
@@ -37,14 +39,15 @@ public:
 };
 
 class StartTest : public MatchTestEnv {
-protected:
+  protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
         registerMatchCommands(facade());
         registerRobotCommands(facade());
         registerStartCommands(facade());
         StartServices::install(&ss);
-        for (auto room : {LOCAL_ROOM, FRIEND_ROOM, MULTIPLE_ROOM}) ss.rooms[std::to_string(room)] = {100, 100, true, false};
+        for (auto room : {LOCAL_ROOM, FRIEND_ROOM, MULTIPLE_ROOM})
+            ss.rooms[std::to_string(room)] = {100, 100, true, false};
         ss.rooms[std::to_string(MULTIPLE_ROOM)] = {50, 1000, true, true};
         ss.rooms[std::to_string(ONLINE_ROOM)] = {200, 200, false, false};
         ss.rooms["108003"] = {25, 25, false, false};
@@ -63,29 +66,36 @@ protected:
         json balls = json::array();
         for (int n = 1; n <= 15; ++n) {
             const bool off = n == 3 || n == 12;
-            balls.push_back({{"state", off ? 3 : 1}, {"number", n}, {"x", 300 + 20 * (n % 8)}, {"y", 60 + 18 * n}});
+            balls.push_back(
+                {{"state", off ? 3 : 1}, {"number", n}, {"x", 300 + 20 * (n % 8)}, {"y", 60 + 18 * n}});
         }
         balls.push_back({{"state", 1}, {"number", 0}, {"x", 150}, {"y", 190}});
-        return json{{"hash", "h"},          {"date", 0},
-                    {"balls", balls},       {"hitBallData", nullptr},
-                    {"nextRound", nullptr}, {"fouls", {{svc.selfId, json::array({2})}, {svc.opponentId, json::array()}}},
-                    {"currCombo", 1},       {"maxCombo", 2},
-                    {"robot", robot},       {"roomType", std::to_string(room)},
-                    {"gameType", 10},       {"hitCounts", {{"0", 3}, {"1", 3}, {"2", 7}}},
-                    {"passTime", 5000},     {"useAimTools", json::array({1, 0, 2})}};
+        return json{{"hash", "h"},
+                    {"date", 0},
+                    {"balls", balls},
+                    {"hitBallData", nullptr},
+                    {"nextRound", nullptr},
+                    {"fouls", {{svc.selfId, json::array({2})}, {svc.opponentId, json::array()}}},
+                    {"currCombo", 1},
+                    {"maxCombo", 2},
+                    {"robot", robot},
+                    {"roomType", std::to_string(room)},
+                    {"gameType", 10},
+                    {"hitCounts", {{"0", 3}, {"1", 3}, {"2", 7}}},
+                    {"passTime", 5000},
+                    {"useAimTools", json::array({1, 0, 2})}};
     }
 
     void resume(const json& saved) {
-        driver = std::make_shared<HeadlessTableDriver>();
-        facade().registerMediator(driver);
         facade().registerMediator(std::make_shared<SceneStandIn>());
+        headless = std::make_unique<HeadlessTable>(loop, facade());
         listen();
         svc.localGameData = saved;
         facade().sendNotification(F::CHECK_LOCAL_GAME_DATA, 0);
     }
 
     StartServices ss;
-    std::shared_ptr<HeadlessTableDriver> driver;
+    std::unique_ptr<HeadlessTable> headless;
     common::SeededRandom rnd{11};
 };
 
@@ -99,10 +109,32 @@ TEST_F(StartTest, ResumeFromEachSavedState) {
         bool shotReplayed;
     } cases[] = {
         {"between turns", LOCAL_ROOM, {{"currUser", "0"}, {"freeBall", true}}, nullptr, 0, false},
-        {"during the player's shot", LOCAL_ROOM, nullptr,
-         {{"playerId", 0}, {"gbpx", 0}, {"gbpy", 0}, {"gbpsx", 150}, {"gbpsy", 190}, {"vx", 1}, {"vy", 0}, {"pow", 40}}, 0, true},
-        {"during the computer's shot", LOCAL_ROOM, nullptr,
-         {{"playerId", 1}, {"gbpx", 0}, {"gbpy", 0}, {"gbpsx", 150}, {"gbpsy", 190}, {"vx", 0.6}, {"vy", 0.8}, {"pow", 50}}, 1, true},
+        {"during the player's shot",
+         LOCAL_ROOM,
+         nullptr,
+         {{"playerId", 0},
+          {"gbpx", 0},
+          {"gbpy", 0},
+          {"gbpsx", 150},
+          {"gbpsy", 190},
+          {"vx", 1},
+          {"vy", 0},
+          {"pow", 40}},
+         0,
+         true},
+        {"during the computer's shot",
+         LOCAL_ROOM,
+         nullptr,
+         {{"playerId", 1},
+          {"gbpx", 0},
+          {"gbpy", 0},
+          {"gbpsx", 150},
+          {"gbpsy", 190},
+          {"vx", 0.6},
+          {"vy", 0.8},
+          {"pow", 50}},
+         1,
+         true},
         {"multiple mode", MULTIPLE_ROOM, {{"currUser", "1"}, {"freeBall", false}}, nullptr, 1, false},
     };
     for (const auto& c : cases) {
@@ -121,7 +153,7 @@ TEST_F(StartTest, ResumeFromEachSavedState) {
         EXPECT_EQ(PoolDatas::balls.size(), 16u);
         loop.advance(12000, 33);
         EXPECT_GE(recorder->count(F::BEGIN_HITTING_BALL), 1u);
-        EXPECT_EQ(driver->shotsStruck() > 0, c.shotReplayed || c.expectedShooter == 1);
+        EXPECT_EQ(recorder->count(F::UPDATE_REVIEW_LEFT_SHOTS) > 0, c.shotReplayed || c.expectedShooter == 1);
         EXPECT_FALSE(svc.localGameData.has_value());  // taken up, then deleted
         if (c.room == MULTIPLE_ROOM) {
             EXPECT_TRUE(g->isMultipleMode());
@@ -130,10 +162,9 @@ TEST_F(StartTest, ResumeFromEachSavedState) {
         StartHittingBallWithVoCommand::killHitDelays();
         AbstractGameDataProxy::clearGameData();
         MatchSchedule::cancelAll();
-        facade().removeMediator(HeadlessTableDriver::NAME);
+        headless.reset();
         facade().removeMediator("SceneStandIn");
         facade().removeMediator(recorder->getMediatorName());
-        driver.reset();
     }
 }
 
@@ -339,17 +370,16 @@ TEST_F(StartTest, RoomEntryCoinCheck) {
         std::string scene;
         size_t tips, breaks, lobby;
     } cases[] = {
-        {"101001", 100, true, "LOBBY", 0, 0, 0},
-        {"101001", 50, false, "LOBBY", 1, 0, 0},
-        {"101001", 10, false, "LOBBY", 0, 1, 0},
-        {"101001", 5, false, "GAMEMAIN_NORMAL", 0, 1, 1},
+        {"101001", 100, true, "LOBBY", 0, 0, 0}, {"101001", 50, false, "LOBBY", 1, 0, 0},
+        {"101001", 10, false, "LOBBY", 0, 1, 0}, {"101001", 5, false, "GAMEMAIN_NORMAL", 0, 1, 1},
         {"999999", 0, true, "LOBBY", 0, 0, 0},  // not catalogued: minimum -1
     };
     for (const auto& c : cases) {
         ss.coins = c.coins;
         ss.scene = c.scene;
         recorder->clear();
-        EXPECT_EQ(GameStartUtils::checkHasEnoughCoins(c.room, "Enter" + c.room), c.result) << c.room << " " << c.coins;
+        EXPECT_EQ(GameStartUtils::checkHasEnoughCoins(c.room, "Enter" + c.room), c.result)
+            << c.room << " " << c.coins;
         EXPECT_EQ(recorder->count(F::SHOW_TOP_TIPS), c.tips);
         EXPECT_EQ(recorder->count(F::SHOW_BREAK_DIALOG), c.breaks);
         EXPECT_EQ(recorder->count(F::CHANGE_SCENE), c.lobby);
@@ -364,7 +394,7 @@ TEST_F(StartTest, VersionNumbersDoNotWrap) {
     struct Case {
         const char* text;
         std::int64_t value;
-    } cases[] = {{"1.24.1", 1240100000LL}, {"2.0", 2000000000LL}, {"2.15.0", 2150000000LL},
+    } cases[] = {{"1.24.1", 1240100000LL},  {"2.0", 2000000000LL},   {"2.15.0", 2150000000LL},
                  {"3.99.99", 3999900000LL}, {"1.x.5", 1000500000LL}, {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(GameStartUtils::getVerInt(c.text), c.value) << c.text;
     EXPECT_GT(GameStartUtils::getVerInt("2.15.0"), GameStartUtils::getVerInt("2.14.99"));
@@ -472,8 +502,9 @@ TEST_F(StartTest, DeviceReportRetriesAfterAFailureOrTimeOut) {
 
     // A server that never answers: the time-out ends the step with an error and keeps the keys.
     class Silent : public StartServices {
-    public:
-        void postAns2(const std::string&, const std::string&, std::function<void(std::optional<int>)> done) override {
+      public:
+        void postAns2(const std::string&, const std::string&,
+                      std::function<void(std::optional<int>)> done) override {
             kept = std::move(done);
         }
         std::function<void(std::optional<int>)> kept;
@@ -494,12 +525,15 @@ TEST_F(StartTest, InitialAssetsFinishOnceOrFailByTimeOut) {
     GameStartUtils::loadInitAssets({}, [&] { ++finished; });
     EXPECT_EQ(finished, 1);
     listen();
-    GameStartUtils::loadInitAssets({"a.swf", "b.swf"}, [&] { ++finished; }, nullptr, "", "26-12-27");
+    GameStartUtils::loadInitAssets(
+        {"a.swf", "b.swf"}, [&] { ++finished; }, nullptr, "", "26-12-27");
     EXPECT_EQ(finished, 2);
-    EXPECT_NE(std::find(ss.calls.begin(), ss.calls.end(), "loadLibrary b.swf?1.24.1_160423_1_26-12-27"), ss.calls.end());
+    EXPECT_NE(std::find(ss.calls.begin(), ss.calls.end(), "loadLibrary b.swf?1.24.1_160423_1_26-12-27"),
+              ss.calls.end());
     EXPECT_EQ(*recorder->lastBody<int>(F::UPDATE_LOADING_PRECENT), 36);
     ss.libraryLoads = false;
-    GameStartUtils::loadInitAssets({"c.swf"}, [&] { ++finished; }, [&](const std::string& e) { errors.push_back(e); });
+    GameStartUtils::loadInitAssets(
+        {"c.swf"}, [&] { ++finished; }, [&](const std::string& e) { errors.push_back(e); });
     loop.advance(GameStartUtils::LIBRARY_TIMEOUT_MS + 100, 100);
     EXPECT_EQ(finished, 2);
     ASSERT_EQ(errors.size(), 1u);

@@ -5,8 +5,8 @@
 
 namespace billiard {
 
-// A shot as the match server takes it from a client (here: the computer's shot of an online
-// room, sent on its behalf).
+// A shot as the match server takes it from a client: the player's own online shot, or the
+// computer's shot of an online room sent on its behalf.
 struct ServerHittingBallVo {
     std::string userId;
     std::int32_t ballHittingCount = 0;

@@ -1,0 +1,9 @@
+#include "billiard/view/fui/comp/game/AimsView.h"
+
+namespace billiard {
+
+AimsView::AimsView() {
+    setName("aimsView");
+}
+
+}  // namespace billiard
