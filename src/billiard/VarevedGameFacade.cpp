@@ -10,6 +10,7 @@ namespace billiard {
 VarevedGameFacade::VarevedGameFacade() {
     // A launch link may arrive at any time; the settings send through the facade.
     CC::setNotifier([this](const std::string& name) { sendNotification(name); });
+    SC::setNotifier([this](const std::string& name) { sendNotification(name); });
 }
 
 VarevedGameFacade& VarevedGameFacade::getInstance() {

@@ -43,6 +43,11 @@ bool SC::supportAdmob() {
     return supportAdmobFor(ANDROID_STORE_TYPE);
 }
 
+void SC::setInThrottle(bool flag) {
+    _inThrottle = flag;
+    if (_notifier) _notifier("THROTTLE_CHANGE");
+}
+
 void SC::resetForTests() {
     _clientOsVersion.reset();
     _facebookAppId.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -423,6 +424,12 @@ class SC {
     static bool showAd() { return _showAd; }
     static void setShowAd(bool value) { _showAd = value; }
     static bool inThrottle() { return _inThrottle; }
+    // Sets the frame-rate throttle flag and sends "THROTTLE_CHANGE" (no body).
+    static void setInThrottle(bool flag);
+    // The facade installs how the constants send a notification; until then sends are lost.
+    static void setNotifier(std::function<void(const std::string&)> notifier) {
+        _notifier = std::move(notifier);
+    }
 
     // Back to the start values (tests).
     static void resetForTests();
@@ -432,6 +439,7 @@ class SC {
     static inline std::string _facebookAppId;
     static inline bool _showAd = true;
     static inline bool _inThrottle = false;
+    static inline std::function<void(const std::string&)> _notifier;
 };
 
 }  // namespace billiard

@@ -133,6 +133,9 @@ std::string ServerConfigProxy::getCuePicSeverUrl() {
 std::string ServerConfigProxy::getServerUrl() {
     return _serverPrefix + serverDomain();
 }
+std::string ServerConfigProxy::getSecureServerUrl() {
+    return _secureServerPrefix + serverDomain();
+}
 std::string ServerConfigProxy::getTrickshotOpenUrl() {
     return _serverPrefix + contentHost() + _openAppPath + _paramOpenTs;
 }

@@ -51,6 +51,8 @@ class ServerConfigProxy : public platform::mvc::Proxy {
     std::string getMonitorUrl();
     std::string getCuePicSeverUrl();
     std::string getServerUrl();
+    // The secure prefix and the chosen server's host: the game's web server over HTTPS.
+    std::string getSecureServerUrl();
     std::string getTrickshotOpenUrl();
     std::string getReviewtOpenUrl();
     std::string getVsFriendOpenUrl();

@@ -40,4 +40,8 @@ void ExternalUtils::backToV1CauseSoftware() {
     callPage("backToV1CauseSoftware");
 }
 
+void ExternalUtils::backToV1CauseSlow() {
+    callPage("backToV1CauseSlow");
+}
+
 }  // namespace billiard

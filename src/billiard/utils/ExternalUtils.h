@@ -18,6 +18,8 @@ class ExternalUtils {
     // the rendering context runs on a software driver.
     static void backToV1CauseError();
     static void backToV1CauseSoftware();
+    // ... or when the frame rate it measured is too low for the game.
+    static void backToV1CauseSlow();
 };
 
 }  // namespace billiard

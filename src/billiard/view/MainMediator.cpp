@@ -84,6 +84,7 @@ MainMediator::MainMediator(std::shared_ptr<Gpu2DMain> root) : Mediator(NAME), _r
             scene->view()->setX(xStartSource ? xStartSource() : 0.f);
         _scenes[n] = scene;
     }
+    _fpsCheck = std::make_unique<PcFpsCheck>(_root);
     g_mediator = this;
     common::Gpu2DUtils::errorLog = [](const std::string& s) { DebugMediator::error(s); };
 }
@@ -182,7 +183,8 @@ std::vector<std::string> MainMediator::listNotificationInterests() const {
             F::SHOW_LOGIN_BG,
             F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
             F::M_SHOW_WEB_VIEW,
-            F::M_UNSHOW_WEB_VIEW};
+            F::M_UNSHOW_WEB_VIEW,
+            F::THROTTLE_CHANGE};
 }
 
 void MainMediator::handleNotification(const Notification& note) {
@@ -232,6 +234,8 @@ void MainMediator::handleNotification(const Notification& note) {
         } else {
             nativeStage->removeChild(c->get());
         }
+    } else if (n == F::THROTTLE_CHANGE) {
+        _fpsCheck->run(g_currScene);
     } else if (n == F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY) {
         unShowAllDialog();
         if (g_currScene != LOBBY) changeScene(LOBBY);
@@ -271,6 +275,7 @@ void MainMediator::changeScene(const std::string& name) {
         if (s->view()) _layers["_layerLobby"]->addChild(s->view());
     }
     g_currScene = name;
+    _fpsCheck->run(g_currScene);
 }
 
 void MainMediator::showDialog(const AbstractDialogMediatorPtr& d) {

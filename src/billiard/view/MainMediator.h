@@ -8,6 +8,7 @@
 
 #include "billiard/view/Gpu2DMain.h"
 #include "billiard/view/ISceneMediator.h"
+#include "billiard/view/PcFpsCheck.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/TopTips.h"
 #include "common/event/EventDispatcher.h"
@@ -61,6 +62,8 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     TopTips& topTips() { return *_topTips; }
     platform::DisplayContainer* layer(const std::string& name) const;
     static const std::vector<std::string>& layerNames();
+    // The PC edition's frame-rate check, run after every scene switch and on "THROTTLE_CHANGE".
+    PcFpsCheck& fpsCheck() { return *_fpsCheck; }
 
     void showLoginBg();
     void clearLoginBg();
@@ -91,6 +94,7 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     std::map<std::string, AbstractDialogMediatorPtr> _mapPopWindowNames;
     int _popUpWindowsCount = 0;
     common::EventDispatcher::ListenerId _collisionListener = 0;
+    std::unique_ptr<PcFpsCheck> _fpsCheck;
 };
 
 }  // namespace billiard
