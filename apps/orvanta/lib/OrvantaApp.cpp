@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "InterimGpuStage.h"
-#include "PackageLibraryLoader.h"
+#include "GpuStageAdapter.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/ball/PoolDatas.h"
@@ -17,6 +16,7 @@
 #include "billiard/controller/game/over/GameOverServices.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/game/start/StartServices.h"
+#include "billiard/controller/init/HttpUtilsTransport.h"
 #include "billiard/controller/init/MobileAndroid.h"
 #include "billiard/controller/init/PcMain.h"
 #include "billiard/controller/init/StartupReset.h"
@@ -24,15 +24,21 @@
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/SOProxy.h"
 #include "billiard/model/game/MatchServices.h"
+#include "billiard/sound/Sounds.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "common/fui/utils/A.h"
+#include "common/load/ObjectPool.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/ScreenUtils.h"
+#include "common/utils/SoundUtils.h"
 #include "common/utils/TimerUtils.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/CurlReachability.h"
 #include "platform/device/DeviceIdentity.h"
@@ -59,7 +65,9 @@ struct OrvantaApp::Parts {
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
     std::unique_ptr<platform::MachineIdIdentity> identity;
-    std::unique_ptr<PackageLibraryLoader> libraries;
+    std::unique_ptr<common::ObjectPool> pool;
+    platform::SoundPlayer player;
+    std::unique_ptr<common::SoundUtils> sounds;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
 };
@@ -147,10 +155,36 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     update.http = _parts->http.get();
     update.timers = &_loop->timers();
     billiard::UpdateXmlCommand::setEnv(update);
-    _parts->libraries = std::make_unique<PackageLibraryLoader>(*_loop, ctx.packageDir);
-    ctx.loadLibrary = [this](const std::string& url, std::function<void(double, double)> progress,
-                             std::function<void(bool)> done) {
-        _parts->libraries->load(url, std::move(progress), std::move(done));
+    billiard::HttpUtilsTransport::install(*_parts->http);
+    common::ObjectPool::Options po;
+    po.packageFolder = ctx.packageDir;
+    po.http = _parts->http.get();
+    po.bytesPerFrame = 256 * 1024;  // a short frame still, and the main library in one or two
+    po.errorLog = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    _parts->pool = std::make_unique<common::ObjectPool>(*_loop, po);
+    common::ObjectPool::setInstance(_parts->pool.get());
+    ctx.loadLibrary = [](const std::string& url, std::function<void(double, double)> progress,
+                         std::function<void(bool)> done) {
+        common::ObjectPool::getInstance().loadByUrl(
+            url, [done](const platform::DisplayObjectPtr&, const common::ZDVLoadRequest&) { done(true); },
+            [progress](const common::LoaderInfo&, const common::ZDVLoadRequest&, uint64_t total,
+                       uint64_t loaded) {
+                if (progress) progress(static_cast<double>(loaded), static_cast<double>(total));
+            },
+            [done](const common::ZDVLoadRequest&) { done(false); });
+    };
+    if (!_parts->player.open()) billiard::DebugMediator::error("no sound output; the game stays silent");
+    _parts->sounds = std::make_unique<common::SoundUtils>(
+        _parts->player,
+        [pool = _parts->pool.get()](const std::string& name) { return pool->classSpace().findSound(name); },
+        [](const std::string& line) { billiard::DebugMediator::error(line); });
+    common::SoundUtils::setCurrent(_parts->sounds.get());
+    ctx.initSounds = [] { billiard::Sounds::initSounds(); };
+    ctx.playSound = [](const std::string& name) {
+        if (auto* s = common::SoundUtils::current()) s->playSound(name);
+    };
+    ctx.applyMute = [](bool mute) {
+        if (auto* s = common::SoundUtils::current()) s->setMute(mute);
     };
     ctx.stageSize = [stageW, stageH] { return std::pair<double, double>{stageW, stageH}; };
     ctx.osName = SDL_GetPlatform();
@@ -159,18 +193,25 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     ctx.screenWidth = stageW;
     ctx.screenHeight = stageH;
     ctx.dpi = static_cast<int>(options.dpi);
-    const bool haveContext = !_sdl->context().renderer().empty();
+    billiard::FeedbackDialogMediator::capabilities = ctx.capabilities;
     const float areaX = options.edition == Edition::Pc
                             ? static_cast<float>(billiard::PcMain::gameArea(stageW, stageH).x)
                             : 0.f;
     if (options.gpuStage) {
         ctx.createGpuStage = options.gpuStage;
     } else {
-        ctx.createGpuStage = [this, stageW, stageH, areaX, haveContext](billiard::GpuStageRequest req) {
-        _gpu = std::make_shared<InterimGpuStage>(*_loop, static_cast<float>(stageW),
-                                                 static_cast<float>(stageH), areaX, haveContext);
-        _gpu->start(std::move(req));
-        return std::static_pointer_cast<billiard::GpuStageOwner>(_gpu);
+        ctx.createGpuStage = [this, stageW, stageH, areaX](billiard::GpuStageRequest req) {
+            auto proxy = std::make_unique<billiard::GlGpuStageProxy>(
+                _loop->timers(), &_sdl->context(), &_sdl->renderer(), static_cast<float>(stageW),
+                static_cast<float>(stageH));
+            billiard::ProxyGpuStage::Env env;
+            env.gpuStageProxy = proxy.get();
+            env.timers = &_loop->timers();
+            env.originX = areaX;
+            env.onFailure = req.onFailure;
+            auto stage = std::make_unique<billiard::ProxyGpuStage>(_entry, req.onReady, env);
+            _gpu = std::make_shared<GpuStageAdapter>(std::move(proxy), std::move(stage));
+            return std::static_pointer_cast<billiard::GpuStageOwner>(_gpu);
         };
     }
     billiard::StartupContext* raw = _ctx.get();
@@ -226,9 +267,13 @@ void OrvantaApp::teardown() {
         else
             unsetenv("ORVANTA_DATA_DIR");
     }
+    billiard::HttpUtilsTransport::uninstall();
+    common::SoundUtils::setCurrent(nullptr);
+    common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
     if (_parts) {
-        _parts->libraries.reset();
+        _parts->sounds.reset();
+        _parts->pool.reset();
         _parts->http.reset();
         _parts->reachability.reset();
         _parts->text.reset();
@@ -251,8 +296,8 @@ void OrvantaApp::render(int pixelW, int pixelH) {
     _sdl->setInputRect(static_cast<float>(in.x), static_cast<float>(in.y), static_cast<float>(in.w),
                        static_cast<float>(in.h));
     if (_gpu && _gpu->ready()) {
-        _gpu->render(r, pixelW, pixelH, _frameDt);
-        _sdl->setInputStage(&_gpu->stage().main());
+        _gpu->proxy().renderFrame(r, pixelW, pixelH);
+        _sdl->setInputStage(&_gpu->stage().gpu2dMain());
     } else {
         r.begin(pixelW, pixelH, sw, sh);
         r.clear(0x000000);

@@ -21,7 +21,7 @@ class AppEntry;
 
 namespace orvanta {
 
-class InterimGpuStage;
+class GpuStageAdapter;
 
 // The running game: a window (or the offscreen driver's surface), the main loop, the text
 // engine, the runtime's native display list, the edition's entry object and through it the
@@ -85,7 +85,7 @@ class OrvantaApp {
     std::shared_ptr<platform::Stage> _native;
     std::shared_ptr<billiard::AppEntry> _entry;
     billiard::StartupContextPtr _ctx;
-    std::shared_ptr<InterimGpuStage> _gpu;
+    std::shared_ptr<GpuStageAdapter> _gpu;
     int64_t _lastFrameMs = -1;
     int64_t _frameDt = 0;
     bool _sawLoading = false;

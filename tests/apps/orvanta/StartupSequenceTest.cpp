@@ -11,6 +11,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/FileUtils.h"
+#include "common/utils/SoundUtils.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -71,6 +72,9 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
     EXPECT_TRUE(findNote(t, F::CHECK_LOCAL_GAME_DATA)) << "the failed first log-in leaves the loading screen";
     EXPECT_EQ(t.firstScene(), "LOBBY");
     EXPECT_TRUE(ConfigProxy::proxy()->isNewApp());
+    ASSERT_TRUE(common::SoundUtils::current());
+    EXPECT_EQ(common::SoundUtils::current()->size(), 7u) << "the game sounds of the loaded library";
+    EXPECT_FALSE(common::SoundUtils::current()->mute());
     // The lobby stand-in starts a local game against the computer at once.
     run.app->advance(100);
     EXPECT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
@@ -131,13 +135,14 @@ TEST(Startup, InitialLibraryListsOfTwoNoneOrAMissingLibrary) {
         {"none", "", true},
         {"missing", "<item type=\"lib\" src=\"libs/gone.lib\"/>", false},
         {"outside", "<item type=\"lib\" src=\"../../secret.lib\"/>", false},
+        {"not a library", "<item type=\"lib\" src=\"config_1.24.1/xml/config.xml\"/>", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PackageCopy pkg(std::string("libs-") + c.name);
         pkg.setInitLoadList(c.items);
-        // A second library big enough to be read over several frames.
-        pkg.write(pkg.dir / "libs" / "second.lib", std::string(3 * 256 * 1024 + 17, 'x'));
+        // A second library: the same pictures and sounds under a second manifest.
+        fs::copy_file(pkg.dir / "libs" / "main.lib", pkg.dir / "libs" / "second.lib");
         AppRun run(std::string("libs-") + c.name);
         run.options.packageDir = pkg.dir;
         ASSERT_TRUE(run.start()) << run.why;
@@ -153,11 +158,8 @@ TEST(Startup, InitialLibraryListsOfTwoNoneOrAMissingLibrary) {
         }
         EXPECT_EQ(std::count(reported.begin(), reported.end(), 90u), 1);
         if (std::string(c.name) == "two") {
-            // Both libraries report their progress; the second one's several pieces each move it.
+            // Each library reports its own progress up to its end.
             EXPECT_GE(std::count(reported.begin(), reported.end(), 66u), 2);
-            EXPECT_GE(
-                std::count_if(reported.begin(), reported.end(), [](uint32_t p) { return p > 9 && p < 66; }),
-                3);
         }
     }
 }

@@ -177,7 +177,11 @@ struct AssetLoading : std::enable_shared_from_this<AssetLoading> {
         config->initConfig();
         config->initMobileConfig();
         if (ctx->initSounds) ctx->initSounds();
-        if (auto* so = SOProxy::proxy()) so->initSO();
+        if (ctx->applyMute) config->setMuteSink(ctx->applyMute);
+        if (auto* so = SOProxy::proxy()) {
+            if (ctx->applyMute) so->setMuteSink(ctx->applyMute);
+            so->initSO();
+        }
         VarevedGameFacade::getInstance().sendNotification(F::APP_READY, root);
     }
 };

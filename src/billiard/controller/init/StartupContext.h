@@ -54,6 +54,8 @@ struct StartupContext {
     // Registers the game sounds of the loaded library, and plays one of them by name.
     std::function<void()> initSounds;
     std::function<void(const std::string&)> playSound;
+    // The stored mute setting goes to the sound player.
+    std::function<void(bool)> applyMute;
     // The stage's current size (width, height), for the client settings at application ready.
     std::function<std::pair<double, double>()> stageSize;
 
