@@ -91,6 +91,8 @@ void BM_TableFrame1080p(benchmark::State& state) {
     }
     if (auto* main = billiard::MainMediator::mediator()) addUi(*main->view());
     auto* gl = &app->sdl().renderer();
+    app->runFrame();  // the first frame lays the labels out and uploads their glyphs
+    glFinish();
     gl->resetStats();
     for (auto _ : state) {
         app->runFrame();

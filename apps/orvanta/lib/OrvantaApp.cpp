@@ -8,6 +8,7 @@
 #include "GpuStageAdapter.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
+#include "billiard/ball/BallRender.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
@@ -45,6 +46,7 @@
 #include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
 #include "platform/display/Stage.h"
+#include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdl/KeyCodes.h"
@@ -68,6 +70,7 @@ struct OrvantaApp::Parts {
     std::unique_ptr<common::ObjectPool> pool;
     platform::SoundPlayer player;
     std::unique_ptr<common::SoundUtils> sounds;
+    std::unique_ptr<billiard::BallRender> ballRender;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
 };
@@ -179,6 +182,19 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         [pool = _parts->pool.get()](const std::string& name) { return pool->classSpace().findSound(name); },
         [](const std::string& line) { billiard::DebugMediator::error(line); });
     common::SoundUtils::setCurrent(_parts->sounds.get());
+    // The device speed test draws balls with the library's own ball pictures.
+    _parts->ballRender = std::make_unique<billiard::BallRender>(
+        [pool = _parts->pool.get()](const std::string& name) -> std::optional<billiard::BallBitmap> {
+            auto cls = pool->classSpace().find(name);
+            const platform::BitmapData* bmp = cls ? cls->bitmapData().get() : nullptr;
+            if (!bmp) return std::nullopt;
+            billiard::BallBitmap out(bmp->width(), bmp->height());
+            for (int y = 0; y < bmp->height(); ++y)
+                for (int x = 0; x < bmp->width(); ++x) out.setPixel32(x, y, bmp->getPixel32(x, y));
+            return out;
+        },
+        [](const std::string& line) { billiard::DebugMediator::error(line); });
+    ctx.ballRender = _parts->ballRender.get();
     ctx.initSounds = [] { billiard::Sounds::initSounds(); };
     ctx.playSound = [](const std::string& name) {
         if (auto* s = common::SoundUtils::current()) s->playSound(name);
@@ -273,6 +289,7 @@ void OrvantaApp::teardown() {
     _sdl.reset();
     if (_parts) {
         _parts->sounds.reset();
+        _parts->ballRender.reset();
         _parts->pool.reset();
         _parts->http.reset();
         _parts->reachability.reset();

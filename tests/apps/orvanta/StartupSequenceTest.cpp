@@ -9,6 +9,8 @@
 #include "billiard/controller/init/InitCommandCommand.h"
 #include "billiard/controller/init/InitModelCommand.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/game/MatchServices.h"
+#include "billiard/model/game/NextRoundVo.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/SoundUtils.h"
@@ -99,6 +101,27 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
         EXPECT_TRUE(e.find("didLogin1301") != std::string::npos ||
                     e.find("MobileLoginCommand") != std::string::npos)
             << e;
+}
+
+// A local game saved in one run is resumed by the next start instead of the lobby.
+TEST(Startup, ASavedLocalGameIsResumedAtTheNextStart) {
+    AppRun run("resume");
+    ASSERT_TRUE(run.start()) << run.why;
+    ASSERT_TRUE(run.app->runUntilInteractive());
+    run.app->advance(100);
+    ASSERT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
+    NextRoundVo next;
+    next.nextRoundUserId = "0";
+    MatchServices::current().saveBallDatas(next);
+    MatchServices::current().saveLocalGame();
+    ASSERT_TRUE(MatchServices::current().getLocalGameData());
+    run.stop();
+
+    AppRun again("resume", false);
+    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.app->runUntilInteractive());
+    EXPECT_EQ(again.app->trace().firstScene(), "GAMEMAIN_NORMAL") << "straight back into the game";
+    EXPECT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
 }
 
 // A stored copy that cannot be taken in gives way to the packaged file, which is stored again.

@@ -74,8 +74,10 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<StandInGameMainMediator>(); };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
-    f->registerMediator(
-        std::make_shared<MobileMediator>(PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake)));
+    MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
+    const std::string caps = _ctx->capabilities;
+    mobile.capabilities = [caps] { return caps; };
+    f->registerMediator(std::make_shared<MobileMediator>(std::move(mobile)));
 
     auto record = [this, f](const std::string& name, const std::string& cls,
                             platform::mvc::CommandFactory factory) {

@@ -134,6 +134,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
         if (ctx->playSound) ctx->playSound(name);
     };
     auto start = std::make_shared<ShellStartServices>(ctx);
+    start->ballRender = ctx->ballRender;
     auto over = std::make_shared<ShellGameOverServices>();
     MatchServices::install(match.get());
     StartServices::install(start.get());

@@ -25,6 +25,8 @@ class Clipboard;
 
 namespace billiard {
 
+class BallRender;
+
 // Everything one start-up works with, made by the edition's entry object and handed to the
 // start-up commands when they are created: the classes found by name, the runtime's services,
 // the seams to the asset loader, the GPU stage and the sounds, and the trace of what happened.
@@ -58,6 +60,9 @@ struct StartupContext {
     std::function<void(bool)> applyMute;
     // The stage's current size (width, height), for the client settings at application ready.
     std::function<std::pair<double, double>()> stageSize;
+
+    // Draws the balls of the device speed test (none: the test is not run for real).
+    BallRender* ballRender = nullptr;
 
     // The device as the error reports describe it.
     std::string capabilities;
