@@ -16,6 +16,7 @@
 #include "common/utils/GlobeConfigUtils.h"
 #include "platform/amf/ClassAliasRegistry.h"
 #include "platform/core/MainLoop.h"
+#include "platform/display/Stage.h"
 
 namespace billiard {
 
@@ -27,6 +28,7 @@ constexpr int64_t FLUSH_CHECK_MS = 500;
 AppEntry::AppEntry(StartupContextPtr ctx, EntryPlatform platform)
     : _ctx(std::move(ctx)), _platform(std::move(platform)) {
     setName("root");
+    if (_ctx->notYet) _ctx->notYet->setLog([](const std::string& line) { DebugMediator::info(line); });
     // The classes start-up finds by name exist in every edition this build makes.
     std::weak_ptr<StartupContext> c = _ctx;  // the registry lives in the context
     _ctx->classes.addCommand(StartupCommand::INIT_LOAD_VIEW_CLASS,
@@ -64,6 +66,8 @@ void AppEntry::startFacade() {
     } catch (...) {
         onUncaughtError(std::current_exception());
     }
+    // The application's stage, for the parts that need the native stage (the log-in web view).
+    if (platform::Stage* s = stage()) facade.setStage(s);
     _listeningToKeys = true;
 }
 

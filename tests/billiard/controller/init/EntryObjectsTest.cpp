@@ -12,6 +12,7 @@
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/display/Stage.h"
 
 using namespace billiard;
 using platform::StageOrientation;
@@ -188,6 +189,30 @@ TEST(PcMain, ClassifiesTheWindowsCentred43AreaAsAPad) {
         EXPECT_FLOAT_EQ(entry->x(), static_cast<float>(c.x));
         EXPECT_DOUBLE_EQ(CC::STAGE_WIDTH(), c.areaW);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppEntry, TheFacadesStageIsEmptyWhileStartUpRunsAndTheNativeStageAfter) {
+    EntryEnv env;
+    platform::Stage native(540, 960);
+    auto entry = std::make_shared<MobileAndroid>(env.ctx, env.platform(540, 960, false));
+    native.addChild(entry);
+    auto log = std::make_shared<NoteLog>(std::vector<std::string>{F::STARTUP}, *env.clock);
+    bool heard = false, emptyInside = false;
+    log->onNote = [&](const platform::mvc::Notification&) {
+        heard = true;
+        emptyInside = !F::getInstance().stage().has_value();
+    };
+    F::getInstance().registerMediator(log);
+    env.advance(MobileAndroid::DESKTOP_DELAY_MS);
+    ASSERT_TRUE(heard);
+    EXPECT_TRUE(emptyInside);
+    auto* s = std::any_cast<platform::Stage*>(&F::getInstance().stage());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(*s, &native);
 }
 
 }  // namespace
