@@ -21,8 +21,8 @@ struct Report {
 };
 
 Report runOnce(const fs::path& data, const std::string& edition) {
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_DATA_DIR='" + data.string() +
-                            "' ORVANTA_KEY_FILE='" + (data / "store.key").string() + "' '" +
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_DATA_DIR='" +
+                            data.string() + "' ORVANTA_KEY_FILE='" + (data / "store.key").string() + "' '" +
                             std::string(ORVANTA_BIN_DIR) + "/orvanta' --edition " + edition +
                             " --startup-report 2>/dev/null";
     Report r;

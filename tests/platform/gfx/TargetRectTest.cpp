@@ -14,11 +14,11 @@ TEST(GlRendererFit, TheStageKeepsItsAspectInsideAnyTarget) {
         float sw, sh;
         GlRenderer::Rect want;
     } cases[] = {
-        {200, 200, 200, 200, {0, 0, 200, 200}},    // the same size
-        {200, 100, 100, 100, {50, 0, 100, 100}},   // wider: bars at the sides
-        {100, 200, 100, 100, {0, 50, 100, 100}},   // taller: bars above and below
-        {540, 900, 540, 960, {17, 0, 506, 900}},   // a phone window cut by the screen
-        {0, 100, 100, 100, {0, 0, 0, 0}},          // nothing to show into
+        {200, 200, 200, 200, {0, 0, 200, 200}},   // the same size
+        {200, 100, 100, 100, {50, 0, 100, 100}},  // wider: bars at the sides
+        {100, 200, 100, 100, {0, 50, 100, 100}},  // taller: bars above and below
+        {540, 900, 540, 960, {17, 0, 506, 900}},  // a phone window cut by the screen
+        {0, 100, 100, 100, {0, 0, 0, 0}},         // nothing to show into
     };
     for (const auto& c : cases) {
         auto r = GlRenderer::fitRect(c.pw, c.ph, c.sw, c.sh);

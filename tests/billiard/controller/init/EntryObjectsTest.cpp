@@ -40,7 +40,8 @@ TEST(MobileAndroid, SetsTheAndroidFlagsAtOnceAndClassifiesAfterItsDelay) {
         EXPECT_TRUE(entry->started());
         EXPECT_EQ(common::ScreenUtils::screenType(), "pad_4_3");
         EXPECT_TRUE(common::GlobeConfigUtils::isPad());
-        EXPECT_EQ(env.orientation.hasChangingHandler(), c.device) << "the desktop has no orientation handling";
+        EXPECT_EQ(env.orientation.hasChangingHandler(), c.device)
+            << "the desktop has no orientation handling";
     }
 }
 
@@ -82,7 +83,8 @@ TEST(MobileAndroid, ManyOrientationFixesKeepOneCheck) {
 
 TEST(MobileAndroid, EachFixHidesTheBannerAndAFixWithinTheDelayPostponesItsReturn) {
     EntryEnv env;
-    auto log = std::make_shared<NoteLog>(std::vector<std::string>{F::HIDE_BANNER_AD, F::SHOW_BANNER_AD}, *env.clock);
+    auto log =
+        std::make_shared<NoteLog>(std::vector<std::string>{F::HIDE_BANNER_AD, F::SHOW_BANNER_AD}, *env.clock);
     F::getInstance().registerMediator(log);
     auto entry = std::make_shared<MobileAndroid>(env.ctx, env.platform(1024, 768, true));
     env.advance(MobileAndroid::DEVICE_DELAY_MS);  // the first fix at 100 ms
@@ -92,7 +94,8 @@ TEST(MobileAndroid, EachFixHidesTheBannerAndAFixWithinTheDelayPostponesItsReturn
     const int64_t second = env.clock->nowMs();
     env.advance(2000);
     // The loading screen, still up, hides the banner again 100 ms after it shows.
-    std::vector<std::string> want = {F::HIDE_BANNER_AD, F::HIDE_BANNER_AD, F::SHOW_BANNER_AD, F::HIDE_BANNER_AD};
+    std::vector<std::string> want = {F::HIDE_BANNER_AD, F::HIDE_BANNER_AD, F::SHOW_BANNER_AD,
+                                     F::HIDE_BANNER_AD};
     EXPECT_EQ(log->names(), want);
     ASSERT_EQ(log->heard.size(), 4u);
     EXPECT_NEAR(static_cast<double>(log->heard[3].ms - log->heard[2].ms), 100, 16);
@@ -147,7 +150,8 @@ TEST(AppEntry, ElevenUncaughtErrorsAreReportedMaskedAndLaterOnesAreNot) {
     env.advance(600);
     EXPECT_EQ(entry->postedErrors(), 1);
     // Errors escaping a callback of the loop go the same way.
-    for (int i = 2; i <= 12; ++i) env.loop.timers().setTimeout(0, [i] { throw std::runtime_error("error " + std::to_string(i)); });
+    for (int i = 2; i <= 12; ++i)
+        env.loop.timers().setTimeout(0, [i] { throw std::runtime_error("error " + std::to_string(i)); });
     env.loop.runFrame();
     EXPECT_EQ(entry->postedErrors(), AppEntry::MAX_ERROR_REPORTS);
     env.advance(100);

@@ -13,10 +13,16 @@ using namespace billiard;
 namespace {
 
 TEST(SetLanguageCommand, ChineseSystemsGetSimplifiedChineseAndEveryOtherEnglish) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"zh-TW", "zh-CN"}, {"zh-CN", "zh-CN"}, {"zh_CN.UTF-8", "zh-CN"}, {"zh_TW.Big5", "zh-CN"},
-        {"zh", "en"},       {"en-GB", "en"},    {"ja", "en"},             {"C", "en"},
-        {"", "en"},         {"zhx-CN", "en"}};
+    const std::pair<const char*, const char*> cases[] = {{"zh-TW", "zh-CN"},
+                                                         {"zh-CN", "zh-CN"},
+                                                         {"zh_CN.UTF-8", "zh-CN"},
+                                                         {"zh_TW.Big5", "zh-CN"},
+                                                         {"zh", "en"},
+                                                         {"en-GB", "en"},
+                                                         {"ja", "en"},
+                                                         {"C", "en"},
+                                                         {"", "en"},
+                                                         {"zhx-CN", "en"}};
     for (auto [system, lang] : cases) EXPECT_EQ(SetLanguageCommand::languageFor(system), lang) << system;
 }
 
@@ -35,7 +41,8 @@ TEST(StartupTrace, TheLoadingScreenShowsPercentagesOnlyForward) {
 
 TEST(ClassRegistry, FindsOnlyTheClassesTheEntryObjectPutIn) {
     ClassRegistry r;
-    r.addCommand("zdv.billiard.controller.init.InitAssetsCommand", platform::mvc::commandFactory<platform::mvc::SimpleCommand>());
+    r.addCommand("zdv.billiard.controller.init.InitAssetsCommand",
+                 platform::mvc::commandFactory<platform::mvc::SimpleCommand>());
     r.addProxy("zdv.billiard.model.GooglePlayIabProxy",
                [] { return std::make_shared<platform::mvc::Proxy>("GooglePlayIabProxy"); });
     EXPECT_TRUE(r.command("zdv.billiard.controller.init.InitAssetsCommand"));
@@ -52,7 +59,8 @@ TEST(NotYetAvailable, NamesEachMissingPartOnceARun) {
     EXPECT_TRUE(n.note("ShopBuyCommand"));
     EXPECT_FALSE(n.note("ShopBuyCommand"));
     EXPECT_TRUE(n.note("FacebookMediator"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"ShopBuyCommand not available yet", "FacebookMediator not available yet"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ShopBuyCommand not available yet",
+                                               "FacebookMediator not available yet"}));
 }
 
 TEST(StartupRegistrations, TwentySixProxiesAndFiftyFiveCommandsInTheirOrder) {
@@ -65,11 +73,13 @@ TEST(StartupRegistrations, TwentySixProxiesAndFiftyFiveCommandsInTheirOrder) {
     EXPECT_EQ(proxies.back(), "ReviewWatchGameDataProxy");
     const auto& pairs = InitCommandCommand::pairs();
     ASSERT_EQ(pairs.size(), 55u);
-    EXPECT_EQ(pairs.front(), (std::pair<std::string, std::string>{"ball_moved_finish", "BallMovedFinishCommand"}));
+    EXPECT_EQ(pairs.front(),
+              (std::pair<std::string, std::string>{"ball_moved_finish", "BallMovedFinishCommand"}));
     EXPECT_EQ(pairs[20], (std::pair<std::string, std::string>{"LOGIN_VO_SUCCESS", "LoginVoSuccessCommand"}));
-    EXPECT_EQ(pairs[51], (std::pair<std::string, std::string>{"START_SHOW_OPPO_COUNT_DOWN", "KeepAmfAliveCommand"}));
-    EXPECT_EQ(pairs.back(),
-              (std::pair<std::string, std::string>{"REVIEW_START_SHARE_GAME_REVIEW", "StartShareGameReviewCommand"}));
+    EXPECT_EQ(pairs[51],
+              (std::pair<std::string, std::string>{"START_SHOW_OPPO_COUNT_DOWN", "KeepAmfAliveCommand"}));
+    EXPECT_EQ(pairs.back(), (std::pair<std::string, std::string>{"REVIEW_START_SHARE_GAME_REVIEW",
+                                                                 "StartShareGameReviewCommand"}));
     std::set<std::string> names;
     for (const auto& p : pairs) names.insert(p.first);
     EXPECT_EQ(names.size(), 55u) << "one command per notification";
