@@ -1,5 +1,6 @@
 #include "billiard/controller/init/AppEntry.h"
 
+#include "billiard/CommonUtilsHooks.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/CC.h"
@@ -28,6 +29,9 @@ constexpr int64_t FLUSH_CHECK_MS = 500;
 AppEntry::AppEntry(StartupContextPtr ctx, EntryPlatform platform)
     : _ctx(std::move(ctx)), _platform(std::move(platform)) {
     setName("root");
+    // The device classification below the game stores its result through these; it runs before
+    // the facade is first made.
+    CommonUtilsHooks::install();
     if (_ctx->notYet) _ctx->notYet->setLog([](const std::string& line) { DebugMediator::info(line); });
     // The classes start-up finds by name exist in every edition this build makes.
     std::weak_ptr<StartupContext> c = _ctx;  // the registry lives in the context
