@@ -32,11 +32,19 @@ class BallData {
     BallData(int number, double ballRadius, int renterType = RENDER_TYPE_NORMAL);
 
     void resetThisBall();
-    void move(double time = 1);
+    void move(double time = 1) {
+        lastPosition_ = position_;
+        position_.reset(position_.x + velocity_.x * time, position_.y + velocity_.y * time);
+    }
     void rotate(double time = 1);
     void updateVisualBall();
-    bool isMoving() const;
-    void stopMoving();
+    bool isMoving() const { return velocity_.x != 0 || velocity_.y != 0 || hasSpin(); }
+    // Any spin component non-zero (the orientation turns only then).
+    bool hasSpin() const { return w_.x != 0 || w_.y != 0 || w_.z != 0; }
+    void stopMoving() {
+        velocity_.reset();
+        w_ = {};
+    }
     void setPocketPoint(const common::Vector2D* value);
     void dropPocket() { state_ = nSTATE_POCKETED; }
     void addCollision(std::shared_ptr<CollisionPoint> item);

@@ -4,6 +4,7 @@
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
+#include "billiard/collision/TableCushions.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "common/math/Math2.h"
 #include "uitls/BallUtils.h"
@@ -16,23 +17,29 @@ using common::Vector2D;
 ShotBookkeeping CollisionEngine::book_;
 ICollisionSounds* CollisionEngine::sounds_ = nullptr;
 int CollisionEngine::subSteps_ = 0;
+std::unique_ptr<const TableCushions> CollisionEngine::cushions_;
 
 namespace {
 
 constexpr double kMin = 1e-11;
 
-// The search keeps the candidate as plain data; only the chosen event becomes a record.
+// The search keeps the candidate as plain data; only the chosen event becomes a record, and only
+// when a ball still has room to keep it.
 struct Candidate {
     CollisionPoint::Kind kind = CollisionPoint::Kind::Ball;
     bool any = false;
     BallData* a = nullptr;
     BallData* b = nullptr;
     const Vector2D* point = nullptr;
-    const EdgeDataVo* edge = nullptr;
+    const CushionEdge* edge = nullptr;
     double time = 0;
     double speed2 = 0;
     Vector2D pos;
 };
+
+inline bool inPlay(const BallData& b) {
+    return b.state() == BallData::nSTATE_IN_PLAY;
+}
 
 // Closing time of a moving ball A on ball B, or a negative value when they do not meet.
 inline bool ballBallTime(const BallData& A, const BallData& B, double diamSquare, double& tOut,
@@ -59,9 +66,8 @@ std::shared_ptr<CollisionPoint> makeRecord(const Candidate& c) {
         case CollisionPoint::Kind::Ball:
             return std::make_shared<BBCollisionPoint>(c.a, c.b, c.time, c.speed2, c.pos);
         case CollisionPoint::Kind::Line:
-            return std::make_shared<BLCollisionPoint>(
-                c.a, Collision::getAngle(c.edge->end.x - c.edge->start.x, c.edge->end.y - c.edge->start.y),
-                c.time, c.speed2, c.pos, c.edge->start, c.edge->end);
+            return std::make_shared<BLCollisionPoint>(c.a, c.edge->angle, c.time, c.speed2, c.pos,
+                                                      c.edge->edge->start, c.edge->edge->end);
         case CollisionPoint::Kind::Point:
             return std::make_shared<BPCollisionPoint>(c.a, c.point, c.time, c.speed2, c.pos);
         case CollisionPoint::Kind::Pocket:
@@ -71,8 +77,8 @@ std::shared_ptr<CollisionPoint> makeRecord(const Candidate& c) {
 }
 
 // Vertex then segment search for one ball against `best`.
-void cushionSearch(BallData& A, const TableConfigBase& table, double& best, Candidate& chosen) {
-    for (const Vector2D& V : table.VERTEXS) {
+void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen) {
+    for (const Vector2D& V : cushions.table().VERTEXS) {
         const double t = Collision::ballPointCollisionTime(A, V, best);
         if (t < best) {
             best = t;
@@ -87,8 +93,8 @@ void cushionSearch(BallData& A, const TableConfigBase& table, double& best, Cand
                       A.positionClone()};
         }
     }
-    for (const EdgeDataVo& E : table.EDGES) {
-        const double t = Collision::ballLineCollisionTime(A, E.start, E.end, best);
+    for (const CushionEdge& E : cushions.edges()) {
+        const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
         if (t < best) {
             best = t;
             chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
@@ -97,10 +103,60 @@ void cushionSearch(BallData& A, const TableConfigBase& table, double& best, Cand
     }
 }
 
+void resolveBalls(BallData& a, BallData& b, ICollisionSounds* sounds) {
+    Collision::ballBallCollision(a, b);
+    if (sounds) sounds->playBBCollision((a.velocityLength() + b.velocityLength()) / 1500);
+}
+
+void resolveVertex(BallData& ball, const Vector2D& point, ICollisionSounds* sounds) {
+    const double dx = point.x - ball.positionX();
+    const double dy = point.y - ball.positionY();
+    const double angle = Collision::getAngle(dy, -dx);
+    const double g = Math2::getDist(point.x, point.y, ball.positionX(), ball.positionY()) - ball.radius();
+    if (g < 0) {
+        // overlapping the vertex: back along the path first
+        ball.setPosition(ball.positionX() + ball.velocityX() * g, ball.positionY() + ball.velocityY() * g);
+    }
+    Collision::ballLineCollision(ball, angle);
+    if (sounds) sounds->playBTCLilision(ball.velocityLength() / 1000);
+}
+
+// The same resolution as CollisionEngine::resolve of the candidate's record; a segment's bounce
+// takes the cosine and sine its cushion derived once.
+void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
+    switch (c.kind) {
+        case CollisionPoint::Kind::Line:
+            Collision::ballLineCollisionTurned(*c.a, c.edge->bounceCos, c.edge->bounceSin);
+            if (sounds) sounds->playBTCLilision(c.a->velocityLength() / 1000);
+            break;
+        case CollisionPoint::Kind::Ball:
+            resolveBalls(*c.a, *c.b, sounds);
+            break;
+        case CollisionPoint::Kind::Point:
+            resolveVertex(*c.a, *c.point, sounds);
+            break;
+        case CollisionPoint::Kind::Pocket:
+            break;
+    }
+}
+
+inline bool turnsOrientation(const BallData& b, Orientation orientation) {
+    return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
+}
+
 }  // namespace
 
+const TableCushions* CollisionEngine::cushions() {
+    const auto& table = PoolDatas::tableConfig;
+    const auto& balls = PoolDatas::ballConfig;
+    if (!table || !balls) return nullptr;
+    if (!cushions_ || !cushions_->isFor(table.get(), balls.get()))
+        cushions_ = std::make_unique<const TableCushions>(table, balls);
+    return cushions_.get();
+}
+
 bool CollisionEngine::runBallCollision(double time) {
-    return step(PoolDatas::balls, time, &book_, sounds_);
+    return step(PoolDatas::balls, time, &book_, sounds_, Orientation::OfShownBalls);
 }
 
 bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
@@ -115,16 +171,17 @@ bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
 }
 
 bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
-                           ICollisionSounds* sounds) {
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return false;  // no geometry: nothing to step
-    const TableConfigBase& table = *PoolDatas::tableConfig;
-    const double R = PoolDatas::ballConfig->RADIUS;
-    const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
-    const double nearLeft = table.TABLE_RECT.left + R;
-    const double nearRight = table.TABLE_RECT.right - R;
-    const double nearTop = table.TABLE_RECT.top + R;
-    const double nearBottom = table.TABLE_RECT.bottom - R;
-    const double pocketSq = table.IN_POCKET_DIST_SEQUARE;
+                           ICollisionSounds* sounds, Orientation orientation) {
+    const TableCushions* cushionsOrNull = cushions();
+    if (!cushionsOrNull) return false;  // no geometry: nothing to step
+    const TableCushions& cushions = *cushionsOrNull;
+    const TableConfigBase& table = cushions.table();
+    const double diamSquare = cushions.diamSquare;
+    const double nearLeft = cushions.nearLeft;
+    const double nearRight = cushions.nearRight;
+    const double nearTop = cushions.nearTop;
+    const double nearBottom = cushions.nearBottom;
+    const double pocketSq = cushions.pocketDistSquare;
     const size_t n = balls.size();
 
     double remaining = time;
@@ -140,11 +197,11 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
         Candidate chosen;
         for (size_t i = 0; i < n; ++i) {
             BallData& A = *balls[i];
-            if (A.state() != BallData::nSTATE_IN_PLAY || !A.isMoving()) continue;
+            if (!inPlay(A) || !A.isMoving()) continue;
             for (size_t j = 0; j < n; ++j) {
                 if (j == i) continue;
                 BallData& B = *balls[j];
-                if (B.state() != BallData::nSTATE_IN_PLAY) continue;
+                if (!inPlay(B)) continue;
                 if (j < i && B.isMoving()) continue;  // that pair was tested with B as A
                 double t, a;
                 if (!ballBallTime(A, B, diamSquare, t, a)) continue;
@@ -175,34 +232,39 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
                     break;
                 }
             }
-            if (A.state() != BallData::nSTATE_IN_PLAY) continue;
-            cushionSearch(A, table, best, chosen);
+            if (!inPlay(A)) continue;
+            cushionSearch(A, cushions, best, chosen);
         }
 
         double dt = remaining;
-        std::shared_ptr<CollisionPoint> event;
-        if (best < limit && chosen.any) {
+        const bool event = best < limit && chosen.any;
+        if (event) {
             dt = chosen.time;
-            event = makeRecord(chosen);
-            chosen.a->addCollision(event);
-            if (event->kind == CollisionPoint::Kind::Ball) {
+            const bool isBall = chosen.kind == CollisionPoint::Kind::Ball;
+            // A ball keeps its first two contacts only; a contact neither ball keeps needs no record.
+            if (chosen.a->collisionPoints().size() < 2 ||
+                (isBall && chosen.b->collisionPoints().size() < 2)) {
+                const std::shared_ptr<CollisionPoint> record = makeRecord(chosen);
+                chosen.a->addCollision(record);
+                if (isBall) chosen.b->addCollision(record);
+            }
+            if (isBall) {
                 if (book && !book->firstCollisionBall)
                     book->firstCollisionBall = chosen.a->number() == 0 ? chosen.b : chosen.a;
-                chosen.b->addCollision(event);
             } else if (book) {
                 book->collisionLineCount += 1;
             }
         }
         for (size_t i = 0; i < n; ++i) {
             BallData& b = *balls[i];
-            if (b.state() != BallData::nSTATE_IN_PLAY || !b.isMoving()) continue;
+            if (!inPlay(b) || !b.isMoving()) continue;
             b.move(dt);
             moved = true;
         }
-        if (event) resolve(*event, sounds);
+        if (event) resolveChosen(chosen, sounds);
         remaining = remaining - dt;
     }
-    const bool hadSpin = updateAllVelocityOf(balls, time);
+    const bool hadSpin = updateAllVelocityOf(balls, time, orientation);
     return hadSpin || moved;
 }
 
@@ -220,26 +282,12 @@ void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
         }
         case CollisionPoint::Kind::Ball: {
             auto& p = static_cast<BBCollisionPoint&>(point);
-            Collision::ballBallCollision(*p.ballA, *p.ballB);
-            if (sounds)
-                sounds->playBBCollision((p.ballA->velocityLength() + p.ballB->velocityLength()) / 1500);
+            resolveBalls(*p.ballA, *p.ballB, sounds);
             break;
         }
         case CollisionPoint::Kind::Point: {
             auto& p = static_cast<BPCollisionPoint&>(point);
-            BallData& ball = *p.ball;
-            const double dx = p.point->x - ball.positionX();
-            const double dy = p.point->y - ball.positionY();
-            const double angle = Collision::getAngle(dy, -dx);
-            const double g =
-                Math2::getDist(p.point->x, p.point->y, ball.positionX(), ball.positionY()) - ball.radius();
-            if (g < 0) {
-                // overlapping the vertex: back along the path first
-                ball.setPosition(ball.positionX() + ball.velocityX() * g,
-                                 ball.positionY() + ball.velocityY() * g);
-            }
-            Collision::ballLineCollision(ball, angle);
-            if (sounds) sounds->playBTCLilision(ball.velocityLength() / 1000);
+            resolveVertex(*p.ball, *p.point, sounds);
             break;
         }
         case CollisionPoint::Kind::Pocket:
@@ -248,16 +296,17 @@ void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
 }
 
 bool CollisionEngine::updateAllVelocity(double time) {
-    return updateAllVelocityOf(PoolDatas::balls, time);
+    return updateAllVelocityOf(PoolDatas::balls, time, Orientation::OfShownBalls);
 }
 
-bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time) {
+bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time,
+                                          Orientation orientation) {
     bool hadSpin = false;
     for (const BallPtr& bp : balls) {
         BallData& b = *bp;
-        if (b.state() != BallData::nSTATE_IN_PLAY || !b.isMoving()) continue;
-        if (b.wX() != 0 || b.wY() != 0 || b.wZ() != 0) {
-            b.rotate(time);
+        if (!inPlay(b) || !b.isMoving()) continue;
+        if (b.hasSpin()) {
+            if (turnsOrientation(b, orientation)) b.rotate(time);
             hadSpin = true;
         }
         Collision::updateVelocity(b, time);
@@ -273,16 +322,16 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(BallData
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
                                                                           BallData& ball, double time,
                                                                           int exceptBallNumber) {
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return nullptr;
-    const TableConfigBase& table = *PoolDatas::tableConfig;
-    const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
+    const TableCushions* cushionsOrNull = cushions();
+    if (!cushionsOrNull) return nullptr;
+    const TableCushions& cushions = *cushionsOrNull;
+    const TableConfigBase& table = cushions.table();
+    const double diamSquare = cushions.diamSquare;
     double best = time;
     Candidate chosen;
     for (const BallPtr& bp : balls) {
         BallData& B = *bp;
-        if (B.state() != BallData::nSTATE_IN_PLAY || B.number() == ball.number() ||
-            B.number() == exceptBallNumber)
-            continue;
+        if (!inPlay(B) || B.number() == ball.number() || B.number() == exceptBallNumber) continue;
         double t, a;
         if (!ballBallTime(ball, B, diamSquare, t, a)) continue;
         if (t <= 0)
@@ -306,7 +355,8 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const 
                 ball.positionClone()};
         }
     }
-    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any) cushionSearch(ball, table, best, chosen);
+    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any)
+        cushionSearch(ball, cushions, best, chosen);
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
 }
