@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,9 +39,10 @@ class BallData {
     }
     void rotate(double time = 1);
     void updateVisualBall();
-    bool isMoving() const { return velocity_.x != 0 || velocity_.y != 0 || hasSpin(); }
+    // Any velocity or spin component non-zero (NaN counts as non-zero, either zero as zero).
+    bool isMoving() const { return nonZero(bitsOf(velocity_.x) | bitsOf(velocity_.y) | spinBits()); }
     // Any spin component non-zero (the orientation turns only then).
-    bool hasSpin() const { return w_.x != 0 || w_.y != 0 || w_.z != 0; }
+    bool hasSpin() const { return nonZero(spinBits()); }
     void stopMoving() {
         velocity_.reset();
         w_ = {};
@@ -114,6 +116,12 @@ class BallData {
     std::string toString() const;
 
   private:
+    // The moving tests OR the components' bit patterns: a double is zero (+0 or -0) exactly when
+    // all its bits but the sign are clear. This keeps the hot test free of branches.
+    static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+    static bool nonZero(std::uint64_t orOfBits) { return (orOfBits << 1) != 0; }
+    std::uint64_t spinBits() const { return bitsOf(w_.x) | bitsOf(w_.y) | bitsOf(w_.z); }
+
     int number_;
     int state_ = nSTATE_IN_NONE;
     int renderType_;

@@ -27,9 +27,16 @@ void Collision::updateVelocity(BallData& ball, double time, bool force) {
     // sliding velocity of the contact point
     const double ux = -vx - wy * R;
     const double uy = -vy + wx * R;
-    double s = std::sqrt(ux * ux + uy * uy);
-    if (s != 0) s = Math2::round(s, 8);
-    double ts = (ROLL_PARENT * s) / 490;
+    const double u2 = ux * ux + uy * uy;
+    // Below 1e-17 the root is under 0.5e-8 and rounds to 0, as a rolling ball's does: such a ball
+    // skips the root, the rounding and the division, which give 0 for both s and ts.
+    double s = 0;
+    double ts = 0;
+    if (!(u2 < 1e-17)) {
+        s = std::sqrt(u2);
+        if (s != 0) s = Math2::round(s, 8);
+        ts = (ROLL_PARENT * s) / 490;
+    }
     const double s0 = std::sqrt(vx * vx + vy * vy);
 
     if (ts > MIN) {

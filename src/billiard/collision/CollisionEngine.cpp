@@ -1,6 +1,9 @@
 #include "billiard/collision/CollisionEngine.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
@@ -22,6 +25,7 @@ std::unique_ptr<const TableCushions> CollisionEngine::cushions_;
 namespace {
 
 constexpr double kMin = 1e-11;
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 // The search keeps the candidate as plain data; only the chosen event becomes a record, and only
 // when a ball still has room to keep it.
@@ -140,6 +144,55 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
+// The box a moving ball sweeps over the remaining time of a sub-step (a resting ball's is its
+// centre). It lets the pair search pass over two balls that cannot meet in that time without the
+// closing-time arithmetic, whose result would be rejected anyway: boxes more than a diameter plus
+// one unit apart keep the balls more than that apart for the whole time, so their closing time
+// lies beyond it by at least one unit of travel, far more than the arithmetic's rounding. A ball
+// outside the ranges below, or a time above 1 s, gets a box that rejects nothing.
+struct SweepBox {
+    double minX, maxX, minY, maxY;
+};
+
+inline SweepBox sweepOf(const BallData& b, double limit) {
+    const double x = b.positionX();
+    const double y = b.positionY();
+    const double vx = b.velocityX();
+    const double vy = b.velocityY();
+    if (!(limit <= 1 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
+          std::fabs(vy) <= 1e6))
+        return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
+    const double ex = x + vx * limit;
+    const double ey = y + vy * limit;
+    return {ex < x ? ex : x, ex > x ? ex : x, ey < y ? ey : y, ey > y ? ey : y};
+}
+
+inline SweepBox pointOf(const BallData& b) {
+    return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
+}
+
+// Whether two boxes lie more than `gap` apart; without branches, so that a ball's pass over the
+// set compiles to straight-line code. NaN compares false: such a pair is never passed over.
+inline bool apart(const SweepBox& a, const SweepBox& b, double gap) {
+    return (a.minX - b.maxX > gap) | (b.minX - a.maxX > gap) | (a.minY - b.maxY > gap) |
+           (b.minY - a.maxY > gap);
+}
+
+// What one sub-step's search knows of the set at its start: the balls in play in set order, which
+// of them move, and their sweep boxes, by place in that order. Only a capture changes a ball
+// during the search, and a captured ball takes no further part, so these stay true until the
+// contact is resolved. The buffers keep their capacity from step to step.
+struct StepScratch {
+    std::vector<std::uint32_t> order;
+    std::vector<unsigned char> moving;
+    std::vector<SweepBox> boxes;
+};
+
+StepScratch& stepScratch() {
+    static StepScratch s;
+    return s;
+}
+
 inline bool turnsOrientation(const BallData& b, Orientation orientation) {
     return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
 }
@@ -182,7 +235,17 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
     const double nearTop = cushions.nearTop;
     const double nearBottom = cushions.nearBottom;
     const double pocketSq = cushions.pocketDistSquare;
+    const double pairGap = cushions.pairGap;
     const size_t n = balls.size();
+    StepScratch& scratch = stepScratch();
+    if (scratch.order.size() < n) {
+        scratch.order.resize(n);
+        scratch.moving.resize(n);
+        scratch.boxes.resize(n);
+    }
+    std::uint32_t* const order = scratch.order.data();
+    unsigned char* const movingAt = scratch.moving.data();
+    SweepBox* const boxAt = scratch.boxes.data();
 
     double remaining = time;
     subSteps_ = 0;
@@ -195,14 +258,25 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
         const double limit = remaining;
         double best = remaining;
         Candidate chosen;
+        size_t inPlayCount = 0;
         for (size_t i = 0; i < n; ++i) {
-            BallData& A = *balls[i];
-            if (!inPlay(A) || !A.isMoving()) continue;
-            for (size_t j = 0; j < n; ++j) {
-                if (j == i) continue;
-                BallData& B = *balls[j];
-                if (!inPlay(B)) continue;
-                if (j < i && B.isMoving()) continue;  // that pair was tested with B as A
+            const BallData& b = *balls[i];
+            if (!inPlay(b)) continue;
+            const size_t k = inPlayCount++;
+            order[k] = static_cast<std::uint32_t>(i);
+            movingAt[k] = b.isMoving();
+            boxAt[k] = movingAt[k] ? sweepOf(b, limit) : pointOf(b);
+        }
+        for (size_t k = 0; k < inPlayCount; ++k) {
+            if (!movingAt[k]) continue;
+            BallData& A = *balls[order[k]];
+            const SweepBox& boxA = boxAt[k];
+            for (size_t m = 0; m < inPlayCount; ++m) {
+                if (m == k) continue;
+                if (m < k && movingAt[m]) continue;  // that pair was tested with B as A
+                if (apart(boxA, boxAt[m], pairGap)) continue;
+                BallData& B = *balls[order[m]];
+                if (!inPlay(B)) continue;  // captured in this sub-step
                 double t, a;
                 if (!ballBallTime(A, B, diamSquare, t, a)) continue;
                 if (t <= 0)
@@ -255,9 +329,10 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
                 book->collisionLineCount += 1;
             }
         }
-        for (size_t i = 0; i < n; ++i) {
-            BallData& b = *balls[i];
-            if (!inPlay(b) || !b.isMoving()) continue;
+        for (size_t k = 0; k < inPlayCount; ++k) {
+            if (!movingAt[k]) continue;
+            BallData& b = *balls[order[k]];
+            if (!inPlay(b)) continue;
             b.move(dt);
             moved = true;
         }

@@ -1,5 +1,7 @@
 #include "billiard/collision/TableCushions.h"
 
+#include <cmath>
+
 #include "common/math/Math2.h"
 
 namespace billiard {
@@ -13,6 +15,7 @@ TableCushions::TableCushions(std::shared_ptr<const TableConfigBase> table,
     nearTop = table_->TABLE_RECT.top + R;
     nearBottom = table_->TABLE_RECT.bottom - R;
     diamSquare = balls_->DIAM_SQUARE;
+    pairGap = std::sqrt(diamSquare) + 1;
     pocketDistSquare = table_->IN_POCKET_DIST_SEQUARE;
     edges_.reserve(table_->EDGES.size());
     for (const EdgeDataVo& e : table_->EDGES) {

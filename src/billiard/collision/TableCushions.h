@@ -37,6 +37,8 @@ class TableCushions {
     // tested against the pockets and cushions.
     double nearLeft = 0, nearRight = 0, nearTop = 0, nearBottom = 0;
     double diamSquare = 0;
+    // Sweep boxes of two balls further apart than this cannot meet within their time.
+    double pairGap = 0;
     double pocketDistSquare = 0;
 
   private:
