@@ -80,9 +80,53 @@ std::shared_ptr<CollisionPoint> makeRecord(const Candidate& c) {
     return nullptr;
 }
 
-// Vertex then segment search for one ball against `best`.
-void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen) {
+// The box a moving ball sweeps over the remaining time of a sub-step (a resting ball's is its
+// centre). It lets the pair search pass over two balls that cannot meet in that time without the
+// closing-time arithmetic, whose result would be rejected anyway: boxes more than a diameter plus
+// one unit apart keep the balls more than that apart for the whole time, so their closing time
+// lies beyond it by at least one unit of travel, far more than the arithmetic's rounding. A ball
+// outside the ranges below, or a time above 1 s, gets a box that rejects nothing.
+struct SweepBox {
+    double minX, maxX, minY, maxY;
+};
+
+inline SweepBox sweepOf(const BallData& b, double limit) {
+    const double x = b.positionX();
+    const double y = b.positionY();
+    const double vx = b.velocityX();
+    const double vy = b.velocityY();
+    if (!(limit <= 1 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
+          std::fabs(vy) <= 1e6))
+        return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
+    const double ex = x + vx * limit;
+    const double ey = y + vy * limit;
+    return {ex < x ? ex : x, ex > x ? ex : x, ey < y ? ey : y, ey > y ? ey : y};
+}
+
+inline SweepBox pointOf(const BallData& b) {
+    return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
+}
+
+// Whether two boxes lie more than `gap` apart; without branches, so that a ball's pass over the
+// set compiles to straight-line code. NaN compares false: such a pair is never passed over.
+inline bool apart(const SweepBox& a, const SweepBox& b, double gap) {
+    return (a.minX - b.maxX > gap) | (b.minX - a.maxX > gap) | (a.minY - b.maxY > gap) |
+           (b.minY - a.maxY > gap);
+}
+
+// Vertex then segment search for one ball against `best`. `box` is what the ball sweeps up to the
+// search's time limit: a vertex or segment more than a radius plus one unit outside it cannot be
+// touched within that time, and its test, whose rounding is far finer than that unit, would reject
+// it, so it is passed over. A segment is only passed over when the ball does not run nearly
+// parallel to it (there the segment test's own rounding grows without bound).
+template <bool bounded>
+void cushionSearchIn(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen,
+                     const SweepBox& box) {
+    const double reach = A.radius() + 1;
+    const double loX = box.minX - reach, hiX = box.maxX + reach;
+    const double loY = box.minY - reach, hiY = box.maxY + reach;
     for (const Vector2D& V : cushions.table().VERTEXS) {
+        if (bounded && ((V.x < loX) | (V.x > hiX) | (V.y < loY) | (V.y > hiY))) continue;
         const double t = Collision::ballPointCollisionTime(A, V, best);
         if (t < best) {
             best = t;
@@ -97,7 +141,13 @@ void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Can
                       A.positionClone()};
         }
     }
+    const double vx = A.velocityX();
+    const double vy = A.velocityY();
+    const double parallelLimit = bounded ? 1e-6 * std::sqrt(vx * vx + vy * vy) : 0;
     for (const CushionEdge& E : cushions.edges()) {
+        if (bounded && ((E.maxX < loX) | (E.minX > hiX) | (E.maxY < loY) | (E.minY > hiY)) &&
+            std::fabs(E.seg.dx * (-vy) + E.seg.dy * vx) >= parallelLimit * E.seg.len)
+            continue;
         const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
         if (t < best) {
             best = t;
@@ -105,6 +155,14 @@ void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Can
                       A.positionClone()};
         }
     }
+}
+
+void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen,
+                   const SweepBox& box) {
+    if (box.minX != -kUnbounded)
+        cushionSearchIn<true>(A, cushions, best, chosen, box);
+    else
+        cushionSearchIn<false>(A, cushions, best, chosen, box);
 }
 
 void resolveBalls(BallData& a, BallData& b, ICollisionSounds* sounds) {
@@ -142,40 +200,6 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
         case CollisionPoint::Kind::Pocket:
             break;
     }
-}
-
-// The box a moving ball sweeps over the remaining time of a sub-step (a resting ball's is its
-// centre). It lets the pair search pass over two balls that cannot meet in that time without the
-// closing-time arithmetic, whose result would be rejected anyway: boxes more than a diameter plus
-// one unit apart keep the balls more than that apart for the whole time, so their closing time
-// lies beyond it by at least one unit of travel, far more than the arithmetic's rounding. A ball
-// outside the ranges below, or a time above 1 s, gets a box that rejects nothing.
-struct SweepBox {
-    double minX, maxX, minY, maxY;
-};
-
-inline SweepBox sweepOf(const BallData& b, double limit) {
-    const double x = b.positionX();
-    const double y = b.positionY();
-    const double vx = b.velocityX();
-    const double vy = b.velocityY();
-    if (!(limit <= 1 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
-          std::fabs(vy) <= 1e6))
-        return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
-    const double ex = x + vx * limit;
-    const double ey = y + vy * limit;
-    return {ex < x ? ex : x, ex > x ? ex : x, ey < y ? ey : y, ey > y ? ey : y};
-}
-
-inline SweepBox pointOf(const BallData& b) {
-    return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
-}
-
-// Whether two boxes lie more than `gap` apart; without branches, so that a ball's pass over the
-// set compiles to straight-line code. NaN compares false: such a pair is never passed over.
-inline bool apart(const SweepBox& a, const SweepBox& b, double gap) {
-    return (a.minX - b.maxX > gap) | (b.minX - a.maxX > gap) | (a.minY - b.maxY > gap) |
-           (b.minY - a.maxY > gap);
 }
 
 // What one sub-step's search knows of the set at its start: the balls in play in set order, which
@@ -307,7 +331,7 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
                 }
             }
             if (!inPlay(A)) continue;
-            cushionSearch(A, cushions, best, chosen);
+            cushionSearch(A, cushions, best, chosen, boxA);
         }
 
         double dt = remaining;
@@ -431,7 +455,7 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const 
         }
     }
     if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any)
-        cushionSearch(ball, cushions, best, chosen);
+        cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
 }

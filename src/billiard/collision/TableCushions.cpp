@@ -1,5 +1,6 @@
 #include "billiard/collision/TableCushions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/math/Math2.h"
@@ -25,6 +26,10 @@ TableCushions::TableCushions(std::shared_ptr<const TableConfigBase> table,
         c.angle = Collision::getAngle(e.end.x - e.start.x, e.end.y - e.start.y);
         c.bounceCos = common::Math2::cos(-c.angle);
         c.bounceSin = common::Math2::sin(-c.angle);
+        c.minX = std::min(e.start.x, e.end.x);
+        c.maxX = std::max(e.start.x, e.end.x);
+        c.minY = std::min(e.start.y, e.end.y);
+        c.maxY = std::max(e.start.y, e.end.y);
         edges_.push_back(c);
     }
 }

@@ -16,6 +16,7 @@ struct CushionEdge {
     double angle = 0;      // Collision::getAngle(end - start): the direction its contact records carry
     double bounceCos = 0;  // Math2::cos(-angle) and Math2::sin(-angle), as the bounce takes them
     double bounceSin = 0;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;  // the segment's bounding box
 };
 
 // The constants the stepper and the one-ball search take from one table and ball geometry,
