@@ -5,6 +5,7 @@
 #include <random>
 
 #include "common/math/DetTrig.h"
+#include "common/math/RoundedTrig.h"
 #include "common/math/SeededRandom.h"
 
 namespace common {
@@ -31,16 +32,26 @@ double Math2::wrappedPow10(std::uint32_t fix) {
     return static_cast<double>(toInt(pow10Int(fix)));
 }
 
+// At the physics' 8 decimals RoundedTrig gives the same double as rounding DetTrig's value, with
+// far less work, except near a rounding midpoint, where DetTrig decides.
 double Math2::atan2(double y, double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::atan28(y, x, r)) return r;
     return round(DetTrig::atan2(y, x), fix);
 }
 double Math2::atan(double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::atan8(x, r)) return r;
     return round(DetTrig::atan(x), fix);
 }
 double Math2::sin(double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::sin8(x, r)) return r;
     return round(DetTrig::sin(x), fix);
 }
 double Math2::cos(double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::cos8(x, r)) return r;
     return round(DetTrig::cos(x), fix);
 }
 
