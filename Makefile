@@ -3,8 +3,9 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+ARGS       ?=
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test bench fuzz cross format clean
 
 all: build
 
@@ -17,8 +18,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# ARGS go to the game: make run ARGS="--edition phone"
 run: build
-	@bash scripts/run-game $(BUILD)/bin/orvanta
+	@bash scripts/run-game $(BUILD)/bin/orvanta $(ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
 # headless core: the same committed fixtures must match bit for bit.
@@ -38,13 +40,27 @@ fuzz:
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DORVANTA_CLANG=ON -DORVANTA_FUZZ=ON -DORVANTA_TESTS=OFF -DORVANTA_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD)-fuzz.configure.log 2>&1 || (cat $(BUILD)-fuzz.configure.log; exit 1)
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@# Each target starts from the seeds in fuzz/<name>/seeds (when present) in a scratch corpus.
+	@# Each target starts from the seeds in fuzz/<name>/seeds (when present) in a scratch corpus,
+	@# with the flags of fuzz/<name>/options (its -max_len and the like); findings go to $(BUILD)-fuzz.
 	@for f in $(BUILD)-fuzz/bin/fuzz_*; do n=$${f##*/fuzz_}; c=$(BUILD)-fuzz/corpus/$$n; mkdir -p $$c; \
 	  if [ -d fuzz/$$n/seeds ]; then cp -r fuzz/$$n/seeds/. $$c/; fi; \
-	  echo "== $$f"; $$f -max_total_time=20 -rss_limit_mb=2048 $$c || exit 1; done
+	  o=""; if [ -f fuzz/$$n/options ]; then o=$$(grep -v '^#' fuzz/$$n/options); fi; \
+	  echo "== $$f $$o"; $$f -max_total_time=20 -rss_limit_mb=2048 -artifact_prefix=$(BUILD)-fuzz/ $$o $$c || exit 1; done
+
+# The headless core and orvanta-sim cross-built for 64-bit ARM Linux. Needs Debian's
+# g++-aarch64-linux-gnu; CROSS_TESTS=ON also builds the headless tests, which ctest then runs
+# under qemu-aarch64 (Debian's qemu-user).
+CROSS_BUILD ?= $(BUILD)-arm64
+CROSS_TESTS ?= OFF
+cross:
+	@command -v aarch64-linux-gnu-g++ >/dev/null || { echo "make cross needs g++-aarch64-linux-gnu (apt-get install g++-aarch64-linux-gnu)"; exit 1; }
+	@cmake -S . -B $(CROSS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DORVANTA_HEADLESS=ON \
+	  -DORVANTA_BENCH=OFF -DORVANTA_TESTS=$(CROSS_TESTS) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) \
+	  > $(CROSS_BUILD).configure.log 2>&1 || (cat $(CROSS_BUILD).configure.log; exit 1)
+	@cmake --build $(CROSS_BUILD) -j $(JOBS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-fuzz $(CROSS_BUILD)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -277,25 +278,42 @@ std::string pointOut(const common::Vector2D& p) {
     return "{\"x\": " + num(p.x) + ", \"y\": " + num(p.y) + "}";
 }
 
-// One aim prediction on the given layout; the cue ball is the layout's ball 0, or is added.
-std::string aim(const json& root) {
-    using billiard::CueEngine;
-    std::vector<BallSimpleDataVo> layout = readLayout(root);
+// What an aim prediction is asked for, read and checked before the table is touched.
+struct AimInput {
+    std::vector<BallSimpleDataVo> layout;
+    common::Vector2D dir, spin;
+    double power = 0, step = 0;
+    bool g = false, t = false;
+    std::optional<common::Vector2D> cueBall;
+};
+
+AimInput readAim(const json& root) {
+    AimInput in;
+    std::vector<BallSimpleDataVo>& layout = in.layout;
+    layout = readLayout(root);
     if (layout.size() > SimCollisionEngine::SLOT_COUNT) throw BadInput("more than 16 balls");
     for (const BallSimpleDataVo& b : layout)
         if (b.number == 0 && b.renderType != BallData::RENDER_TYPE_NORMAL)
             throw BadInput("the cue ball must have renderType 1");
-    const common::Vector2D dir = point(field(root, "direction", "input"), "direction");
-    if (!(std::fabs(dir.length() - 1) <= 1e-6)) throw BadInput("direction is not a unit vector");
-    const double power = number(field(root, "power", "input"), "power");
-    if (power < 0 || power > SimCollisionEngine::MAX_SHOT_POWER) throw BadInput("power out of range");
-    const common::Vector2D spin = root.contains("spin") ? point(root["spin"], "spin") : common::Vector2D();
-    if (!(spin.modulo2() <= 1 + 1e-9)) throw BadInput("spin point outside the unit disc");
-    const double step = root.contains("step") ? number(root["step"], "step") : PoolDatas::timerMileSec;
-    if (!(step >= 0.001 && step <= 1)) throw BadInput("step must lie within 0.001 .. 1 seconds");
-    const bool g = flag(root, "guideStarWithTarget");
-    const bool t = flag(root, "targetBallStarAngle");
+    in.dir = point(field(root, "direction", "input"), "direction");
+    if (!(std::fabs(in.dir.length() - 1) <= 1e-6)) throw BadInput("direction is not a unit vector");
+    in.power = number(field(root, "power", "input"), "power");
+    if (in.power < 0 || in.power > SimCollisionEngine::MAX_SHOT_POWER) throw BadInput("power out of range");
+    in.spin = root.contains("spin") ? point(root["spin"], "spin") : common::Vector2D();
+    if (!(in.spin.modulo2() <= 1 + 1e-9)) throw BadInput("spin point outside the unit disc");
+    in.step = root.contains("step") ? number(root["step"], "step") : PoolDatas::timerMileSec;
+    if (!(in.step >= 0.001 && in.step <= 1)) throw BadInput("step must lie within 0.001 .. 1 seconds");
+    in.g = flag(root, "guideStarWithTarget");
+    in.t = flag(root, "targetBallStarAngle");
+    if (root.contains("cueBall")) in.cueBall = point(root["cueBall"], "cueBall");
+    if (!in.cueBall && layout.empty()) throw BadInput("give \"cueBall\" or a ball 0");
+    return in;
+}
 
+// One aim prediction on the given layout; the cue ball is the layout's ball 0, or is added.
+std::string aim(const AimInput& in) {
+    using billiard::CueEngine;
+    const std::vector<BallSimpleDataVo>& layout = in.layout;
     uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
     BallPtr cue;
     for (size_t i = 0; i < layout.size(); ++i) {
@@ -308,12 +326,11 @@ std::string aim(const json& root) {
         PoolDatas::addBalls({cue});
         PoolDatas::guideBall = cue;
     }
-    if (root.contains("cueBall")) cue->setPositionWithPoint(point(root["cueBall"], "cueBall"));
-    if (!root.contains("cueBall") && layout.empty()) throw BadInput("give \"cueBall\" or a ball 0");
+    if (in.cueBall) cue->setPositionWithPoint(*in.cueBall);
     cue->setState(BallData::nSTATE_IN_PLAY);
-    cue->setVelocityWithPoint(dir);
+    cue->setVelocityWithPoint(in.dir);
     cue->wReset();
-    CueEngine::updateAim(*cue, spin, common::Math2::toInt(power), step, g, t);
+    CueEngine::updateAim(*cue, in.spin, common::Math2::toInt(in.power), in.step, in.g, in.t);
     PoolDatas::releaseAllBalls();
 
     auto b = [](bool v) { return std::string(v ? "true" : "false"); };
@@ -356,34 +373,45 @@ std::string aim(const json& root) {
 
 }  // namespace
 
-SimCliResult SimCli::run(const std::string& command, const std::string& input) {
+namespace {
+
+// The input of one run, read and checked.
+struct SimInput {
+    AimInput aim;
+    std::vector<BallSimpleDataVo> layout;
+    std::vector<HittingBallVo> shots;
+};
+
+SimInput readInput(const std::string& command, const std::string& input) {
+    if (command != "resim" && command != "table" && command != "aim")
+        throw BadInput("unknown command \"" + command + "\"");
+    if (input.size() > SimCli::MAX_INPUT_BYTES)
+        throw BadInput("input larger than " + std::to_string(SimCli::MAX_INPUT_BYTES) + " bytes");
+    json root;
+    try {
+        root = json::parse(input);
+    } catch (const json::exception& e) {
+        throw BadInput(std::string("malformed JSON: ") + e.what());
+    }
+    if (!root.is_object()) throw BadInput("the input must be a JSON object");
+    ensureGeometry();
+    SimInput in;
+    if (command == "aim") {
+        in.aim = readAim(root);
+        return in;
+    }
+    in.layout = readLayout(root);
+    if (std::string e = SimCollisionEngine::validateLayout(in.layout); !e.empty()) throw BadInput(e);
+    in.shots = readShots(root);
+    return in;
+}
+
+// Runs `body`, turning a refused input into status 2 and one line of error.
+template <class Body>
+SimCliResult guarded(Body&& body) {
     SimCliResult out;
     try {
-        if (command != "resim" && command != "table" && command != "aim")
-            throw BadInput("unknown command \"" + command + "\"");
-        if (input.size() > MAX_INPUT_BYTES)
-            throw BadInput("input larger than " + std::to_string(MAX_INPUT_BYTES) + " bytes");
-        json root;
-        try {
-            root = json::parse(input);
-        } catch (const json::exception& e) {
-            throw BadInput(std::string("malformed JSON: ") + e.what());
-        }
-        if (!root.is_object()) throw BadInput("the input must be a JSON object");
-        ensureGeometry();
-        if (command == "aim") {
-            // Earlier predictions leave points behind; every run of the tool starts from the same state.
-            resetAim();
-            out.out = aim(root);
-            return out;
-        }
-        std::vector<BallSimpleDataVo> layout = readLayout(root);
-        if (std::string e = SimCollisionEngine::validateLayout(layout); !e.empty()) throw BadInput(e);
-        std::vector<HittingBallVo> shots = readShots(root);
-        billiard::SimRunResult r =
-            command == "resim" ? SimCollisionEngine::run(layout, shots) : playOnTable(layout, shots);
-        if (!r.ok) throw BadInput(r.error);
-        out.out = writeResult(r);
+        body(out);
     } catch (const BadInput& e) {
         out.status = 2;
         out.err = e.what();
@@ -395,6 +423,28 @@ SimCliResult SimCli::run(const std::string& command, const std::string& input) {
     for (char& c : out.err)
         if (c == '\n' || c == '\r') c = ' ';
     return out;
+}
+
+}  // namespace
+
+SimCliResult SimCli::run(const std::string& command, const std::string& input) {
+    return guarded([&](SimCliResult& out) {
+        SimInput in = readInput(command, input);
+        if (command == "aim") {
+            // Earlier predictions leave points behind; every run of the tool starts from the same state.
+            resetAim();
+            out.out = aim(in.aim);
+            return;
+        }
+        billiard::SimRunResult r = command == "resim" ? SimCollisionEngine::run(in.layout, in.shots)
+                                                      : playOnTable(in.layout, in.shots);
+        if (!r.ok) throw BadInput(r.error);
+        out.out = writeResult(r);
+    });
+}
+
+SimCliResult SimCli::check(const std::string& command, const std::string& input) {
+    return guarded([&](SimCliResult&) { readInput(command, input); });
 }
 
 }  // namespace orvanta_sim

@@ -21,6 +21,9 @@ class SimCli {
     static constexpr std::size_t MAX_INPUT_BYTES = 16u << 20;
 
     static SimCliResult run(const std::string& command, const std::string& input);
+    // Reads and checks the input as run() does, without simulating: status 0 and no output for an
+    // input run() would play, otherwise run()'s error.
+    static SimCliResult check(const std::string& command, const std::string& input);
 };
 
 }  // namespace orvanta_sim

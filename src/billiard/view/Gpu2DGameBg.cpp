@@ -6,6 +6,7 @@
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 
 namespace billiard {
 
@@ -70,7 +71,11 @@ void Gpu2DGameBg::init() {
     _tableCont->addChild(_tablePicture);
     _gameCont->addChild(_aimsCont);
 
-    _aimsView = std::make_shared<AimsView>();
+    // The guide's markers flash on this layer's frames.
+    AimsView::Env aimsEnv;
+    if (auto* st = stage()) aimsEnv.clock = &st->clock();
+    aimsEnv.logError = [](const std::string& line) { DebugMediator::error(line); };
+    _aimsView = std::make_shared<AimsView>(std::move(aimsEnv));
     _aimsCont->addChild(_aimsView);
 }
 

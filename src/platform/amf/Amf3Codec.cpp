@@ -1,5 +1,6 @@
 #include "platform/amf/Amf3Codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -235,7 +236,96 @@ void Amf3Encoder::writeValue(const AmfValue& v) {
     }
 }
 
+// ---------------------------------------------------------------- text checks
+
+bool isValidUtf8(const char* text, size_t len, size_t* badOffset) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (i < len) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        uint32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) {
+            n = 1, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            if (badOffset) *badOffset = i;
+            return false;
+        }
+        bool ok = n < len - i;
+        for (size_t k = 1; ok && k <= n; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) {
+                ok = false;
+            } else {
+                cp = (cp << 6) | (p[i + k] & 0x3F);
+            }
+        }
+        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            if (badOffset) *badOffset = i;
+            return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string printableName(const std::string& name, size_t maxBytes) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    size_t i = 0;
+    while (i < name.size()) {
+        size_t n = 1;
+        if (p[i] >= 0xF0) {
+            n = 4;
+        } else if (p[i] >= 0xE0) {
+            n = 3;
+        } else if (p[i] >= 0xC0) {
+            n = 2;
+        }
+        n = std::min(n, name.size() - i);
+        if (out.size() + n > maxBytes) {
+            out += "...";
+            break;
+        }
+        const bool c0 = p[i] < 0x20 || p[i] == 0x7F;
+        const bool c1 = n == 2 && p[i] == 0xC2 && p[i + 1] >= 0x80 && p[i + 1] <= 0x9F;
+        // a stray lead or continuation byte is no character either
+        const bool stray = (p[i] >= 0x80 && p[i] < 0xC0) || !isValidUtf8(name.data() + i, n);
+        if (c0 || c1 || stray) {
+            out += '?';
+            i += stray ? 1 : n;
+        } else {
+            out.append(name, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- decoder
+
+namespace {
+
+// A count from the input is a promise the rest of the input may not keep: reserve at most this
+// much for it and let the vector grow as the items really arrive.
+constexpr size_t kReserveCap = 4096;
+// What one heap node costs besides its own size (the shared count and the allocator's header).
+constexpr size_t kNodeOverhead = 32;
+constexpr size_t kMemberBytes = sizeof(std::pair<std::string, AmfValue>);
+
+template <class T>
+constexpr size_t nodeBytes() {
+    return sizeof(T) + kNodeOverhead;
+}
+
+}  // namespace
 
 Amf3Decoder::Amf3Decoder(const uint8_t* data, size_t size, AmfDecodeLimits limits)
     : _data(data), _size(data ? size : 0), _limits(limits) {}
@@ -243,31 +333,51 @@ Amf3Decoder::Amf3Decoder(const uint8_t* data, size_t size, AmfDecodeLimits limit
 void Amf3Decoder::reset() {
     _strings.clear();
     _objects.clear();
-    _complete.clear();
-    _weight.clear();
     _visits = 0;
     _traits.clear();
     _textBytes = 0;
+    _bytes = 0;
 }
 
-void Amf3Decoder::addObject(const AmfValue& v, bool complete, size_t weight) {
-    _objects.push_back(v);
-    _complete.push_back(complete);
-    _weight.push_back(weight);
+bool Amf3Decoder::addObject(const AmfValue& v, bool complete, size_t weight) {
+    if (!chargeBytes(sizeof(Slot))) return false;
+    _objects.push_back(Slot{v, weight, complete});
+    return true;
 }
 
 void Amf3Decoder::completeObject(size_t slot, size_t visitsBefore) {
-    _complete[slot] = true;
-    _weight[slot] = _visits - visitsBefore + 1;  // what it holds, and itself
+    _objects[slot].complete = true;
+    _objects[slot].weight = _visits - visitsBefore + 1;  // what it holds, and itself
 }
 
 bool Amf3Decoder::fail(const std::string& why) {
-    if (_error.empty()) _error = why + " at byte " + std::to_string(_pos);
+    return failAt(_pos, why);
+}
+
+bool Amf3Decoder::failAt(size_t offset, const std::string& why) {
+    if (_error.empty()) {
+        _error = why + " at byte " + std::to_string(offset);
+        _errorOffset = offset;
+    }
     return false;
 }
 
 bool Amf3Decoder::need(size_t n, const char* what) {
     if (n > _size - _pos) return fail(std::string("truncated ") + what);
+    return true;
+}
+
+bool Amf3Decoder::chargeNodes(size_t n) {
+    if (n > _limits.maxNodes - std::min(_visits, _limits.maxNodes))
+        return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
+    _visits += n;
+    return true;
+}
+
+bool Amf3Decoder::chargeBytes(size_t n) {
+    if (n > _limits.maxBytes - std::min(_bytes, _limits.maxBytes))
+        return fail("value larger than " + std::to_string(_limits.maxBytes) + " bytes decoded");
+    _bytes += n;
     return true;
 }
 
@@ -300,11 +410,18 @@ bool Amf3Decoder::readDouble(double& d) {
     return true;
 }
 
-bool Amf3Decoder::takeText(const std::string& s, std::string& out) {
-    _textBytes += s.size();
+bool Amf3Decoder::takeText(const char* text, size_t len, std::string& out) {
+    _textBytes += len;
     if (_textBytes > _limits.maxTextBytes) return fail("decoded text exceeds limit");
-    out = s;
+    if (!chargeBytes(len)) return false;
+    out.assign(text, len);
     return true;
+}
+
+bool Amf3Decoder::checkUtf8(size_t pos, size_t len, const char* what) {
+    size_t bad = 0;
+    if (isValidUtf8(reinterpret_cast<const char*>(_data + pos), len, &bad)) return true;
+    return failAt(pos + bad, std::string("invalid UTF-8 in ") + what);
 }
 
 bool Amf3Decoder::readUtf8(std::string& s) {
@@ -313,33 +430,38 @@ bool Amf3Decoder::readUtf8(std::string& s) {
     if (!(h & 1)) {
         uint32_t index = h >> 1;
         if (index >= _strings.size()) return fail("unknown string reference " + std::to_string(index));
-        return takeText(_strings[index], s);
+        const Span& span = _strings[index];
+        return takeText(reinterpret_cast<const char*>(_data + span.pos), span.len, s);
     }
     size_t len = h >> 1;
     if (!need(len, "string")) return false;
+    if (!checkUtf8(_pos, len, "string")) return false;
+    if (len > 0) {
+        if (!chargeBytes(sizeof(Span))) return false;
+        _strings.push_back(Span{_pos, len});
+    }
+    if (!chargeBytes(len)) return false;
     s.assign(reinterpret_cast<const char*>(_data + _pos), len);
     _pos += len;
-    if (len > 0) _strings.push_back(s);
     return true;
 }
 
 bool Amf3Decoder::objectRef(uint32_t index, AmfValue& out) {
     if (index >= _objects.size()) return fail("unknown object reference " + std::to_string(index));
+    const Slot& slot = _objects[index];
     // A reference back into a node still being read would make a cycle, which shared nodes
     // cannot free; stored and server records are trees, so it is refused.
-    if (!_complete[index]) return fail("cyclic object reference " + std::to_string(index));
+    if (!slot.complete) return fail("cyclic object reference " + std::to_string(index));
     // the reference itself was counted by the caller
-    _visits += _weight[index] - 1;
-    if (_visits > _limits.maxNodes)
-        return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
-    const AmfValue& v = _objects[index];
+    if (!chargeNodes(slot.weight - 1)) return false;
+    const AmfValue& v = slot.value;
     using T = AmfValue::Type;
-    if (v.type() == T::Xml) {
-        std::string t;
-        if (!takeText(v.asXml().text, t)) return false;
-    } else if (v.type() == T::XmlDocument) {
-        std::string t;
-        if (!takeText(v.asXmlDocument().text, t)) return false;
+    // text nodes are copied, not shared
+    if (v.type() == T::Xml || v.type() == T::XmlDocument) {
+        const std::string& text = v.type() == T::Xml ? v.asXml().text : v.asXmlDocument().text;
+        _textBytes += text.size();
+        if (_textBytes > _limits.maxTextBytes) return fail("decoded text exceeds limit");
+        if (!chargeBytes(text.size())) return false;
     }
     out = v;
     return true;
@@ -351,6 +473,8 @@ bool Amf3Decoder::readTextNode(bool isDocument, AmfValue& out) {
     if (!(h & 1)) return objectRef(h >> 1, out);
     size_t len = h >> 1;
     if (!need(len, "xml")) return false;
+    if (!checkUtf8(_pos, len, "xml")) return false;
+    if (!chargeBytes(len)) return false;
     std::string text(reinterpret_cast<const char*>(_data + _pos), len);
     _pos += len;
     if (isDocument) {
@@ -358,7 +482,41 @@ bool Amf3Decoder::readTextNode(bool isDocument, AmfValue& out) {
     } else {
         out = AmfXml{std::move(text)};
     }
-    addObject(out, true);
+    return addObject(out, true);
+}
+
+bool Amf3Decoder::readTraits(uint32_t h, TraitsPtr& out) {
+    if (!(h & 2)) {
+        uint32_t index = h >> 2;
+        if (index >= _traits.size()) return fail("unknown traits reference " + std::to_string(index));
+        out = _traits[index];
+        // every object copies the names, so they count as text read again
+        _textBytes += out->nameBytes;
+        if (_textBytes > _limits.maxTextBytes) return fail("decoded text exceeds limit");
+        return true;
+    }
+    auto traits = std::make_shared<Traits>();
+    if (!chargeBytes(nodeBytes<Traits>() + sizeof(TraitsPtr))) return false;
+    if (h & 4) {
+        traits->externalizable = true;
+        if (!readUtf8(traits->className)) return false;
+    } else {
+        traits->dynamic = (h & 8) != 0;
+        uint32_t count = h >> 4;
+        if (!need(count, "sealed member names")) return false;
+        if (!readUtf8(traits->className)) return false;
+        if (!chargeBytes(size_t(count) * sizeof(std::string))) return false;
+        traits->sealed.reserve(std::min<size_t>(count, kReserveCap));
+        for (uint32_t i = 0; i < count; ++i) {
+            std::string name;
+            if (!readUtf8(name)) return false;
+            traits->nameBytes += name.size();
+            traits->sealed.push_back(std::move(name));
+        }
+    }
+    traits->nameBytes += traits->className.size();
+    _traits.push_back(traits);
+    out = std::move(traits);
     return true;
 }
 
@@ -366,60 +524,41 @@ bool Amf3Decoder::readObject(AmfValue& out, size_t depth) {
     uint32_t h;
     if (!readU29(h)) return false;
     if (!(h & 1)) return objectRef(h >> 1, out);
-    Traits traits;
-    if (!(h & 2)) {
-        uint32_t index = h >> 2;
-        if (index >= _traits.size()) return fail("unknown traits reference " + std::to_string(index));
-        // every object copies the names, so they count as text read again
-        size_t names = _traits[index].className.size();
-        for (const auto& n : _traits[index].sealed) names += n.size();
-        _textBytes += names;
-        if (_textBytes > _limits.maxTextBytes) return fail("decoded text exceeds limit");
-        traits = _traits[index];
-    } else if (h & 4) {
-        traits.externalizable = true;
-        if (!readUtf8(traits.className)) return false;
-        _traits.push_back(traits);
-    } else {
-        traits.dynamic = (h & 8) != 0;
-        uint32_t count = h >> 4;
-        if (!need(count, "sealed member names")) return false;
-        if (!readUtf8(traits.className)) return false;
-        traits.sealed.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            std::string name;
-            if (!readUtf8(name)) return false;
-            traits.sealed.push_back(std::move(name));
-        }
-        _traits.push_back(traits);
-    }
+    TraitsPtr traits;
+    if (!readTraits(h, traits)) return false;
 
+    // the object holds its own copy of the names
+    if (!chargeBytes(nodeBytes<AmfObject>() + traits->nameBytes)) return false;
     auto obj = std::make_shared<AmfObject>();
-    obj->className = traits.className;
-    obj->dynamic = traits.dynamic;
-    obj->externalizable = traits.externalizable;
+    obj->className = traits->className;
+    obj->dynamic = traits->dynamic;
+    obj->externalizable = traits->externalizable;
     size_t slot = _objects.size();
     size_t before = _visits;
-    addObject(AmfValue(obj), false);
+    if (!addObject(AmfValue(obj), false)) return false;
 
-    if (traits.externalizable) {
-        if (traits.className != kAmfArrayCollection && traits.className != kAmfObjectProxy) {
-            return fail("unsupported externalizable class " + traits.className);
+    if (traits->externalizable) {
+        if (traits->className != kAmfArrayCollection && traits->className != kAmfObjectProxy) {
+            return fail("unsupported externalizable class " + printableName(traits->className));
         }
         if (!readValueAt(obj->external, depth + 1)) return false;
     } else {
-        if (!need(traits.sealed.size(), "sealed members")) return false;
-        obj->sealed.reserve(traits.sealed.size());
-        for (const auto& name : traits.sealed) {
+        const size_t count = traits->sealed.size();
+        if (!need(count, "sealed members")) return false;
+        // the members are paid for before any room is made for them
+        if (!chargeNodes(count) || !chargeBytes(count * kMemberBytes)) return false;
+        obj->sealed.reserve(std::min(count, kReserveCap));
+        for (const auto& name : traits->sealed) {
             AmfValue v;
-            if (!readValueAt(v, depth + 1)) return false;
+            if (!readValueAt(v, depth + 1, true)) return false;
             obj->sealed.emplace_back(name, std::move(v));
         }
-        if (traits.dynamic) {
+        if (traits->dynamic) {
             for (;;) {
                 std::string name;
                 if (!readUtf8(name)) return false;
                 if (name.empty()) break;
+                if (!chargeBytes(kMemberBytes)) return false;
                 AmfValue v;
                 if (!readValueAt(v, depth + 1)) return false;
                 obj->dynamicMembers.emplace_back(std::move(name), std::move(v));
@@ -436,10 +575,9 @@ bool Amf3Decoder::readValue(AmfValue& out) {
     return readValueAt(out, 0);
 }
 
-bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
+bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth, bool counted) {
     if (depth >= _limits.maxDepth) return fail("nesting deeper than " + std::to_string(_limits.maxDepth));
-    if (++_visits > _limits.maxNodes)
-        return fail("value larger than " + std::to_string(_limits.maxNodes) + " nodes");
+    if (!counted && !chargeNodes(1)) return false;
     uint8_t marker;
     if (!readByte(marker)) return false;
     switch (Amf3Marker(marker)) {
@@ -486,31 +624,33 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             double ms;
             if (!readDouble(ms)) return false;
             out = AmfDate{ms};
-            addObject(out, true);
-            return true;
+            return addObject(out, true);
         }
         case Amf3Marker::Array: {
             uint32_t h;
             if (!readU29(h)) return false;
             if (!(h & 1)) return objectRef(h >> 1, out);
             uint32_t count = h >> 1;
+            if (!chargeBytes(nodeBytes<AmfArray>())) return false;
             auto arr = std::make_shared<AmfArray>();
             size_t slot = _objects.size();
             size_t before = _visits;
-            addObject(AmfValue(arr), false);
+            if (!addObject(AmfValue(arr), false)) return false;
             for (;;) {
                 std::string key;
                 if (!readUtf8(key)) return false;
                 if (key.empty()) break;
+                if (!chargeBytes(kMemberBytes)) return false;
                 AmfValue v;
                 if (!readValueAt(v, depth + 1)) return false;
                 arr->associative.emplace_back(std::move(key), std::move(v));
             }
             if (!need(count, "dense array")) return false;
-            arr->dense.reserve(count);
+            if (!chargeNodes(count) || !chargeBytes(size_t(count) * sizeof(AmfValue))) return false;
+            arr->dense.reserve(std::min<size_t>(count, kReserveCap));
             for (uint32_t i = 0; i < count; ++i) {
                 AmfValue v;
-                if (!readValueAt(v, depth + 1)) return false;
+                if (!readValueAt(v, depth + 1, true)) return false;
                 arr->dense.push_back(std::move(v));
             }
             completeObject(slot, before);
@@ -525,12 +665,12 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             if (!(h & 1)) return objectRef(h >> 1, out);
             size_t len = h >> 1;
             if (!need(len, "byte array")) return false;
+            if (!chargeBytes(nodeBytes<AmfByteArray>() + len)) return false;
             auto b = std::make_shared<AmfByteArray>();
             b->bytes.assign(_data + _pos, _data + _pos + len);
             _pos += len;
             out = AmfValue(b);
-            addObject(out, true, 1 + len / 8);
-            return true;
+            return addObject(out, true, 1 + len / 8);
         }
         case Amf3Marker::VectorInt:
         case Amf3Marker::VectorUint:
@@ -543,6 +683,8 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             if (!readByte(fixed)) return false;
             size_t width = Amf3Marker(marker) == Amf3Marker::VectorDouble ? 8 : 4;
             if (count > (_size - _pos) / width) return fail("truncated vector");
+            if (!chargeBytes(nodeBytes<AmfVectorDouble>() + count * width)) return false;
+            const size_t room = std::min(count, kReserveCap);
             auto readWord = [&]() {
                 uint32_t x = 0;
                 for (int i = 0; i < 4; ++i) x = (x << 8) | _data[_pos++];
@@ -551,19 +693,19 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             if (Amf3Marker(marker) == Amf3Marker::VectorInt) {
                 auto v = std::make_shared<AmfVectorInt>();
                 v->fixed = fixed != 0;
-                v->items.reserve(count);
+                v->items.reserve(room);
                 for (size_t i = 0; i < count; ++i) v->items.push_back(int32_t(readWord()));
                 out = AmfValue(v);
             } else if (Amf3Marker(marker) == Amf3Marker::VectorUint) {
                 auto v = std::make_shared<AmfVectorUint>();
                 v->fixed = fixed != 0;
-                v->items.reserve(count);
+                v->items.reserve(room);
                 for (size_t i = 0; i < count; ++i) v->items.push_back(readWord());
                 out = AmfValue(v);
             } else {
                 auto v = std::make_shared<AmfVectorDouble>();
                 v->fixed = fixed != 0;
-                v->items.reserve(count);
+                v->items.reserve(room);
                 for (size_t i = 0; i < count; ++i) {
                     double d;
                     readDouble(d);
@@ -571,8 +713,7 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
                 }
                 out = AmfValue(v);
             }
-            addObject(out, true, 1 + count);
-            return true;
+            return addObject(out, true, 1 + count);
         }
         case Amf3Marker::VectorObject: {
             uint32_t h;
@@ -581,17 +722,19 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             uint32_t count = h >> 1;
             uint8_t fixed;
             if (!readByte(fixed)) return false;
+            if (!chargeBytes(nodeBytes<AmfVectorObject>())) return false;
             auto v = std::make_shared<AmfVectorObject>();
             v->fixed = fixed != 0;
             size_t slot = _objects.size();
             size_t before = _visits;
-            addObject(AmfValue(v), false);
+            if (!addObject(AmfValue(v), false)) return false;
             if (!readUtf8(v->typeName)) return false;
             if (!need(count, "object vector")) return false;
-            v->items.reserve(count);
+            if (!chargeNodes(count) || !chargeBytes(size_t(count) * sizeof(AmfValue))) return false;
+            v->items.reserve(std::min<size_t>(count, kReserveCap));
             for (uint32_t i = 0; i < count; ++i) {
                 AmfValue item;
-                if (!readValueAt(item, depth + 1)) return false;
+                if (!readValueAt(item, depth + 1, true)) return false;
                 v->items.push_back(std::move(item));
             }
             completeObject(slot, before);
@@ -606,15 +749,18 @@ bool Amf3Decoder::readValueAt(AmfValue& out, size_t depth) {
             uint8_t weak;
             if (!readByte(weak)) return false;
             if (count > (_size - _pos) / 2) return fail("truncated dictionary");
+            if (!chargeBytes(nodeBytes<AmfDictionary>())) return false;
             auto d = std::make_shared<AmfDictionary>();
             d->weakKeys = weak != 0;
             size_t slot = _objects.size();
             size_t before = _visits;
-            addObject(AmfValue(d), false);
-            d->entries.reserve(count);
+            if (!addObject(AmfValue(d), false)) return false;
+            using Entry = std::pair<AmfValue, AmfValue>;
+            if (!chargeNodes(size_t(count) * 2) || !chargeBytes(size_t(count) * sizeof(Entry))) return false;
+            d->entries.reserve(std::min<size_t>(count, kReserveCap));
             for (uint32_t i = 0; i < count; ++i) {
                 AmfValue k, v;
-                if (!readValueAt(k, depth + 1) || !readValueAt(v, depth + 1)) return false;
+                if (!readValueAt(k, depth + 1, true) || !readValueAt(v, depth + 1, true)) return false;
                 d->entries.emplace_back(std::move(k), std::move(v));
             }
             completeObject(slot, before);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -73,17 +74,24 @@ struct AmfDecodeLimits {
     // a few bytes of nested references to references would otherwise make a value whose walk
     // (comparison, printing, conversion to records) never ends.
     size_t maxNodes = 16u << 20;
+    // Memory the result and the reference tables hold (slots, nodes, names and text), charged
+    // before anything is reserved: a count or a reference costs a byte or two on the wire but tens
+    // of bytes decoded, so this, not the input size, bounds what a decode allocates (about three
+    // times this at worst, counting the spare room of growing vectors).
+    size_t maxBytes = 16u << 20;
 };
 
 // Reads values from untrusted bytes. Any fault (truncation, bad marker, unknown reference, a length
-// beyond the remaining bytes, nesting past the limit, a cycle) stops with an error text; nothing
-// is thrown.
+// beyond the remaining bytes, text that is not UTF-8, nesting past the limit, a cycle, a value past
+// a limit) stops with an error text that ends in the byte offset; nothing is thrown.
 class Amf3Decoder {
   public:
     Amf3Decoder(const uint8_t* data, size_t size, AmfDecodeLimits limits = {});
 
     bool readValue(AmfValue& out);
     const std::string& error() const { return _error; }
+    // Where the first fault was found (meaningful once error() is set).
+    size_t errorOffset() const { return _errorOffset; }
     size_t position() const { return _pos; }
     bool atEnd() const { return _pos >= _size; }
     void reset();  // new reference tables, same input position
@@ -94,21 +102,41 @@ class Amf3Decoder {
         bool dynamic = false;
         bool externalizable = false;
         std::vector<std::string> sealed;
+        size_t nameBytes = 0;  // the class and member names together
+    };
+    // Objects share their traits: a trait sent once and referred to by every object of a list
+    // is read once.
+    using TraitsPtr = std::shared_ptr<const Traits>;
+    struct Slot {
+        AmfValue value;
+        size_t weight = 1;  // nodes a walk of the finished object meets
+        bool complete = false;
+    };
+    // A string of the table: where its bytes are in the input.
+    struct Span {
+        size_t pos = 0;
+        size_t len = 0;
     };
 
     bool fail(const std::string& why);
-    bool readValueAt(AmfValue& out, size_t depth);
+    bool failAt(size_t offset, const std::string& why);
+    // counted: the caller has charged this value to the node budget already
+    bool readValueAt(AmfValue& out, size_t depth, bool counted = false);
     bool readByte(uint8_t& b);
     bool readU29(uint32_t& v);
     bool readDouble(double& d);
     bool readUtf8(std::string& s);
-    bool takeText(const std::string& s, std::string& out);
+    bool checkUtf8(size_t pos, size_t len, const char* what);
+    bool takeText(const char* text, size_t len, std::string& out);
     bool need(size_t n, const char* what);
+    bool chargeNodes(size_t n);
+    bool chargeBytes(size_t n);
     bool objectRef(uint32_t index, AmfValue& out);
     bool readTextNode(bool isDocument, AmfValue& out);
+    bool readTraits(uint32_t header, TraitsPtr& out);
     bool readObject(AmfValue& out, size_t depth);
     // weight: what a walk of the node meets (a referenced node counts that much again)
-    void addObject(const AmfValue& v, bool complete, size_t weight = 1);
+    bool addObject(const AmfValue& v, bool complete, size_t weight = 1);
     void completeObject(size_t slot, size_t visitsBefore);
 
     const uint8_t* _data;
@@ -116,14 +144,21 @@ class Amf3Decoder {
     size_t _pos = 0;
     AmfDecodeLimits _limits;
     size_t _textBytes = 0;
+    size_t _bytes = 0;
     std::string _error;
-    std::vector<std::string> _strings;
-    std::vector<AmfValue> _objects;
-    std::vector<bool> _complete;
-    std::vector<size_t> _weight;  // nodes a walk of each finished object meets
+    size_t _errorOffset = 0;
+    std::vector<Span> _strings;
+    std::vector<Slot> _objects;
     size_t _visits = 0;
-    std::vector<Traits> _traits;
+    std::vector<TraitsPtr> _traits;
 };
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF); otherwise false with the offset of the first byte of the bad sequence.
+bool isValidUtf8(const char* text, size_t len, size_t* badOffset = nullptr);
+// A name from outside made safe for a log line: control characters become '?', and it is cut
+// to at most maxBytes bytes (on a character boundary, "..." marking the cut).
+std::string printableName(const std::string& name, size_t maxBytes = 64);
 
 std::vector<uint8_t> encodeAmf3(const AmfValue& v);
 // Exactly one value; trailing bytes are an error.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/draw/PngDecoder.h"
 #include "platform/draw/Shape.h"
 
 namespace platform {
@@ -79,7 +80,9 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
     return readArgb(&_pixels[(size_t(y) * _width + x) * 4]);
 }
 
-uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFFu; }
+uint32_t BitmapData::getPixel(int x, int y) const {
+    return getPixel32(x, y) & 0xFFFFFFu;
+}
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
@@ -94,7 +97,9 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb) {
     ++_version;
 }
 
-void BitmapData::fill(uint32_t argb) { fillRect(rect(), argb); }
+void BitmapData::fill(uint32_t argb) {
+    fillRect(rect(), argb);
+}
 
 void BitmapData::fillRect(BitmapRect r, uint32_t argb) {
     r = clip(r);
@@ -142,7 +147,8 @@ std::vector<uint32_t> BitmapData::getVector(BitmapRect r) const {
     std::vector<uint32_t> out;
     out.reserve(size_t(r.width) * r.height);
     for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) out.push_back(readArgb(&_pixels[(size_t(y) * _width + x) * 4]));
+        for (int x = r.x; x < r.x + r.width; ++x)
+            out.push_back(readArgb(&_pixels[(size_t(y) * _width + x) * 4]));
     return out;
 }
 
@@ -174,29 +180,15 @@ bool BitmapData::savePng(const std::string& path) const {
 }
 
 bool BitmapData::loadPng(const std::string& path) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
-        std::cerr << "[draw] cannot read PNG " << path << ": " << img.message << "\n";
+    PngDecoder::Image img;
+    std::string why;
+    if (!PngDecoder::decodeFile(path, img, why)) {
+        std::cerr << "[draw] PNG " << path << " refused: " << why << "\n";
         return false;
     }
-    // Refuse absurd sizes from a damaged header rather than trying to allocate them.
-    if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
-        std::cerr << "[draw] PNG " << path << " has an unusable size " << img.width << "x" << img.height << "\n";
-        png_image_free(&img);
-        return false;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
-        std::cerr << "[draw] PNG decode failed for " << path << ": " << img.message << "\n";
-        png_image_free(&img);
-        return false;
-    }
-    _width = static_cast<int>(img.width);
-    _height = static_cast<int>(img.height);
-    _pixels = std::move(px);
+    _width = img.width;
+    _height = img.height;
+    _pixels = std::move(img.rgba);
     ++_version;
     return true;
 }
@@ -229,7 +221,8 @@ std::vector<uint32_t> toPremultiplied(const BitmapData& b) {
 
 // Writes back only the pixels Cairo changed, so untouched translucent pixels keep their exact
 // straight values.
-void fromPremultiplied(BitmapData& b, const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+void fromPremultiplied(BitmapData& b, const std::vector<uint32_t>& before,
+                       const std::vector<uint32_t>& after) {
     uint8_t* p = b.rgba();
     for (size_t i = 0; i < after.size(); ++i, p += 4) {
         uint32_t w = after[i];
@@ -271,7 +264,7 @@ bool renderGraphics(const Graphics& g, BitmapData& target, const DrawMatrix& m, 
     std::vector<uint32_t> before = toPremultiplied(target);
     CairoImage img(before, target.width(), target.height());
     cairo_t* cr = cairo_create(img.surface);
-    cairo_set_antialias(cr, q == DrawQuality::None     ? CAIRO_ANTIALIAS_NONE
+    cairo_set_antialias(cr, q == DrawQuality::None   ? CAIRO_ANTIALIAS_NONE
                             : q == DrawQuality::Best ? CAIRO_ANTIALIAS_BEST
                                                      : CAIRO_ANTIALIAS_DEFAULT);
     setMatrix(cr, m);

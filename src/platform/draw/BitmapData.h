@@ -24,7 +24,7 @@ struct BitmapRect {
 // R, G, B, A per pixel, rows top first with no padding, so the GPU side can upload `rgba()` as it is
 // and what a caller writes with setPixel32 reads back unchanged. Colours in the API are 0xAARRGGBB.
 class BitmapData {
-public:
+  public:
     BitmapData() = default;
     // A bitmap of width x height filled with `fillColor` (transparent black by default).
     // Negative sizes count as 0.
@@ -32,7 +32,8 @@ public:
 
     // Copies straight-alpha RGBA rows `stride` bytes apart (0: packed); bottomUp for rows read
     // back from GL, which come last row first.
-    static BitmapData fromRgba(const uint8_t* rgba, int width, int height, int stride = 0, bool bottomUp = false);
+    static BitmapData fromRgba(const uint8_t* rgba, int width, int height, int stride = 0,
+                               bool bottomUp = false);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -77,7 +78,7 @@ public:
     void drawBitmap(const BitmapData& src, const DrawMatrix& m = {}, bool smoothing = true);
 
     // PNG files keep the straight alpha exactly. Load gives false (and leaves the bitmap alone) on
-    // a missing or broken file; errors are logged.
+    // a missing, broken or oversized file (PngDecoder's cap); errors are logged.
     bool savePng(const std::string& path) const;
     bool loadPng(const std::string& path);
     static BitmapData fromPngFile(const std::string& path);
@@ -86,7 +87,7 @@ public:
         return _width == o._width && _height == o._height && _pixels == o._pixels;
     }
 
-private:
+  private:
     BitmapRect clip(BitmapRect r) const;
 
     int _width = 0;

@@ -1,15 +1,27 @@
 #include "platform/gfx/PixelImage.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/display/Texture.h"
+#include "platform/draw/PngDecoder.h"
 
 namespace platform {
+
+namespace {
+
+PixelImage fromDecoded(PngDecoder::Image&& d) {
+    PixelImage img;
+    img.width = d.width;
+    img.height = d.height;
+    img.rgba = std::move(d.rgba);
+    return img;
+}
+
+}  // namespace
 
 uint32_t PixelImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -18,43 +30,41 @@ uint32_t PixelImage::pixel(int x, int y) const {
 }
 
 bool PixelImage::savePng(const std::string& path) const {
-    if (empty()) return false;
+    if (empty() || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
     std::error_code ec;
     auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        std::fprintf(stderr, "[gfx] cannot write %s\n", path.c_str());
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(width);
+    img.height = static_cast<png_uint_32>(height);
+    img.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), width * 4, nullptr)) {
+        std::fprintf(stderr, "[gfx] cannot write %s: %s\n", path.c_str(), img.message);
         return false;
     }
     return true;
 }
 
 PixelImage PixelImage::decodePng(const uint8_t* data, size_t size) {
-    PixelImage img;
-    if (!data || size == 0 || size > 0x7fffffff) return img;
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!px) return img;
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(px);
-    return img;
+    PngDecoder::Image d;
+    std::string why;
+    if (!PngDecoder::decode(data, size, d, why)) {
+        std::fprintf(stderr, "[gfx] picture data refused: %s\n", why.c_str());
+        return {};
+    }
+    return fromDecoded(std::move(d));
 }
 
 PixelImage PixelImage::loadPng(const std::string& path) {
-    PixelImage img;
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!px) {
-        std::fprintf(stderr, "[gfx] cannot read picture %s: %s\n", path.c_str(), stbi_failure_reason());
-        return img;
+    PngDecoder::Image d;
+    std::string why;
+    if (!PngDecoder::decodeFile(path, d, why)) {
+        std::fprintf(stderr, "[gfx] cannot read picture %s: %s\n", path.c_str(), why.c_str());
+        return {};
     }
-    img.width = w;
-    img.height = h;
-    img.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(px);
-    return img;
+    return fromDecoded(std::move(d));
 }
 
 std::shared_ptr<TextureSource> PixelImage::toTextureSource() const {

@@ -19,7 +19,8 @@ struct PixelImage {
     // 0xAARRGGBB; 0 outside.
     uint32_t pixel(int x, int y) const;
     bool savePng(const std::string& path) const;
-    // Empty image on a missing or broken file.
+    // Through the one PNG decoder and its size cap (PngDecoder): an empty image, with a logged
+    // reason, on a missing, broken or oversized picture.
     static PixelImage loadPng(const std::string& path);
     static PixelImage decodePng(const uint8_t* data, size_t size);
     std::shared_ptr<TextureSource> toTextureSource() const;

@@ -29,7 +29,14 @@ DisplayObjectPtr LayoutBuilder::build(const json& file, std::string* error) cons
         return nullptr;
     }
     LayoutElement root;
-    if (!buildNode(file["layout"], root, err, 0) || !root.object) {
+    bool built = false;
+    try {
+        built = buildNode(file["layout"], root, err, 0);
+    } catch (const json::exception& e) {
+        // a factory that reads a member as the wrong type refuses the file, not the program
+        err = std::string("unreadable layout: ") + e.what();
+    }
+    if (!built || !root.object) {
         if (error) *error = err.empty() ? "layout root is no display object" : err;
         return nullptr;
     }

@@ -170,12 +170,18 @@ TEST(SimCli, AimRejectsBadInput) {
         "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "step": 0})",
         "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "spin": {"x": 2, "y": 0}})",
         "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "guideStarWithTarget": "yes"})",
+        "{" + balls + R"(, "direction": {"x": 1, "y": 0}, "power": 3, "cueBall": [1, 2]})",
+        R"({"balls": [], "direction": {"x": 1, "y": 0}, "power": 3})",
     };
     for (const auto& c : cases) {
         auto r = SimCli::run("aim", c);
         EXPECT_EQ(r.status, 2) << c;
         EXPECT_FALSE(r.err.empty()) << c;
+        // the check alone refuses it with the same words
+        EXPECT_EQ(SimCli::check("aim", c).err, r.err) << c;
     }
+    // a refused aim leaves no balls behind on the table
+    EXPECT_TRUE(PoolDatas::balls.empty());
 }
 
 TEST(SimCli, BadInputIsOneLineAndStatusTwo) {
@@ -220,9 +226,15 @@ TEST(SimCli, BadInputIsOneLineAndStatusTwo) {
         EXPECT_FALSE(r.err.empty()) << c.what;
         EXPECT_EQ(r.err.find('\n'), std::string::npos) << c.what;
         EXPECT_TRUE(r.out.empty()) << c.what;
+        const auto checked = SimCli::check(c.command, c.input);
+        EXPECT_EQ(checked.status, 2) << c.what;
+        EXPECT_EQ(checked.err, r.err) << c.what;
     }
     auto fine = SimCli::run("resim", "{" + okBalls + ", \"shots\": [" + okShot + "]}");
     EXPECT_EQ(fine.status, 0) << fine.err;
+    auto checked = SimCli::check("resim", "{" + okBalls + ", \"shots\": [" + okShot + "]}");
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_TRUE(checked.out.empty());
 }
 
 TEST(SimCli, PlainBallsKeepTheirLayoutNumbersRunAfterRun) {

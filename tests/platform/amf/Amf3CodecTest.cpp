@@ -305,3 +305,90 @@ TEST(Amf3Codec, NestedReferencesCannotBuildAValueTooLargeToWalk) {
     ASSERT_EQ(top.size(), 11u);
     EXPECT_EQ(top[10].asArray()->dense[0].node(), top[9].node());
 }
+
+// Text on the wire is UTF-8: a malformed sequence anywhere text is read stops the decode, and the
+// error names the offset of the sequence's first byte.
+TEST(Amf3Codec, TextThatIsNotUtf8IsRefusedWithItsOffset) {
+    struct Bad {
+        const char* name;
+        const char* bytes;
+        size_t offset;
+    };
+    const std::vector<Bad> cases = {
+        {"overlong slash", "06 07 61 C0 AF", 3},
+        {"lone continuation byte", "06 03 80", 2},
+        {"surrogate half", "06 07 ED A0 80", 2},
+        {"past U+10FFFF", "06 09 F4 90 80 80", 2},
+        {"sequence cut by the end", "06 05 61 E2", 3},
+        {"sequence cut by a letter", "06 07 E2 82 41", 2},
+        {"five-byte lead", "06 03 F8", 2},
+        {"xml", "0B 05 3C FF", 3},
+        {"xml document", "07 03 FE", 2},
+        {"dynamic member name", "0A 0B 01 03 FF 01 01", 4},
+        {"sealed member name", "0A 13 01 03 C1 04 01", 4},
+        {"class name", "0A 03 05 41 80", 4},
+        {"associative key", "09 01 03 FF 01 01", 3},
+        {"object vector type", "10 01 00 03 FF", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes b = unhex(c.bytes);
+        Amf3Decoder dec(b.data(), b.size());
+        AmfValue v;
+        EXPECT_FALSE(dec.readValue(v));
+        EXPECT_NE(dec.error().find("invalid UTF-8"), std::string::npos) << dec.error();
+        EXPECT_EQ(dec.errorOffset(), c.offset);
+        const std::string tail = " at byte " + std::to_string(c.offset);
+        EXPECT_EQ(dec.error().substr(dec.error().size() - std::min(tail.size(), dec.error().size())), tail);
+    }
+    const std::vector<std::pair<const char*, std::string>> good = {
+        {"06 05 C3 A9", "\xC3\xA9"},
+        {"06 07 E2 82 AC", "\xE2\x82\xAC"},
+        {"06 09 F0 9D 84 9E", "\xF0\x9D\x84\x9E"},
+        {"06 09 F4 8F BF BF", "\xF4\x8F\xBF\xBF"},
+        {"06 07 ED 9F BF", "\xED\x9F\xBF"},
+        {"06 07 EE 80 80", "\xEE\x80\x80"},
+    };
+    for (const auto& [bytes, text] : good) {
+        SCOPED_TRACE(bytes);
+        std::string err;
+        auto v = decodeAmf3(unhex(bytes), &err);
+        ASSERT_TRUE(v.has_value()) << err;
+        EXPECT_EQ(v->asString(), text);
+    }
+}
+
+// A class name from the input reaches the error text (and so the log) only as printable text
+// of a sane length.
+TEST(Amf3Codec, ClassNamesInErrorsAreMadePrintable) {
+    const std::string name =
+        "\x1b[2J\xC2\x85"
+        "A\nB\x7F" +
+        std::string(300, 'C');
+    Bytes b = {0x0A};
+    const uint32_t h = uint32_t(name.size() << 1) | 1;
+    b.push_back(0x07);
+    b.push_back(uint8_t(0x80 | (h >> 7)));
+    b.push_back(uint8_t(h & 0x7F));
+    b.insert(b.end(), name.begin(), name.end());
+    std::string err;
+    EXPECT_FALSE(decodeAmf3(b, &err).has_value());
+    EXPECT_EQ(err.rfind("unsupported externalizable class ?[2J?A?B?CCC", 0), 0u) << err;
+    for (char c : err) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << err;
+    EXPECT_NE(err.find("..."), std::string::npos);
+    EXPECT_LT(err.size(), 120u);
+
+    struct Case {
+        std::string in;
+        size_t max;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"vo.Player", 64, "vo.Player"},
+        {"tab\there", 64, "tab?here"},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 4, "\xE2\x82\xAC..."},  // never half a character
+        {"bad\xFFtail", 64, "bad?tail"},
+        {"cut\xE2\x82", 64, "cut??"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printableName(c.in, c.max), c.out) << c.in;
+}

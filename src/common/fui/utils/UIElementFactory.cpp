@@ -15,9 +15,18 @@ using platform::LayoutKinds;
 
 namespace {
 double g_override = 0;
+// Elements inside elements (constructor arguments, element-valued parameters) nest a few levels
+// in real layouts; a file nesting them deeper is refused before it can exhaust the stack.
+constexpr int kMaxElementDepth = 16;
+
+// The text of a member, "" when it is absent or not text.
+std::string textOf(const json& node, const char* key) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 bool makeTexture(const std::string& kind, const json& node, LayoutElement& out, std::string& err) {
-    std::string name = node.value("textureName", "");
+    std::string name = textOf(node, "textureName");
     auto tex = A::getTexture(name);
     if (!tex) {
         err = "no texture " + name;
@@ -80,11 +89,19 @@ void UIElementFactory::setScaleFactorOverride(double f) {
 }
 
 bool UIElementFactory::create(const json& node, LayoutElement& out, std::string& err) {
+    return createAt(node, out, err, 0);
+}
+
+bool UIElementFactory::createAt(const json& node, LayoutElement& out, std::string& err, int depth) {
+    if (depth > kMaxElementDepth) {
+        err = "layout elements nested too deeply";
+        return false;
+    }
     if (!node.is_object()) {
         err = "layout node is no object";
         return false;
     }
-    std::string kind = node.value("cls", "");
+    std::string kind = textOf(node, "cls");
     auto cp = node.find("customParams");
     if (cp != node.end() && cp->is_object()) {
         auto cc = cp->find("customComponentClass");
@@ -111,7 +128,7 @@ bool UIElementFactory::create(const json& node, LayoutElement& out, std::string&
             if (a.is_object() && a.contains("value")) {
                 arg.value = a["value"];
             } else {
-                if (!create(a, arg.element, err)) return false;
+                if (!createAt(a, arg.element, err, depth + 1)) return false;
                 arg.isElement = true;
             }
             args.push_back(std::move(arg));
@@ -134,7 +151,7 @@ bool UIElementFactory::create(const json& node, LayoutElement& out, std::string&
         const json& v = (*params)[n];
         if (v.is_object() && v.contains("cls")) {
             LayoutElement sub;
-            if (!create(v, sub, err)) return false;
+            if (!createAt(v, sub, err, depth + 1)) return false;
             LayoutKinds::setProperty(out, n, sub);
             continue;
         }

@@ -23,6 +23,10 @@ class UIElementFactory {
     // The factor in force; tests may pin one (0 follows the screen again).
     static double scaleFactor();
     static void setScaleFactorOverride(double f);
+
+  private:
+    static bool createAt(const nlohmann::json& node, platform::LayoutElement& out, std::string& error,
+                         int depth);
 };
 
 }  // namespace common

@@ -346,3 +346,43 @@ TEST_F(Fui, TweenHelpers) {
     j.removeTweens(&w);
     TweenUtils::setJuggler(nullptr);
 }
+
+// Layout files arrive with downloaded assets: a member of the wrong type or elements nested
+// without end are refused with a reason, never thrown out of the builder or run off the stack.
+TEST_F(Fui, HostileLayoutFilesAreRefusedWithAReason) {
+    // each level wraps the one before, moved, so building stays linear
+    json deep = {{"cls", "platform.display.Texture"}, {"textureName", "imgNewTag0000"}};
+    json deepParam = {{"cls", "platform.ui.AnchorLayoutData"}};
+    for (int i = 0; i < 200; ++i) {
+        json image = {{"cls", "platform.display.Image"}, {"constructorParams", json::array()}};
+        image["constructorParams"].push_back(std::move(deep));
+        deep = std::move(image);
+        json group = {{"cls", "platform.ui.LayoutGroup"}, {"params", json::object()}};
+        group["params"]["layout"] = std::move(deepParam);
+        deepParam = std::move(group);
+    }
+    struct Case {
+        const char* name;
+        json node;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"kind of the wrong type", {{"cls", 7}}, "unknown element kind"},
+        {"texture name of the wrong type",
+         {{"cls", "platform.display.Texture"}, {"textureName", {1, 2}}},
+         "no texture"},
+        {"constructor arguments nested without end", deep, "nested too deeply"},
+        {"element parameters nested without end", deepParam, "nested too deeply"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutElement out;
+        std::string err;
+        EXPECT_FALSE(UIElementFactory::create(c.node, out, err));
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        // and through the store's builder, as a whole file
+        std::string buildErr;
+        EXPECT_EQ(store->uiBuilder().build({{"layout", c.node}}, &buildErr), nullptr);
+        EXPECT_NE(buildErr.find(c.reason), std::string::npos) << buildErr;
+    }
+}

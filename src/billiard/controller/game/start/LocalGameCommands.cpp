@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
+#include "billiard/controller/game/start/SavedLocalGame.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -23,29 +22,6 @@ namespace billiard {
 namespace {
 
 using F = VarevedGameFacade;
-using json = nlohmann::json;
-
-int intOf(const json& obj, const char* key, int fallback = 0) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number()) return fallback;
-    return common::Math2::toInt(it->get<double>());
-}
-
-double realOf(const json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? it->get<double>() : 0.0;
-}
-
-std::vector<int> intList(const json& v) {
-    std::vector<int> out;
-    if (!v.is_array()) return out;
-    for (const auto& e : v)
-        if (e.is_number()) out.push_back(common::Math2::toInt(e.get<double>()));
-    return out;
-}
-
-// Counts read from a save may come from anywhere: a negative one reads as 0.
-int countOf(const json& obj, const char* key) { return std::max(0, intOf(obj, key)); }
 
 void showTopTips(const std::string& text) {
     TopTipsVo tips;
@@ -64,24 +40,20 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
     auto& svc = MatchServices::current();
     auto& ss = StartServices::current();
-    auto saved = svc.getLocalGameData();
-    if (saved && (!saved->is_object() || !saved->contains("balls") || !(*saved)["balls"].is_array() ||
-                  (*saved)["balls"].size() != 16)) {
-        svc.clearLocalGameData();
-        saved.reset();
-    }
+    auto stored = svc.getLocalGameData();
+    std::optional<SavedLocalGame> saved = stored ? SavedLocalGame::read(*stored) : std::nullopt;
+    if (stored && !saved) svc.clearLocalGameData();
     if (!saved) {
         sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
         const int trick = note.bodyOr<int>(0);
         if (trick > 0) ss.showPlayTrick(trick);
         return;
     }
-    const json& s = *saved;
-    std::string roomType = s.contains("roomType") && s["roomType"].is_string() ? s["roomType"].get<std::string>()
-                                                                               : std::to_string(intOf(s, "roomType"));
-    EnterGameVo vo = EnterGameVo::forRoom(static_cast<std::uint32_t>(common::Math2::toUint(std::strtod(roomType.c_str(), nullptr))), true,
-                                          ss.getBetByRoomType(roomType));
-    if (s.contains("gameType")) vo.gameType = intOf(s, "gameType", vo.gameType);
+    const SavedLocalGame& s = *saved;
+    EnterGameVo vo = EnterGameVo::forRoom(
+        static_cast<std::uint32_t>(common::Math2::toUint(std::strtod(s.roomType.c_str(), nullptr))), true,
+        ss.getBetByRoomType(s.roomType));
+    if (s.gameType) vo.gameType = *s.gameType;
     NormalGameDataProxy::clearGameData();
     NormalGameDataProxy::initGameData(vo);
     auto* game = NormalGameDataProxy::proxy();
@@ -91,34 +63,14 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
         sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
         return;
     }
-    if (auto it = s.find("useAimTools"); it != s.end() && it->is_array()) {
-        auto tools = intList(*it);
-        for (auto& t : tools) t = std::max(0, t);
-        game->setLocalGameAimTools(tools);
-    }
-    game->setRobotLevel(countOf(s, "robot"));
-    if (auto it = s.find("hitCounts"); it != s.end() && it->is_object()) game->setTotalHittingBallCountAsExistGame(countOf(*it, "2"));
-    game->setComboBallDatasAtRestoreGame(countOf(s, "currCombo"), countOf(s, "maxCombo"));
+    if (s.aimTools) game->setLocalGameAimTools(*s.aimTools);
+    game->setRobotLevel(s.robot);
+    if (s.totalHits) game->setTotalHittingBallCountAsExistGame(*s.totalHits);
+    game->setComboBallDatasAtRestoreGame(s.currCombo, s.maxCombo);
     ss.useComputerAsOpponent();
-    std::map<std::string, std::vector<int>> fouls;
-    if (auto it = s.find("fouls"); it != s.end() && it->is_object())
-        for (auto f = it->begin(); f != it->end(); ++f) fouls[f.key()] = intList(f.value());
-    game->initFaultCountAsEnterExistGame(fouls);
-    if (auto it = s.find("closeDatas"); it != s.end() && it->is_array() && !it->empty() && (*it)[0].is_number())
-        game->close8Ball(0, (*it)[0].get<double>() == 0 ? 0 : 1);
-    std::vector<BallSimpleDataVo> balls;
-    for (const auto& b : s["balls"]) {
-        BallSimpleDataVo v;
-        if (!b.is_object()) continue;
-        v.number = intOf(b, "number");
-        v.state = intOf(b, "state", BallData::nSTATE_IN_PLAY);
-        if (v.state == BallData::nSTATE_IN_PLAY) {
-            v.positionX = realOf(b, "x");
-            v.positionY = realOf(b, "y");
-        }
-        balls.push_back(v);
-    }
-    GameStartUtils::startNormalGame(balls, false, true, true);
+    game->initFaultCountAsEnterExistGame(s.fouls);
+    if (s.closed8Ball) game->close8Ball(0, *s.closed8Ball);
+    GameStartUtils::startNormalGame(s.balls, false, true, true);
 }
 
 void Init8BallsCommand::execute(const platform::mvc::Notification& note) {
@@ -204,7 +156,8 @@ void GiveUpLocalGameCommand::execute(const platform::mvc::Notification& note) {
     auto& ss = StartServices::current();
     const std::string roomType = game->currEnterGameVo().roomTypeStr();
     const auto tools = game->localGameAimTools();
-    const std::string toolText = std::to_string(tools[0]) + "," + std::to_string(tools[1]) + "," + std::to_string(tools[2]);
+    const std::string toolText =
+        std::to_string(tools[0]) + "," + std::to_string(tools[1]) + "," + std::to_string(tools[2]);
     auto rec = std::make_shared<SyncDatasVo>();
     if (ss.isLocalMulitRoom(roomType)) {
         auto* normal = NormalGameDataProxy::proxy();
