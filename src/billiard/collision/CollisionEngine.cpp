@@ -107,11 +107,16 @@ inline SweepBox pointOf(const BallData& b) {
     return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
 }
 
-// Whether two boxes lie more than `gap` apart; without branches, so that a ball's pass over the
-// set compiles to straight-line code. NaN compares false: such a pair is never passed over.
-inline bool apart(const SweepBox& a, const SweepBox& b, double gap) {
-    return (a.minX - b.maxX > gap) | (b.minX - a.maxX > gap) | (a.minY - b.maxY > gap) |
-           (b.minY - a.maxY > gap);
+// A box grown by `gap` on every side, and whether another box lies wholly outside it; without
+// branches, so that a ball's pass over the set compiles to straight-line code. NaN compares
+// false: such a pair is never passed over.
+inline SweepBox grown(const SweepBox& a, double gap) {
+    return {a.minX - gap, a.maxX + gap, a.minY - gap, a.maxY + gap};
+}
+
+inline bool outside(const SweepBox& grownBox, const SweepBox& b) {
+    return (b.maxX < grownBox.minX) | (b.minX > grownBox.maxX) | (b.maxY < grownBox.minY) |
+           (b.minY > grownBox.maxY);
 }
 
 // Vertex then segment search for one ball against `best`. `box` is what the ball sweeps up to the
@@ -295,10 +300,11 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
             if (!movingAt[k]) continue;
             BallData& A = *balls[order[k]];
             const SweepBox& boxA = boxAt[k];
+            const SweepBox nearA = grown(boxA, pairGap);
             for (size_t m = 0; m < inPlayCount; ++m) {
+                if (outside(nearA, boxAt[m])) continue;
                 if (m == k) continue;
                 if (m < k && movingAt[m]) continue;  // that pair was tested with B as A
-                if (apart(boxA, boxAt[m], pairGap)) continue;
                 BallData& B = *balls[order[m]];
                 if (!inPlay(B)) continue;  // captured in this sub-step
                 double t, a;
