@@ -301,24 +301,27 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
             BallData& A = *balls[order[k]];
             const SweepBox& boxA = boxAt[k];
             const SweepBox nearA = grown(boxA, pairGap);
-            for (size_t m = 0; m < inPlayCount; ++m) {
-                if (outside(nearA, boxAt[m])) continue;
-                if (m == k) continue;
-                if (m < k && movingAt[m]) continue;  // that pair was tested with B as A
+            auto test = [&](size_t m) {
                 BallData& B = *balls[order[m]];
-                if (!inPlay(B)) continue;  // captured in this sub-step
+                if (!inPlay(B)) return;  // captured in this sub-step
                 double t, a;
-                if (!ballBallTime(A, B, diamSquare, t, a)) continue;
+                if (!ballBallTime(A, B, diamSquare, t, a)) return;
                 if (t <= 0)
                     t = kMin;
                 else if (t - kMin > best)
-                    continue;
+                    return;
                 if (t < best) {
                     best = t;
                     chosen = {CollisionPoint::Kind::Ball, true, &A, &B, nullptr, nullptr, t, a,
                               A.positionClone()};
                 }
-            }
+            };
+            // In set order: the balls before A only when at rest (a moving one tested this pair
+            // as A), then every ball after A.
+            for (size_t m = 0; m < k; ++m)
+                if (!movingAt[m] && !outside(nearA, boxAt[m])) test(m);
+            for (size_t m = k + 1; m < inPlayCount; ++m)
+                if (!outside(nearA, boxAt[m])) test(m);
             const double ex = A.positionX() + A.velocityX() * limit;
             const double ey = A.positionY() + A.velocityY() * limit;
             const double minX = ex < A.positionX() ? ex : A.positionX();
