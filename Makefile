@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test bench fuzz cross format clean
 
 all: build
 
@@ -45,8 +45,20 @@ fuzz:
 	  o=""; if [ -f fuzz/$$n/options ]; then o=$$(grep -v '^#' fuzz/$$n/options); fi; \
 	  echo "== $$f $$o"; $$f -max_total_time=20 -rss_limit_mb=2048 -artifact_prefix=$(BUILD)-fuzz/ $$o $$c || exit 1; done
 
+# The headless core and orvanta-sim cross-built for 64-bit ARM Linux. Needs Debian's
+# g++-aarch64-linux-gnu; CROSS_TESTS=ON also builds the headless tests, which ctest then runs
+# under qemu-aarch64 (Debian's qemu-user).
+CROSS_BUILD ?= $(BUILD)-arm64
+CROSS_TESTS ?= OFF
+cross:
+	@command -v aarch64-linux-gnu-g++ >/dev/null || { echo "make cross needs g++-aarch64-linux-gnu (apt-get install g++-aarch64-linux-gnu)"; exit 1; }
+	@cmake -S . -B $(CROSS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DORVANTA_HEADLESS=ON \
+	  -DORVANTA_BENCH=OFF -DORVANTA_TESTS=$(CROSS_TESTS) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) \
+	  > $(CROSS_BUILD).configure.log 2>&1 || (cat $(CROSS_BUILD).configure.log; exit 1)
+	@cmake --build $(CROSS_BUILD) -j $(JOBS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-fuzz $(CROSS_BUILD)

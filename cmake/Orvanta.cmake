@@ -17,6 +17,10 @@ add_library(orvanta_flags INTERFACE)
 # Shots must compute the same bits on every device and compiler: no contraction into FMA, no
 # fast-math, SSE2 doubles on x86-64 (the default there).
 target_compile_options(orvanta_flags INTERFACE -ffp-contract=off -fno-fast-math -Wall -Wextra -Werror)
+# GCC 12 at -O3 warns falsely of overlapping copies inside std::string's operator+ and insert
+# (GCC bug 105329); the warning stays visible but no longer stops Release builds.
+target_compile_options(orvanta_flags INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>>:-Wno-error=restrict>)
 target_include_directories(orvanta_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(orvanta_flags INTERFACE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(ORVANTA_HEADLESS)
@@ -70,8 +74,11 @@ function(orvanta_tests)
   # splits a list-valued ENVIRONMENT property into stray property names, and the launcher also
   # applies to the discovery run itself. Stores a test opens with default options land in the
   # build folder, never in the user's own data folder.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC;ORVANTA_DATA_DIR=${CMAKE_BINARY_DIR}/test-data;ORVANTA_KEY_FILE=${CMAKE_BINARY_DIR}/test-data/store.key")
+  set(_launcher "env;ORVANTA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC;ORVANTA_DATA_DIR=${CMAKE_BINARY_DIR}/test-data;ORVANTA_KEY_FILE=${CMAKE_BINARY_DIR}/test-data/store.key")
+  if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+    list(APPEND _launcher ${CMAKE_CROSSCOMPILING_EMULATOR})  # e.g. qemu-aarch64 for the arm64 build
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_launcher}")
   if(T_LABELS)
     list(GET T_LABELS 0 _label)  # one label a program; a list would be split the same way
   else()

@@ -1,5 +1,6 @@
 #include "billiard/VarevedGameFacade.h"
 
+#include "billiard/CommonUtilsHooks.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -11,6 +12,7 @@ VarevedGameFacade::VarevedGameFacade() {
     // A launch link may arrive at any time; the settings send through the facade.
     CC::setNotifier([this](const std::string& name) { sendNotification(name); });
     SC::setNotifier([this](const std::string& name) { sendNotification(name); });
+    CommonUtilsHooks::install();
 }
 
 VarevedGameFacade& VarevedGameFacade::getInstance() {

@@ -6,6 +6,7 @@
 
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/TableBounds.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "common/math/DetTrig.h"
@@ -31,32 +32,6 @@ bool passes(const BallData& b, const BallData& source, int ballType, bool includ
     if (ballType != -1 && BallUtils::get8BallTypeByNumber(b.number()) != ballType) return false;
     if (exclude && std::find(exclude->begin(), exclude->end(), b.number()) != exclude->end()) return false;
     return true;
-}
-
-// Clamps the ball inside the range; with a push vector it first hops back over the ball it was
-// pushed from.
-void pullIn(BallData& ball, const Vector2D* push) {
-    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
-    const double diam = PoolDatas::ballConfig->DIAM;
-    const double side = PoolDatas::ballConfig->MIN_SIDE_RADIUS();
-    if (push) {
-        Vector2D v = *push;
-        v.reverse();
-        const double L = v.length();
-        v.scale((diam + L) / L + 0.01);
-        ball.setPosition(ball.positionX() + v.x, ball.positionY() + v.y);
-    }
-    double x = ball.positionX();
-    double y = ball.positionY();
-    if (x - side <= range[0])
-        x = range[0] + side;
-    else if (x + side >= range[1])
-        x = range[1] - side;
-    if (y - side <= range[2])
-        y = range[2] + side;
-    else if (y + side >= range[3])
-        y = range[3] - side;
-    ball.setPosition(x, y);
 }
 
 bool isFreeSpot(BallData& tBall, int ballType, bool includeGuideBall, const std::vector<int>* exclude,
@@ -100,11 +75,7 @@ double BallUtils::get2BallsDist(const BallData& ball1, const BallData& ball2) {
 }
 
 bool BallUtils::isOutOfTable(const BallData& ball) {
-    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
-    const double side = PoolDatas::ballConfig->MIN_SIDE_RADIUS();
-    const double x = ball.positionX();
-    const double y = ball.positionY();
-    return x - side < range[0] || x + side > range[1] || y - side < range[2] || y + side > range[3];
+    return billiard::TableBounds::isOutOfTable(ball);
 }
 
 void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includeGuideBall,
@@ -115,7 +86,7 @@ void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includ
     for (int attempt = 0; attempt < MAX_PLACEMENT_ATTEMPTS; ++attempt) {
         BallPtr n = getNearestBall(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall);
         if (!n) {
-            if (isOutOfTable(tBall)) pullIn(tBall, nullptr);
+            if (isOutOfTable(tBall)) billiard::TableBounds::pullIn(tBall, nullptr);
             return;
         }
         const double d = get2BallsDist(*n, tBall);
@@ -128,10 +99,10 @@ void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includ
                 v.scale(((diam - L) / L + 0.01) + a * 3);
             }
             tBall.setPosition(tBall.positionX() + v.x, tBall.positionY() + v.y);
-            if (isOutOfTable(tBall)) pullIn(tBall, &v);
+            if (isOutOfTable(tBall)) billiard::TableBounds::pullIn(tBall, &v);
         } else {
             if (!isOutOfTable(tBall)) return;
-            pullIn(tBall, nullptr);
+            billiard::TableBounds::pullIn(tBall, nullptr);
         }
         a = a + 1;
         if (a == 5) {
@@ -155,24 +126,11 @@ void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includ
 }
 
 void BallUtils::moveOutBall(BallData& ball) {
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return;
-    if (isOutOfTable(ball)) pullIn(ball, nullptr);
+    billiard::TableBounds::moveOutBall(ball);
 }
 
 bool BallUtils::isBallInPocket(BallData& ball) {
-    if (ball.state() != BallData::nSTATE_IN_PLAY) return true;
-    const auto& table = *PoolDatas::tableConfig;
-    for (const Vector2D& P : table.POCKET_POS) {
-        const double dx = P.x - ball.positionX();
-        const double dy = P.y - ball.positionY();
-        if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) {
-            ball.setState(BallData::nSTATE_IN_POCKET);
-            ball.setPocketPoint(&P);
-            ball.stopMoving();
-            return true;
-        }
-    }
-    return false;
+    return billiard::TableBounds::isBallInPocket(ball);
 }
 
 bool BallUtils::isBallInRange(const BallData& ball) {

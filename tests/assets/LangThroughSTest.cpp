@@ -1,10 +1,9 @@
-#include "AssetFiles.h"
-#include "LangTables.h"
-
 #include <gtest/gtest.h>
 
+#include "AssetFiles.h"
+#include "LangTables.h"
+#include "billiard/LangCfgLoader.h"
 #include "billiard/configs/S.h"
-#include "common/utils/LangXmlUtils.h"
 #include "common/utils/StringUtils.h"
 
 using namespace assets_test;
@@ -13,10 +12,10 @@ using billiard::S;
 namespace {
 
 class LangThroughS : public ::testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         S::clearForTests();
-        ASSERT_TRUE(common::LangXmlUtils::initLangCfg(readFile(xmlDir() + GetParam())));
+        ASSERT_TRUE(billiard::LangCfgLoader::initLangCfg(readFile(xmlDir() + GetParam())));
     }
     void TearDown() override { S::clearForTests(); }
 };
@@ -73,5 +72,6 @@ TEST_P(LangThroughS, FilledTextsShowNoMarks) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LangThroughS, ::testing::Values("lang_en.xml", "lang_zh-CN.xml"),
                          [](const auto& info) {
-                             return std::string(info.param) == "lang_en.xml" ? std::string("en") : std::string("zhCN");
+                             return std::string(info.param) == "lang_en.xml" ? std::string("en")
+                                                                             : std::string("zhCN");
                          });

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/TableBounds.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "common/math/Math2.h"
-#include "uitls/BallUtils.h"
 
 namespace billiard {
 
@@ -314,7 +314,7 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const 
 void CollisionEngine::strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power) {
     cueBall.setPositionWithPoint(record.guideBallPosition);
     cueBall.setVelocityWithPoint(record.velocity);
-    uitls::BallUtils::moveOutBall(cueBall);
+    TableBounds::moveOutBall(cueBall);
     HittingBallVo::applyShotRule(cueBall, power, record.guideBallPoint);
     cueBall.setState(BallData::nSTATE_IN_PLAY);
 }

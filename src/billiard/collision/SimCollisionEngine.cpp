@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "billiard/ball/PoolDatas.h"
-#include "uitls/BallUtils.h"
+#include "billiard/ball/TableBounds.h"
 
 namespace billiard {
 
@@ -103,7 +103,7 @@ SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
         }
         // The rules take a ball that rests inside a capture zone, as on the live table.
         for (const BallPtr& s : slots_) {
-            if (s->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(*s)) {
+            if (s->state() == BallData::nSTATE_IN_PLAY && TableBounds::isBallInPocket(*s)) {
                 report.pocketed.push_back(s->number());
                 s->setState(BallData::nSTATE_POCKETED);
             }

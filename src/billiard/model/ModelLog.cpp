@@ -1,6 +1,6 @@
 #include "billiard/model/ModelLog.h"
 
-#include <iostream>
+#include "common/utils/CategoryLogger.h"
 
 namespace billiard {
 
@@ -16,10 +16,21 @@ void ModelLog::setSink(Sink s) {
 }
 
 void ModelLog::write(Level level, const std::string& line) {
+    common::CategoryLogger& log = common::CategoryLogger::shared();
     if (sink()) {
-        sink()(level, line);
-    } else if (level == Level::Error) {
-        std::cerr << "[error] " << line << std::endl;
+        sink()(level, log.redact(line));
+        return;
+    }
+    switch (level) {
+        case Level::Error:
+            log.error(line);
+            break;
+        case Level::Info:
+            log.info(line);
+            break;
+        case Level::Track:
+            log.track(line);
+            break;
     }
 }
 

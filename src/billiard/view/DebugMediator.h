@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "common/utils/StringUtils.h"
+#include "common/utils/CategoryLogger.h"
 #include "platform/mvc/Mediator.h"
 
 namespace billiard {
 
-// The category logger. Every category builds "<NN:SS.QQ> : <prefix><arg> <arg> ..."; in this
-// edition only error lines leave a trace (the trace output and the kept debug text), unless
-// the debug switch is on. The panel that would show the other lines is a mediator that this
-// edition never registers.
+// The category logger's static face and its panel. The lines are built, masked and routed by
+// the shared common::CategoryLogger, which the model logs through as well: every category
+// builds "<NN:SS.QQ> : <prefix><arg> <arg> ..."; in this edition only error lines leave a trace
+// (the trace output and the kept debug text), unless the debug switch is on. The panel that
+// would show the other lines is a mediator that this edition never registers.
 //
 // Credentials never reach a line: pass them wrapped in Secret, register live values with
 // addSecret, and key=value or "key":"value" pairs whose key names a token, key, secret,
@@ -23,41 +24,39 @@ class DebugMediator : public platform::mvc::Mediator {
     static constexpr const char* NAME = "DebugMediator";
 
     // A value that must not be logged; it prints as "<redacted>".
-    struct Secret {
-        std::string value;
-    };
+    using Secret = common::CategoryLogger::Secret;
 
     template <class... A>
     static void error(const A&... a) {
-        print("ERROR :", true, a...);
+        core().error(a...);
     }
     template <class... A>
     static void info(const A&... a) {
-        print("INFO :", false, a...);
+        core().info(a...);
     }
     template <class... A>
     static void message(const A&... a) {
-        print("MESSAGE :", false, a...);
+        core().message(a...);
     }
     template <class... A>
     static void amf(const A&... a) {
-        print("AMF : ", false, a...);
+        core().amf(a...);
     }
     template <class... A>
     static void iap(const A&... a) {
-        print("IAP :", false, a...);
+        core().iap(a...);
     }
     template <class... A>
     static void loginLog(const A&... a) {
-        print("loginLog :", false, a...);
+        core().loginLog(a...);
     }
     template <class... A>
     static void reviewRecord(const A&... a) {
-        print("REVIEW_RECORD :", false, a...);
+        core().reviewRecord(a...);
     }
     template <class... A>
     static void track(const A&... a) {
-        printLine(buildLine("TRACK :", a...) + "\n" + callStack(), false);
+        core().track(a...);
     }
     // Built and dropped.
     template <class... A>
@@ -85,7 +84,7 @@ class DebugMediator : public platform::mvc::Mediator {
     // The debug switch; follows the client's fixed flag unless a test changes it.
     static void setShowDebugInfo(bool on);
     // The kept text keeps its newest part within this many bytes.
-    static constexpr size_t kMaxDebugTxt = 256 * 1024;
+    static constexpr size_t kMaxDebugTxt = common::CategoryLogger::kMaxDebugTxt;
 
     static void addSecret(const std::string& value);
     static void clearSecrets();
@@ -94,13 +93,12 @@ class DebugMediator : public platform::mvc::Mediator {
     // Each argument's text followed by one blank, after the prefix.
     template <class... A>
     static std::string buildLine(const char* prefix, const A&... a) {
-        std::string line = prefix;
-        ((line += argText(a), line += ' '), ...);
-        return line;
+        return common::CategoryLogger::buildLine(prefix, a...);
     }
 
     // The panel mediator.
     DebugMediator() : Mediator(NAME) {}
+    ~DebugMediator() override;
     std::vector<std::string> listNotificationInterests() const override { return {"SHOW_DEBUG_INFO"}; }
     void handleNotification(const platform::mvc::Notification&) override {}
     void onRegister() override;
@@ -109,18 +107,8 @@ class DebugMediator : public platform::mvc::Mediator {
     void clearPanel() { _panelText.clear(); }
 
   private:
-    template <class T>
-    static std::string argText(const T& v) {
-        return common::StringUtils::toText(v);
-    }
-    static std::string argText(const Secret&) { return "<redacted>"; }
-
-    template <class... A>
-    static void print(const char* prefix, bool isError, const A&... a) {
-        printLine(buildLine(prefix, a...), isError);
-    }
-    static void printLine(const std::string& text, bool isError);
-    static std::string callStack();
+    // The shared logger, with the client's debug switch applied on first use.
+    static common::CategoryLogger& core();
 
     std::string _panelText;
 };

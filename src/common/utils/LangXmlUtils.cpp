@@ -2,8 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include "billiard/configs/S.h"
-
 namespace common {
 
 std::optional<std::vector<std::string>> LangXmlUtils::readStrings(const std::string& xmlText) {
@@ -15,13 +13,6 @@ std::optional<std::vector<std::string>> LangXmlUtils::readStrings(const std::str
         for (pugi::xml_node s : strings.children("string")) texts.emplace_back(s.attribute("val").value());
     }
     return texts;
-}
-
-bool LangXmlUtils::initLangCfg(const std::string& xmlText) {
-    auto texts = readStrings(xmlText);
-    if (!texts) return false;
-    billiard::S::initLangCfg(*texts);
-    return true;
 }
 
 }  // namespace common

@@ -11,10 +11,9 @@ namespace common {
 // attributes are not read: only the order counts.
 class LangXmlUtils {
   public:
-    // None when the text is not well-formed XML.
+    // None when the text is not well-formed XML. The game hands the texts to S
+    // (billiard::LangCfgLoader).
     static std::optional<std::vector<std::string>> readStrings(const std::string& xmlText);
-    // Reads the texts and hands them to S; false (and S untouched) on malformed XML.
-    static bool initLangCfg(const std::string& xmlText);
 };
 
 }  // namespace common

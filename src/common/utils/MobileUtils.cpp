@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "billiard/configs/CC.h"
-#include "billiard/configs/SC.h"
+#include "common/utils/CategoryLogger.h"
 #include "common/utils/GlobeConfigUtils.h"
 
 namespace common {
@@ -15,9 +14,19 @@ MobileUtils::CheckInternetFn& checkInternetImpl() {
     static MobileUtils::CheckInternetFn fn;
     return fn;
 }
+MobileUtils::ClientHooks& clientHooks() {
+    static MobileUtils::ClientHooks hooks;
+    return hooks;
+}
 }  // namespace
 
-void MobileUtils::setCheckInternet(CheckInternetFn fn) { checkInternetImpl() = std::move(fn); }
+void MobileUtils::setClientHooks(ClientHooks hooks) {
+    clientHooks() = std::move(hooks);
+}
+
+void MobileUtils::setCheckInternet(CheckInternetFn fn) {
+    checkInternetImpl() = std::move(fn);
+}
 
 void MobileUtils::checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut) {
     if (auto& fn = checkInternetImpl()) {
@@ -173,8 +182,7 @@ MobileUtils::MobileDatas MobileUtils::classify(double screenX, double screenY, d
     auto side = [](double v) { return v > 0 ? static_cast<int>(std::trunc(std::min(v, 1e6))) : 0; };
     const int maxSize = side(std::max(screenX, screenY));
     const int minSize = side(std::min(screenX, screenY));
-    d.rule = osCode == billiard::SC::_CLIENT_TYPE_IOS ? checkAtIos(minSize, maxSize)
-                                                      : checkAtAndroid(minSize, maxSize, dpi);
+    d.rule = osCode == CLIENT_OS_IOS ? checkAtIos(minSize, maxSize) : checkAtAndroid(minSize, maxSize, dpi);
     d.row = findRow(d.rule.cfgKey);
     d.isPad = d.rule.isPad;
     d.stageWidth = d.isPad ? maxSize : minSize;
@@ -187,18 +195,21 @@ MobileUtils::MobileDatas MobileUtils::classify(double screenX, double screenY, d
 
 void MobileUtils::initMobileDatas(double screenX, double screenY, double dpi, const std::string&) {
     // The edition's OS code selects the rules; the OS text is not consulted.
-    const auto& os = billiard::SC::CLIENT_OS_VERSION();
-    const MobileDatas d =
-        classify(screenX, screenY, dpi, os ? *os : std::string(), billiard::CC::IS_IOS_VER());
-    billiard::CC::setSTAGE_WIDTH(d.stageWidth);
-    billiard::CC::setSTAGE_HEIGHT(d.stageHeight);
-    billiard::CC::setStageIsPad(d.isPad);
+    const ClientHooks& hooks = clientHooks();
+    const std::string os = hooks.osCode ? hooks.osCode() : std::string();
+    const bool isIosVer = hooks.isIosVer && hooks.isIosVer();
+    const MobileDatas d = classify(screenX, screenY, dpi, os, isIosVer);
     const DeviceRow& row = *d.row;  // every rule names a row of the table
     GlobeConfigUtils::initMobileSet(
         d.isPad, d.fullScale, row.ballRadius, row.tableScale, row.classPostfix,
         row.secondClassPostfix ? std::optional<std::string>(row.secondClassPostfix) : std::nullopt,
         d.classPostfixNormal, 0, 0, row.otherScale);
-    billiard::CC::setClientDeviceType(d.deviceType);
+    if (hooks.stageClassified) {
+        hooks.stageClassified(d);
+    } else {
+        CategoryLogger::shared().error("initMobileDatas: no client settings installed; the stage size",
+                                       d.stageWidth, "x", d.stageHeight, "is not stored");
+    }
 }
 
 }  // namespace common

@@ -15,6 +15,9 @@ class MobileUtils {
     static constexpr const char* DEVICE_IPHONE = "iPhone";
     static constexpr const char* DEVICE_IPAD = "iPad";
     static constexpr const char* DEVICE_IPOD = "iPod";
+    // The OS code of the iOS editions (the client's settings hold it); any other uses the
+    // Android rules.
+    static constexpr const char* CLIENT_OS_IOS = "2";
 
     // Long sides of the iOS devices the table knows.
     static constexpr int _WIDTH_IPAD = 1024;
@@ -78,7 +81,19 @@ class MobileUtils {
     static MobileDatas classify(double screenX, double screenY, double dpi, const std::string& osCode,
                                 bool isIosVer);
 
-    // Classifies by SC's OS code and fills GlobeConfigUtils and CC's stage size and device type.
+    // What the classification needs of the game's client settings, which live above this layer:
+    // the game installs these when its facade is made. Without them the Android rules apply and
+    // only GlobeConfigUtils is filled.
+    struct ClientHooks {
+        std::function<std::string()> osCode;  // the edition's OS code, "" when unset
+        std::function<bool()> isIosVer;
+        // Receives the result: the game stores the stage size, pad flag and device type.
+        std::function<void(const MobileDatas&)> stageClassified;
+    };
+    static void setClientHooks(ClientHooks hooks);
+
+    // Classifies by the edition's OS code and fills GlobeConfigUtils, then hands the result to
+    // the installed hooks (the client's stage size and device type).
     static void initMobileDatas(double screenX, double screenY, double dpi, const std::string& os);
 };
 

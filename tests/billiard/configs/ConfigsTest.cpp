@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "billiard/LangCfgLoader.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/TC.h"
 #include "billiard/configs/TipsCfg.h"
-#include "common/utils/LangXmlUtils.h"
 
 using billiard::CC;
 using billiard::S;
@@ -241,7 +241,7 @@ TEST_F(ConfigsTest, StartValues) {
 // --- S ---
 
 TEST_F(ConfigsTest, TextsArePositionalWhateverVarSays) {
-    ASSERT_TRUE(common::LangXmlUtils::initLangCfg(readFixture("lang_short.xml")));
+    ASSERT_TRUE(billiard::LangCfgLoader::initLangCfg(readFixture("lang_short.xml")));
     EXPECT_EQ(S::gameName(), "游戏名");  // var says btOk; position 0 is gameName
     EXPECT_EQ(S::btOk(), "");            // position 48 was not filled
     EXPECT_EQ(S::foul32(), "Foul thirty-two");
@@ -254,7 +254,7 @@ TEST_F(ConfigsTest, TextsArePositionalWhateverVarSays) {
 
 TEST_F(ConfigsTest, MalformedLanguageFileLeavesTextsAlone) {
     S::initLangCfg({"kept"});
-    EXPECT_FALSE(common::LangXmlUtils::initLangCfg("<lang><strings><string val='x'></lang>"));
+    EXPECT_FALSE(billiard::LangCfgLoader::initLangCfg("<lang><strings><string val='x'></lang>"));
     EXPECT_EQ(S::gameName(), "kept");
 }
 

@@ -99,6 +99,17 @@ TEST_F(DebugMediatorTest, PanelGetsEveryPrintedLineWhenRegistered) {
     EXPECT_EQ(DebugMediator::mediator(), nullptr);
 }
 
+TEST_F(DebugMediatorTest, APanelDroppedWithoutRemovalIsNoLongerWrittenTo) {
+    auto panel = std::make_unique<DebugMediator>();
+    panel->onRegister();
+    EXPECT_EQ(DebugMediator::mediator(), panel.get());
+    panel.reset();
+    EXPECT_EQ(DebugMediator::mediator(), nullptr);
+    DebugMediator::info("after");  // must not reach the dropped panel's text
+    DebugMediator::error("still traced");
+    ASSERT_EQ(trace.size(), 1u);
+}
+
 TEST_F(DebugMediatorTest, CredentialsAreRedacted) {
     DebugMediator::addSecret("EAAGm0PX4ZCpsBA");
     DebugMediator::error("login", DebugMediator::Secret{"s3cr3t-token"}, "with", "EAAGm0PX4ZCpsBA");

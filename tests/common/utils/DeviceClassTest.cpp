@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/configs/CC.h"
-#include "billiard/configs/SC.h"
+#include "common/utils/CategoryLogger.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/MobileUtils.h"
 #include "common/utils/ScreenUtils.h"
@@ -223,88 +222,67 @@ TEST(ScreenMetrics, UsableHeightOfPhones) {
         EXPECT_DOUBLE_EQ(m.showScreenHeight, c.show);
     }
 }
-
 namespace {
 
-class InitDevice : public ::testing::Test {
+// Records what the classification asks of the client's settings and what it hands back.
+class FakeClient : public ::testing::Test {
   protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        billiard::SC::resetForTests();
-        billiard::CC::resetForTests();
+    void SetUp() override { GlobeConfigUtils::resetForTests(); }
+    void TearDown() override {
+        MobileUtils::setClientHooks({});
         GlobeConfigUtils::resetForTests();
     }
+    void install(std::string os, bool ios) {
+        MobileUtils::ClientHooks h;
+        h.osCode = [os] { return os; };
+        h.isIosVer = [ios] { return ios; };
+        h.stageClassified = [this](const MobileUtils::MobileDatas& d) { handed.push_back(d); };
+        MobileUtils::setClientHooks(std::move(h));
+    }
+    std::vector<MobileUtils::MobileDatas> handed;
 };
 
 }  // namespace
 
-TEST_F(InitDevice, AndroidPhone1080x1920At480) {
-    billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
-    MobileUtils::initMobileDatas(1080, 1920, 480, "Linux");
-    ScreenUtils::initScreen(1080, 1920, 480, ScreenUtils::CLIENT_OS_ANDROID);
+TEST_F(FakeClient, TheInstalledOsCodeChoosesTheRulesAndTheResultIsHandedBack) {
+    struct Case {
+        const char* os;
+        bool ios;
+        double w, h;
+        const char* key;
+        int deviceType;
+        double stageW, stageH;
+    };
+    // 1334 is an iPhone's long side on iOS and no listed side on Android.
+    const Case cases[] = {
+        {"2", true, 750, 1334, "Phone750", 12, 750, 1334},
+        {"1", false, 750, 1334, "Phone540", 22, 750, 1334},
+        {"", false, 1536, 2048, "Pad2048", 21, 2048, 1536},
+        {"2", true, 1536, 2048, "Pad1024", 11, 2048, 1536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.os) + " " + c.key);
+        handed.clear();
+        install(c.os, c.ios);
+        MobileUtils::initMobileDatas(c.w, c.h, 320, "Linux");
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0].rule.cfgKey, c.key);
+        EXPECT_EQ(handed[0].deviceType, c.deviceType);
+        EXPECT_EQ(handed[0].stageWidth, c.stageW);
+        EXPECT_EQ(handed[0].stageHeight, c.stageH);
+        EXPECT_EQ(GlobeConfigUtils::classPostfix(), handed[0].row->classPostfix);
+        EXPECT_EQ(GlobeConfigUtils::isPad(), handed[0].isPad);
+    }
+}
 
-    EXPECT_FALSE(GlobeConfigUtils::isPad());
+TEST_F(FakeClient, WithoutHooksTheAndroidRulesStillFillTheDeviceClassAndTheGapIsLogged) {
+    common::CategoryLogger& log = common::CategoryLogger::shared();
+    std::vector<std::string> trace;
+    log.setTraceSink([&](const std::string& l) { trace.push_back(l); });
+    MobileUtils::initMobileDatas(750, 1334, 320, "Linux");
+    log.setTraceSink({});
     EXPECT_EQ(GlobeConfigUtils::classPostfix(), "Phone540");
-    EXPECT_FALSE(GlobeConfigUtils::secondClassPostfix().has_value());
-    EXPECT_EQ(GlobeConfigUtils::classPostfixNormal(), "Phone");
-    EXPECT_EQ(GlobeConfigUtils::fullScale(), 2);
-    EXPECT_EQ(GlobeConfigUtils::viewBallRadius(), 12);
-    EXPECT_EQ(GlobeConfigUtils::tableScale(), 1);
-    EXPECT_EQ(GlobeConfigUtils::otherScale(), 1.68);
-    EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 1080);
-    EXPECT_EQ(billiard::CC::STAGE_HEIGHT(), 1920);
-    EXPECT_EQ(billiard::CC::clientDeviceType(), 22);
-
-    EXPECT_EQ(ScreenUtils::screenType(), "phone_16_9");
-    EXPECT_FALSE(ScreenUtils::isPad());
-    EXPECT_EQ(ScreenUtils::realScreenWidth(), 1080);
-    EXPECT_EQ(ScreenUtils::realScreenHeight(), 1920);
-    EXPECT_EQ(ScreenUtils::gpu2dScaleFactor(), 2);
-    EXPECT_DOUBLE_EQ(ScreenUtils::scene3DTargetHeight(), 1920);
-    EXPECT_DOUBLE_EQ(ScreenUtils::tableScale(), 1080 / 517.5);
-    EXPECT_EQ(ScreenUtils::showScreenHeight(), 1920);
-
-    GlobeConfigUtils::setViewBallRadius(13);  // the ball configuration overrides the row
-    EXPECT_EQ(GlobeConfigUtils::viewBallRadius(), 13);
-}
-
-TEST_F(InitDevice, AndroidTablet2048x1536) {
-    billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
-    MobileUtils::initMobileDatas(2048, 1536, 320, "Linux");
-    ScreenUtils::initScreen(2048, 1536, 320, ScreenUtils::CLIENT_OS_ANDROID);
-    EXPECT_TRUE(GlobeConfigUtils::isPad());
-    EXPECT_EQ(GlobeConfigUtils::classPostfix(), "Pad1024");
-    EXPECT_EQ(GlobeConfigUtils::fullScale(), 2);
-    EXPECT_EQ(GlobeConfigUtils::viewBallRadius(), 15);
-    EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 2048);
-    EXPECT_EQ(billiard::CC::STAGE_HEIGHT(), 1536);
-    EXPECT_EQ(billiard::CC::clientDeviceType(), 21);
-    EXPECT_EQ(ScreenUtils::screenType(), "pad_4_3");
-    EXPECT_EQ(ScreenUtils::gpu2dScaleFactor(), 2);
-    EXPECT_EQ(ScreenUtils::gpu2d43Width(), 2048);
-    EXPECT_EQ(ScreenUtils::scene3DFullScale(), 0.390625);
-    EXPECT_EQ(ScreenUtils::showScreenHeight(), 1536);
-    // The stage reset keeps the pad orientation whatever the argument order.
-    billiard::CC::resetStageSize(1536, 2048);
-    EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 2048);
-}
-
-TEST_F(InitDevice, Tablet1280x800At160) {
-    billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
-    MobileUtils::initMobileDatas(1280, 800, 160, "Linux");
-    ScreenUtils::initScreen(1280, 800, 160, ScreenUtils::CLIENT_OS_ANDROID);
-    EXPECT_EQ(GlobeConfigUtils::classPostfix(), "Pad1280");
-    EXPECT_EQ(GlobeConfigUtils::secondClassPostfix(), "Pad1024");
-    EXPECT_EQ(GlobeConfigUtils::classPostfixNormal(), "Pad");
-    EXPECT_EQ(ScreenUtils::screenType(), "pad_16_10");
-    EXPECT_DOUBLE_EQ(ScreenUtils::gpu2dScaleFactor(), 1280 / 1228.0);
-    EXPECT_DOUBLE_EQ(ScreenUtils::gpu2d43Width(), 0.625 * 1280 * 4 / 3);
-    EXPECT_EQ(ScreenUtils::showScreenHeight(), 800);
-
-    GlobeConfigUtils::init(false, "zdv.billiard.utils.EmbedClass_", "view", "sound");
-    EXPECT_EQ(
-        GlobeConfigUtils::displayClassNames("LoadingMc"),
-        (std::vector<std::string>{"view.LoadingMc_Pad1280", "view.LoadingMc_Pad1024", "view.LoadingMc_Pad"}));
-    EXPECT_EQ(GlobeConfigUtils::soundClassName("hit"), "sound.hit");
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_NE(trace[0].find("ERROR :initMobileDatas: no client settings installed"), std::string::npos)
+        << trace[0];
 }

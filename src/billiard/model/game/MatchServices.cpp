@@ -3,8 +3,8 @@
 #include "billiard/ball/BallData.h"
 #include "billiard/model/game/BallMoveFinishVo.h"
 #include "billiard/model/game/IGameSounds.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/vo/HittingBallVo.h"
+#include "common/utils/CategoryLogger.h"
 
 namespace billiard {
 
@@ -173,7 +173,7 @@ void MatchServices::reviewBallMoveFinish() {
 
 void MatchServices::logError(const std::string& tag, const std::string& message) {
     errors.push_back(tag + ": " + message);
-    if (echoErrors) DebugMediator::error(tag, message);
+    if (echoErrors) common::CategoryLogger::shared().error(tag, message);
 }
 
 }  // namespace billiard

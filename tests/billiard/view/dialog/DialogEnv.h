@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/view/DebugMediator.h"
@@ -18,7 +19,6 @@
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/FuiTrace.h"
 #include "common/fui/utils/TweenUtils.h"
-#include "common/utils/LangXmlUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
@@ -58,7 +58,7 @@ class DialogEnv : public ::testing::Test {
         std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_en.xml");
         std::stringstream ss;
         ss << in.rdbuf();
-        common::LangXmlUtils::initLangCfg(ss.str());
+        billiard::LangCfgLoader::initLangCfg(ss.str());
         theme = std::make_unique<billiard::BaseThemes>();
         billiard::DebugMediator::clearDebugTxt();
         main = std::make_shared<billiard::MainMediator>(std::make_shared<billiard::Gpu2DMain>());

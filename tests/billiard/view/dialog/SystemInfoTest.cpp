@@ -155,8 +155,8 @@ TEST_F(MessageDialog, EveryWayOfClosingStopsTheCountdown) {
     const std::vector<std::pair<const char*, std::function<void()>>> closes = {
         {"title close", [this] { dlg()->view()->exitBt()->trigger(); }},
         {"UNSHOW_DIALOG", [] { DialogUtils::unShowSystemInfo(); }},
-        {"back key", [this] { send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>()); }},
-        {"close all", [this] { send(F::UNSHOW_ALL_DIALOG); }},
+        {"back key", [] { send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>()); }},
+        {"close all", [] { send(F::UNSHOW_ALL_DIALOG); }},
     };
     for (const auto& [how, close] : closes) {
         DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt,

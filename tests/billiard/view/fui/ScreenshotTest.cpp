@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
+#include <utility>
 
 #include "UiEnv.h"
 #include "billiard/VarevedGameFacade.h"
@@ -43,6 +48,104 @@ using platform::DisplayContainer;
 
 namespace {
 
+// A rectangle of window pixels, [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int w() const { return x1 - x0; }
+    int h() const { return y1 - y0; }
+};
+
+// The middle part of a box: fx, fy of its width and height are cut off, half on each side.
+Box middle(const Box& b, double fx, double fy) {
+    const int dx = static_cast<int>(b.w() * fx / 2), dy = static_cast<int>(b.h() * fy / 2);
+    return {b.x0 + dx, b.y0 + dy, b.x1 - dx, b.y1 - dy};
+}
+
+Box clamp(const Box& b, const platform::PixelImage& img) {
+    return {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, img.width), std::min(b.y1, img.height)};
+}
+
+int channelDiff(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return d;
+}
+
+// The most frequent colour of the box and the share of its pixels that have it.
+std::pair<uint32_t, double> dominant(const platform::PixelImage& img, const Box& box) {
+    const Box b = clamp(box, img);
+    std::unordered_map<uint32_t, int> counts;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) ++counts[img.pixel(x, y) & 0xFFFFFF];
+    std::pair<uint32_t, int> best{0, 0};
+    for (const auto& c : counts)
+        if (c.second > best.second) best = c;
+    const int total = std::max(1, b.w() * b.h());
+    return {best.first, static_cast<double>(best.second) / total};
+}
+
+// Pixels of the box far from the most frequent colour of their own row: the strokes of text or
+// a drawing on a plain or vertically shaded ground (buttons, bars).
+int inkPixels(const platform::PixelImage& img, const Box& box) {
+    const Box b = clamp(box, img);
+    int ink = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+        const uint32_t ground = dominant(img, {b.x0, y, b.x1, y + 1}).first;
+        for (int x = b.x0; x < b.x1; ++x) ink += channelDiff(img.pixel(x, y), ground) > 64;
+    }
+    return ink;
+}
+
+uint32_t meanColour(const platform::PixelImage& img, const Box& box) {
+    const Box b = clamp(box, img);
+    uint64_t sum[3] = {0, 0, 0};
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += (img.pixel(x, y) >> (16 - 8 * c)) & 0xFF;
+    const uint64_t n = std::max(1, b.w() * b.h());
+    return static_cast<uint32_t>((sum[0] / n) << 16 | (sum[1] / n) << 8 | (sum[2] / n));
+}
+
+// A picture, not a blank or one-colour frame.
+void expectPicture(const platform::PixelImage& img) {
+    const Box all{0, 0, img.width, img.height};
+    EXPECT_LT(dominant(img, all).second, 0.9) << "one colour covers the frame";
+    std::unordered_map<uint32_t, int> colours;
+    for (int y = 0; y < img.height; y += 2)
+        for (int x = 0; x < img.width; x += 2) ++colours[img.pixel(x, y) & 0xFFFFFF];
+    EXPECT_GT(colours.size(), 64u) << "too few colours for a drawn screen";
+}
+
+// A dialog lies inside the window, and its frame is drawn where its bounds say: just inside its
+// top and bottom edges the pixels differ from just outside them.
+void expectDialogInWindow(const platform::PixelImage& img, const Box& d) {
+    EXPECT_GT(d.w(), 0);
+    EXPECT_GT(d.h(), 0);
+    EXPECT_GE(d.x0, 0);
+    EXPECT_GE(d.y0, 0);
+    EXPECT_LE(d.x1, img.width);
+    EXPECT_LE(d.y1, img.height);
+    const int l = d.x0 + d.w() / 4, r = d.x1 - d.w() / 4;
+    int edges = 0;
+    if (d.y0 >= 6) {
+        ++edges;
+        EXPECT_GT(channelDiff(meanColour(img, {l, d.y0 + 1, r, d.y0 + 5}),
+                              meanColour(img, {l, d.y0 - 6, r, d.y0 - 2})),
+                  24)
+            << "no frame at the top edge " << d.y0;
+    }
+    if (d.y1 + 6 <= img.height) {
+        ++edges;
+        EXPECT_GT(channelDiff(meanColour(img, {l, d.y1 - 5, r, d.y1 - 1}),
+                              meanColour(img, {l, d.y1 + 2, r, d.y1 + 6})),
+                  24)
+            << "no frame at the bottom edge " << d.y1;
+    }
+    EXPECT_GT(edges, 0) << "the dialog fills the window's height";
+}
+
 struct Shot {
     bool pad;
     const char* lang;
@@ -79,8 +182,9 @@ class Screens : public ::testing::TestWithParam<Shot> {
     std::string name(const std::string& what) const {
         return what + "_" + (GetParam().pad ? "1280x720" : "720x1280") + "_" + GetParam().lang;
     }
-    // The whole window as the game shows it: the views laid out in their area, centred.
-    std::string capture(const platform::DisplayObjectPtr& root, const std::string& what) {
+    // The whole window as the game shows it: the views laid out in their area, centred. Returns
+    // the picture as read back from its file, checked to be a drawn screen.
+    platform::PixelImage capture(const platform::DisplayObjectPtr& root, const std::string& what) {
         auto window = std::make_shared<platform::Sprite>();
         window->addChild(root);
         root->setX(static_cast<float>(env->areaX));
@@ -91,7 +195,17 @@ class Screens : public ::testing::TestWithParam<Shot> {
         root->setX(0);
         EXPECT_FALSE(path.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
-        return path;
+        platform::PixelImage img = platform::PixelImage::loadPng(path);
+        EXPECT_EQ(img.width, env->windowWidth);
+        EXPECT_EQ(img.height, env->windowHeight);
+        if (!img.empty()) expectPicture(img);
+        return img;
+    }
+    // The window pixels of an object shown under root (root sits at areaX in the window).
+    Box boxOf(const platform::DisplayObject& obj, const platform::DisplayObject& root) const {
+        const platform::Rect2D r = obj.getBounds(&root);
+        return {static_cast<int>(std::floor(r.x)) + env->areaX, static_cast<int>(std::floor(r.y)),
+                static_cast<int>(std::ceil(r.right())) + env->areaX, static_cast<int>(std::ceil(r.bottom()))};
     }
     // The lobby as the message and feedback dialogs stand over it.
     std::shared_ptr<MainMediator> lobby() {
@@ -147,9 +261,22 @@ TEST_P(Screens, LoadingScreenAtTwoThirds) {
     VarevedGameFacade::getInstance().registerMediator(lm);
     LoadingMediator::updateLoadingPercent(66);
     EXPECT_EQ(lm->percent(), 66u);
-    if (auto* tips = dynamic_cast<platform::TextField*>(lm->clip()->getChildByName("tipsTxt")))
-        tips->setText(S::tipsFoul());
-    capture(root, "loading");
+    auto* tips = dynamic_cast<platform::TextField*>(lm->clip()->getChildByName("tipsTxt"));
+    auto* bar = dynamic_cast<DisplayContainer*>(lm->clip()->getChildByName("progressSp"));
+    ASSERT_TRUE(tips && bar && bar->getChildByName("bg") && bar->getChildByName("numberTxt"));
+    auto* number = bar->getChildByName("numberTxt");
+    tips->setText(S::tipsFoul());
+    const platform::PixelImage img = capture(root, "loading");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(inkPixels(img, boxOf(*tips, *root)), 20) << "the tip is drawn";
+    EXPECT_GT(inkPixels(img, boxOf(*number, *root)), 20) << "the percentage is drawn";
+    // Two thirds of the bar filled: its left part one colour, its right part another.
+    const Box b = boxOf(*bar->getChildByName("bg"), *root);
+    const int y = (b.y0 + b.y1) / 2;
+    auto at = [&](double f) { return img.pixel(b.x0 + static_cast<int>(b.w() * f), y); };
+    EXPECT_LT(channelDiff(at(0.3), at(0.6)), 40);
+    EXPECT_LT(channelDiff(at(0.72), at(0.95)), 40);
+    EXPECT_GT(channelDiff(at(0.3), at(0.9)), 60) << "the bar shows no progress";
 }
 
 TEST_P(Screens, MessageDialogWithThreeButtonsAndTopNotice) {
@@ -165,7 +292,16 @@ TEST_P(Screens, MessageDialogWithThreeButtonsAndTopNotice) {
     env->advance(850);  // sliding in: most of the way down
     EXPECT_LT(mm->topTips().y(), 0);
     EXPECT_GT(mm->topTips().y(), -mm->topTips().noticeHeight());
-    capture(mm->view(), "message_dialog");
+    auto dialog = SystemInfoDialogMedaitor::mediator();
+    ASSERT_TRUE(dialog && dialog->view());
+    const platform::PixelImage img = capture(mm->view(), "message_dialog");
+    ASSERT_FALSE(img.empty());
+    const platform::DisplayObject& root = *mm->view();
+    expectDialogInWindow(img, boxOf(*dialog->view(), root));
+    EXPECT_GT(inkPixels(img, boxOf(*dialog->view()->infoLab(), root)), 200) << "the message is drawn";
+    EXPECT_GT(inkPixels(img, middle(boxOf(*dialog->view()->okBt(), root), 0.3, 0.3)), 20) << "the OK label";
+    EXPECT_GT(inkPixels(img, middle(boxOf(mm->topTips(), root), 0.1, 0.3)), 100)
+        << "the notice text is drawn";
 }
 
 TEST_P(Screens, WidgetGallery) {
@@ -275,7 +411,17 @@ TEST_P(Screens, WidgetGallery) {
         row->addChild(it);
         used += iw + 16 * f;
     }
-    capture(root, "gallery_widgets");
+    const platform::PixelImage img = capture(root, "gallery_widgets");
+    ASSERT_FALSE(img.empty());
+    // Every widget is laid out inside the window and drawn: none is a plain patch.
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Box b = boxOf(*items[i], *root);
+        EXPECT_GE(b.x0, 0) << "item " << i;
+        EXPECT_LE(b.x1, img.width) << "item " << i;
+        EXPECT_LE(b.y1, img.height) << "item " << i;
+        EXPECT_GT(inkPixels(img, b), 10) << "item " << i << " is not drawn";
+    }
+    EXPECT_GT(inkPixels(img, middle(boxOf(*input, *root), 0.1, 0.3)), 40) << "the input's text";
     group->removeAllItems();
     delete group;
 }
@@ -297,6 +443,7 @@ TEST_P(Screens, StyleGallery) {
     tl->padding = 8 * f;
     styles->setLayout(tl);
     float cw = (static_cast<float>(w) - 16 * f - (cols - 1) * 4 * f) / cols;
+    std::vector<std::pair<std::string, platform::DisplayObjectPtr>> labels;
     for (const auto& row : LABEL_STYLE_ROWS) {
         std::string n = row.name;
         auto chip = std::make_shared<platform::LayoutGroup>();
@@ -338,9 +485,18 @@ TEST_P(Screens, StyleGallery) {
         }
         chip->addChild(l);
         styles->addChild(chip);
+        labels.emplace_back(n, l);
     }
     root->addChild(styles);
-    capture(root, "gallery_styles");
+    const platform::PixelImage img = capture(root, "gallery_styles");
+    ASSERT_FALSE(img.empty());
+    // Each chip shows its sample: ink in the middle of its label, which lies in the window.
+    for (const auto& [style, label] : labels) {
+        const Box b = boxOf(*label, *root);
+        EXPECT_LE(b.x1, img.width) << style;
+        EXPECT_LE(b.y1, img.height) << style;
+        EXPECT_GT(inkPixels(img, middle(b, 0.1, 0.4)), 10) << style << " shows no text";
+    }
 }
 
 TEST_P(Screens, FeedbackDialog) {
@@ -355,7 +511,12 @@ TEST_P(Screens, FeedbackDialog) {
     fb->view()->group().setSelectedIndex(1);
     fb->view()->input()->insertText(S::feedbackNotTxtTips());
     fb->view()->check()->setSelected(true);
-    capture(mm->view(), "feedback_dialog");
+    const platform::PixelImage img = capture(mm->view(), "feedback_dialog");
+    ASSERT_FALSE(img.empty());
+    const platform::DisplayObject& root = *mm->view();
+    expectDialogInWindow(img, boxOf(*fb->view(), root));
+    EXPECT_GT(inkPixels(img, middle(boxOf(*fb->view()->input(), root), 0.04, 0.1)), 100) << "the typed text";
+    EXPECT_GT(inkPixels(img, boxOf(*fb->view()->check(), root)), 40) << "the check and its label";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, Screens,

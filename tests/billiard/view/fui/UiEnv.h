@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/TweenUtils.h"
 #include "common/fui/utils/UIElementFactory.h"
-#include "common/utils/LangXmlUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
@@ -62,7 +62,7 @@ struct UiEnv {
         billiard::CC::setClientVerStr("1.24.1_160423");
         billiard::CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         billiard::CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
-        common::LangXmlUtils::initLangCfg(
+        billiard::LangCfgLoader::initLangCfg(
             readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
         if (withStore) {
             store = std::make_unique<common::A>(
