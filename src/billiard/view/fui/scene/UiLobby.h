@@ -44,7 +44,6 @@ class UiLobby : public platform::Sprite {
     void showAddDiamondsBt(bool visible);
     void showEarnBt(bool visible) { _coinVal->showEarnBt(visible); }
     void clearWaitOffer() { _coinVal->clearWaitOffer(); }
-    void setAimsView(std::shared_ptr<platform::DisplayObject> view) { _userInfo->setAimsView(std::move(view)); }
     FeedbackButton* feedbackBt() const { return _options->feedbackBt(); }
 
   private:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "billiard/utils/IUserInfoPanel.h"
 #include "billiard/view/dialog/WaitComp.h"
 #include "billiard/view/fui/comp/lobby/LobbyServices.h"
 #include "common/fui/comp/AbstractComponent.h"
@@ -16,7 +17,7 @@ namespace billiard {
 // The lobby's currency bar over the layout "userCoins": diamonds, coins and hearts, the shop
 // buttons and the earn button that opens an offer wall. The player-panel filler writes the three
 // values through diamondLab, coinLab and heartLab.
-class CoinsVal : public common::AbstractComponent {
+class CoinsVal : public common::AbstractComponent, public IUserInfoPanel {
   public:
     static constexpr const char* LAYOUT = "userCoins";
     static constexpr const char* OFFER_WALL_PLACEMENT = "lobbyOfferWall";
@@ -24,9 +25,9 @@ class CoinsVal : public common::AbstractComponent {
     explicit CoinsVal(LobbyServicesPtr services = LobbyServices::game());
     ~CoinsVal() override;
 
-    platform::Label* diamondLab() const { return _comps->getLab("labDiamonds"); }
-    platform::Label* coinLab() const { return _comps->getLab("labCoins"); }
-    platform::Label* heartLab() const { return _comps->getLab("labHearts"); }
+    platform::Label* diamondLab() { return _comps->getLab("labDiamonds"); }
+    platform::Label* coinLab() { return _comps->getLab("labCoins"); }
+    platform::Label* heartLab() { return _comps->getLab("labHearts"); }
     platform::Button* btAddDiamond() const { return _comps->getButton("butAddDiamonds"); }
     platform::Button* earnBt() const { return _comps->getButton("butEarn"); }
 

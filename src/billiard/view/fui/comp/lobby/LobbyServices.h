@@ -8,7 +8,7 @@
 #include "billiard/model/data/client/RoomVo.h"
 
 namespace platform {
-class PixelImage;
+struct PixelImage;
 }
 
 namespace billiard {

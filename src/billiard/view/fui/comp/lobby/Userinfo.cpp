@@ -1,5 +1,7 @@
 #include "billiard/view/fui/comp/lobby/Userinfo.h"
 
+#include <cmath>
+
 #include "billiard/view/DebugMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
@@ -29,6 +31,11 @@ Userinfo::Userinfo(LobbyServicesPtr services) : _services(std::move(services)) {
         progress->setScaleX(progress->scaleX() * PROGRESS_SCALE);
         progress->setScaleY(progress->scaleY() * PROGRESS_SCALE);
     }
+    if (auto* holder = _comps->getDispCont("grpAims")) {
+        _aims = std::make_shared<Aims>(common::FUIUtils::factor());
+        _aims->setScale(common::ScreenUtils::isPad() ? 0.57f : 0.7f);
+        holder->addChild(_aims);
+    }
     if (auto* add = addAimsBt()) {
         add->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) {
             if (_services->showShopDialog) _services->showShopDialog(4, 14);
@@ -45,13 +52,18 @@ void Userinfo::setUpPicture() {
     }
     auto* frame = _comps->getDispCont("grpUserPic");
     if (!frame) return;
+    const float f = static_cast<float>(common::FUIUtils::factor());
+    // The frame is 50 units, as every panel's; it is shown as large as the picture area.
+    if (auto* area = dynamic_cast<platform::UIControl*>(_comps->getDispObj("grpPhoto"))) {
+        if (!std::isnan(area->explicitWidth())) frame->setScale(area->explicitWidth() / (PICTURE_SIZE * f));
+    }
     // The layout carries the mask as a child of the frame; it clips the frame instead of being
     // drawn. A layout without one gets it from the texture.
     std::shared_ptr<platform::DisplayObject> mask;
     if (auto* m = frame->getChildByName("imgPicMask0000")) {
         mask = frame->removeChild(m);
     } else if (common::A::getTexture("imgPicMask0000")) {
-        const float side = PICTURE_SIZE * static_cast<float>(common::FUIUtils::factor());
+        const float side = PICTURE_SIZE * f;
         auto img = common::ImagePool::getImageByTextureName("imgPicMask0000");
         img->setWidth(side);
         img->setHeight(side);
@@ -74,17 +86,5 @@ void Userinfo::onPhotoTouch(platform::TouchEvent& e) {
     if (common::Gpu2DUtils::checkMouseClick(e, photo) && _services->showOwnDetail) _services->showOwnDetail();
 }
 
-void Userinfo::setAimsView(std::shared_ptr<platform::DisplayObject> view) {
-    auto* holder = _comps->getDispCont("grpAims");
-    if (!holder) {
-        DebugMediator::error("Userinfo: the layout has no grpAims for the aim tools");
-        return;
-    }
-    holder->removeChildren();
-    _aims = std::move(view);
-    if (!_aims) return;
-    _aims->setScale(common::ScreenUtils::isPad() ? 0.57f : 0.7f);
-    holder->addChild(_aims);
-}
 
 }  // namespace billiard
