@@ -50,6 +50,9 @@ function(orvanta_module)
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
     target_link_libraries(${name} PUBLIC orvanta_flags ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    # The view modules call each other (scenes, dialogs, widgets); the linker needs such a group
+    # repeated until every symbol is found.
+    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE orvanta_flags ${M_DEPS})

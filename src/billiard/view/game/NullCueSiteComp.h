@@ -3,66 +3,84 @@
 #include <any>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 
+#include "billiard/view/game/CueStickMachine.h"
 #include "billiard/view/game/ICueSiteComp.h"
 #include "platform/core/Timers.h"
 
 namespace billiard {
 
-// A cue stick with nothing to draw, for tables without a screen. It keeps the timing the table's
-// turn sequence depends on: it arrives at the cue ball 0.6 s after its move-in, a stop request
-// strikes and gives "hitting_ball" 400 ms later, aim and power animations end at once with their
-// end values, and a waiting stroke does not swing. Its states follow the drawn stick's, so
-// requests out of order are ignored the same way.
-class NullCueSiteComp : public ICueSiteComp {
+// A cue stick with nothing to draw, for tables without a screen. It runs the drawn stick's state
+// machine with the same durations on plain timers, so every request is taken or ignored as on
+// screen and every notification comes at the same time: it arrives at the cue ball 0.6 s after
+// its move-in, aim and power animations send their end values when they end (no frames between),
+// a waiting stroke swings in 0.4 s halves, and a stop request gives "hitting_ball" 400 ms after
+// the strike. An animation cut short by another request sends nothing, where the drawn stick has
+// sent the frames it showed so far.
+class NullCueSiteComp : public ICueSiteComp, private CueStickMachine::Host {
   public:
-    using Notify = std::function<void(const std::string& name, std::any body)>;
+    using Notify = CueStickMachine::Notify;
     static constexpr std::int64_t ARRIVAL_MS = 600;  // 0.1 s delay and a 0.5 s glide
-    static constexpr std::int64_t STRIKE_MS = 400;
+    static constexpr std::int64_t STRIKE_MS = CueStickMachine::STRIKE_DELAY_MS;
 
     NullCueSiteComp(platform::TimerService& timers, Notify notify);
     ~NullCueSiteComp() override;
     NullCueSiteComp(const NullCueSiteComp&) = delete;
     NullCueSiteComp& operator=(const NullCueSiteComp&) = delete;
 
-    void resetCue() override;
+    void resetCue() override { _machine.resetCue(); }
     void setCueType(const std::string& cueId) override { _cueType = cueId; }
     void clearCue() override;
-    void stopAndClearTweens() override;
-    void startMoveCubToTable(double tx, double ty, double trotation) override;
-    void startCueRotationTween(double durationSec, const common::Vector2D& tp) override;
-    void startCueRotationTweenFinal(double durationSec, const common::Vector2D& tp) override;
-    void startCuePowTween(int pow) override;
-    void updatePowPosition(double pow) override { _pow = pow; }
-    void startCueWaveInTween(double val) override;
-    bool isWaveTween() const override { return _isWaveTween; }
-    void setIsWaveTween(bool val) override;
-    void hittingBall() override;
-    void startMoveCueFromTableTween(double delaySec) override;
-    unsigned state() const override { return _state; }
-    void setState(unsigned value) override { _state = value; }
+    void stopAndClearTweens() override { _machine.stopAndClearTweens(); }
+    void startMoveCubToTable(double tx, double ty, double trotation) override {
+        _machine.startMoveCubToTable(tx, ty, trotation);
+    }
+    void startCueRotationTween(double durationSec, const common::Vector2D& tp) override {
+        _machine.startCueRotationTween(durationSec, tp);
+    }
+    void startCueRotationTweenFinal(double durationSec, const common::Vector2D& tp) override {
+        _machine.startCueRotationTweenFinal(durationSec, tp);
+    }
+    void startCuePowTween(int pow) override { _machine.startCuePowTween(pow); }
+    void updatePowPosition(double pow) override { _machine.updatePowPosition(pow); }
+    void startCueWaveInTween(double val) override { _machine.startCueWaveInTween(val); }
+    bool isWaveTween() const override { return _machine.isWaveTween(); }
+    void setIsWaveTween(bool val) override { _machine.setIsWaveTween(val); }
+    void hittingBall() override { _machine.hittingBall(); }
+    void startMoveCueFromTableTween(double delaySec) override {
+        _machine.startMoveCueFromTableTween(delaySec);
+    }
+    unsigned state() const override { return _machine.state(); }
+    void setState(unsigned value) override { _machine.setState(value); }
 
     const std::string& cueType() const { return _cueType; }
-    double pow() const { return _pow; }
-    bool finalRotation() const { return _finalRotation; }
+    // The power last shown (drawn back by it, or the value of the last power animation).
+    double pow() const { return _machine.pow(); }
+    bool finalRotation() const { return _machine.finalRotation(); }
     bool hasPicture() const { return !_cueType.empty(); }
+    // How far the stick is drawn back now.
+    double drawnBack() const override { return _drawnBack; }
+    const CueStickMachine& machine() const { return _machine; }
 
   private:
-    void arrive();
-    void aimTo(const common::Vector2D& tp);
-    void send(const std::string& name, std::any body = {});
+    // CueStickMachine::Host
+    void animate(double delaySec, double durationSec, std::function<void(double ratio)> frame,
+                 std::function<void()> end) override;
+    void stopAnimation() override;
+    CueStickMachine::Place place() const override { return _place; }
+    void setPlace(const CueStickMachine::Place& place) override { _place = place; }
+    void setDrawnBack(double pow) override { _drawnBack = pow; }
+    void swapWithOther() override {}
+    std::optional<CueStickMachine::CueBallAim> cueBallAim() const override { return std::nullopt; }
 
     platform::TimerService& _timers;
-    Notify _notify;
-    unsigned _state = 0;
-    platform::TimerId _arrival = 0;
-    std::set<platform::TimerId> _strikes;
-    bool _isWaveTween = true;
-    bool _finalRotation = false;
-    double _pow = 0;
+    platform::TimerId _animation = 0;
+    std::uint64_t _generation = 0;
+    CueStickMachine::Place _place;
+    double _drawnBack = 0;
     std::string _cueType;
+    CueStickMachine _machine;
 };
 
 }  // namespace billiard

@@ -221,7 +221,8 @@ TEST_F(TableShotTest, OwnOnlineShotWithSevenSecondsOrNotSentWavesUntilTheServers
         EXPECT_EQ(count(F::HITTING_BALL_STOP_WAVE), 0u);
         loop.advance(5000, 10);
         EXPECT_EQ(strikes(), 0u);
-        // The server's echo plays the shot: the wave stops 2.1 s later and the stick strikes.
+        // The server's echo plays the shot: the wave stops 2.1 s later, the stick strikes at the
+        // end of that swing's backward half (7.2 s into the wave) and "hitting_ball" follows.
         auto echo = svc.hitBallsSent.empty() ? record(cue->positionClone(), {1, 0}, 50) : HittingBallVo{};
         if (!svc.hitBallsSent.empty()) {
             const auto& s = svc.hitBallsSent[0];
@@ -229,7 +230,7 @@ TEST_F(TableShotTest, OwnOnlineShotWithSevenSecondsOrNotSentWavesUntilTheServers
         }
         echo.plyaerId = 32;
         facade().sendNotification(F::START_HITTING_BALL_WITH_VO, echo);
-        loop.advance(2499, 1);
+        loop.advance(2599, 1);
         EXPECT_EQ(strikes(), 0u);
         loop.advance(1, 1);
         EXPECT_EQ(strikes(), 1u);
@@ -376,8 +377,9 @@ TEST_F(TableShotTest, TheComputersIdleAimStartsWithinASecondAndAHalfThenEveryThr
     for (const auto& e : recorder->entries())
         if (e.name == F::UPDATE_CUE_VELOCITY_WITH_POSITION) at.push_back(e.atMs - t0);
     ASSERT_GE(at.size(), 4u);
-    EXPECT_GE(at[0], 1000);
-    EXPECT_LE(at[0], 1500);
+    // Each turn is sent when its 0.6 s animation ends.
+    EXPECT_GE(at[0], 1600);
+    EXPECT_LE(at[0], 2100);
     for (size_t i = 1; i < at.size(); ++i) {
         EXPECT_GE(at[i] - at[i - 1], 3000) << i;
         EXPECT_LE(at[i] - at[i - 1], 4500) << i;
@@ -385,6 +387,7 @@ TEST_F(TableShotTest, TheComputersIdleAimStartsWithinASecondAndAHalfThenEveryThr
     // The staged show's first aim ends it.
     facade().sendNotification(F::UPDATE_CUE_ROTATION_BY_OPPONENT, Vector2D{301, 191});
     EXPECT_FALSE(table->isEmuRotationRunning());
+    loop.advance(400, 1);  // the show's own turn
     const size_t turns = count(F::UPDATE_CUE_VELOCITY_WITH_POSITION);
     loop.advance(10000, 10);
     EXPECT_EQ(count(F::UPDATE_CUE_VELOCITY_WITH_POSITION), turns);
@@ -469,6 +472,10 @@ TEST_F(TableShotTest, ATimeOutTakesTheStickAwayAndForRoleZeroTheInput) {
     const size_t removes = count(F::REMOVE_HIT_BALL_EVENT);
     facade().sendNotification(F::END_HITTING_BALL_AS_TIME_OUT, 0);
     EXPECT_EQ(count(F::REMOVE_HIT_BALL_EVENT), removes + 1);
+    EXPECT_EQ(seat1().state(), 9u);
+    loop.advance(799, 1);
+    EXPECT_EQ(seat1().state(), 9u) << "the glide back starts 0.3 s later and takes 0.5 s";
+    loop.advance(1, 1);
     EXPECT_EQ(seat1().state(), 0u);
 }
 

@@ -15,7 +15,7 @@
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FuiTrace.h"
 #include "common/fui/utils/TweenUtils.h"
-#include "common/utils/LangXmlUtils.h"
+#include "billiard/LangCfgLoader.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
@@ -63,7 +63,7 @@ struct CompEnv {
         billiard::CC::setClientVerStr("1.24.1_160423");
         billiard::CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         billiard::CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
-        common::LangXmlUtils::initLangCfg(
+        billiard::LangCfgLoader::initLangCfg(
             readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
         store = std::make_unique<common::A>(
             std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures",

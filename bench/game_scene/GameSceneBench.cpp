@@ -1,0 +1,208 @@
+// Frames of the game scene at 1920 x 1080 (the PC edition's 4:3 area of 1440 x 1080): the table
+// picture with the band-mode guide on the background layer, the rack of 3D balls, and both cue
+// sticks in the main layer, the shooter's at the cue ball swinging its waiting stroke (a tween on
+// every frame), the other at rest beside the table.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "billiard/ball/BallData.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+#include "billiard/cue/CueEngine.h"
+#include "billiard/view/fui/comp/game/AimsView.h"
+#include "billiard/view/fui/comp/game/CuesView.h"
+#include "billiard/view/fui/scene/AbstractUiGame.h"
+#include "billiard/view/scene3d/GameMainView.h"
+#include "common/fui/utils/A.h"
+#include "common/utils/ScreenUtils.h"
+#include "platform/core/Clock.h"
+#include "platform/core/MainLoop.h"
+#include "platform/display/FrameClock.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/QuadList.h"
+#include "platform/gfx/GlContext.h"
+#include "platform/gfx/GlRenderer.h"
+#include "platform/gfx/GpuStage.h"
+
+using namespace billiard;
+using common::Vector2D;
+
+namespace {
+
+// A break's rack with the cue ball behind the head string.
+void layTable() {
+    PoolDatas::resetForTests();
+    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    std::vector<BallPtr> balls;
+    int n = 1;
+    for (int row = 0; row < 5; ++row) {
+        for (int k = 0; k <= row; ++k, ++n) {
+            auto b = std::make_shared<BallData>(n, 12);
+            b->setPosition(500 + row * 20.8, 189 + (k - row / 2.0) * 24.2);
+            b->setState(BallData::nSTATE_IN_PLAY);
+            balls.push_back(b);
+        }
+    }
+    auto cue = std::make_shared<BallData>(0, 12);
+    cue->setPosition(180, 160);
+    cue->setState(BallData::nSTATE_IN_PLAY);
+    balls.push_back(cue);
+    PoolDatas::setBalls(balls, cue);
+}
+
+// Aims the cue ball at a point and predicts the shot as the touch editions do, every aim tool on,
+// and draws the guide's bands for it.
+void aimAndDraw(AimsView& aims, const Vector2D& at, int pow) {
+    const auto& cue = PoolDatas::guideBall;
+    Vector2D dir{at.x - cue->positionX(), at.y - cue->positionY()};
+    dir.normalise();
+    cue->setVelocity(dir.x, dir.y);
+    CueEngine::updateAim(*cue, {0, 0}, pow, PoolDatas::timerHandSec, true, true);
+    aims.rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, pow, 500, 500, true,
+                                 true, true, 0, 3, true, false);
+}
+
+// Arg 0 leaves the sticks out, for their share of the frame.
+void BM_GameSceneFrame1080p(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::GlContextOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    o.visible = false;
+    o.vsync = false;
+    std::string why;
+    auto ctx = platform::GlContext::create(o, &why);
+    if (!ctx) {
+        state.SkipWithError(("no GL context: " + why).c_str());
+        return;
+    }
+    platform::GlRenderer r;
+    common::ScreenUtils::initScreen(1440, 1080, 96, common::ScreenUtils::CLIENT_OS_PC);
+    common::A store({std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures"});
+    store.startLoad();
+    if (!common::A::getTexture(CueSiteComp::cuePictureName(CueSiteComp::DEFAULT_CUE_ID))) {
+        state.SkipWithError("no cue picture in the built atlases");
+        return;
+    }
+    layTable();
+    const bool withSticks = state.range(0) != 0;
+    {
+        auto clock = std::make_shared<platform::VirtualClock>(0);
+        platform::MainLoop loop(clock);
+        const float originX = 240;
+        const double F = common::ScreenUtils::scene3DFullScale();
+        platform::GpuStage stage(1920, 1080);
+
+        // Background layer: the table picture and the guide.
+        auto bgRoot = std::make_shared<platform::Sprite>();
+        bgRoot->setX(originX);
+        auto bgGame = std::make_shared<platform::Sprite>();
+        AbstractUiGame::setGameCont(*bgGame);
+        std::shared_ptr<platform::DisplayObject> table;
+        if (auto tex = common::A::getTexture("imgTable000"))
+            table = std::make_shared<platform::Image>(tex);
+        else
+            table = std::make_shared<platform::Quad>(748, 438, 0x1B7A3C);
+        table->setScale(static_cast<float>(1 / F));
+        table->setPosition(static_cast<float>(-30 / F), static_cast<float>(-30 / F));
+        bgGame->addChild(table);
+        AimsView::Env aimsEnv;
+        aimsEnv.clock = &stage.background().clock();
+        aimsEnv.logError = [](const std::string&) {};
+        auto aims = std::make_shared<AimsView>(aimsEnv);
+        bgGame->addChild(aims);
+        bgRoot->addChild(bgGame);
+        stage.background().addChild(bgRoot);
+
+        // The balls.
+        stage.camera().projectionHeight = common::ScreenUtils::scene3DProjectionHeight();
+        stage.camera().position = {344, 210, -400};  // the 4:3 design area's camera
+        stage.setViewport3D(originX, 0, 1440, static_cast<float>(common::ScreenUtils::scene3DTargetHeight()));
+        GameMainView::Wiring w;
+        w.logError = [](const std::string&) {};
+        GameMainView view(stage.scene(), stage.background().clock(), w);
+        view.init();
+        view.addToStage();
+        for (const auto& b : PoolDatas::balls) view.addBallView(*b);
+
+        // Main layer: the scene's game container with both sticks.
+        auto mainRoot = std::make_shared<platform::Sprite>();
+        mainRoot->setX(originX);
+        auto mainGame = std::make_shared<platform::Sprite>();
+        AbstractUiGame::setGameCont(*mainGame);
+        mainRoot->addChild(mainGame);
+        stage.main().addChild(mainRoot);
+        CueSiteComp::Env cueEnv;
+        cueEnv.clock = &stage.main().clock();
+        cueEnv.timers = &loop.timers();
+        cueEnv.notify = [](const std::string&, std::any) {};
+        auto cues = std::make_shared<CuesView>(cueEnv);
+        if (withSticks) mainGame->addChild(cues);
+        cues->seat1().setCueType("cue0");
+        cues->seat2().setCueType("cue0");
+        aims->setCurrCueSiteComp(&cues->seat1());
+
+        aimAndDraw(*aims, {500, 185}, 60);
+        aims->setAimLayerVisible(true);
+        aims->showHitTipsByBallNumbers({1, 2, 3, 4, 5, 6, 7});
+        aims->updateCuePosition();
+        cues->seat1().startMoveCubToTable(aims->getCuePositionX(), aims->getCuePositionY(),
+                                          aims->getCueRotation());
+        for (int i = 0; i < 40; ++i) stage.renderFrame(r, 1920, 1080, 16);  // glide in; textures uploaded
+        cues->seat1().startCueWaveInTween(60);
+        glFinish();
+        r.resetStats();
+        int i = 0;
+        for (auto _ : state) {
+            aimAndDraw(*aims, {500, 150.0 + (i++ % 80)}, 60);
+            stage.renderFrame(r, 1920, 1080, 16);
+            glFinish();  // count the GPU's work, not just the queueing
+        }
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["drawCalls"] = r.stats().drawCalls / frames;
+        state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+        for (const auto& b : PoolDatas::balls) b->clearBallView();
+    }
+    PoolDatas::resetForTests();
+}
+BENCHMARK(BM_GameSceneFrame1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU side of one stick's frame: its tween advanced and its tree flattened.
+void BM_StickTweenFrame(benchmark::State& state) {
+    common::ScreenUtils::initScreen(960, 720, 96, common::ScreenUtils::CLIENT_OS_PC);
+    auto clock = std::make_shared<platform::VirtualClock>(0);
+    platform::MainLoop loop(clock);
+    platform::FrameClock frames;
+    CueSiteComp::Env env;
+    env.clock = &frames;
+    env.timers = &loop.timers();
+    env.notify = [](const std::string&, std::any) {};
+    env.getCueSprite = [](const std::string&) {
+        auto spr = std::make_shared<platform::Sprite>();
+        spr->addChild(std::make_shared<platform::Quad>(64, 512, 0xD9B27A));
+        return spr;
+    };
+    CuesView cues(env);
+    cues.seat1().setCueType("cue0");
+    cues.seat1().startMoveCubToTable(100, 100, 0);
+    frames.advance(700);
+    cues.seat1().startCueWaveInTween(60);
+    platform::QuadList list;
+    for (auto _ : state) {
+        frames.advance(16);
+        list.clear();
+        list.build(cues);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+}
+BENCHMARK(BM_StickTweenFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Both cue sticks in the main layer over the table and the 3D balls, on a real GL context: the
+// shooter's stick behind the cue ball along the aim, drawn back by the power, the other at rest
+// beside the table. Screenshots go to build/screenshots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../../../StageEnv.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/view/Gpu2DMain.h"
+#include "billiard/view/View3DStage.h"
+#include "billiard/view/fui/comp/game/CuesView.h"
+#include "billiard/view/fui/scene/AbstractUiGame.h"
+#include "billiard/view/scene3d/GameMainView.h"
+#include "platform/gfx/GlContext.h"
+#include "platform/gfx/GlRenderer.h"
+#include "platform/gfx/Screenshot.h"
+
+using namespace billiard;
+using common::ScreenUtils;
+
+namespace {
+
+class CueSticksOnStage : public ::testing::TestWithParam<const Screen*> {
+  protected:
+    static void SetUpTestSuite() {
+        if (ctx || !reason.empty()) return;
+        platform::GlContextOptions o;
+        o.width = 64;
+        o.height = 64;
+        o.visible = false;
+        o.multisamples = 0;
+        o.vsync = false;
+        ctx = platform::GlContext::create(o, &reason).release();
+        if (ctx) renderer = new platform::GlRenderer();
+    }
+    void SetUp() override {
+        if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
+        PoolDatas::resetForTests();
+        env = std::make_unique<StageEnv>(*GetParam(), renderer);
+        ProxyGpuStage::Env e = env->env();
+        e.makeGameMainView = [this](View3DStage& v3d) {
+            GameMainView::Wiring w;
+            w.addViewToStage = [&v3d] { v3d.addToStage(); };
+            auto view =
+                std::make_shared<GameMainView>(v3d.scene(), env->proxy->gpuStage().background().clock(), w);
+            view->init();
+            view->addToStage();
+            return view;
+        };
+        env->stage = std::make_unique<ProxyGpuStage>(
+            env->root, [] {}, e);
+        env->proxy->create(ctx->renderer());
+        env->proxy->runLater();
+        ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
+
+        // The scene's game container in the main layer, as every game scene places it.
+        gameCont = std::make_shared<platform::Sprite>();
+        AbstractUiGame::setGameCont(*gameCont);
+        env->stage->gpu2dMainRoot()->addChild(gameCont);
+        CueSiteComp::Env ce;
+        ce.clock = &env->stage->gpu2dMain().clock();
+        ce.timers = &env->loop.timers();
+        ce.notify = [this](const std::string& name, std::any) { heard.push_back(name); };
+        cues = std::make_shared<CuesView>(ce);
+        gameCont->addChild(cues);
+    }
+    void TearDown() override {
+        for (auto& b : balls) b->clearBallView();
+        balls.clear();
+        cues.reset();
+        gameCont.reset();
+        env.reset();
+        PoolDatas::resetForTests();
+    }
+    platform::PixelImage frame(int64_t dtMs = 16) {
+        const int w = GetParam()->windowW, h = GetParam()->windowH;
+        return renderer->renderOffscreen(w, h, [&] { env->proxy->frame(*renderer, w, h, dtMs); });
+    }
+    void addBall(int number, double x, double y) {
+        auto b = std::make_shared<BallData>(number, 12);
+        b->setPosition(x, y);
+        env->stage->scene3dGameMain()->addBallView(*b);
+        balls.push_back(b);
+    }
+    // The stage pixel of a table point.
+    platform::Point2D screenOf(double x, double y) const {
+        const double F = ScreenUtils::scene3DFullScale(), T = ScreenUtils::scene3DTargetHeight();
+        const double W = ScreenUtils::realScreenWidth(), kx = ScreenUtils::scene3DSkipX(),
+                     ky = ScreenUtils::scene3DSkipY();
+        if (ScreenUtils::isPad())
+            return {static_cast<float>(env->originX + (x + kx) / F), static_cast<float>(T - (y + ky) / F)};
+        return {static_cast<float>(env->originX + W - (y + ky) / F), static_cast<float>(T - (x + kx) / F)};
+    }
+    // Whether the picture holds the cue's wood or lacquer within a few pixels of a table point.
+    static bool woodNear(const platform::PixelImage& img, platform::Point2D p, int radius = 2) {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
+                if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+                const uint32_t c = img.pixel(x, y);
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                // Maple is warm and light: red above green above blue, well above the cloth's red.
+                if (r > 150 && r > g && g > b + 20) return true;
+            }
+        }
+        return false;
+    }
+
+    static inline platform::GlContext* ctx = nullptr;
+    static inline platform::GlRenderer* renderer = nullptr;
+    static inline std::string reason;
+    std::unique_ptr<StageEnv> env;
+    std::shared_ptr<platform::Sprite> gameCont;
+    std::shared_ptr<CuesView> cues;
+    std::vector<BallPtr> balls;
+    std::vector<std::string> heard;
+};
+
+TEST_P(CueSticksOnStage, TheShootersStickLiesBehindTheCueBallAlongTheAim) {
+    const double s = ScreenUtils::tableScale(), k = ScreenUtils::gpu2dScaleFactor();
+    addBall(0, 250, 170);
+    addBall(1, 470, 230);
+    addBall(9, 520, 120);
+    for (auto* stick : {&cues->seat1(), &cues->seat2()}) stick->setCueType("cue0");
+
+    // Aimed at ball 1, drawn back by 40.
+    const double angle = std::atan2(230 - 170, 470 - 250);
+    cues->seat1().startMoveCubToTable(250 * s, 170 * s, angle);
+    for (int i = 0; i < 40; ++i) frame(16);
+    ASSERT_EQ(cues->seat1().state(), 2u);
+    ASSERT_EQ(heard, (std::vector<std::string>{"CUE_MOVE_TO_TABLE_COMPLETE"}));
+    cues->seat1().updatePowPosition(40);
+    const platform::PixelImage img = frame();
+    const std::string path = platform::Screenshot::save(img, std::string("cue_sticks_") + GetParam()->name);
+    EXPECT_FALSE(path.empty());
+    RecordProperty("screenshot", path);
+
+    // Along the stick's axis behind the ball: the tip lies one radius plus the power behind the
+    // centre; the wood runs on for most of the picture's length.
+    const double tipBack = 12 + 40 * k / s;  // table units
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    for (double d : {tipBack + 60 * k / s, tipBack + 200 * k / s, tipBack + 300 * k / s}) {
+        SCOPED_TRACE(d);
+        EXPECT_TRUE(woodNear(img, screenOf(250 - ux * d, 170 - uy * d)));
+    }
+    // Nothing of the stick in front of the cue ball or across the gap of the draw-back.
+    EXPECT_FALSE(woodNear(img, screenOf(250 + ux * 40, 170 + uy * 40)));
+    EXPECT_FALSE(woodNear(img, screenOf(250 - ux * (12 + 20 * k / s), 170 - uy * (12 + 20 * k / s)), 0));
+}
+
+TEST_P(CueSticksOnStage, TheStrokeClosesTheGapAndTheGlideBackLeavesTheTable) {
+    const double s = ScreenUtils::tableScale(), k = ScreenUtils::gpu2dScaleFactor();
+    addBall(0, 344, 189);
+    cues->seat1().setCueType("cue0");
+    cues->seat1().startMoveCubToTable(344 * s, 189 * s, 0);
+    for (int i = 0; i < 40; ++i) frame(16);
+    cues->seat1().updatePowPosition(60);
+    const auto gap = screenOf(344 - (12 + 30 * k / s), 189);
+    EXPECT_FALSE(woodNear(frame(), gap, 0)) << "drawn back by 60";
+    cues->seat1().setIsWaveTween(false);
+    for (int i = 0; i < 26; ++i) {
+        env->clock->advance(16);
+        env->loop.runFrame();
+        frame(16);
+    }
+    ASSERT_EQ(std::count(heard.begin(), heard.end(), "hitting_ball"), 1);
+    const platform::PixelImage struck = frame();
+    EXPECT_TRUE(woodNear(struck, gap, 1)) << "the stick touches the cue ball";
+    platform::Screenshot::save(struck, std::string("cue_sticks_struck_") + GetParam()->name);
+    cues->seat1().startMoveCueFromTableTween(0);
+    for (int i = 0; i < 40; ++i) frame(16);
+    EXPECT_EQ(cues->seat1().state(), 0u);
+    EXPECT_FALSE(woodNear(frame(), gap, 1)) << "back at rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CueSticksOnStage, ::testing::Values(&kPc, &kPad1610, &kPhone),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+}  // namespace
