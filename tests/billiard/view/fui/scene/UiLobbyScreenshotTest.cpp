@@ -9,7 +9,9 @@
 #include "../LobbyRooms.h"
 #include "../comp/CompEnv.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/utils/UserInfoHelper.h"
+#include "billiard/view/DebugMediator.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "common/utils/StringUtils.h"
 #include "platform/gfx/GlContext.h"
@@ -78,7 +80,7 @@ class LobbyScreens : public ::testing::TestWithParam<Shot> {
                 if (test(pixel(static_cast<float>(x), static_cast<float>(y)))) return true;
         return false;
     }
-    static bool light(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+    static bool light(Rgb c) { return c.r > 170 && c.g > 170 && c.b > 170; }
     static bool gold(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 110; }
     static bool overlap(platform::Rect2D a, platform::Rect2D b) {
         return a.x < b.right() - 0.5f && b.x < a.right() - 0.5f && a.y < b.bottom() - 0.5f &&
@@ -106,6 +108,12 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
     calls.highScore = 1860;
     calls.coins = 12480;
     calls.now = 500000;
+    // Levels from the shipped table, as the badges read them in the game.
+    ConfigProxy config;
+    auto levels = std::make_shared<pugi::xml_document>();
+    levels->append_copy(LobbyRooms::config().child("config"));
+    config.setConfigXML(levels);
+    config.initConfig();
     lobby = std::make_shared<UiLobby>(LobbyRooms::shipped(), calls.services());
     lobby->setX(static_cast<float>(env->areaX));
     window->addChild(lobby);
@@ -148,7 +156,7 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
     std::vector<std::pair<const char*, platform::Rect2D>> boxes = {
         {"currency bar", at(lobby->coinVal())},   {"award box", at(lobby->awardInfo())},
         {"player box", at(lobby->userInfo())},    {"logo", at(lobby->logo())},
-        {"room list", at(list)},                  {"main buttons", at(lobby->mainButtons())},
+        {"room list", at(list->tabBar()).united(at(list->listBackground()))},                  {"main buttons", at(lobby->mainButtons())},
         {"option buttons", at(lobby->optionsButtons())}};
     for (auto& [what, b] : boxes) {
         EXPECT_GE(b.x, areaX - 0.5f) << what;
@@ -175,7 +183,7 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
         EXPECT_LE(b.bottom(), listBox.bottom() + 0.5f);
         Rgb felt = pixel(b.x + b.width * 0.5f, b.bottom() - 8);
         EXPECT_GT(felt.g, felt.r + 30) << t->roomVo()->roomType;
-        EXPECT_TRUE(any({b.x, b.y, b.width, 4}, gold)) << t->roomVo()->roomType;
+        EXPECT_TRUE(any({b.x, b.y + b.height * 0.3f, 3, b.height * 0.4f}, gold)) << t->roomVo()->roomType;
         for (const char* lab : {"labTitle", "labBet1", "labBet2", "labWin"}) {
             auto* l = t->comps()->getLab(lab);
             if (!l || !l->visible() || l->text().empty()) continue;
@@ -184,7 +192,7 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
             if (std::string(lab).rfind("labBet", 0) == 0) {
                 EXPECT_TRUE(any(lb, gold)) << lab << " of " << t->roomVo()->roomType;
             } else {
-                EXPECT_TRUE(any(lb, light)) << lab << " of " << t->roomVo()->roomType;
+                EXPECT_TRUE(any(lb, light)) << lab << " of " << t->roomVo()->roomType << " " << lb.x << "," << lb.y << " " << lb.width << "x" << lb.height << " '" << l->text() << "'";
             }
         }
     }

@@ -19,7 +19,7 @@ struct Metrics {
     float width, tabWidth, tabHeight, areaHeight, gapX, gapY, padding;
 };
 constexpr Metrics PAD{960, 600, 50, 440, 16, 8, 12};
-constexpr Metrics PHONE{528, 528, 46, 648, 12, 8, 6};
+constexpr Metrics PHONE{528, 528, 46, 612, 12, 8, 6};
 constexpr platform::Rect2D LIST_GRID{28, 25, 97, 379};
 }  // namespace
 
