@@ -46,9 +46,13 @@ RoomList::RoomList(Rooms rooms, LobbyServicesPtr services)
     const float top = m.tabHeight * f - 1;
     _listBg->setY(top);
     _roomArea->setY(top);
-    addChild(_listBg);
-    addChild(_tabBar);
-    addChild(_roomArea);
+    // A plain holder: a tab change relays the tabs and the room area out, never the lobby
+    // around the list, whose size stays the same.
+    _content = std::make_shared<platform::Sprite>();
+    _content->addChild(_listBg);
+    _content->addChild(_tabBar);
+    _content->addChild(_roomArea);
+    addChild(_content);
 
     buildTab(ROOMS_TYPE_ROBOT, LOCAL_TILES);
     buildTab(ROOMS_TYPE_ONLINE, ONLINE_TILES);

@@ -52,6 +52,7 @@ class RoomList : public common::AbstractComponent {
 
     Rooms _rooms;
     LobbyServicesPtr _services;
+    std::shared_ptr<platform::Sprite> _content;
     std::shared_ptr<platform::NineSliceImage> _listBg;
     std::shared_ptr<platform::LayoutGroup> _roomArea;
     std::shared_ptr<platform::TabBar> _tabBar;
