@@ -54,7 +54,8 @@ struct World {
         }
         CC::setIsPcVer(!phone);
         CC::setLANG("en");
-        ok = LangCfgLoader::initLangCfg(readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_en.xml"));
+        ok =
+            LangCfgLoader::initLangCfg(readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_en.xml"));
         store = std::make_unique<common::A>(
             std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures",
                                      std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
@@ -74,7 +75,8 @@ struct World {
 // Six local, six trick and eight online rooms with the shipped kinds and values.
 RoomList::Rooms rooms() {
     RoomList::Rooms r;
-    auto room = [](const char* type, int bet, int guide, bool multiple, int exp, bool local, const char* title) {
+    auto room = [](const char* type, int bet, int guide, bool multiple, int exp, bool local,
+                   const char* title) {
         auto v = std::make_shared<RoomVo>(type, bet, bet, local);
         v->guideLength = guide;
         v->isMultipleMode = multiple;
@@ -82,16 +84,19 @@ RoomList::Rooms rooms() {
         v->title = title;
         return v;
     };
-    r.robot = {room("100101", 25, 5, false, 0, true, "Beginner"), room("100501", 100, 4, false, 30, true, "Amateur"),
+    r.robot = {room("100101", 25, 5, false, 0, true, "Beginner"),
+               room("100501", 100, 4, false, 30, true, "Amateur"),
                room("100601", 500, 3, false, 135, true, "Professional"),
-               room("100801", 50, 4, true, 75, true, "Multiple"), room("109901", 0, 3, false, 0, true, "Two Players"),
+               room("100801", 50, 4, true, 75, true, "Multiple"),
+               room("109901", 0, 3, false, 0, true, "Two Players"),
                room("119806", 0, 3, false, 0, true, "Time Mode")};
     for (const char* t : {"200101", "200201", "200301", "209701", "209801", "209901"})
         r.trick.push_back(room(t, 0, 3, false, 0, true, "Tricks"));
-    r.online = {room("100203", 50, 5, false, 0, false, ""),      room("100303", 200, 4, false, 30, false, ""),
-                room("100403", 1000, 3, false, 75, false, ""),   room("108003", 25, 3, false, 0, false, ""),
-                room("100903", 50, 4, true, 135, false, ""),     room("101003", 200, 3, true, 235, false, ""),
-                room("101103", 1000, 3, true, 387, false, ""),   room("100503", 5000, 3, false, 600, false, "")};
+    r.online = {
+        room("100203", 50, 5, false, 0, false, ""),    room("100303", 200, 4, false, 30, false, ""),
+        room("100403", 1000, 3, false, 75, false, ""), room("108003", 25, 3, false, 0, false, ""),
+        room("100903", 50, 4, true, 135, false, ""),   room("101003", 200, 3, true, 235, false, ""),
+        room("101103", 1000, 3, true, 387, false, ""), room("100503", 5000, 3, false, 600, false, "")};
     return r;
 }
 

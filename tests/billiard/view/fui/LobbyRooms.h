@@ -1,10 +1,9 @@
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,13 +25,15 @@ struct LobbyRooms {
     }
     static pugi::xml_document& config() {
         static pugi::xml_document doc;
-        static bool loaded = doc.load_file((std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/config.xml").c_str());
+        static bool loaded =
+            doc.load_file((std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/config.xml").c_str());
         (void)loaded;
         return doc;
     }
     static billiard::RoomVoPtr room(const pugi::xml_node& n, const char* typeAttr, bool local) {
-        auto r = std::make_shared<billiard::RoomVo>(n.attribute(typeAttr).as_string(), n.attribute("bet").as_int(),
-                                                    n.attribute("minCoin").as_int(), local);
+        auto r =
+            std::make_shared<billiard::RoomVo>(n.attribute(typeAttr).as_string(), n.attribute("bet").as_int(),
+                                               n.attribute("minCoin").as_int(), local);
         r->guideLength = n.attribute("gLen").as_int();
         r->targetLength = n.attribute("tLen").as_int();
         r->maxPow = n.attribute("pow").as_int();
@@ -103,7 +104,9 @@ struct LobbyCalls {
         s->selfCoins = [this] { return coins; };
         s->dailyAwardShowMinCoin = [this] { return showMinCoin; };
         s->nowMs = [this] { return now; };
-        s->showShopDialog = [this](int t, int p) { log.push_back("shop " + std::to_string(t) + "," + std::to_string(p)); };
+        s->showShopDialog = [this](int t, int p) {
+            log.push_back("shop " + std::to_string(t) + "," + std::to_string(p));
+        };
         s->showAwardDialog = [this] { log.push_back("award"); };
         s->showRankPositionDialog = [this] { log.push_back("rank"); };
         s->showTaskListDialog = [this] { log.push_back("tasks"); };

@@ -70,12 +70,13 @@ UiLobby::UiLobby(RoomList::Rooms rooms, LobbyServicesPtr services) : _services(s
     _full->addChild(_column);
 
     _roomList = std::make_shared<RoomList>(std::move(rooms), _services);
-    _roomList->setLayoutData(FUIUtils::genAnchorLayoutOtherData(std::nullopt, m.listTop * f, std::nullopt,
-                                                                std::nullopt, 0));
+    _roomList->setLayoutData(
+        FUIUtils::genAnchorLayoutOtherData(std::nullopt, m.listTop * f, std::nullopt, std::nullopt, 0));
     _column->addChild(_roomList);
 
     _userInfo = std::make_shared<Userinfo>(_services);
-    _userInfo->setLayoutData(FUIUtils::genAnchorLayoutOtherData(std::nullopt, m.infoTop * f, m.infoRight * f));
+    _userInfo->setLayoutData(
+        FUIUtils::genAnchorLayoutOtherData(std::nullopt, m.infoTop * f, m.infoRight * f));
     _column->addChild(_userInfo);
 
     _logo = FUIUtils::genImageInLayoutGroup("imgLogo", nullptr);

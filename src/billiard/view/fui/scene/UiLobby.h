@@ -39,7 +39,9 @@ class UiLobby : public platform::Sprite {
     // What the lobby's mediator does to the view, in one place.
     void showRoomsByType(int tabIndex) { _roomList->showRoomsByType(tabIndex); }
     void updateMyPublishCount(int32_t count) { _roomList->updateMyPublishCount(count); }
-    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) { _awardInfo->setDailyAwardVo(std::move(record)); }
+    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) {
+        _awardInfo->setDailyAwardVo(std::move(record));
+    }
     void stopAwardCountdown() { _awardInfo->stop(); }
     void showAddDiamondsBt(bool visible);
     void showEarnBt(bool visible) { _coinVal->showEarnBt(visible); }

@@ -154,9 +154,12 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
 
     // Every widget lies on the screen, clear of the others.
     std::vector<std::pair<const char*, platform::Rect2D>> boxes = {
-        {"currency bar", at(lobby->coinVal())},   {"award box", at(lobby->awardInfo())},
-        {"player box", at(lobby->userInfo())},    {"logo", at(lobby->logo())},
-        {"room list", at(list->tabBar()).united(at(list->listBackground()))},                  {"main buttons", at(lobby->mainButtons())},
+        {"currency bar", at(lobby->coinVal())},
+        {"award box", at(lobby->awardInfo())},
+        {"player box", at(lobby->userInfo())},
+        {"logo", at(lobby->logo())},
+        {"room list", at(list->tabBar()).united(at(list->listBackground()))},
+        {"main buttons", at(lobby->mainButtons())},
         {"option buttons", at(lobby->optionsButtons())}};
     for (auto& [what, b] : boxes) {
         EXPECT_GE(b.x, areaX - 0.5f) << what;
@@ -167,7 +170,8 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
     }
     for (size_t i = 1; i < boxes.size(); ++i)  // the currency bar spans the top; the rest keep apart
         for (size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " / " << boxes[j].first;
+            EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second))
+                << boxes[i].first << " / " << boxes[j].first;
     for (size_t i = 1; i < boxes.size(); ++i)
         EXPECT_GE(boxes[i].second.y, at(lobby->coinVal()).bottom() - 1) << boxes[i].first;
 
@@ -192,7 +196,9 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
             if (std::string(lab).rfind("labBet", 0) == 0) {
                 EXPECT_TRUE(any(lb, gold)) << lab << " of " << t->roomVo()->roomType;
             } else {
-                EXPECT_TRUE(any(lb, light)) << lab << " of " << t->roomVo()->roomType << " " << lb.x << "," << lb.y << " " << lb.width << "x" << lb.height << " '" << l->text() << "'";
+                EXPECT_TRUE(any(lb, light))
+                    << lab << " of " << t->roomVo()->roomType << " " << lb.x << "," << lb.y << " " << lb.width
+                    << "x" << lb.height << " '" << l->text() << "'";
             }
         }
     }
@@ -222,18 +228,16 @@ TEST_P(LobbyScreens, LobbyWithTheRoomsTheWidgetsAndThePlayersData) {
     std::cout << "screenshot: " << path << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LobbyScreens,
-                         ::testing::Values(Shot{CompEnv::PC_1280x720, "en", 0}, Shot{CompEnv::PC_1280x720, "en", 2},
-                                           Shot{CompEnv::PC_1280x720, "zh-CN", 0},
-                                           Shot{CompEnv::PC_1280x720, "zh-CN", 2},
-                                           Shot{CompEnv::PHONE_540x960, "en", 0},
-                                           Shot{CompEnv::PHONE_540x960, "en", 2},
-                                           Shot{CompEnv::PHONE_540x960, "zh-CN", 0},
-                                           Shot{CompEnv::PHONE_540x960, "zh-CN", 2}),
-                         [](const auto& i) {
-                             std::string n = std::string(i.param.screen == CompEnv::PC_1280x720 ? "Pc" : "Phone") +
-                                             "_" + i.param.lang + (i.param.tab == 0 ? "_Local" : "_Online");
-                             for (auto& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LobbyScreens,
+    ::testing::Values(Shot{CompEnv::PC_1280x720, "en", 0}, Shot{CompEnv::PC_1280x720, "en", 2},
+                      Shot{CompEnv::PC_1280x720, "zh-CN", 0}, Shot{CompEnv::PC_1280x720, "zh-CN", 2},
+                      Shot{CompEnv::PHONE_540x960, "en", 0}, Shot{CompEnv::PHONE_540x960, "en", 2},
+                      Shot{CompEnv::PHONE_540x960, "zh-CN", 0}, Shot{CompEnv::PHONE_540x960, "zh-CN", 2}),
+    [](const auto& i) {
+        std::string n = std::string(i.param.screen == CompEnv::PC_1280x720 ? "Pc" : "Phone") + "_" +
+                        i.param.lang + (i.param.tab == 0 ? "_Local" : "_Online");
+        for (auto& ch : n)
+            if (ch == '-') ch = '_';
+        return n;
+    });

@@ -76,7 +76,8 @@ std::shared_ptr<const LobbyServices> LobbyServices::game() {
 
     s->isPcVer = [] { return CC::IS_PC_VER(); };
     s->showOfferWall = [](const std::string& placement) {
-        DebugMediator::error("showOfferWall " + placement + ": the offer wall is not available in this build");
+        DebugMediator::error("showOfferWall " + placement +
+                             ": the offer wall is not available in this build");
         return false;
     };
     s->showWebOfferWall = [] {

@@ -18,13 +18,14 @@ MainOptionsButton::MainOptionsButton(LobbyServicesPtr services) : _services(std:
     setLayout(row);
     _feedback = std::make_shared<FeedbackButton>();
     _mute = std::make_shared<MuteButton>();
-    for (platform::Button* b : {static_cast<platform::Button*>(_feedback.get()),
-                                static_cast<platform::Button*>(_mute.get())}) {
+    for (platform::Button* b :
+         {static_cast<platform::Button*>(_feedback.get()), static_cast<platform::Button*>(_mute.get())}) {
         b->setScale(f);
     }
     addChild(_feedback);
     addChild(_mute);
-    _feedback->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onFeedback(); });
+    _feedback->addEventListener(platform::UIControl::TRIGGERED,
+                                [this](platform::DisplayEvent&) { onFeedback(); });
     // The toggle has already flipped itself; the setting and the sounds follow.
     _mute->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) {
         if (_services->changeMute) _services->changeMute();

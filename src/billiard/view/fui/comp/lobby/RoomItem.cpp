@@ -37,9 +37,11 @@ RoomItem::RoomItem(LobbyServicesPtr services) : _services(std::move(services)) {
     if (common::ScreenUtils::isPad()) {
         if (auto* play = _comps->getButton("butPlay")) {
             play->setLabel(S::btPlay());
-            play->addEventListener(platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { tap(); });
+            play->addEventListener(platform::UIControl::TRIGGERED,
+                                   [this](platform::DisplayEvent&) { tap(); });
         }
     } else {
+        _comps->setCompVisible("butPlay", false);  // a tap anywhere on the tile plays
         _sprite->setTouchable(true);
         _sprite->addEventListener(platform::DisplayEvent::TOUCH, [this](platform::DisplayEvent& e) {
             if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) onSpriteTouch(*t);

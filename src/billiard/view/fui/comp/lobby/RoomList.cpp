@@ -40,7 +40,8 @@ RoomList::RoomList(Rooms rooms, LobbyServicesPtr services)
     _tabBar->setName("tabRooms");
     _tabBar->setLabels({S::roomTab1(), S::roomTab3(), S::roomTab2()});
     _tabBar->setSize(m.tabWidth * f, m.tabHeight * f);
-    _tabBar->addEventListener(platform::UIControl::CHANGE, [this](platform::DisplayEvent&) { onTabChange(); });
+    _tabBar->addEventListener(platform::UIControl::CHANGE,
+                              [this](platform::DisplayEvent&) { onTabChange(); });
     // The list and the room area start one pixel above the tabs' lower edge, so the selected
     // tab joins the list.
     const float top = m.tabHeight * f - 1;

@@ -86,5 +86,4 @@ void Userinfo::onPhotoTouch(platform::TouchEvent& e) {
     if (common::Gpu2DUtils::checkMouseClick(e, photo) && _services->showOwnDetail) _services->showOwnDetail();
 }
 
-
 }  // namespace billiard

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainButtonTaps,
                                            MainRow{MainButtons::AWARD, "iconAward0000", false, "award"},
                                            MainRow{MainButtons::RANK, "iconRank0000", false, "rank"},
                                            MainRow{MainButtons::TASK, "iconTask0000", false, "tasks"},
-                                           MainRow{MainButtons::HISTORY, "iconHistory0000", false, "reviews"}));
+                                           MainRow{MainButtons::HISTORY, "iconHistory0000", false,
+                                                   "reviews"}));
 
 TEST(MainButtons, FiveButtonsInARowWithThePadOrPhoneSkins) {
     for (bool phone : {false, true}) {
@@ -56,7 +57,8 @@ TEST(MainButtons, FiveButtonsInARowWithThePadOrPhoneSkins) {
             auto* b = row->button(i);
             EXPECT_EQ(row->getChildAt(i), b);
             EXPECT_EQ(b->styleName(), "");
-            EXPECT_EQ(skinTexture(b->defaultSkin(), 0), phone ? "btLobbyPhoneNormal0000" : "btLobbyNormal0000");
+            EXPECT_EQ(skinTexture(b->defaultSkin(), 0),
+                      phone ? "btLobbyPhoneNormal0000" : "btLobbyNormal0000");
             EXPECT_EQ(skinTexture(b->downSkin(), 0), phone ? "btLobbyPhoneDown0000" : "btLobbyDown0000");
             EXPECT_EQ(skinTexture(b->defaultSkin(), 1), b->iconTexture());
             if (i > 0) {
@@ -77,8 +79,9 @@ TEST(MainOptionsButton, FeedbackSendsAPictureOfTheScreen) {
     options.feedbackBt()->trigger();
     int w = static_cast<int>(common::ScreenUtils::realScreenWidth());
     int h = static_cast<int>(common::ScreenUtils::showScreenHeight());
-    EXPECT_EQ(lobby.calls.log, (std::vector<std::string>{"capture " + std::to_string(w) + "x" + std::to_string(h),
-                                                        "feedback " + std::to_string(w)}));
+    EXPECT_EQ(lobby.calls.log,
+              (std::vector<std::string>{"capture " + std::to_string(w) + "x" + std::to_string(h),
+                                        "feedback " + std::to_string(w)}));
 }
 
 TEST(MainOptionsButton, FeedbackWithoutAPictureStillOpensTheForm) {

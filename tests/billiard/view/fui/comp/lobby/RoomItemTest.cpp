@@ -12,8 +12,9 @@ using namespace billiard;
 
 namespace {
 
-const std::vector<std::string> kWatched = {"sprCoin1", "sprCoin2", "labBet1",      "labBet2",  "labTitle", "labWin",
-                                           "labLost",  "labWinCount", "labLostCount", "grpUltra", "grpLvl"};
+const std::vector<std::string> kWatched = {"sprCoin1",     "sprCoin2", "labBet1", "labBet2",
+                                           "labTitle",     "labWin",   "labLost", "labWinCount",
+                                           "labLostCount", "grpUltra", "grpLvl"};
 
 // "{name}" marks stand for the language text of that name.
 std::string texts(const std::string& pattern) {
@@ -81,64 +82,72 @@ const std::vector<std::string> kLocalCounts = {"sprCoin2", "labBet2",     "labTi
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TileTexts,
-    ::testing::Values(
-        Row{"ComputerRoomWithAimBonus",
-            makeRoom("100101", 25, 5, false, 0, 3, 1, "Beginner"),
-            'L',
-            kLocalCounts,
-            {{"labBet2", "25"},
-             {"labTitle", "Beginner"},
-             {"labWin", "{roomInfoWin}"},
-             {"labLost", "{roomInfoLost}"},
-             {"labWinCount", "0"},
-             {"labLostCount", "0"},
-             {"labAim", "{aimTxt}:+2"}}},
-        Row{"ComputerRoomWithoutBonusKeepsTheLayoutsAimText", makeRoom("100601", 500, 3), 'L', kLocalCounts,
-            {{"labAim", ""}}},
-        Row{"LocalBetIsNotSeparated", makeRoom("100501", 20000, 4), 'L', kLocalCounts,
-            {{"labBet2", "20000"}, {"labAim", "{aimTxt}:+1"}}},
-        Row{"LocalMultipleModeRoomShowsTheBadge",
-            makeRoom("100801", 50, 4, true),
-            'L',
-            {"sprCoin2", "labBet2", "labTitle", "labWin", "labLost", "labWinCount", "labLostCount", "grpUltra"},
-            {{"labBet2", "50"}}},
-        Row{"TimeModeRoom",
-            makeRoom("119806", 0, 3, false, 0, 3, 1, "Time Mode"),
-            'L',
-            {"sprCoin2", "labBet2", "labTitle", "labWin", "labLost"},
-            {{"labWin", "{highScoerTxt}"}, {"labLost", "0"}, {"labBet2", "0"}}},
-        Row{"LocalVsFriendRoom",
-            makeRoom("109901", 0),
-            'L',
-            {"sprCoin2", "labBet2", "labTitle", "labWin"},
-            {{"labWin", "{vfPlayNowTxt}"}}},
-        Row{"OwnTricks",
-            makeRoom("209901", 0, 3, true, 0, 3, 1, "My Tricks"),
-            'T',
-            {"labTitle", "labWin", "labLost"},
-            {{"labTitle", "My Tricks"}, {"labWin", "{trickPublish}"}, {"labLost", "0"}}},
-        Row{"OtherTrickRoomNeverShowsTheBadge",
-            makeRoom("200101", 0, 3, true, 0, 3, 1, "8-Ball Tricks"),
-            'T',
-            {"labTitle", "labWin"},
-            {{"labTitle", "8-Ball Tricks"}, {"labWin", "{trickFinish2}  {exps}  +5 "}}},
-        Row{"OnlineVsFriendRoomNeverShowsTheBadgeOrLevel",
-            makeRoom("108003", 25000, 5, true, 135),
-            'O',
-            {"sprCoin2", "labBet2", "labTitle"},
-            {{"labBet2", "25,000"}, {"labTitle", "{roomTitleVF}"}}},
-        Row{"OnlineRoomWithSeparatedBetLevelAndAimBonus",
-            makeRoom("100203", 20000, 5, false, 30, 5, 1),
-            'O',
-            {"sprCoin1", "labBet1", "grpLvl", "labWin"},
-            {{"labBet1", "20,000"},
-             {"labLvl", "{levelPrefix}3"},
-             {"labWin", "{exps} {roomInfoWin}+5 {roomInfoLost}+1 {aimTxt}:+2"}}},
-        Row{"OnlineMultipleModeRoomWithoutBonus",
-            makeRoom("100903", 50, 3, true, 135, 9, 1),
-            'O',
-            {"sprCoin1", "labBet1", "grpLvl", "labWin", "grpUltra"},
-            {{"labBet1", "50"}, {"labLvl", "{levelPrefix}7"}, {"labWin", "{exps} {roomInfoWin}+9 {roomInfoLost}+1"}}}),
+    ::testing::Values(Row{"ComputerRoomWithAimBonus",
+                          makeRoom("100101", 25, 5, false, 0, 3, 1, "Beginner"),
+                          'L',
+                          kLocalCounts,
+                          {{"labBet2", "25"},
+                           {"labTitle", "Beginner"},
+                           {"labWin", "{roomInfoWin}"},
+                           {"labLost", "{roomInfoLost}"},
+                           {"labWinCount", "0"},
+                           {"labLostCount", "0"},
+                           {"labAim", "{aimTxt}:+2"}}},
+                      Row{"ComputerRoomWithoutBonusKeepsTheLayoutsAimText",
+                          makeRoom("100601", 500, 3),
+                          'L',
+                          kLocalCounts,
+                          {{"labAim", ""}}},
+                      Row{"LocalBetIsNotSeparated",
+                          makeRoom("100501", 20000, 4),
+                          'L',
+                          kLocalCounts,
+                          {{"labBet2", "20000"}, {"labAim", "{aimTxt}:+1"}}},
+                      Row{"LocalMultipleModeRoomShowsTheBadge",
+                          makeRoom("100801", 50, 4, true),
+                          'L',
+                          {"sprCoin2", "labBet2", "labTitle", "labWin", "labLost", "labWinCount",
+                           "labLostCount", "grpUltra"},
+                          {{"labBet2", "50"}}},
+                      Row{"TimeModeRoom",
+                          makeRoom("119806", 0, 3, false, 0, 3, 1, "Time Mode"),
+                          'L',
+                          {"sprCoin2", "labBet2", "labTitle", "labWin", "labLost"},
+                          {{"labWin", "{highScoerTxt}"}, {"labLost", "0"}, {"labBet2", "0"}}},
+                      Row{"LocalVsFriendRoom",
+                          makeRoom("109901", 0),
+                          'L',
+                          {"sprCoin2", "labBet2", "labTitle", "labWin"},
+                          {{"labWin", "{vfPlayNowTxt}"}}},
+                      Row{"OwnTricks",
+                          makeRoom("209901", 0, 3, true, 0, 3, 1, "My Tricks"),
+                          'T',
+                          {"labTitle", "labWin", "labLost"},
+                          {{"labTitle", "My Tricks"}, {"labWin", "{trickPublish}"}, {"labLost", "0"}}},
+                      Row{"OtherTrickRoomNeverShowsTheBadge",
+                          makeRoom("200101", 0, 3, true, 0, 3, 1, "8-Ball Tricks"),
+                          'T',
+                          {"labTitle", "labWin"},
+                          {{"labTitle", "8-Ball Tricks"}, {"labWin", "{trickFinish2}  {exps}  +5 "}}},
+                      Row{"OnlineVsFriendRoomNeverShowsTheBadgeOrLevel",
+                          makeRoom("108003", 25000, 5, true, 135),
+                          'O',
+                          {"sprCoin2", "labBet2", "labTitle"},
+                          {{"labBet2", "25,000"}, {"labTitle", "{roomTitleVF}"}}},
+                      Row{"OnlineRoomWithSeparatedBetLevelAndAimBonus",
+                          makeRoom("100203", 20000, 5, false, 30, 5, 1),
+                          'O',
+                          {"sprCoin1", "labBet1", "grpLvl", "labWin"},
+                          {{"labBet1", "20,000"},
+                           {"labLvl", "{levelPrefix}3"},
+                           {"labWin", "{exps} {roomInfoWin}+5 {roomInfoLost}+1 {aimTxt}:+2"}}},
+                      Row{"OnlineMultipleModeRoomWithoutBonus",
+                          makeRoom("100903", 50, 3, true, 135, 9, 1),
+                          'O',
+                          {"sprCoin1", "labBet1", "grpLvl", "labWin", "grpUltra"},
+                          {{"labBet1", "50"},
+                           {"labLvl", "{levelPrefix}7"},
+                           {"labWin", "{exps} {roomInfoWin}+9 {roomInfoLost}+1"}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------------ counts on selection
@@ -163,8 +172,10 @@ TEST_P(TileCounts, ACountAbove9999ReadsAs9999) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, TileCounts,
-                         ::testing::Values(CountRow{12000, 0, "9999", "0"}, CountRow{9999, 9998, "9999", "9998"},
-                                           CountRow{10000, 10001, "9999", "9999"}, CountRow{57, 3, "57", "3"}));
+                         ::testing::Values(CountRow{12000, 0, "9999", "0"},
+                                           CountRow{9999, 9998, "9999", "9998"},
+                                           CountRow{10000, 10001, "9999", "9999"},
+                                           CountRow{57, 3, "57", "3"}));
 
 TEST(RoomItem, OnlyTheLocalTabRefreshesAndEachKindReadsItsOwnFigure) {
     LobbyEnv lobby;
@@ -259,7 +270,8 @@ TEST(RoomItem, OnPhonesATouchMustEndOnTheTile) {
     tile->showOnlineRoom();
     lobby.stage->addChild(tile);
     platform::UIControl::validateTree(*lobby.stage);
-    EXPECT_EQ(tile->comps()->getButton("butPlay"), nullptr);
+    auto* play = tile->comps()->getButton("butPlay");
+    EXPECT_TRUE(play == nullptr || !play->visible());
     auto b = tile->getBounds(nullptr);
     platform::Point2D inside = LobbyEnv::centre(*tile);
     lobby.touch(inside, {b.right() + 30, inside.y});

@@ -80,9 +80,10 @@ TEST(Userinfo, ALayoutWithoutTheMaskChildTakesItFromTheTexture) {
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& n) {
         if (!n.contains("children")) return;
         auto& kids = n["children"];
-        kids.erase(std::remove_if(kids.begin(), kids.end(),
-                                  [](const nlohmann::json& k) { return k["params"]["name"] == "imgPicMask0000"; }),
-                   kids.end());
+        kids.erase(
+            std::remove_if(kids.begin(), kids.end(),
+                           [](const nlohmann::json& k) { return k["params"]["name"] == "imgPicMask0000"; }),
+            kids.end());
         for (auto& k : kids) strip(k);
     };
     strip(layout["layout"]);
