@@ -89,4 +89,25 @@ RemotingClient::CallHandle Remoting::getSelfCoin(ResultFn result, FaultFn fault)
                 std::move(fault));
 }
 
+RemotingClient::CallHandle Remoting::postErr(const std::string& errMsg, const std::string& capabilities,
+                                             const std::string& fullVer, int32_t width, int32_t height,
+                                             int32_t dpi, const std::string& os, ResultFn result,
+                                             FaultFn fault) {
+    std::vector<RemoteValue> args{RemoteValue(errMsg), RemoteValue(capabilities), RemoteValue(fullVer),
+                                  RemoteValue(width),  RemoteValue(height),       RemoteValue(dpi),
+                                  RemoteValue(os)};
+    return make(_DESTINATION_LOGIN_REMOTING, "postErr", std::move(args), false, std::move(result),
+                std::move(fault));
+}
+
+RemotingClient::CallHandle Remoting::didLogin1301(const std::string& uuid, const std::string& capabilities,
+                                                  const std::string& clientVer, RemoteValue syncDatas,
+                                                  RemoteValue openParams, bool relocated, ResultFn result,
+                                                  FaultFn fault) {
+    std::vector<RemoteValue> args{RemoteValue(uuid),    RemoteValue(capabilities), RemoteValue(clientVer),
+                                  std::move(syncDatas), std::move(openParams),     RemoteValue(relocated)};
+    return make(_DESTINATION_LOGIN_REMOTING, "didLogin1301", std::move(args), true, std::move(result),
+                std::move(fault));
+}
+
 }  // namespace billiard

@@ -45,6 +45,17 @@ class Remoting {
                                                                int32_t deviceType, int32_t engineVer,
                                                                const std::string& serverStr, ResultFn result,
                                                                FaultFn fault);
+    // loginRemoting: the report of an uncaught error (plain unless every call goes secure).
+    static RemotingClient::CallHandle postErr(const std::string& errMsg, const std::string& capabilities,
+                                              const std::string& fullVer, int32_t width, int32_t height,
+                                              int32_t dpi, const std::string& os, ResultFn result,
+                                              FaultFn fault);
+    // loginRemoting (secure): the log-in by device identity, carrying the pending sync records
+    // (null for none) and the launch parameters (null for none).
+    static RemotingClient::CallHandle didLogin1301(const std::string& uuid, const std::string& capabilities,
+                                                   const std::string& clientVer, RemoteValue syncDatas,
+                                                   RemoteValue openParams, bool relocated, ResultFn result,
+                                                   FaultFn fault);
     // loginRemoting (secure)
     static RemotingClient::CallHandle facebookUserLogout(const std::string& uuid,
                                                          const std::string& capabilities,

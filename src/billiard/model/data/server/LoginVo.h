@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct LoginVo {
     std::string roomConfigs;
     std::string otherConfigs;
     // client side
+    std::any clientLoginVo;  // the request of the attempt (a ClinetLoginVo), none without one
     std::vector<std::string> postIds;
     int32_t trickinfoId = 0;
     uint32_t reviewId = 0;
