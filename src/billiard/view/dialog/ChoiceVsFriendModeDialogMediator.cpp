@@ -62,6 +62,7 @@ void ChoiceVsFriendModeDialogMediator::viewInited() {
     _view->createTxt()->setText(S::vfCreateTxt());
     _view->joinBt()->setLabel(S::vfBtJoin());
     _view->createBt()->setLabel(S::vfBtCreate());
+    _view->fitTexts();
     std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
     auto mine = [self] { return std::static_pointer_cast<ChoiceVsFriendModeDialogMediator>(self.lock()); };
     _view->joinBt()->addEventListener(platform::UIControl::TRIGGERED, [mine](platform::DisplayEvent&) {
@@ -84,6 +85,7 @@ void ChoiceVsFriendModeDialogMediator::prepareShow() {
     _inCloseing = false;
     _roomAnswer.reset();
     _waitCreate = _waitJoin = false;
+    platform::UIControl::validateTree(*_view);
 }
 
 void ChoiceVsFriendModeDialogMediator::show() {

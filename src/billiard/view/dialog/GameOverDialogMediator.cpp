@@ -247,6 +247,7 @@ void GameOverDialogMediator::prepareShow() {
     if (pc && !(svc().isSocialUser && svc().isSocialUser())) _view->shareBt()->setVisible(false);
     _view->setWatchReviewBtVisible(false);
     showWatchReviewBt();
+    platform::UIControl::validateTree(*_view);
 }
 
 void GameOverDialogMediator::setFeedInfo(const std::string& feedTitle, const std::string& feedDesc) {

@@ -88,6 +88,7 @@ void GameOverTimeModeMediator::prepareShow() {
     _tmView->heartVal()->setVal(svc().selfHearts ? svc().selfHearts() : 0);
     _tmView->shareBt()->setVisible(_feedVo && svc().isSocialUser && svc().isSocialUser());
     _tmView->setWatchReviewBtVisible(false);
+    platform::UIControl::validateTree(*_view);
 }
 
 void GameOverTimeModeMediator::onShareBtClick() {

@@ -95,6 +95,7 @@ void StartGameDialogMediator::prepareShow() {
         }
     }
     AbstractDialogMediator::prepareShow();
+    platform::UIControl::validateTree(*_view);
 }
 
 void StartGameDialogMediator::show() {

@@ -73,10 +73,12 @@ void StartGameMultipleModeMedaitor::prepareShow() {
         config = MultipleModeVo{};
     }
     _mView->multipleTxt()->setText(multipleAddRuleText(S::multipleAddRule(), *config));
+    _mView->fitRules();
     const bool local = _enterGameVo.isLocalGame;
     setExitBtVisible(!local);
     _mView->setBg(local);
     showWaitMc(!local);
+    platform::UIControl::validateTree(*_view);
 }
 
 void StartGameMultipleModeMedaitor::onStartBtClick() {

@@ -72,8 +72,14 @@ void StartGameTimeModeMediator::viewInited() {
     _view->ruleTitleTxt()->setText(S::timeModeStartRulesTitle());
     const auto rules = svc().timeModeRules ? svc().timeModeRules() : MatchDialogServices::TimeModeRules{};
     _view->rulesTxt()->setText(rulesText(S::timeModeRule1(), S::timeModeRule2(), rules));
+    _view->fitRules();
     _view->hsInfoTxt()->setText(S::highScoerTxt());
     _view->htInfoTxt()->setText(S::highTimeTxt());
+}
+
+void StartGameTimeModeMediator::prepareShow() {
+    AbstractDialogMediator::prepareShow();
+    platform::UIControl::validateTree(*_view);
 }
 
 void StartGameTimeModeMediator::show() {

@@ -20,6 +20,7 @@ class StartGameTimeModeMediator : public AbstractDialogMediator {
     static std::shared_ptr<StartGameTimeModeMediator> create(MatchDialogServicesPtr services);
     static void resetForTests();
 
+    void prepareShow() override;
     void show() override;
     // "START_PLAY_GAME", "START_TIMEMODE_GAME", then the dialog closes.
     void onStartBtClick();

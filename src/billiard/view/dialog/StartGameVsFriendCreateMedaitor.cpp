@@ -42,6 +42,7 @@ StartGameVsFriendCreateMedaitor::StartGameVsFriendCreateMedaitor(
 void StartGameVsFriendCreateMedaitor::viewInited() {
     StartGameDialogMediator::viewInited();
     _fcView->entryTxt()->setText(S::vfEntryCodeTxt());
+    _fcView->fitTexts();
     _fcView->sendBt()->setLabel(S::btInvite());
     const Edition e = svc().edition ? svc().edition() : Edition::Pc;
     _fcView->shareBt()->setLabel(e == Edition::Android ? S::btShare() : S::btCopy());
@@ -84,6 +85,7 @@ void StartGameVsFriendCreateMedaitor::prepareShow() {
         S::fillText("invitePlayGameTips", S::invitePlayGameTips(), {{"{val1}", code}, {"{val2}", link}});
     _fcView->codeTxt()->setText(code);
     _fcView->shareTxt()->setText(_shareText);
+    platform::UIControl::validateTree(*_view);
 }
 
 void StartGameVsFriendCreateMedaitor::setIsShowTrue() {

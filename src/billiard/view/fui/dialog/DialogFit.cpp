@@ -16,4 +16,21 @@ void DialogFit::toScreen(platform::DisplayObject& view, float designWidth, float
     view.setScale(s);
 }
 
+void DialogFit::labelToWidth(platform::Label& label, float maxWidth) {
+    label.setScale(1);
+    label.validate();
+    const float w = label.actualWidth();
+    label.setScale(w > maxWidth && w > 0 ? std::max(SMALLEST_TEXT, maxWidth / w) : 1.0f);
+}
+
+void DialogFit::columnToBox(platform::LayoutGroup& column, const std::vector<platform::Label*>& wrapped,
+                            float width, float height) {
+    for (float s = 1; s >= SMALLEST_TEXT - 1e-4f; s -= 0.05f) {
+        for (platform::Label* l : wrapped) l->setWidth(width / s);
+        platform::UIControl::validateTree(column);
+        column.setScale(s);
+        if (column.actualHeight() * s <= height) return;
+    }
+}
+
 }  // namespace billiard

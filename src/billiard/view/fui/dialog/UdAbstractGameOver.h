@@ -18,7 +18,7 @@ namespace billiard {
 // values; the watch-review hint. The concrete views place the three rows.
 class UdAbstractGameOver : public AbstractDialogUi {
   public:
-    static constexpr float BUTTON_WIDTH = 116, BUTTON_HEIGHT = 44, ICON_BUTTON_WIDTH = 64, ROW_GAP = 8;
+    static constexpr float BUTTON_WIDTH = 132, BUTTON_HEIGHT = 44, ICON_BUTTON_WIDTH = 64, ROW_GAP = 8;
 
     UdAbstractGameOver();
     ~UdAbstractGameOver() override;

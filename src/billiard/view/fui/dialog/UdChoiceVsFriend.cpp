@@ -33,8 +33,8 @@ UdChoiceVsFriend::UdChoiceVsFriend() {
     _entryCodeTxt->setLayoutData(FUIUtils::genAnchorLayoutCenterData(0, 0));
     _entryCodeTxt->validate();  // the theme's default style first, then the code's own format
     if (auto* theme = BaseThemes::instance()) {
-        auto fmt = theme->genFontTextFormat(theme->boldFontName(), BaseThemes::SIZE_INPUT_FONT,
-                                            BaseThemes::COLOR_DARK_TEXT, "center");
+        auto fmt = theme->genFontTextFormat(theme->boldFontName(), BaseThemes::SIZE_LARGE_FONT,
+                                            BaseThemes::COLOR_COIN_TEXT, "center");
         fmt.bold = true;
         _entryCodeTxt->setTextFormat(fmt);
     }
@@ -68,6 +68,12 @@ UdChoiceVsFriend::UdChoiceVsFriend() {
     _content->addChild(_createWait);
     setContent(_content);
     DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+}
+
+void UdChoiceVsFriend::fitTexts() {
+    const float f = static_cast<float>(_sFactor);
+    DialogFit::labelToWidth(*_joinTxt, (282 - 50 - 8) * f);
+    DialogFit::labelToWidth(*_createTxt, (400 - 40) * f);
 }
 
 std::shared_ptr<platform::LayoutGroup> UdChoiceVsFriend::overlay(float spinnerX, float spinnerY) {

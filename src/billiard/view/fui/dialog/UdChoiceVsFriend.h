@@ -26,6 +26,8 @@ class UdChoiceVsFriend : public AbstractDialogUi {
     platform::Button* createBt() const { return _createBt.get(); }
     platform::LayoutGroup* diableJoinWait() const { return _joinWait.get(); }
     platform::LayoutGroup* diableCreateWait() const { return _createWait.get(); }
+    // Keeps the captions inside their boxes once their texts are set.
+    void fitTexts();
 
   private:
     std::shared_ptr<platform::LayoutGroup> overlay(float spinnerX, float spinnerY);

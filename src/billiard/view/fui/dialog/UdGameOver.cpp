@@ -20,6 +20,7 @@ UdGameOver::UdGameOver() {
 
     _startGameComp =
         std::make_shared<StartGameComp>([](const std::string& line) { DebugMediator::error(line); });
+    _startGameComp->setScale(PLAYERS_SCALE);
     _startGameComp->setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, 0, {}, {}, 0));
     _root->addChild(_startGameComp);
     for (auto& row : {_row1, _row2, _row3}) _root->addChild(row);

@@ -14,7 +14,8 @@ UdMultipleStartGame::UdMultipleStartGame() {
     json box = {{"h", 0}, {"t", RULES_TOP}};
     _box = std::make_unique<TextBgCont>(RULES_WIDTH, RULES_HEIGHT, &box);
     json col = {{"l", 12}, {"t", 8}};
-    auto column = FUIUtils::genVerticalLayoutGroup(&col, 6, "left");
+    _column = FUIUtils::genVerticalLayoutGroup(&col, 6, "left");
+    auto& column = _column;
     _rulesTitle = FUIUtils::genLabel(nullptr, std::string(StyleNames::LABEL_REGULAR_LEFT_BOLD));
     json rw = {{"wi", RULES_WIDTH - 24}};
     _rules = FUIUtils::genLabel(&rw, std::string(StyleNames::LABEL_ML_REGULAR_LEFT));
@@ -31,6 +32,12 @@ UdMultipleStartGame::UdMultipleStartGame() {
     _startBt->setName("startBt");
     _content->addChild(_startBt);
     setBg(true);
+}
+
+void UdMultipleStartGame::fitRules() {
+    const float f = static_cast<float>(_sFactor);
+    DialogFit::columnToBox(*_column, {_rules.get(), _multiple.get()}, (RULES_WIDTH - 24) * f,
+                           (RULES_HEIGHT - 14) * f);
 }
 
 void UdMultipleStartGame::setBg(bool isLocal) {

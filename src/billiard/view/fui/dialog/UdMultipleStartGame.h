@@ -18,6 +18,8 @@ class UdMultipleStartGame : public UdStartGame {
     UdMultipleStartGame();
     // Local game: the taller dialog with the start button; otherwise the shorter one without it.
     void setBg(bool isLocal);
+    // Fits the rules and the multiplier table into their box once their texts are set.
+    void fitRules();
 
     platform::Label* rulesTitleTxt() const { return _rulesTitle.get(); }
     platform::Label* rulesTxt() const { return _rules.get(); }
@@ -26,6 +28,7 @@ class UdMultipleStartGame : public UdStartGame {
 
   private:
     std::unique_ptr<TextBgCont> _box;
+    std::shared_ptr<platform::LayoutGroup> _column;
     std::shared_ptr<platform::Label> _rulesTitle, _rules, _multiple;
     std::shared_ptr<platform::Button> _startBt;
 };

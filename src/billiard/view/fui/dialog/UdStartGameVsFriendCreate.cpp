@@ -16,6 +16,8 @@ UdStartGameVsFriendCreate::UdStartGameVsFriendCreate() {
     _content2 = FUIUtils::genAnchorLayoutGroup(&c);
     _content2->setWidth(WIDTH * f);
     _content->removeChild(_startGameComp.get());
+    // The players stand a little smaller, so that the code box below clears them.
+    _startGameComp->setScale(BOX_TOP / UserInfoDialog::HEIGHT);
     _content2->addChild(_startGameComp);
 
     json box = {{"h", 0}, {"t", BOX_TOP}};
@@ -43,6 +45,11 @@ UdStartGameVsFriendCreate::UdStartGameVsFriendCreate() {
     _content2->addChild(_sendBt);
     setContent(_content2);
     DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+}
+
+void UdStartGameVsFriendCreate::fitTexts() {
+    const float f = static_cast<float>(_sFactor);
+    DialogFit::labelToWidth(*_entryTxt, (BOX_WIDTH - 224 - 16) * f);
 }
 
 }  // namespace billiard

@@ -21,6 +21,8 @@ class UdStartGameVsFriendCreate : public UdStartGame {
     platform::Label* shareTxt() const { return _shareTxt; }
     platform::Button* shareBt() const { return _shareBt.get(); }
     platform::Button* sendBt() const { return _sendBt.get(); }
+    // Keeps the entry caption left of the code once its text is set.
+    void fitTexts();
 
   private:
     std::shared_ptr<platform::LayoutGroup> _content2;

@@ -20,9 +20,12 @@ UdTimeModeStartGame::UdTimeModeStartGame() {
     json rt = {{"l", 5}, {"t", 5}};
     _ruleTitleTxt = FUIUtils::genLabel(&rt, std::string(StyleNames::LABEL_REGULAR_LEFT_BOLD));
     _rulesBox->addView(_ruleTitleTxt);
-    json rl = {{"h", 0}, {"t", 28}, {"wi", 485}};
+    json rc = {{"l", 7.5}, {"t", 28}};
+    _rulesColumn = FUIUtils::genVerticalLayoutGroup(&rc, 0, "left");
+    json rl = {{"wi", 485}};
     _rulesTxt = FUIUtils::genLabel(&rl, std::string(StyleNames::LABEL_ML_REGULAR_LEFT));
-    _rulesBox->addView(_rulesTxt);
+    _rulesColumn->addChild(_rulesTxt);
+    _rulesBox->addView(_rulesColumn);
     _content->addChild(_rulesBox->view());
 
     json bb = {{"h", 0}, {"t", 240}};
@@ -44,6 +47,11 @@ UdTimeModeStartGame::UdTimeModeStartGame() {
     _content->addChild(_startGameBt);
     setContent(_content);
     DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+}
+
+void UdTimeModeStartGame::fitRules() {
+    const float f = static_cast<float>(_sFactor);
+    DialogFit::columnToBox(*_rulesColumn, {_rulesTxt.get()}, 485 * f, (227 - 32) * f);
 }
 
 }  // namespace billiard

@@ -23,9 +23,11 @@ class UdTimeModeStartGame : public AbstractDialogUi {
     platform::Label* htInfoTxt() const { return _htInfoTxt.get(); }
     platform::Label* htValTxt() const { return _htValTxt.get(); }
     platform::Button* startGameBt() const { return _startGameBt.get(); }
+    // Fits the rules into their box once their text is set.
+    void fitRules();
 
   private:
-    std::shared_ptr<platform::LayoutGroup> _content;
+    std::shared_ptr<platform::LayoutGroup> _content, _rulesColumn;
     std::unique_ptr<TextBgCont> _rulesBox, _bestBox;
     std::shared_ptr<platform::Label> _ruleTitleTxt, _rulesTxt, _hsInfoTxt, _hsValTxt, _htInfoTxt, _htValTxt;
     std::shared_ptr<platform::Button> _startGameBt;
