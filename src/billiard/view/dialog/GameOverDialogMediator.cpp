@@ -364,10 +364,16 @@ void GameOverDialogMediator::unShowOnExitBtClick(const std::string&) {
 
 void GameOverDialogMediator::unShowNow() {
     _feedVo.reset();
+    AbstractDialogMediator::unShowNow();
+}
+
+void GameOverDialogMediator::setIsShowFalse() {
+    AbstractDialogMediator::setIsShowFalse();
+    // A feed kept past a close that skipped unShowNow would stand in for the next showing's.
+    _feedVo.reset();
     if (_tipsDelay) common::TweenUtils::stop(_tipsDelay);
     _tipsDelay.reset();
-    _view->closeWatchReviewTips();
-    AbstractDialogMediator::unShowNow();
+    if (_view) _view->closeWatchReviewTips();
 }
 
 void GameOverDialogMediator::showChat(bool playAgain) {

@@ -37,6 +37,8 @@ class GameOverDialogMediator : public AbstractDialogMediator {
     void handleNotification(const platform::mvc::Notification& note) override;
     void prepareShow() override;
     void unShowNow() override;
+    // Every close, also by "UNSHOW_ALL_DIALOG": the prepared feed and the hint go.
+    void setIsShowFalse() override;
 
     virtual void setFeedInfo(const std::string& feedTitle, const std::string& feedDesc);
     virtual void showAddExpAtTask(int val);
