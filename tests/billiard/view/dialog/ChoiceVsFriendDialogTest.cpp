@@ -22,11 +22,14 @@ class ChoiceVsFriendDialog : public MatchDialogEnv {
         DialogUtils::showVsFriendChoiceDialog(std::move(request));
         return ChoiceVsFriendModeDialogMediator::mediator();
     }
-    platform::TextInput* input() { return ChoiceVsFriendModeDialogMediator::mediator()->view()->entryCodeTxt(); }
+    platform::TextInput* input() {
+        return ChoiceVsFriendModeDialogMediator::mediator()->view()->entryCodeTxt();
+    }
     std::string joinedCode(size_t i = 0) const {
         size_t k = 0;
         for (size_t j = 0; j < p->seen.size(); ++j)
-            if (p->seen[j] == F::JOIN_VS_FRIEND_ROOM && k++ == i) return std::any_cast<VsFriendStartVo>(p->bodies[j]).entryCode;
+            if (p->seen[j] == F::JOIN_VS_FRIEND_ROOM && k++ == i)
+                return std::any_cast<VsFriendStartVo>(p->bodies[j]).entryCode;
         return "(none)";
     }
     std::string lastTips() const {
@@ -84,7 +87,8 @@ TEST_F(ChoiceVsFriendDialog, LoggedOutJoinsAfterTheLogInOrFailsOnItsCancel) {
     using E = MatchDialogServices::Edition;
     const Case cases[] = {
         {E::Android, F::LOGIN_SUCCESS, {F::MOBILE_LOGIN, F::JOIN_VS_FRIEND_ROOM}},
-        {E::Android, F::LOGIN_CANCEL,
+        {E::Android,
+         F::LOGIN_CANCEL,
          {F::MOBILE_LOGIN, F::FAIL_OF_JOIN_VS_FRIEND_ONLINE_ROOM, F::SHOW_TOP_TIPS}},
         {E::Ios, F::LOGIN_FAIL, {F::MOBILE_LOGIN, F::FAIL_OF_JOIN_VS_FRIEND_ONLINE_ROOM, F::SHOW_TOP_TIPS}},
         // The PC edition asks the lobby at once, logged in or not.

@@ -22,7 +22,8 @@ std::shared_ptr<PostFeedVo> feed(int id) {
 }
 
 // A finished game: local winner "0"/"1", online winner a user id.
-DialogGameOverVo finished(bool local, const std::string& winner, int stake = 100, uint32_t roomType = 100301) {
+DialogGameOverVo finished(bool local, const std::string& winner, int stake = 100,
+                          uint32_t roomType = 100301) {
     DialogGameOverVo vo;
     GameOverVo over;
     over.isLocal = local;
@@ -73,7 +74,8 @@ TEST_F(GameOverDialog, WhoWonTable) {
         {"friend 2 wins", true, 109901, "1", false, true, true, false, nullptr, nullptr, true, nullptr, 0},
         {"online win", false, 100101, "100123", true, false, false, false, "+100", "-100", false, "+3", 2},
         {"online loss", false, 100101, "200777", false, false, true, false, "-100", "+100", false, "+1", 0},
-        {"online, nobody named", false, 100101, "999", false, false, false, false, nullptr, nullptr, false, "+1", 0},
+        {"online, nobody named", false, 100101, "999", false, false, false, false, nullptr, nullptr, false,
+         "+1", 0},
     };
     for (const auto& c : cases) {
         calls.clear();
@@ -233,7 +235,8 @@ TEST_F(GameOverDialog, AFailedFriendRoomAfterPlayAgainEndsInTheLobby) {
         open(finished(false, "100123", 25, 108003));
         auto p = probe({F::SHOW_TOP_TIPS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY});
         send(n);
-        ASSERT_EQ(p->seen, (std::vector<std::string>{F::SHOW_TOP_TIPS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY}));
+        ASSERT_EQ(p->seen,
+                  (std::vector<std::string>{F::SHOW_TOP_TIPS, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY}));
         EXPECT_EQ(std::any_cast<TopTipsVo>(p->bodies[0]).tipsTxt, S::vfJoinFailTips());
         EXPECT_EQ(errors.size(), 1u);
         facade().removeMediator("NoteProbe");
@@ -241,7 +244,8 @@ TEST_F(GameOverDialog, AFailedFriendRoomAfterPlayAgainEndsInTheLobby) {
 }
 
 TEST_F(GameOverDialog, ShareTakesTheReviewOnceTheServerHasItElseTheFeed) {
-    auto p = probe({F::FEED_START_SHOW, F::REVIEW_START_SHARE_GAME_REVIEW, F::REVIEW_START_WATCH_GAME_REVIEW});
+    auto p =
+        probe({F::FEED_START_SHOW, F::REVIEW_START_SHARE_GAME_REVIEW, F::REVIEW_START_WATCH_GAME_REVIEW});
     auto d = open(finished(true, "0"));
     d->view()->shareBt()->trigger();
     d->onWatchReviewBtClick();
@@ -270,7 +274,8 @@ TEST_F(GameOverDialog, TheShareButtonByEditionAndAccount) {
         bool shown;
     };
     using E = MatchDialogServices::Edition;
-    const Case cases[] = {{E::Pc, false, false}, {E::Pc, true, true}, {E::Android, false, true}, {E::Ios, false, true}};
+    const Case cases[] = {
+        {E::Pc, false, false}, {E::Pc, true, true}, {E::Android, false, true}, {E::Ios, false, true}};
     for (const auto& c : cases) {
         edition = c.edition;
         social = c.social;
@@ -306,7 +311,8 @@ TEST_F(GameOverDialog, WatchReviewHintCounterTable) {
         if (c.stored) stored[GameOverDialogMediator::WATCH_REVIEW_TIPS_COUNT] = *c.stored;
         auto d = open(finished(true, "0"));
         advance(150);
-        EXPECT_FALSE(d->view()->watchReviewTips() && d->view()->watchReviewTips()->visible()) << c.what << ": 200 ms later";
+        EXPECT_FALSE(d->view()->watchReviewTips() && d->view()->watchReviewTips()->visible())
+            << c.what << ": 200 ms later";
         advance(100);
         const bool shown = d->view()->watchReviewTips() && d->view()->watchReviewTips()->visible();
         EXPECT_EQ(shown, c.hint) << c.what;
@@ -440,10 +446,13 @@ TEST_F(MultipleGameOverDialog, AWinSharesItsOwnFeedALossTheDefault) {
     ASSERT_EQ(p->seen.size(), 3u);
     const std::string won = S::fill("feedDescription3", {{"{val1}", "7"}, {"{val2}", "350"}});
     EXPECT_EQ(std::any_cast<std::shared_ptr<PostFeedVo>>(p->bodies[0])->description, won);
-    EXPECT_EQ(std::any_cast<std::shared_ptr<PostFeedVo>>(p->bodies[0])->name, S::fill("feedName3", {{"{val1}", "Alice"}}));
+    EXPECT_EQ(std::any_cast<std::shared_ptr<PostFeedVo>>(p->bodies[0])->name,
+              S::fill("feedName3", {{"{val1}", "Alice"}}));
     EXPECT_EQ(std::any_cast<std::shared_ptr<PostFeedVo>>(p->bodies[1])->id, "2");
-    EXPECT_EQ(std::any_cast<std::shared_ptr<PostFeedVo>>(p->bodies[2])->id, "3") << "every showing chooses again";
-    EXPECT_EQ(GameOverDialogMediator::mediator(), nullptr) << "the plain accessor never names the multiple dialog";
+    EXPECT_EQ(std::any_cast<std::shared_ptr<PostFeedVo>>(p->bodies[2])->id, "3")
+        << "every showing chooses again";
+    EXPECT_EQ(GameOverDialogMediator::mediator(), nullptr)
+        << "the plain accessor never names the multiple dialog";
 }
 
 }  // namespace
