@@ -409,7 +409,7 @@ void GameOverDialogMediator::handleNotification(const Notification& note) {
         AbstractDialogMediator::handleNotification(note);
         return;
     }
-    if (!isShow()) return;
+    // Registered only while open; the task notices of its own preparation arrive before show().
     if (n == F::CLOSE_GAME_OVER_DIALOG) {
         unShow();
     } else if (n == F::SUCCESS_OF_ENTER_ONLINE_ROOM) {

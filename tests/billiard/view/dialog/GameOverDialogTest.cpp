@@ -361,8 +361,12 @@ TEST_F(GameOverDialog, TasksAndTheirExperience) {
     task->addExp = 5;
     auto vo = finished(true, "0");
     vo.dailyTaskVo = task;
+    taskExp = 5;
     auto d = open(vo);
     EXPECT_EQ(countCalls("showTaskInfoOnTopTips daily"), 1u);
+    EXPECT_TRUE(d->goView()->expAddTaskTxt()->visible()) << "announced while the dialog was being prepared";
+    taskExp = 0;
+    send(F::SHOW_TASK_ADD_EXPS, 0);
     EXPECT_FALSE(d->goView()->expAddTaskTxt()->visible());
     send(F::SHOW_TASK_ADD_EXPS, 5);
     EXPECT_TRUE(d->goView()->expAddTaskTxt()->visible());

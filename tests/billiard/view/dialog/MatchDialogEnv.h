@@ -113,6 +113,8 @@ class MatchDialogEnv : public DialogEnv {
                                             const billiard::TaskInfoVoPtr& d) {
             calls.push_back(std::string("showTaskInfoOnTopTips") + (n ? " normal" : "") +
                             (d ? " daily" : ""));
+            // The task notices announce their experience at once, as the task model does.
+            if (taskExp > 0) send(billiard::VarevedGameFacade::SHOW_TASK_ADD_EXPS, taskExp);
         };
         svc->showUserDetail = [this](const billiard::UserInfoVoPtr& u) {
             calls.push_back("showUserDetail " + u->userId);
@@ -156,6 +158,7 @@ class MatchDialogEnv : public DialogEnv {
     billiard::MatchDialogServices::MultipleParts parts{1, 0, 0};
     std::optional<billiard::EnterGameVo> currentGame;
     uint32_t reviewId = 0;
+    int taskExp = 0;
     std::vector<std::string> calls, errors;
     std::vector<billiard::SyncDatasVoPtr> synced;
 };
