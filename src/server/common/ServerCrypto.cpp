@@ -45,4 +45,12 @@ bool ServerCrypto::equalsConstantTime(const std::string& a, const std::string& b
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+std::string ServerCrypto::base64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+    out.resize(n > 0 ? size_t(n) : 0);
+    return out;
+}
+
 }  // namespace server

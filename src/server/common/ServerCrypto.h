@@ -20,6 +20,7 @@ class ServerCrypto {
     static std::string randomHex(size_t bytes);
     static bool equalsConstantTime(const std::string& a, const std::string& b);
     static std::string hex(const uint8_t* data, size_t size);
+    static std::string base64(const std::string& bytes);
 };
 
 }  // namespace server

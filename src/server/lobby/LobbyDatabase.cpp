@@ -68,6 +68,8 @@ CREATE TABLE IF NOT EXISTS shop_items (
 CREATE TABLE IF NOT EXISTS vs_friend_rooms (
   entry_code TEXT PRIMARY KEY, creator_id TEXT NOT NULL, match_name TEXT NOT NULL, request_id TEXT NOT NULL,
   day INTEGER NOT NULL, paid INTEGER NOT NULL, created_at INTEGER NOT NULL, open INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE IF NOT EXISTS open_matches (
+  match_name TEXT PRIMARY KEY, room_type TEXT NOT NULL, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS match_results (
   match_name TEXT NOT NULL, game_no INTEGER NOT NULL, winner_id TEXT NOT NULL, loser_id TEXT NOT NULL,
   win_coin INTEGER NOT NULL, answer TEXT NOT NULL, booked_at INTEGER NOT NULL, PRIMARY KEY (match_name, game_no));
