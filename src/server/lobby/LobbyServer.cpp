@@ -268,6 +268,12 @@ int LobbyServer::start(std::string* error) {
     if (_http) return _port;
     _http = std::make_unique<httplib::Server>();
     _http->set_payload_max_length(MAX_PACKET_BYTES);
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
+    // one already serves and share its calls; a port in use must be an error instead.
+    _http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     _http->set_read_timeout(10, 0);
     _http->set_write_timeout(10, 0);
     _http->set_keep_alive_max_count(100);
