@@ -3,6 +3,7 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+ARGS       ?=
 
 .PHONY: all deps configure build run test bench fuzz cross format clean
 
@@ -17,8 +18,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# ARGS go to the game: make run ARGS="--edition phone"
 run: build
-	@bash scripts/run-game $(BUILD)/bin/orvanta
+	@bash scripts/run-game $(BUILD)/bin/orvanta $(ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
 # headless core: the same committed fixtures must match bit for bit.

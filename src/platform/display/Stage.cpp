@@ -69,6 +69,10 @@ void Stage::touchMoved(int id, float x, float y, int64_t tMs) {
 }
 
 void Stage::touchEnded(int id, float x, float y, int64_t tMs) {
+    endTouch(id, x, y, tMs, false);
+}
+
+void Stage::endTouch(int id, float x, float y, int64_t tMs, bool cancelled) {
     auto it = _touches.find(id);
     if (it == _touches.end()) return;
     Touch t = it->second;
@@ -79,6 +83,7 @@ void Stage::touchEnded(int id, float x, float y, int64_t tMs) {
     t.globalY = y;
     t.timestampMs = tMs;
     t.phase = TouchPhase::Ended;
+    t.cancelled = cancelled;
     auto keep = t.target.lock();
     dispatchTouch(t, t.targetPtr());
 }
@@ -110,7 +115,7 @@ void Stage::hover(float x, float y, int64_t tMs) {
 
 void Stage::cancelTouches(int64_t tMs) {
     auto ids = _touches;
-    for (auto& [id, t] : ids) touchEnded(id, t.globalX, t.globalY, tMs);
+    for (auto& [id, t] : ids) endTouch(id, t.globalX, t.globalY, tMs, true);
 }
 
 }  // namespace platform

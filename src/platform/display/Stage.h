@@ -33,7 +33,8 @@ class Stage : public DisplayContainer {
     void touchEnded(int id, float x, float y, int64_t tMs = 0);
     // The mouse moving with no button down.
     void hover(float x, float y, int64_t tMs = 0);
-    // Ends every touch (focus lost, app sent to the background) at its last place.
+    // Ends every touch (focus lost, app sent to the background) at its last place; the ends
+    // carry Touch::cancelled.
     void cancelTouches(int64_t tMs = 0);
     size_t activeTouches() const { return _touches.size(); }
     bool multitouchEnabled = true;
@@ -43,6 +44,7 @@ class Stage : public DisplayContainer {
 
   private:
     void dispatchTouch(const Touch& changed, DisplayObject* target);
+    void endTouch(int id, float x, float y, int64_t tMs, bool cancelled);
     void enterFrame(DisplayObject* o);
 
     float _w, _h;

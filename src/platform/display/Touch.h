@@ -20,6 +20,9 @@ struct Touch {
     float globalX = 0, globalY = 0;
     float previousGlobalX = 0, previousGlobalY = 0;
     int64_t timestampMs = 0;
+    // An end the platform made (focus lost, app sent to the background), not the player's lift:
+    // handlers finish what the touch held without acting on it.
+    bool cancelled = false;
     std::weak_ptr<DisplayObject> target;
     // Set instead of `target` for an object not held by a shared_ptr (a stage on the stack).
     DisplayObject* unownedTarget = nullptr;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/DisplayContainer.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 
@@ -158,6 +160,43 @@ TEST(TouchDispatch, RemovedTargetStillHearsItsEndAndCancelEndsAll) {
     // The button's chain now ends at the panel (off stage); the stage hears finger 2's end.
     EXPECT_NE(std::find(f.log.begin(), f.log.end(), "button:ended"), f.log.end());
     EXPECT_NE(std::find(f.log.begin(), f.log.end(), "stage:ended"), f.log.end());
+}
+
+TEST(TouchDispatch, OnlyThePlatformsEndsAreMarkedCancelled) {
+    Fixture f;
+    std::vector<std::pair<int, bool>> ends;
+    f.stage.addEventListener(DisplayEvent::TOUCH, [&](DisplayEvent& e) {
+        for (const auto& t : static_cast<TouchEvent&>(e).touches())
+            if (t.phase == TouchPhase::Ended) ends.emplace_back(t.id, t.cancelled);
+    });
+    f.stage.touchBegan(1, 120, 120);
+    f.stage.touchBegan(2, 300, 10);
+    f.stage.touchEnded(1, 121, 121);
+    f.stage.cancelTouches();
+    EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+    // A touch begun after the cancel ends as the player's own again.
+    ends.clear();
+    f.stage.touchBegan(3, 50, 50);
+    f.stage.touchEnded(3, 50, 50);
+    EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{3, false}}));
+}
+
+TEST(Events, KeyEventsReachTheStagesListeners) {
+    Stage stage{100, 100};
+    std::vector<std::string> seen;
+    stage.addEventListener(KeyboardEvent::KEY_DOWN, [&](DisplayEvent& e) {
+        auto& k = static_cast<KeyboardEvent&>(e);
+        seen.push_back("down " + std::to_string(k.keyCode()) + (k.ctrlKey() ? " ctrl" : "") +
+                       (k.repeat() ? " repeat" : ""));
+    });
+    stage.addEventListener(KeyboardEvent::KEY_UP, [&](DisplayEvent& e) {
+        seen.push_back("up " + std::to_string(static_cast<KeyboardEvent&>(e).keyCode()));
+    });
+    KeyboardEvent w(KeyboardEvent::KEY_DOWN, 87, 'W', true, false, false, true);
+    stage.dispatchEvent(w);
+    KeyboardEvent up(KeyboardEvent::KEY_UP, 17);
+    stage.dispatchEvent(up);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 87 ctrl repeat", "up 17"}));
 }
 
 TEST(Events, ListenerRemovedDuringDispatchDoesNotRun) {
