@@ -65,9 +65,9 @@ RemoteValue Remoting::textList(const Texts& texts) {
 
 // ---------------------------------------------------------------- loginRemoting
 
-Remoting::Handle Remoting::didLogin1301(const std::string& uuid, const std::string& caps, const std::string& ver,
-                                        RemoteValue syncDatas, RemoteValue openParams, bool relocated,
-                                        ResultFn result, FaultFn fault) {
+Remoting::Handle Remoting::didLogin1301(const std::string& uuid, const std::string& caps,
+                                        const std::string& ver, RemoteValue syncDatas, RemoteValue openParams,
+                                        bool relocated, ResultFn result, FaultFn fault) {
     return make(_DESTINATION_LOGIN_REMOTING, "didLogin1301",
                 ArgList{V(uuid), V(caps), V(ver), std::move(syncDatas), std::move(openParams), V(relocated)},
                 kSecure, std::move(result), std::move(fault));
@@ -78,14 +78,15 @@ Remoting::Handle Remoting::mobileFacebookLogin1301(const std::string& accessToke
                                                    FaultFn fault) {
     // the capabilities before the client version here
     return make(_DESTINATION_LOGIN_REMOTING, "mobileFacebookLogin1301",
-                ArgList{V(accessToken), V(deviceId()), V(capabilities()), V(clientVersion()), std::move(syncDatas),
-                        std::move(openParams), V(relocated)},
+                ArgList{V(accessToken), V(deviceId()), V(capabilities()), V(clientVersion()),
+                        std::move(syncDatas), std::move(openParams), V(relocated)},
                 kSecure, std::move(result), std::move(fault));
 }
 
-Remoting::Handle Remoting::weiboLoginByAccessToken1301(const std::string& accessToken, const std::string& weiboUid,
-                                                       RemoteValue syncDatas, RemoteValue openParams,
-                                                       bool relocated, ResultFn result, FaultFn fault) {
+Remoting::Handle Remoting::weiboLoginByAccessToken1301(const std::string& accessToken,
+                                                       const std::string& weiboUid, RemoteValue syncDatas,
+                                                       RemoteValue openParams, bool relocated,
+                                                       ResultFn result, FaultFn fault) {
     return make(_DESTINATION_LOGIN_REMOTING, "weiboLoginByAccessToken1301",
                 ArgList{V(accessToken), V(weiboUid), V(deviceId()), V(clientVersion()), V(capabilities()),
                         std::move(syncDatas), std::move(openParams), V(relocated)},
@@ -111,15 +112,16 @@ Remoting::Handle Remoting::qqMobileLogin1501(const std::string& openId, const st
 }
 
 Remoting::Handle Remoting::facebookCanvasLogin1301(const std::string& accessToken, const Texts& requestIds,
-                                                   const std::string& entryCode, bool relocated, ResultFn result,
-                                                   FaultFn fault) {
+                                                   const std::string& entryCode, bool relocated,
+                                                   ResultFn result, FaultFn fault) {
     RemotingClient* rc = RemotingClient::rc();
     const std::string os = rc ? rc->osCode() : std::string();
     const std::string deviceType = rc ? rc->deviceType() : std::string();
-    return make(_DESTINATION_LOGIN_REMOTING, "facebookCanvasLogin1301",
-                ArgList{V(accessToken), textList(requestIds), V(entryCode), V(deviceId()), V(os), V(deviceType),
-                        V(std::string("3")), V(clientVersion()), V(capabilities()), V(relocated)},
-                kSecure, std::move(result), std::move(fault));
+    return make(
+        _DESTINATION_LOGIN_REMOTING, "facebookCanvasLogin1301",
+        ArgList{V(accessToken), textList(requestIds), V(entryCode), V(deviceId()), V(os), V(deviceType),
+                V(std::string("3")), V(clientVersion()), V(capabilities()), V(relocated)},
+        kSecure, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::qqCanvasLogin1501(const std::string& openId, const std::string& openKey,
@@ -137,9 +139,9 @@ Remoting::Handle Remoting::facebookUserLogout(const std::string& uuid, const std
                 std::move(result), std::move(fault));
 }
 
-Remoting::Handle Remoting::postErr(const std::string& errMsg, const std::string& caps, const std::string& fullVer,
-                                   int32_t width, int32_t height, int32_t dpi, const std::string& os,
-                                   ResultFn result, FaultFn fault) {
+Remoting::Handle Remoting::postErr(const std::string& errMsg, const std::string& caps,
+                                   const std::string& fullVer, int32_t width, int32_t height, int32_t dpi,
+                                   const std::string& os, ResultFn result, FaultFn fault) {
     return make(_DESTINATION_LOGIN_REMOTING, "postErr",
                 ArgList{V(errMsg), V(caps), V(fullVer), V(width), V(height), V(dpi), V(os)}, kPlain,
                 std::move(result), std::move(fault));
@@ -155,8 +157,8 @@ Remoting::Handle Remoting::postAns1(const std::string& uuid, const DeviceProfile
 }
 
 Remoting::Handle Remoting::postAns2(const std::string& uuid, const std::string& data, ResultFn result) {
-    return make(_DESTINATION_LOGIN_REMOTING, "postAns2", ArgList{V(uuid), V(data)}, kSecure, std::move(result),
-                nullptr);
+    return make(_DESTINATION_LOGIN_REMOTING, "postAns2", ArgList{V(uuid), V(data)}, kSecure,
+                std::move(result), nullptr);
 }
 
 // ---------------------------------------------------------------- lobbyRemoting
@@ -172,40 +174,44 @@ Remoting::Handle Remoting::startInviteUsers(const std::string& requestId, const 
 }
 
 Remoting::Handle Remoting::checkAwards(bool withDailyAward, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_LOBBY_REMOTING, "checkAwards", ArgList{V(withDailyAward)}, kPlain, std::move(result),
-                std::move(fault));
+    return make(_DESTINATION_LOBBY_REMOTING, "checkAwards", ArgList{V(withDailyAward)}, kPlain,
+                std::move(result), std::move(fault));
 }
 
-Remoting::Handle Remoting::getAwards(bool daily, bool invite, bool trickShot, ResultFn result, FaultFn fault) {
+Remoting::Handle Remoting::getAwards(bool daily, bool invite, bool trickShot, ResultFn result,
+                                     FaultFn fault) {
     return make(_DESTINATION_LOBBY_REMOTING, "getAwards", ArgList{V(daily), V(invite), V(trickShot)}, kPlain,
                 std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::updateWeiboUserInfo(const std::string& accessToken, const std::string& weiboUid) {
-    return make(_DESTINATION_LOBBY_REMOTING, "updateWeiboUserInfo", ArgList{V(accessToken), V(weiboUid)}, kSecure,
-                nullptr, nullptr);
+    return make(_DESTINATION_LOBBY_REMOTING, "updateWeiboUserInfo", ArgList{V(accessToken), V(weiboUid)},
+                kSecure, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------- gameRemoting
 
 Remoting::Handle Remoting::startPlayGameInviteFacebookUsers(const std::string& requestId,
-                                                            const std::string& vfRequestId, const Texts& friendIds) {
+                                                            const std::string& vfRequestId,
+                                                            const Texts& friendIds) {
     return make(_DESTINATION_GAME_REMOTING, "startPlayGameInviteFacebookUsers",
                 ArgList{V(requestId), V(vfRequestId), textList(friendIds)}, kPlain, nullptr, nullptr);
 }
 
-Remoting::Handle Remoting::postRequestIds(RemoteValue openParams, bool inGame, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_GAME_REMOTING, "postRequestIds", ArgList{std::move(openParams), V(inGame)}, kPlain,
-                std::move(result), std::move(fault));
+Remoting::Handle Remoting::postRequestIds(RemoteValue openParams, bool inGame, ResultFn result,
+                                          FaultFn fault) {
+    return make(_DESTINATION_GAME_REMOTING, "postRequestIds", ArgList{std::move(openParams), V(inGame)},
+                kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::postInvoke(RemoteValue openParams) {
-    return make(_DESTINATION_GAME_REMOTING, "postInvoke", ArgList{std::move(openParams)}, kPlain, nullptr, nullptr);
+    return make(_DESTINATION_GAME_REMOTING, "postInvoke", ArgList{std::move(openParams)}, kPlain, nullptr,
+                nullptr);
 }
 
 Remoting::Handle Remoting::enterRoomByType1701(const std::string& roomType, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_GAME_REMOTING, "enterRoomByType1701", ArgList{V(roomType), V(clientVersion())}, kPlain,
-                std::move(result), std::move(fault));
+    return make(_DESTINATION_GAME_REMOTING, "enterRoomByType1701", ArgList{V(roomType), V(clientVersion())},
+                kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::returnRoom1102(ResultFn result, FaultFn fault) {
@@ -214,19 +220,20 @@ Remoting::Handle Remoting::returnRoom1102(ResultFn result, FaultFn fault) {
 }
 
 Remoting::Handle Remoting::createVsFriendRoom1701(bool useDiamonds, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_GAME_REMOTING, "createVsFriendRoom1701", ArgList{V(useDiamonds), V(clientVersion())},
-                kPlain, std::move(result), std::move(fault));
+    return make(_DESTINATION_GAME_REMOTING, "createVsFriendRoom1701",
+                ArgList{V(useDiamonds), V(clientVersion())}, kPlain, std::move(result), std::move(fault));
 }
 
-Remoting::Handle Remoting::joinVsFriendRoom1701(const std::string& entryCode, ResultFn result, FaultFn fault) {
+Remoting::Handle Remoting::joinVsFriendRoom1701(const std::string& entryCode, ResultFn result,
+                                                FaultFn fault) {
     return make(_DESTINATION_GAME_REMOTING, "joinVsFriendRoom1701", ArgList{V(entryCode), V(clientVersion())},
                 kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::getRankStrsByType(int32_t rankType, int32_t start, int32_t count, ResultFn result,
                                              FaultFn fault) {
-    return make(_DESTINATION_GAME_REMOTING, "getRankStrsByType", ArgList{V(rankType), V(start), V(count)}, kPlain,
-                std::move(result), std::move(fault));
+    return make(_DESTINATION_GAME_REMOTING, "getRankStrsByType", ArgList{V(rankType), V(start), V(count)},
+                kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::getRankUserPositions(ResultFn result, FaultFn fault) {
@@ -243,8 +250,8 @@ Remoting::Handle Remoting::getBuddysRankDetail(int32_t rankType, const Texts& fr
 // ---------------------------------------------------------------- otherRomting
 
 Remoting::Handle Remoting::postSyncDatas(std::vector<RemoteValue> datas, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "postSyncDatas191", ArgList{makeRemoteList(std::move(datas))}, kPlain,
-                std::move(result), std::move(fault));
+    return make(_DESTINATION_OTHER_REMOTING, "postSyncDatas191", ArgList{makeRemoteList(std::move(datas))},
+                kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::postFeedback(int32_t feedType, const std::string& text, const std::string& version,
@@ -256,20 +263,24 @@ Remoting::Handle Remoting::postFeedback(int32_t feedType, const std::string& tex
 
 Remoting::Handle Remoting::postBallMoveBigError1175(int32_t errorType, RemoteValue roomType, int32_t hitCount,
                                                     RemoteValue otherData, RemoteValue ballDatas,
-                                                    RemoteValue hitDatas, int32_t deviceType, int32_t engineVer,
-                                                    const std::string& serverStr, ResultFn result, FaultFn fault) {
-    ArgList args{V(errorType),  std::move(roomType), V(hitCount),  std::move(otherData), std::move(ballDatas),
-                 std::move(hitDatas), V(deviceType), V(engineVer), V(serverStr)};
-    return make(_DESTINATION_OTHER_REMOTING, "postBallMoveBigError1175", std::move(args), kPlain, std::move(result),
-                std::move(fault));
+                                                    RemoteValue hitDatas, int32_t deviceType,
+                                                    int32_t engineVer, const std::string& serverStr,
+                                                    ResultFn result, FaultFn fault) {
+    ArgList args{V(errorType),         std::move(roomType),  V(hitCount),
+                 std::move(otherData), std::move(ballDatas), std::move(hitDatas),
+                 V(deviceType),        V(engineVer),         V(serverStr)};
+    return make(_DESTINATION_OTHER_REMOTING, "postBallMoveBigError1175", std::move(args), kPlain,
+                std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::canMerge(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "canMerge", std::nullopt, kPlain, std::move(result), std::move(fault));
+    return make(_DESTINATION_OTHER_REMOTING, "canMerge", std::nullopt, kPlain, std::move(result),
+                std::move(fault));
 }
 
 Remoting::Handle Remoting::mergeUser(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "mergeUser", std::nullopt, kPlain, std::move(result), std::move(fault));
+    return make(_DESTINATION_OTHER_REMOTING, "mergeUser", std::nullopt, kPlain, std::move(result),
+                std::move(fault));
 }
 
 Remoting::Handle Remoting::getOfferWallDiamonds(ResultFn result, FaultFn fault) {
@@ -277,10 +288,10 @@ Remoting::Handle Remoting::getOfferWallDiamonds(ResultFn result, FaultFn fault) 
                 std::move(fault));
 }
 
-Remoting::Handle Remoting::buyShopItemNew(RemoteValue buyAtShopVo, const std::string& version, ResultFn result,
-                                          FaultFn fault) {
-    return make(_DESTINATION_OTHER_REMOTING, "buyShopItemNew", ArgList{std::move(buyAtShopVo), V(version)}, kPlain,
-                std::move(result), std::move(fault));
+Remoting::Handle Remoting::buyShopItemNew(RemoteValue buyAtShopVo, const std::string& version,
+                                          ResultFn result, FaultFn fault) {
+    return make(_DESTINATION_OTHER_REMOTING, "buyShopItemNew", ArgList{std::move(buyAtShopVo), V(version)},
+                kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::getUserDetailVo(const std::string& userId, ResultFn result, FaultFn fault) {
@@ -326,13 +337,14 @@ Remoting::Handle Remoting::getCueShopItemVos(const Texts& productIds, ResultFn r
 
 Remoting::Handle Remoting::validGooglePlayReceipt(const std::string& receipt, RemoteValue productDetail,
                                                   ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_SHOP_REMOTING, "validGooglePlayReceipt", ArgList{V(receipt), std::move(productDetail)},
-                kPlain, std::move(result), std::move(fault), Args::Hidden);
+    return make(_DESTINATION_SHOP_REMOTING, "validGooglePlayReceipt",
+                ArgList{V(receipt), std::move(productDetail)}, kPlain, std::move(result), std::move(fault),
+                Args::Hidden);
 }
 
 Remoting::Handle Remoting::startFacebookPay(const std::string& productId, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_SHOP_REMOTING, "startFacebookPay", ArgList{V(productId)}, kPlain, std::move(result),
-                std::move(fault), Args::Hidden);
+    return make(_DESTINATION_SHOP_REMOTING, "startFacebookPay", ArgList{V(productId)}, kPlain,
+                std::move(result), std::move(fault), Args::Hidden);
 }
 
 Remoting::Handle Remoting::facebookBuySuccess(const std::string& requestId, const std::string& paymentId,
@@ -356,12 +368,13 @@ Remoting::Handle Remoting::collectTrialpayReward(ResultFn result, FaultFn fault)
 Remoting::Handle Remoting::getRankListByType(int32_t listType, bool reversed, int32_t start, int32_t count,
                                              ResultFn result, FaultFn fault) {
     return make(_DESTINATION_TRICKSHOT_REMOTING, "getRankListByType",
-                ArgList{V(listType), V(reversed), V(start), V(count)}, kPlain, std::move(result), std::move(fault));
+                ArgList{V(listType), V(reversed), V(start), V(count)}, kPlain, std::move(result),
+                std::move(fault));
 }
 
 Remoting::Handle Remoting::getUnReviewTrickList(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_TRICKSHOT_REMOTING, "getUnReviewTrickList", std::nullopt, kPlain, std::move(result),
-                std::move(fault));
+    return make(_DESTINATION_TRICKSHOT_REMOTING, "getUnReviewTrickList", std::nullopt, kPlain,
+                std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::getTrickFriendsTricks(const Texts& friendIds, ResultFn result, FaultFn fault) {
@@ -375,13 +388,13 @@ Remoting::Handle Remoting::getTrickRankCount(ResultFn result, FaultFn fault) {
 }
 
 Remoting::Handle Remoting::getMyTrickList1601(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_TRICKSHOT_REMOTING, "getMyTrickList1601", std::nullopt, kPlain, std::move(result),
-                std::move(fault));
+    return make(_DESTINATION_TRICKSHOT_REMOTING, "getMyTrickList1601", std::nullopt, kPlain,
+                std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::getMyTrickInfoStr1109(ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_TRICKSHOT_REMOTING, "getMyTrickInfoStr1109", std::nullopt, kPlain, std::move(result),
-                std::move(fault));
+    return make(_DESTINATION_TRICKSHOT_REMOTING, "getMyTrickInfoStr1109", std::nullopt, kPlain,
+                std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::getPlayedTrickList(const Texts& trickIds, ResultFn result, FaultFn fault) {
@@ -395,20 +408,21 @@ Remoting::Handle Remoting::getTrickServerInfoById1109(int32_t trickId, ResultFn 
                 std::move(result), std::move(fault));
 }
 
-Remoting::Handle Remoting::playTrickshot1502(int32_t trickId, int32_t trickType, bool firstPlay, ResultFn result,
-                                             FaultFn fault) {
-    return make(_DESTINATION_TRICKSHOT_REMOTING, "playTrickshot1502", ArgList{V(trickId), V(trickType), V(firstPlay)},
-                kPlain, std::move(result), std::move(fault));
+Remoting::Handle Remoting::playTrickshot1502(int32_t trickId, int32_t trickType, bool firstPlay,
+                                             ResultFn result, FaultFn fault) {
+    return make(_DESTINATION_TRICKSHOT_REMOTING, "playTrickshot1502",
+                ArgList{V(trickId), V(trickType), V(firstPlay)}, kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::watchReview1109(int32_t trickId, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_TRICKSHOT_REMOTING, "watchReview1109", ArgList{V(trickId)}, kPlain, std::move(result),
-                std::move(fault));
+    return make(_DESTINATION_TRICKSHOT_REMOTING, "watchReview1109", ArgList{V(trickId)}, kPlain,
+                std::move(result), std::move(fault));
 }
 
-Remoting::Handle Remoting::setEditorState(int32_t trickId, int32_t rateVal, int32_t rateCount, ResultFn result) {
-    return make(_DESTINATION_TRICKSHOT_REMOTING, "setEditorState", ArgList{V(trickId), V(rateVal), V(rateCount)},
-                kPlain, std::move(result), nullptr);
+Remoting::Handle Remoting::setEditorState(int32_t trickId, int32_t rateVal, int32_t rateCount,
+                                          ResultFn result) {
+    return make(_DESTINATION_TRICKSHOT_REMOTING, "setEditorState",
+                ArgList{V(trickId), V(rateVal), V(rateCount)}, kPlain, std::move(result), nullptr);
 }
 
 Remoting::Handle Remoting::getBallStrShotsStrToEdit(int32_t trickId, ResultFn result, FaultFn fault) {
@@ -424,26 +438,30 @@ Remoting::Handle Remoting::copyInGameTrickshot(int32_t trickId, ResultFn result,
 // ---------------------------------------------------------------- gameReviewRemoting
 
 Remoting::Handle Remoting::getMyRecordVos(uint32_t start, uint32_t count, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_REVIEW_REMOTING, "getMyRecordVos", ArgList{unsignedValue(start), unsignedValue(count)},
-                kPlain, std::move(result), std::move(fault));
+    return make(_DESTINATION_REVIEW_REMOTING, "getMyRecordVos",
+                ArgList{unsignedValue(start), unsignedValue(count)}, kPlain, std::move(result),
+                std::move(fault));
 }
 
 Remoting::Handle Remoting::countMyRecordVos(ResultFn result) {
-    return make(_DESTINATION_REVIEW_REMOTING, "countMyRecordVos", std::nullopt, kPlain, std::move(result), nullptr);
+    return make(_DESTINATION_REVIEW_REMOTING, "countMyRecordVos", std::nullopt, kPlain, std::move(result),
+                nullptr);
 }
 
 Remoting::Handle Remoting::getMySharedVos(uint32_t start, uint32_t count, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_REVIEW_REMOTING, "getMySharedVos", ArgList{unsignedValue(start), unsignedValue(count)},
-                kPlain, std::move(result), std::move(fault));
+    return make(_DESTINATION_REVIEW_REMOTING, "getMySharedVos",
+                ArgList{unsignedValue(start), unsignedValue(count)}, kPlain, std::move(result),
+                std::move(fault));
 }
 
 Remoting::Handle Remoting::countMyShared(ResultFn result) {
-    return make(_DESTINATION_REVIEW_REMOTING, "countMyShared", std::nullopt, kPlain, std::move(result), nullptr);
+    return make(_DESTINATION_REVIEW_REMOTING, "countMyShared", std::nullopt, kPlain, std::move(result),
+                nullptr);
 }
 
 Remoting::Handle Remoting::getRecordDetailToShow(uint32_t reviewId, ResultFn result, FaultFn fault) {
-    return make(_DESTINATION_REVIEW_REMOTING, "getRecordDetailToShow", ArgList{unsignedValue(reviewId)}, kPlain,
-                std::move(result), std::move(fault));
+    return make(_DESTINATION_REVIEW_REMOTING, "getRecordDetailToShow", ArgList{unsignedValue(reviewId)},
+                kPlain, std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::addShareGameReview(uint32_t sourceId, const std::string& gameDatas,

@@ -60,25 +60,28 @@ class Remoting {
                                const std::string& clientVer, RemoteValue syncDatas, RemoteValue openParams,
                                bool relocated, ResultFn result, FaultFn fault);
     static Handle mobileFacebookLogin1301(const std::string& accessToken, RemoteValue syncDatas,
-                                          RemoteValue openParams, bool relocated, ResultFn result, FaultFn fault);
+                                          RemoteValue openParams, bool relocated, ResultFn result,
+                                          FaultFn fault);
     static Handle weiboLoginByAccessToken1301(const std::string& accessToken, const std::string& weiboUid,
                                               RemoteValue syncDatas, RemoteValue openParams, bool relocated,
                                               ResultFn result, FaultFn fault);
     static Handle weiboLoginByCode1301(const std::string& code, RemoteValue syncDatas, RemoteValue openParams,
                                        ResultFn result, FaultFn fault);
-    static Handle qqMobileLogin1501(const std::string& openId, const std::string& openKey, RemoteValue syncDatas,
-                                    RemoteValue openParams, bool relocated, ResultFn result, FaultFn fault);
+    static Handle qqMobileLogin1501(const std::string& openId, const std::string& openKey,
+                                    RemoteValue syncDatas, RemoteValue openParams, bool relocated,
+                                    ResultFn result, FaultFn fault);
     static Handle facebookCanvasLogin1301(const std::string& accessToken, const Texts& requestIds,
                                           const std::string& entryCode, bool relocated, ResultFn result,
                                           FaultFn fault);
-    static Handle qqCanvasLogin1501(const std::string& openId, const std::string& openKey, const std::string& pf,
-                                    const std::string& pfKey, bool relocated, ResultFn result, FaultFn fault);
+    static Handle qqCanvasLogin1501(const std::string& openId, const std::string& openKey,
+                                    const std::string& pf, const std::string& pfKey, bool relocated,
+                                    ResultFn result, FaultFn fault);
     static Handle facebookUserLogout(const std::string& uuid, const std::string& capabilities,
                                      const std::string& clientVer, ResultFn result, FaultFn fault);
     // The report of an uncaught error.
-    static Handle postErr(const std::string& errMsg, const std::string& capabilities, const std::string& fullVer,
-                          int32_t width, int32_t height, int32_t dpi, const std::string& os, ResultFn result,
-                          FaultFn fault);
+    static Handle postErr(const std::string& errMsg, const std::string& capabilities,
+                          const std::string& fullVer, int32_t width, int32_t height, int32_t dpi,
+                          const std::string& os, ResultFn result, FaultFn fault);
     // The device report: a new report id, then the client version and the profile's values.
     static Handle postAns1(const std::string& uuid, const DeviceProfile& profile, ResultFn result);
     static Handle postAns2(const std::string& uuid, const std::string& data, ResultFn result);
@@ -91,17 +94,19 @@ class Remoting {
     static Handle updateWeiboUserInfo(const std::string& accessToken, const std::string& weiboUid);
 
     // ---- gameRemoting
-    static Handle startPlayGameInviteFacebookUsers(const std::string& requestId, const std::string& vfRequestId,
-                                                   const Texts& friendIds);
+    static Handle startPlayGameInviteFacebookUsers(const std::string& requestId,
+                                                   const std::string& vfRequestId, const Texts& friendIds);
     static Handle postRequestIds(RemoteValue openParams, bool inGame, ResultFn result, FaultFn fault);
     static Handle postInvoke(RemoteValue openParams);
     static Handle enterRoomByType1701(const std::string& roomType, ResultFn result, FaultFn fault);
     static Handle returnRoom1102(ResultFn result, FaultFn fault);
     static Handle createVsFriendRoom1701(bool useDiamonds, ResultFn result, FaultFn fault);
     static Handle joinVsFriendRoom1701(const std::string& entryCode, ResultFn result, FaultFn fault);
-    static Handle getRankStrsByType(int32_t rankType, int32_t start, int32_t count, ResultFn result, FaultFn fault);
+    static Handle getRankStrsByType(int32_t rankType, int32_t start, int32_t count, ResultFn result,
+                                    FaultFn fault);
     static Handle getRankUserPositions(ResultFn result, FaultFn fault);
-    static Handle getBuddysRankDetail(int32_t rankType, const Texts& friendIds, ResultFn result, FaultFn fault);
+    static Handle getBuddysRankDetail(int32_t rankType, const Texts& friendIds, ResultFn result,
+                                      FaultFn fault);
 
     // ---- otherRomting
     static Handle postSyncDatas(std::vector<RemoteValue> datas, ResultFn result, FaultFn fault);
@@ -110,8 +115,8 @@ class Remoting {
                                RemoteValue img, ResultFn result, FaultFn fault);
     static Handle postBallMoveBigError1175(int32_t errorType, RemoteValue roomType, int32_t hitCount,
                                            RemoteValue otherData, RemoteValue ballDatas, RemoteValue hitDatas,
-                                           int32_t deviceType, int32_t engineVer, const std::string& serverStr,
-                                           ResultFn result, FaultFn fault);
+                                           int32_t deviceType, int32_t engineVer,
+                                           const std::string& serverStr, ResultFn result, FaultFn fault);
     static Handle canMerge(ResultFn result, FaultFn fault);
     static Handle mergeUser(ResultFn result, FaultFn fault);
     static Handle getOfferWallDiamonds(ResultFn result, FaultFn fault);
@@ -128,17 +133,17 @@ class Remoting {
     static Handle fixCueInShop(const std::string& productId, ResultFn result, FaultFn fault);
     static Handle getCueShopItemVos(const Texts& productIds, ResultFn result);
     // The product detail is a text or null.
-    static Handle validGooglePlayReceipt(const std::string& receipt, RemoteValue productDetail, ResultFn result,
-                                         FaultFn fault);
+    static Handle validGooglePlayReceipt(const std::string& receipt, RemoteValue productDetail,
+                                         ResultFn result, FaultFn fault);
     static Handle startFacebookPay(const std::string& productId, ResultFn result, FaultFn fault);
-    static Handle facebookBuySuccess(const std::string& requestId, const std::string& paymentId, ResultFn result,
-                                     FaultFn fault);
+    static Handle facebookBuySuccess(const std::string& requestId, const std::string& paymentId,
+                                     ResultFn result, FaultFn fault);
     static Handle startTrialpay(ResultFn result, FaultFn fault);
     static Handle collectTrialpayReward(ResultFn result, FaultFn fault);
 
     // ---- trickshotRemoting
-    static Handle getRankListByType(int32_t listType, bool reversed, int32_t start, int32_t count, ResultFn result,
-                                    FaultFn fault);
+    static Handle getRankListByType(int32_t listType, bool reversed, int32_t start, int32_t count,
+                                    ResultFn result, FaultFn fault);
     static Handle getUnReviewTrickList(ResultFn result, FaultFn fault);
     static Handle getTrickFriendsTricks(const Texts& friendIds, ResultFn result, FaultFn fault);
     static Handle getTrickRankCount(ResultFn result, FaultFn fault);
@@ -159,8 +164,8 @@ class Remoting {
     static Handle getMySharedVos(uint32_t start, uint32_t count, ResultFn result, FaultFn fault);
     static Handle countMyShared(ResultFn result);
     static Handle getRecordDetailToShow(uint32_t reviewId, ResultFn result, FaultFn fault);
-    static Handle addShareGameReview(uint32_t sourceId, const std::string& gameDatas, const std::string& specDatas,
-                                     ResultFn result, FaultFn fault);
+    static Handle addShareGameReview(uint32_t sourceId, const std::string& gameDatas,
+                                     const std::string& specDatas, ResultFn result, FaultFn fault);
 
     // ---- adminRemoting
     static Handle isAdminUser(ResultFn result);
@@ -171,8 +176,9 @@ class Remoting {
 
   private:
     enum class Args { Shown, Hidden };
-    static Handle make(const char* destination, const char* method, std::optional<std::vector<RemoteValue>> params,
-                       bool secure, ResultFn result, FaultFn fault, Args args = Args::Shown);
+    static Handle make(const char* destination, const char* method,
+                       std::optional<std::vector<RemoteValue>> params, bool secure, ResultFn result,
+                       FaultFn fault, Args args = Args::Shown);
     // The client's own values; empty without a client.
     static std::string deviceId();
     static std::string clientVersion();

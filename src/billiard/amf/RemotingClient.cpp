@@ -82,7 +82,9 @@ bool isLoopbackHost(const std::string& host) {
         size_t dot = host.find('.', i);
         if (dot == std::string::npos) dot = host.size();
         const std::string part = host.substr(i, dot - i);
-        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) return false;
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            return false;
         if (std::stoi(part) > 255) return false;
         if (parts == 0) first = part;
         ++parts;
@@ -157,8 +159,9 @@ void RemotingClient::startCallRemoting() {
     if (!isSecureEndpointAllowed(_secureEndPoint)) {
         std::string scheme;
         const std::string host = hostOf(_secureEndPoint, &scheme);
-        logError("RemotingClient " + opt.method + " " + opt.destination + " refused: the secure endpoint " +
-                 (host.empty() ? std::string("is not a valid address") : scheme + "://" + host + " is not HTTPS"));
+        logError(
+            "RemotingClient " + opt.method + " " + opt.destination + " refused: the secure endpoint " +
+            (host.empty() ? std::string("is not a valid address") : scheme + "://" + host + " is not HTTPS"));
         refuseLater(token, "insecureEndpoint", "the secure endpoint is not HTTPS");
         return;
     }
@@ -213,8 +216,8 @@ void RemotingClient::onResult(uint64_t token, RemotingAnswer answer) {
                 opt.resultFunc(RemoteValue(std::string("commVo is null")));
         }
     } catch (const std::exception& e) {
-        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.paramsText() + " " +
-                 e.what());
+        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.paramsText() +
+                 " " + e.what());
     } catch (...) {
         logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.paramsText());
     }

@@ -69,7 +69,9 @@ class RemotingClient {
     void setClientValues(ClientValues values) { _values = std::move(values); }
     // Each value from its source; empty when none is set.
     std::string deviceId() const { return _values.deviceId ? _values.deviceId() : std::string(); }
-    std::string clientVersion() const { return _values.clientVersion ? _values.clientVersion() : std::string(); }
+    std::string clientVersion() const {
+        return _values.clientVersion ? _values.clientVersion() : std::string();
+    }
     std::string capabilities() const { return _values.capabilities ? _values.capabilities() : std::string(); }
     std::string osCode() const { return _values.osCode ? _values.osCode() : std::string(); }
     std::string deviceType() const { return _values.deviceType ? _values.deviceType() : std::string(); }
