@@ -3,6 +3,7 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+ARGS       ?=
 
 .PHONY: all deps configure build run test bench fuzz cross format clean lobby
 
@@ -17,8 +18,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# ARGS go to the game: make run ARGS="--edition phone"
 run: build
-	@bash scripts/run-game $(BUILD)/bin/orvanta
+	@bash scripts/run-game $(BUILD)/bin/orvanta $(ARGS)
 
 # The loopback lobby server on 127.0.0.1:8080 with its data under build/server-data (development
 # and tests only). The development accounts file, when present, gives social log-ins and roles.

@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <string>
 
-#include "RackLayout.h"
-#include "TableScene.h"
+#include "OrvantaApp.h"
+#include "billiard/view/MainMediator.h"
 #include "platform/display/Quad.h"
 #include "platform/display/QuadList.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/GlRenderer.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
 
 using namespace platform;
@@ -49,7 +51,7 @@ struct Gl {
 };
 
 // 200 display objects over the table: panels, labels and icons as a game scene has them.
-void addUi(Stage& stage) {
+void addUi(DisplayContainer& stage) {
     for (int i = 0; i < 180; ++i) {
         auto q = std::make_shared<Quad>(40, 24, 0x202020 + static_cast<uint32_t>(i) * 0x010101);
         q->setPosition(static_cast<float>(20 + (i % 30) * 62), static_cast<float>(20 + (i / 30) * 30));
@@ -67,34 +69,40 @@ void addUi(Stage& stage) {
 }
 
 void BM_TableFrame1080p(benchmark::State& state) {
-    Gl gl(1920, 1080);
-    if (!gl.ctx) {
-        state.SkipWithError(("no GL context: " + gl.why).c_str());
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The game as it starts: the table on the background layer of the GPU stage, the loading
+    // screen gone, and a scene's worth of UI on the main layer.
+    orvanta::OrvantaAppOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    o.visible = false;
+    o.noNetwork = true;
+    o.packageDir = assetsDir();
+    o.dataDir = std::filesystem::temp_directory_path() / "orvanta_bench_render";
+    std::string why;
+    auto app = orvanta::OrvantaApp::create(o, &why);
+    if (!app) {
+        state.SkipWithError(("no window: " + why).c_str());
         return;
     }
-    TtfTextEngine text;
-    TextEngine::setCurrent(&text);
-    TableScene scene;
-    std::string problems;
-    scene.build(assetsDir(), 1920, 1080, &problems);
-    scene.setBalls(rackLayout(5));
-    addUi(scene.main());
-    scene.render(*gl.renderer, 1920, 1080);  // first frame uploads the textures
+    if (!app->runUntilInteractive(20000)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    if (auto* main = billiard::MainMediator::mediator()) addUi(*main->view());
+    auto* gl = &app->sdl().renderer();
+    app->runFrame();  // the first frame lays the labels out and uploads their glyphs
     glFinish();
-    gl.renderer->resetStats();
+    gl->resetStats();
     for (auto _ : state) {
-        scene.render(*gl.renderer, 1920, 1080);
+        app->runFrame();
         glFinish();  // count the GPU's work, not just the queueing
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["drawCalls"] = gl.renderer->stats().drawCalls / frames;
-    state.counters["uploads"] = gl.renderer->stats().uploads / frames;
+    state.counters["drawCalls"] = gl->stats().drawCalls / frames;
+    state.counters["uploads"] = gl->stats().uploads / frames;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["balls"] = static_cast<double>(scene.ballCount());
-    state.counters["objects2d"] =
-        static_cast<double>(scene.main().numChildren() + scene.background().numChildren());
-    TextEngine::setCurrent(nullptr);
 }
 BENCHMARK(BM_TableFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 

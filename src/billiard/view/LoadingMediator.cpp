@@ -134,7 +134,7 @@ void LoadingMediator::handleNotification(const platform::mvc::Notification& note
             if (_progress) _progress->setPercent(p);
         }
     } else if (n == F::TIPS_READY) {
-        if (!_tips || hintsRunning()) return;
+        if (!_tips || hintsRunning() || !_failure.empty()) return;
         TextField* tips = _tips;
         _tipsTimer = common::TimerUtils::getTimerByCount(
             5000, 0, [tips](const std::vector<std::any>&) { tips->setText(TipsCfg::getTipByType("3")); });
@@ -154,6 +154,16 @@ void LoadingMediator::handleNotification(const platform::mvc::Notification& note
 void LoadingMediator::clear() {
     common::TimerUtils::releaseTimer(_tipsTimer);
     _tipsTimer.reset();
+}
+
+void LoadingMediator::showFailure(const std::string& text) {
+    clear();
+    _failure = text;
+    if (!_tips) return;
+    TextFormat f = _tips->format();
+    f.color = 0xFFD24A;  // stands out from the hints' grey
+    _tips->setFormat(f);
+    _tips->setText(text);
 }
 
 void LoadingMediator::removeScreen() {

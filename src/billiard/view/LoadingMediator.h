@@ -26,6 +26,9 @@ class LoadingMediator : public platform::mvc::Mediator, public std::enable_share
     std::vector<std::string> listNotificationInterests() const override;
     void handleNotification(const platform::mvc::Notification& note) override;
     void clear();
+    // Start-up cannot go on: the message takes the hints' place and stays.
+    void showFailure(const std::string& text);
+    const std::string& failureText() const { return _failure; }
 
     uint32_t percent() const { return _percent; }
     common::ProgressView* progress() const { return _progress.get(); }
@@ -39,6 +42,7 @@ class LoadingMediator : public platform::mvc::Mediator, public std::enable_share
     std::unique_ptr<common::ProgressView> _progress;
     platform::TextField* _tips = nullptr;
     uint32_t _percent = 0;
+    std::string _failure;
     common::TimerUtils::Handle _tipsTimer;
 };
 

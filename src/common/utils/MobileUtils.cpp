@@ -28,6 +28,22 @@ void MobileUtils::setCheckInternet(CheckInternetFn fn) {
     checkInternetImpl() = std::move(fn);
 }
 
+namespace {
+MobileUtils::ProcessOpenParamsFn& processOpenParamsImpl() {
+    static MobileUtils::ProcessOpenParamsFn fn;
+    return fn;
+}
+}  // namespace
+
+void MobileUtils::setProcessOpenParams(ProcessOpenParamsFn fn) {
+    processOpenParamsImpl() = std::move(fn);
+}
+
+std::any MobileUtils::processOpenParams(std::function<void()> callBackFunc) {
+    auto& fn = processOpenParamsImpl();
+    return fn ? fn(std::move(callBackFunc)) : std::any();
+}
+
 void MobileUtils::checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut) {
     if (auto& fn = checkInternetImpl()) {
         fn(std::move(cbFunc), timeOut);

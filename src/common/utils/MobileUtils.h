@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,12 @@ class MobileUtils {
     using CheckInternetFn = std::function<void(std::function<void(bool)> cbFunc, int64_t timeOut)>;
     static void setCheckInternet(CheckInternetFn fn);
     static void checkInternet(std::function<void(bool)> cbFunc, int64_t timeOut = 5000);
+    // The launch-link parser, installed the same way by the model that owns the link records:
+    // the parsed link of the stored invocation (the model's ProcessOpenParamsVo), and callBackFunc
+    // later when the link needs a log-in first. With none installed the answer is empty.
+    using ProcessOpenParamsFn = std::function<std::any(std::function<void()> callBackFunc)>;
+    static void setProcessOpenParams(ProcessOpenParamsFn fn);
+    static std::any processOpenParams(std::function<void()> callBackFunc);
 
     struct DeviceRow {
         const char* key;

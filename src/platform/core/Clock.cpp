@@ -14,6 +14,8 @@ int64_t steadyNs() {
 
 SteadyClock::SteadyClock() : _startNs(steadyNs()) {}
 
-int64_t SteadyClock::nowMs() const { return (steadyNs() - _startNs) / 1000000; }
+int64_t SteadyClock::nowMs() const {
+    return (steadyNs() - _startNs) / 1000000;
+}
 
 }  // namespace platform

@@ -23,7 +23,15 @@ MainLoop& MainLoop::instance() {
     return *g_current;
 }
 
-void MainLoop::setInstance(MainLoop* loop) { g_current = loop; }
+void MainLoop::setInstance(MainLoop* loop) {
+    g_current = loop;
+}
+
+void MainLoop::setErrorHandler(std::function<void(std::exception_ptr)> handler) {
+    _onError = handler;
+    _timers.setErrorHandler(handler);
+    _frames.setErrorHandler(std::move(handler));
+}
 
 MainLoop::HookId MainLoop::addHook(FramePhase phase, Hook fn) {
     HookId id = _nextHook++;
@@ -49,9 +57,18 @@ void MainLoop::runFrame() {
         const auto hooks = _hooks[p];
         for (const auto& h : hooks) {
             const auto& live = _hooks[p];
-            if (!h.fn || std::none_of(live.begin(), live.end(), [&](const HookEntry& e) { return e.id == h.id; }))
+            if (!h.fn ||
+                std::none_of(live.begin(), live.end(), [&](const HookEntry& e) { return e.id == h.id; }))
                 continue;
-            h.fn();
+            if (!_onError) {
+                h.fn();
+                continue;
+            }
+            try {
+                h.fn();
+            } catch (...) {
+                _onError(std::current_exception());
+            }
         }
     }
     ++_frameCount;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +16,7 @@ namespace platform {
 enum class FramePhase { Events, Input, Timers, Network, Tweens, Render, Present, Count };
 
 class MainLoop {
-public:
+  public:
     // Without a clock the loop uses a steady real clock.
     explicit MainLoop(std::shared_ptr<Clock> clock = nullptr);
     ~MainLoop();
@@ -45,11 +46,16 @@ public:
     void quit() { _quit = true; }
     bool quitting() const { return _quit; }
 
+    // Where an error that escapes a callback of the loop goes (a hook, a timer, a frame
+    // callback): the handler gets it and the frame goes on with the next callback. Without a
+    // handler the error leaves runFrame.
+    void setErrorHandler(std::function<void(std::exception_ptr)> handler);
+
     // Virtual-clock helper for tests: advances the clock in frame-sized steps, running a frame
     // after each, until ms have passed.
     void advance(int64_t ms, int64_t frameMs = 16);
 
-private:
+  private:
     std::shared_ptr<Clock> _clock;
     TimerService _timers;
     FrameCallbacks _frames;
@@ -59,6 +65,7 @@ private:
     };
     std::array<std::vector<HookEntry>, static_cast<size_t>(FramePhase::Count)> _hooks;
     HookId _nextHook = 1;
+    std::function<void(std::exception_ptr)> _onError;
     int64_t _lastFrameMs = -1;
     uint64_t _frameCount = 0;
     bool _quit = false;

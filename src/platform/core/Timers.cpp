@@ -7,7 +7,7 @@ namespace platform {
 
 TimerId TimerService::add(int64_t delay, bool repeat, int count, std::function<void()> fn) {
     if (delay < 0) delay = 0;
-    if (repeat && delay < 1) delay = 1;  // a zero-period repeat would never let the frame end
+    if (repeat && delay < 1) delay = 1;    // a zero-period repeat would never let the frame end
     delay = std::min(delay, kMaxDelayMs);  // due times stay far from overflowing
     TimerId id = _nextId++;
     _timers.emplace(id, Timer{_clock->nowMs() + delay, delay, repeat, std::max(count, 0), std::move(fn)});
@@ -22,9 +22,13 @@ TimerId TimerService::setInterval(int64_t delayMs, std::function<void()> fn, int
     return add(delayMs, true, repeatCount, std::move(fn));
 }
 
-void TimerService::cancel(TimerId id) { _timers.erase(id); }
+void TimerService::cancel(TimerId id) {
+    _timers.erase(id);
+}
 
-bool TimerService::isActive(TimerId id) const { return _timers.count(id) != 0; }
+bool TimerService::isActive(TimerId id) const {
+    return _timers.count(id) != 0;
+}
 
 int64_t TimerService::nextDueMs() const {
     int64_t best = -1;
@@ -67,7 +71,16 @@ void TimerService::runDue() {
             fn = std::move(it->second.fn);
             _timers.erase(it);
         }
-        if (fn) fn();
+        if (!fn) continue;
+        if (!_onError) {
+            fn();
+            continue;
+        }
+        try {
+            fn();
+        } catch (...) {
+            _onError(std::current_exception());
+        }
     }
 }
 
@@ -90,10 +103,19 @@ void FrameCallbacks::run(int64_t dtMs) {
     ids.reserve(_items.size());
     for (const auto& item : _items) ids.push_back(item.first);
     for (Id id : ids) {
-        auto it = std::find_if(_items.begin(), _items.end(), [id](const auto& item) { return item.first == id; });
+        auto it =
+            std::find_if(_items.begin(), _items.end(), [id](const auto& item) { return item.first == id; });
         if (it == _items.end() || !it->second) continue;
         auto fn = it->second;  // keep it alive if it removes itself
-        fn(dtMs);
+        if (!_onError) {
+            fn(dtMs);
+            continue;
+        }
+        try {
+            fn(dtMs);
+        } catch (...) {
+            _onError(std::current_exception());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -15,7 +16,7 @@ using TimerId = uint64_t;  // 0 is never a live timer
 // order of due time (ties in order of creation). A callback may add or cancel timers, itself
 // included.
 class TimerService {
-public:
+  public:
     // Longer delays are cut to this (about 31 years).
     static constexpr int64_t kMaxDelayMs = 1000000000000LL;
 
@@ -40,8 +41,11 @@ public:
 
     void setClock(const Clock& clock) { _clock = &clock; }
     const Clock& clock() const { return *_clock; }
+    // An error thrown by a timer's callback goes here and the next timer runs; with no handler
+    // it goes back to the caller of runDue.
+    void setErrorHandler(std::function<void(std::exception_ptr)> handler) { _onError = std::move(handler); }
 
-private:
+  private:
     struct Timer {
         int64_t due;
         int64_t delay;
@@ -52,20 +56,24 @@ private:
     TimerId add(int64_t delay, bool repeat, int count, std::function<void()> fn);
 
     const Clock* _clock;
+    std::function<void(std::exception_ptr)> _onError;
     TimerId _nextId = 1;
     std::map<TimerId, Timer> _timers;
 };
 
 // Callbacks run once per frame with the milliseconds since the previous frame.
 class FrameCallbacks {
-public:
+  public:
     using Id = uint64_t;
     Id add(std::function<void(int64_t dtMs)> fn);
     void remove(Id id);
     size_t size() const { return _items.size(); }
     void run(int64_t dtMs);
+    // As TimerService::setErrorHandler, for frame callbacks.
+    void setErrorHandler(std::function<void(std::exception_ptr)> handler) { _onError = std::move(handler); }
 
-private:
+  private:
+    std::function<void(std::exception_ptr)> _onError;
     Id _nextId = 1;
     std::vector<std::pair<Id, std::function<void(int64_t)>>> _items;
 };

@@ -215,6 +215,9 @@ struct GlRenderer::Impl {
     const QuadList* batchList = nullptr;
     int pixelW = 0, pixelH = 0;
     float stageW = 1, stageH = 1;
+    // Where the stage is shown: the target rectangle when one is set, else the whole target.
+    int tx = 0, ty = 0, tw = 0, th = 0;
+    int vpX = 0, vpY = 0, vpW = 0, vpH = 0;  // GL viewport (bottom-left origin)
     uint64_t id = 0;
 };
 
@@ -354,11 +357,40 @@ void GlRenderer::begin(int pixelW, int pixelH, float stageW, float stageH) {
     d.pixelH = pixelH;
     d.stageW = stageW > 0 ? stageW : 1;
     d.stageH = stageH > 0 ? stageH : 1;
-    glViewport(0, 0, pixelW, pixelH);
+    if (d.tw > 0 && d.th > 0) {
+        d.vpX = d.tx;
+        d.vpY = pixelH - d.ty - d.th;
+        d.vpW = d.tw;
+        d.vpH = d.th;
+    } else {
+        d.vpX = d.vpY = 0;
+        d.vpW = pixelW;
+        d.vpH = pixelH;
+    }
+    glViewport(d.vpX, d.vpY, d.vpW, d.vpH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::setTargetRect(int x, int y, int w, int h) {
+    Impl& d = *_d;
+    d.tx = x;
+    d.ty = y;
+    d.tw = w > 0 && h > 0 ? w : 0;
+    d.th = w > 0 && h > 0 ? h : 0;
+}
+
+GlRenderer::Rect GlRenderer::fitRect(int pixelW, int pixelH, float stageW, float stageH) {
+    Rect r;
+    if (pixelW <= 0 || pixelH <= 0 || stageW <= 0 || stageH <= 0) return r;
+    const double k = std::min(pixelW / static_cast<double>(stageW), pixelH / static_cast<double>(stageH));
+    r.w = std::max(1, static_cast<int>(std::lround(stageW * k)));
+    r.h = std::max(1, static_cast<int>(std::lround(stageH * k)));
+    r.x = (pixelW - r.w) / 2;
+    r.y = (pixelH - r.h) / 2;
+    return r;
 }
 
 void GlRenderer::clear(uint32_t rgb, float alpha) {
@@ -495,10 +527,11 @@ void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, 
     Impl& d = *_d;
     if (!ok() || vw <= 0 || vh <= 0) return;
     flush();
-    float sx = static_cast<float>(d.pixelW) / d.stageW, sy = static_cast<float>(d.pixelH) / d.stageH;
-    GLint px = static_cast<GLint>(std::lround(vx * sx)), pw = static_cast<GLint>(std::lround(vw * sx));
+    float sx = static_cast<float>(d.vpW) / d.stageW, sy = static_cast<float>(d.vpH) / d.stageH;
+    GLint px = d.vpX + static_cast<GLint>(std::lround(vx * sx)),
+          pw = static_cast<GLint>(std::lround(vw * sx));
     GLint ph = static_cast<GLint>(std::lround(vh * sy));
-    GLint py = d.pixelH - static_cast<GLint>(std::lround(vy * sy)) - ph;
+    GLint py = d.vpY + d.vpH - static_cast<GLint>(std::lround(vy * sy)) - ph;
     glViewport(px, py, pw, ph);
     glUseProgram(d.prog3d);
     glUniform1i(d.u3Tex, 0);
@@ -589,7 +622,7 @@ void GlRenderer::drawScene(const Scene3D& scene, const Camera3D& cam, float vx, 
         };
     visit(scene.root, Affine3{}, Matrix3x3{});
     glBindVertexArray(0);
-    glViewport(0, 0, d.pixelW, d.pixelH);
+    glViewport(d.vpX, d.vpY, d.vpW, d.vpH);
 }
 
 PixelImage GlRenderer::readPixels(int x, int y, int w, int h) {
@@ -636,6 +669,8 @@ PixelImage GlRenderer::renderOffscreen(int w, int h, const std::function<void()>
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
     int savedW = d.pixelW, savedH = d.pixelH;
     float savedSW = d.stageW, savedSH = d.stageH;
+    const int savedTarget[4] = {d.tx, d.ty, d.tw, d.th};
+    d.tw = d.th = 0;  // an offscreen picture is the whole of its target
     GLuint tex = 0, fbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -657,6 +692,10 @@ PixelImage GlRenderer::renderOffscreen(int w, int h, const std::function<void()>
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &tex);
+    d.tx = savedTarget[0];
+    d.ty = savedTarget[1];
+    d.tw = savedTarget[2];
+    d.th = savedTarget[3];
     begin(savedW, savedH, savedSW, savedSH);
     return out;
 }

@@ -26,6 +26,15 @@ class GlRenderer {
 
     // Starts drawing into the bound framebuffer of pixelW x pixelH showing stageW x stageH.
     void begin(int pixelW, int pixelH, float stageW, float stageH);
+    // The part of the framebuffer the stage is shown in (pixels, top-left origin), kept for the
+    // following begins: a window smaller than its stage shows the stage scaled, with bars.
+    // A width or height of 0 shows the stage over the whole framebuffer again.
+    void setTargetRect(int x, int y, int w, int h);
+    // The rectangle that keeps the stage's aspect inside a framebuffer, centred.
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    static Rect fitRect(int pixelW, int pixelH, float stageW, float stageH);
     void clear(uint32_t rgb, float alpha = 1);
     void drawDisplayList(const DisplayObject& root, const Matrix2D& base = {});
     void drawQuads(const QuadList& list);

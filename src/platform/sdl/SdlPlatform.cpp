@@ -92,6 +92,11 @@ void SdlPlatform::pollEvents() {
 
 bool SdlPlatform::toStage(float wx, float wy, float& sx, float& sy) const {
     if (!_input) return false;
+    if (_inRect[2] > 0 && _inRect[3] > 0) {
+        sx = (wx - _inRect[0]) * _input->stageWidth() / _inRect[2];
+        sy = (wy - _inRect[1]) * _input->stageHeight() / _inRect[3];
+        return true;
+    }
     int ww = _ctx->windowWidth(), wh = _ctx->windowHeight();
     sx = ww > 0 ? wx * _input->stageWidth() / static_cast<float>(ww) : wx;
     sy = wh > 0 ? wy * _input->stageHeight() / static_cast<float>(wh) : wy;

@@ -51,6 +51,10 @@ class SdlPlatform {
 
     // The stage that receives touches; window pixels are scaled to its size.
     void setInputStage(Stage* stage) { _input = stage; }
+    // The part of the window the stage is shown in (window pixels); none: the whole window.
+    void setInputRect(float x, float y, float w, float h) {
+        _inRect[0] = x, _inRect[1] = y, _inRect[2] = w, _inRect[3] = h;
+    }
     using KeyListener = std::function<void(const KeyEvent&)>;
     uint64_t addKeyListener(KeyListener fn);
     void removeKeyListener(uint64_t id);
@@ -90,6 +94,7 @@ class SdlPlatform {
     std::vector<MainLoop::HookId> _hooks;
     std::vector<SDL_Event> _queue;
     Stage* _input = nullptr;
+    float _inRect[4] = {0, 0, 0, 0};
     std::map<uint64_t, KeyListener> _keys;
     std::map<uint64_t, TextListener> _texts;
     uint64_t _nextKey = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ TEST(TimerService, CountedRepeatStops) {
     VirtualClock clock;
     TimerService timers(clock);
     int n = 0;
-    TimerId id = timers.setInterval(10, [&] { ++n; }, 3);
+    TimerId id = timers.setInterval(
+        10, [&] { ++n; }, 3);
     clock.advance(1000);
     timers.runDue();
     EXPECT_EQ(n, 3);
@@ -130,4 +132,39 @@ TEST(TimerService, FarBehindRepeatFiresOnceThenKeepsItsPeriodFromNow) {
     clock.advance(33);
     timers.runDue();
     EXPECT_EQ(n, 2);
+}
+
+// An error escaping one callback of the loop reaches the handler once and the frame goes on:
+// the callbacks after it in the same phase and the later phases still run.
+TEST(MainLoop, ErrorsEscapingCallbacksReachTheHandlerAndTheFrameGoesOn) {
+    auto clock = std::make_shared<VirtualClock>();
+    MainLoop loop(clock);
+    std::vector<std::string> log, errors;
+    loop.setErrorHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            errors.push_back(ex.what());
+        } catch (...) {
+            errors.push_back("other");
+        }
+    });
+    loop.addHook(FramePhase::Input, [&] { throw std::runtime_error("hook"); });
+    loop.addHook(FramePhase::Input, [&] { log.push_back("input"); });
+    loop.timers().setTimeout(0, [&] { throw 7; });
+    loop.timers().setTimeout(0, [&] { log.push_back("timer"); });
+    loop.frames().add([&](int64_t) { throw std::logic_error("frame"); });
+    loop.frames().add([&](int64_t) { log.push_back("frame"); });
+    loop.addHook(FramePhase::Present, [&] { log.push_back("present"); });
+    loop.runFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "timer", "frame", "present"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"hook", "other", "frame"}));
+    EXPECT_EQ(loop.frameCount(), 1u);
+}
+
+TEST(MainLoop, WithoutAHandlerAnErrorLeavesTheFrame) {
+    auto clock = std::make_shared<VirtualClock>();
+    MainLoop loop(clock);
+    loop.timers().setTimeout(0, [] { throw std::runtime_error("timer"); });
+    EXPECT_THROW(loop.runFrame(), std::runtime_error);
 }

@@ -6,8 +6,11 @@
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/vo/HittingBallVo.h"
 
@@ -268,6 +271,64 @@ void ShellMatchServices::setConfigToSO(const std::string& key, const nlohmann::j
     auto* so = SOProxy::proxy();
     if (!so) return MatchServices::setConfigToSO(key, value);
     so->setConfigToSO(key, fromJson(value));
+}
+
+std::optional<MatchServices::RoomLimits> ShellMatchServices::roomByType(const std::string& roomType) const {
+    auto* rooms = RoomsConfigProxy::proxy();
+    if (!rooms) return MatchServices::roomByType(roomType);
+    auto r = rooms->getRoom(roomType);
+    if (!r) return std::nullopt;
+    return RoomLimits{r->gLen, r->tLen, r->pow, r->spin};
+}
+
+std::optional<MatchServices::CueLimits> ShellMatchServices::cueById(const std::string& productId) const {
+    auto* cues = CueDatasProxy::proxy();
+    if (!cues) return MatchServices::cueById(productId);
+    // Only the default cue exists until the shop does.
+    if (productId != cues->defaultCue().productId) return std::nullopt;
+    return defaultCue();
+}
+
+MatchServices::CueLimits ShellMatchServices::defaultCue() const {
+    auto* cues = CueDatasProxy::proxy();
+    if (!cues) return MatchServices::defaultCue();
+    const auto& c = cues->defaultCue();
+    return CueLimits{c.gLen, c.tLen, c.power, c.spin};
+}
+
+std::string ShellMatchServices::selectedCueId() const {
+    auto* cues = CueDatasProxy::proxy();
+    return cues ? cues->selectedId() : MatchServices::selectedCueId();
+}
+
+void ShellMatchServices::timeModeGuideBallInPocket(const BallInPocketVo& vo) {
+    if (auto* tm = TimeModeGameDataProxy::proxy())
+        tm->guideBallInPocket(vo);
+    else
+        MatchServices::timeModeGuideBallInPocket(vo);
+}
+
+void ShellMatchServices::timeModeTargetBallInPocket(const BallInPocketVo& vo) {
+    if (auto* tm = TimeModeGameDataProxy::proxy())
+        tm->targetBallInPocket(vo);
+    else
+        MatchServices::timeModeTargetBallInPocket(vo);
+}
+
+void ShellMatchServices::playSound(const std::string& name) {
+    if (soundPlayer)
+        soundPlayer(name);
+    else
+        MatchServices::playSound(name);
+}
+
+bool ShellMatchServices::inGameScene() const {
+    return gameSceneSource ? gameSceneSource() : MatchServices::inGameScene();
+}
+
+void ShellMatchServices::logError(const std::string& tag, const std::string& message) {
+    if (!errorLog) return MatchServices::logError(tag, message);
+    errorLog(message.empty() ? tag : tag + " " + message);
 }
 
 }  // namespace billiard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "billiard/model/ConfigProxy.h"
@@ -8,14 +9,18 @@
 
 namespace billiard {
 
-// The match flow's services answered by the shell's own models where they exist: the saved local
-// game, the run's game-over flag and the multiple-mode tables of the configuration model, the
-// common store, and the player records. What has no model yet (the room and cue catalogues, the
-// match connection, the review recorder) keeps the stand-in's answers. Each call falls back to
-// the stand-in when its model is not registered.
+// The match flow's services answered by the shell's own models where they exist: the room and
+// cue catalogues, the saved local game, the run's game-over flag and the multiple-mode tables of
+// the configuration model, the common store, the player records and the time-mode model. What
+// has no model yet (the match connection, the review recorder) keeps the stand-in's answers.
+// Each call falls back to the stand-in when its model is not registered.
 class ShellMatchServices : public MatchServices {
   public:
+    std::optional<RoomLimits> roomByType(const std::string& roomType) const override;
     std::optional<MultipleModeVo> multipleConfigByRoomType(const std::string& roomType) const override;
+    std::optional<CueLimits> cueById(const std::string& productId) const override;
+    CueLimits defaultCue() const override;
+    std::string selectedCueId() const override;
 
     std::string selfUserId() const override;
     std::string opponentUserId() const override;
@@ -36,6 +41,17 @@ class ShellMatchServices : public MatchServices {
 
     // The loaded language file's text of that getter; the stand-in's before the file is in.
     std::string text(const std::string& getter) const override;
+
+    void timeModeGuideBallInPocket(const BallInPocketVo& vo) override;
+    void timeModeTargetBallInPocket(const BallInPocketVo& vo) override;
+
+    // The sound player and the scene query live above the match flow: the application gives them.
+    std::function<void(const std::string&)> soundPlayer;
+    std::function<bool()> gameSceneSource;
+    std::function<void(const std::string&)> errorLog;
+    void playSound(const std::string& name) override;
+    bool inGameScene() const override;
+    void logError(const std::string& tag, const std::string& message = {}) override;
 
     std::optional<nlohmann::json> getConfigFromSO(const std::string& key) const override;
     void setConfigToSO(const std::string& key, const nlohmann::json& value) override;

@@ -10,7 +10,11 @@
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/InternetChecker.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/OfferWallProxy.h"
+#include "billiard/model/OpenParamsUtils.h"
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
@@ -20,6 +24,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
+#include "common/utils/MobileUtils.h"
 
 namespace billiard {
 
@@ -105,6 +110,22 @@ PlayerEnv PlayerWiring::gameEnv() {
     };
     e.setOperVal = [](int32_t i, int32_t v) {
         if (auto* g = AbstractGameDataProxy::proxy()) g->setOperVal(i, v);
+    };
+
+    e.mergeLimit = [] {
+        auto* r = RoomsConfigProxy::proxy();
+        return r ? r->mergeLimit() : 0;
+    };
+    e.betByRoomType = [](const std::string& roomType) {
+        auto* r = RoomsConfigProxy::proxy();
+        return r ? r->getBetByRoomType(roomType) : -1;
+    };
+    e.getCueSyncDatas = [] {
+        auto* c = CueDatasProxy::proxy();
+        return c ? c->getSyncDatas() : std::vector<SyncDatasVoPtr>{};
+    };
+    e.setHasOfferWall = [](bool v) {
+        if (auto* o = OfferWallProxy::proxy()) o->setHasOfferWall(v);
     };
     return e;
 }
@@ -211,6 +232,31 @@ void PlayerWiring::installProbe(platform::ReachabilityService* service) {
         ServerConfigProxy* s = ServerConfigProxy::proxy();
         return s ? s->getMonitorUrl() : std::string();
     });
+}
+
+void PlayerWiring::installOpenParams() {
+    common::MobileUtils::setProcessOpenParams([](std::function<void()> callBackFunc) -> std::any {
+        ServerConfigProxy* servers = ServerConfigProxy::proxy();
+        ConfigProxy* c = config();
+        auto settings = OpenParamsUtils::defaultSettings(
+            servers ? OpenParamsUtils::hostOf(servers->getVsFriendOpenUrl()) : std::string(),
+            c ? OpenParamsUtils::hostOf(c->facebookLoginUrl()) : std::string());
+        // No social log-in is built yet: no token is held, fetched or waited for.
+        OpenParamsUtils::Services s;
+        s.hasAccessToken = [] { return false; };
+        s.setAccessToken = [](const std::optional<std::string>&) {};
+        s.fetchAccessToken = [](std::function<void(const std::optional<std::string>&)> done) {
+            done(std::nullopt);
+        };
+        s.loginAwaitsToken = [] { return false; };
+        s.logError = error;
+        return OpenParamsUtils::processOpenParams(std::move(callBackFunc), settings, s);
+    });
+}
+
+void PlayerWiring::uninstall() {
+    common::MobileUtils::setProcessOpenParams(nullptr);
+    InternetChecker::reset();
 }
 
 void PlayerWiring::registerCommands(platform::mvc::Facade& facade) {

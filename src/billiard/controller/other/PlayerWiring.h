@@ -34,6 +34,10 @@ class PlayerWiring {
     static void connectConfig(class PlayerProxy& player);
     // The probe asks the monitor address of the server in use.
     static void installProbe(platform::ReachabilityService* service);
+    // MobileUtils.processOpenParams parses the stored launch link with the configured domains.
+    static void installOpenParams();
+    // Takes back what the install operations put into MobileUtils and the checker.
+    static void uninstall();
     // The commands of the player data, the error report and the clipboard, by notification name.
     static void registerCommands(platform::mvc::Facade& facade);
 };

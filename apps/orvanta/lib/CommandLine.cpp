@@ -1,0 +1,67 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace orvanta {
+
+std::string CommandLine::usage() {
+    return "usage: orvanta [--edition pc|pad|phone] [--size WxH] [--startup-report] [--frames N] [--help] "
+           "[LINK]\n"
+           "  --edition E       the edition to run: pc (1280x720, the default), pad (1024x768) or phone "
+           "(540x960)\n"
+           "  --size WxH        the stage and window size instead of the edition's own\n"
+           "  --startup-report  start, print one JSON object about the start-up after the first interactive\n"
+           "                    frame and exit (0; 1 when start-up stopped)\n"
+           "  --frames N        stop after N frames\n"
+           "  --help            this text\n"
+           "  LINK              a link that opens the game (orvanta://brower?...), as an invocation\n"
+           "With SDL_VIDEODRIVER=offscreen it draws until the first interactive frame, keeps it as\n"
+           "build/screenshots/orvanta.png and exits; SDL_AUDIODRIVER=dummy plays no sound.\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string* error) {
+    CommandLine c;
+    auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            (void)name;
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--startup-report") {
+            c.startupReport = true;
+        } else if (a == "--edition") {
+            auto v = value("--edition");
+            if (!v) return fail("--edition needs a value: pc, pad or phone");
+            auto e = parseEdition(*v);
+            if (!e) return fail("unknown edition \"" + *v + "\": use pc, pad or phone");
+            c.options.edition = *e;
+        } else if (a == "--size") {
+            auto v = value("--size");
+            if (!v) return fail("--size needs a value such as 1280x720");
+            auto s = parseSize(*v);
+            if (!s) return fail("bad size \"" + *v + "\": use WxH with both sides from 1 to 8192");
+            c.options.width = s->first;
+            c.options.height = s->second;
+        } else if (a == "--frames") {
+            auto v = value("--frames");
+            long n = -1;
+            if (!v || std::from_chars(v->data(), v->data() + v->size(), n).ec != std::errc() || n < 0)
+                return fail("--frames needs a whole number of frames");
+            c.frames = n;
+        } else if (!a.empty() && a[0] == '-') {
+            return fail("unknown option " + a + " (see --help)");
+        } else {
+            c.options.launchArgs.push_back(a);
+        }
+    }
+    return c;
+}
+
+}  // namespace orvanta

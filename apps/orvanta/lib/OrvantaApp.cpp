@@ -1,0 +1,448 @@
+#include "OrvantaApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "GpuStageAdapter.h"
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/ball/BallRender.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/CC.h"
+#include "billiard/configs/S.h"
+#include "billiard/configs/SC.h"
+#include "billiard/configs/TC.h"
+#include "billiard/controller/game/over/GameOverServices.h"
+#include "billiard/controller/game/start/GameStartUtils.h"
+#include "billiard/controller/game/start/StartServices.h"
+#include "billiard/controller/init/HttpUtilsTransport.h"
+#include "billiard/controller/init/MobileAndroid.h"
+#include "billiard/controller/init/PcMain.h"
+#include "billiard/controller/init/StartupReset.h"
+#include "billiard/controller/init/UpdateXmlCommand.h"
+#include "billiard/controller/other/BigErrorCommand.h"
+#include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/SOProxy.h"
+#include "billiard/model/game/MatchServices.h"
+#include "billiard/sound/Sounds.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/LoadingMediator.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "common/fui/utils/A.h"
+#include "common/load/ObjectPool.h"
+#include "common/utils/FileUtils.h"
+#include "common/utils/GlobeConfigUtils.h"
+#include "common/utils/ScreenUtils.h"
+#include "common/utils/SoundUtils.h"
+#include "common/utils/TimerUtils.h"
+#include "platform/audio/SoundPlayer.h"
+#include "platform/core/MainLoop.h"
+#include "platform/device/CurlReachability.h"
+#include "platform/device/DeviceIdentity.h"
+#include "platform/device/SdlDevice.h"
+#include "platform/device/SystemLocale.h"
+#include "platform/display/Stage.h"
+#include "platform/draw/BitmapData.h"
+#include "platform/gfx/Screenshot.h"
+#include "platform/net/HttpClient.h"
+#include "platform/sdl/KeyCodes.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/text/TtfTextEngine.h"
+#include "platform/tween/Juggler.h"
+#include "platform/ui/Theme.h"
+
+namespace orvanta {
+
+namespace fs = std::filesystem;
+using billiard::VarevedGameFacade;
+
+struct OrvantaApp::Parts {
+    std::unique_ptr<platform::TtfTextEngine> text;
+    std::unique_ptr<platform::HttpClient> http;
+    std::unique_ptr<platform::CurlReachabilityService> reachability;
+    platform::SdlKeepAwake keepAwake;
+    platform::SdlClipboard clipboard;
+    std::unique_ptr<platform::MachineIdIdentity> identity;
+    std::unique_ptr<common::ObjectPool> pool;
+    platform::SoundPlayer player;
+    std::unique_ptr<common::SoundUtils> sounds;
+    std::unique_ptr<billiard::BallRender> ballRender;
+    std::optional<std::string> previousDataDir;
+    bool dataDirSet = false;
+};
+
+namespace {
+
+fs::path defaultPackage() {
+    if (const char* env = std::getenv("ORVANTA_ASSETS"); env && *env) return env;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path p = fs::path(base) / ".." / "assets";
+        SDL_free(base);
+        if (fs::exists(p / "textures")) return p.lexically_normal();
+    }
+#ifdef ORVANTA_BUILD_ASSETS_DIR
+    return ORVANTA_BUILD_ASSETS_DIR;
+#else
+    return fs::current_path() / "assets";
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<OrvantaApp> OrvantaApp::create(const OrvantaAppOptions& options, std::string* error) {
+    std::unique_ptr<OrvantaApp> app(new OrvantaApp());
+    if (!app->start(options, error)) return nullptr;
+    return app;
+}
+
+bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
+    _options = options;
+    _parts = std::make_unique<Parts>();
+    const EditionInfo& info = editionInfo(options.edition);
+    const int stageW = options.width > 0 ? options.width : info.width;
+    const int stageH = options.height > 0 ? options.height : info.height;
+    _options.width = stageW;
+    _options.height = stageH;
+
+    _loop = std::make_unique<platform::MainLoop>(options.clock);
+    platform::MainLoop::setInstance(_loop.get());
+    platform::SdlPlatformOptions so;
+    so.gl.title = std::string("Orvanta (") + info.name + ")";
+    so.gl.width = stageW;
+    so.gl.height = stageH;
+    so.gl.visible = options.visible;
+    std::string why;
+    _sdl = platform::SdlPlatform::create(*_loop, so, &why);
+    if (!_sdl) {
+        if (error) *error = why;
+        platform::MainLoop::setInstance(nullptr);
+        return false;
+    }
+    _parts->text = std::make_unique<platform::TtfTextEngine>();
+    if (_parts->text->ok()) platform::TextEngine::setCurrent(_parts->text.get());
+    platform::Juggler::main();  // the tweens run on this loop
+
+    if (!options.dataDir.empty()) {
+        if (const char* old = std::getenv("ORVANTA_DATA_DIR")) _parts->previousDataDir = old;
+        setenv("ORVANTA_DATA_DIR", options.dataDir.c_str(), 1);
+        common::FileUtils::setStorageFolder(options.dataDir);
+        _parts->dataDirSet = true;
+    }
+
+    _ctx = std::make_shared<billiard::StartupContext>();
+    billiard::StartupContext& ctx = *_ctx;
+    ctx.packageDir = options.packageDir.empty() ? defaultPackage() : options.packageDir;
+    ctx.systemLanguage =
+        options.systemLanguage.empty() ? platform::SystemLocale::language() : options.systemLanguage;
+    ctx.loop = _loop.get();
+    _parts->identity = std::make_unique<platform::MachineIdIdentity>(options.machineIdFile);
+    ctx.identity = _parts->identity.get();
+    ctx.lifecycle = &_sdl->lifecycle();
+    ctx.keepAwake = &_parts->keepAwake;
+    ctx.clipboard = &_parts->clipboard;
+    ctx.remotingTransport = options.remotingTransport;
+    if (options.reachability) {
+        ctx.reachability = options.reachability;
+    } else if (!options.noNetwork) {
+        _parts->reachability = std::make_unique<platform::CurlReachabilityService>();
+        _parts->reachability->attach(*_loop);
+        ctx.reachability = _parts->reachability.get();
+    }
+    _parts->http = std::make_unique<platform::HttpClient>();
+    _parts->http->attach(*_loop);
+    billiard::UpdateXmlCommand::Env update;
+    update.http = _parts->http.get();
+    update.timers = &_loop->timers();
+    billiard::UpdateXmlCommand::setEnv(update);
+    billiard::HttpUtilsTransport::install(*_parts->http);
+    common::ObjectPool::Options po;
+    po.packageFolder = ctx.packageDir;
+    po.http = _parts->http.get();
+    po.bytesPerFrame = 256 * 1024;  // a short frame still, and the main library in one or two
+    po.errorLog = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    _parts->pool = std::make_unique<common::ObjectPool>(*_loop, po);
+    common::ObjectPool::setInstance(_parts->pool.get());
+    ctx.loadLibrary = [](const std::string& url, std::function<void(double, double)> progress,
+                         std::function<void(bool)> done) {
+        common::ObjectPool::getInstance().loadByUrl(
+            url, [done](const platform::DisplayObjectPtr&, const common::ZDVLoadRequest&) { done(true); },
+            [progress](const common::LoaderInfo&, const common::ZDVLoadRequest&, uint64_t total,
+                       uint64_t loaded) {
+                if (progress) progress(static_cast<double>(loaded), static_cast<double>(total));
+            },
+            [done](const common::ZDVLoadRequest&) { done(false); });
+    };
+    if (!_parts->player.open()) billiard::DebugMediator::error("no sound output; the game stays silent");
+    _parts->sounds = std::make_unique<common::SoundUtils>(
+        _parts->player,
+        [pool = _parts->pool.get()](const std::string& name) { return pool->classSpace().findSound(name); },
+        [](const std::string& line) { billiard::DebugMediator::error(line); });
+    common::SoundUtils::setCurrent(_parts->sounds.get());
+    // The device speed test draws balls with the library's own ball pictures.
+    _parts->ballRender = std::make_unique<billiard::BallRender>(
+        [pool = _parts->pool.get()](const std::string& name) -> std::optional<billiard::BallBitmap> {
+            auto cls = pool->classSpace().find(name);
+            const platform::BitmapData* bmp = cls ? cls->bitmapData().get() : nullptr;
+            if (!bmp) return std::nullopt;
+            billiard::BallBitmap out(bmp->width(), bmp->height());
+            for (int y = 0; y < bmp->height(); ++y)
+                for (int x = 0; x < bmp->width(); ++x) out.setPixel32(x, y, bmp->getPixel32(x, y));
+            return out;
+        },
+        [](const std::string& line) { billiard::DebugMediator::error(line); });
+    ctx.ballRender = _parts->ballRender.get();
+    ctx.initSounds = [] { billiard::Sounds::initSounds(); };
+    ctx.playSound = [](const std::string& name) {
+        if (auto* s = common::SoundUtils::current()) s->playSound(name);
+    };
+    ctx.applyMute = [](bool mute) {
+        if (auto* s = common::SoundUtils::current()) s->setMute(mute);
+    };
+    ctx.stageSize = [stageW, stageH] { return std::pair<double, double>{stageW, stageH}; };
+    ctx.osName = SDL_GetPlatform();
+    ctx.capabilities = "os=" + ctx.osName + "&renderer=" + _sdl->context().renderer() +
+                       "&driver=" + _sdl->context().videoDriver();
+    ctx.screenWidth = stageW;
+    ctx.screenHeight = stageH;
+    ctx.dpi = static_cast<int>(options.dpi);
+    billiard::FeedbackDialogMediator::capabilities = ctx.capabilities;
+    const float areaX = options.edition == Edition::Pc
+                            ? static_cast<float>(billiard::PcMain::gameArea(stageW, stageH).x)
+                            : 0.f;
+    if (options.gpuStage) {
+        ctx.createGpuStage = options.gpuStage;
+    } else {
+        ctx.createGpuStage = [this, stageW, stageH, areaX](billiard::GpuStageRequest req) {
+            auto proxy = std::make_unique<billiard::GlGpuStageProxy>(
+                _loop->timers(), &_sdl->context(), &_sdl->renderer(), static_cast<float>(stageW),
+                static_cast<float>(stageH));
+            billiard::ProxyGpuStage::Env env;
+            env.gpuStageProxy = proxy.get();
+            env.timers = &_loop->timers();
+            env.originX = areaX;
+            env.onFailure = req.onFailure;
+            auto stage = std::make_unique<billiard::ProxyGpuStage>(_entry, req.onReady, env);
+            _gpu = std::make_shared<GpuStageAdapter>(std::move(proxy), std::move(stage));
+            return std::static_pointer_cast<billiard::GpuStageOwner>(_gpu);
+        };
+    }
+    billiard::StartupContext* raw = _ctx.get();
+    billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        raw->trace.error(line);
+    });
+
+    // The runtime's native display list: the entry object is its root, the loading screen on it.
+    _native = std::make_shared<platform::Stage>(static_cast<float>(stageW), static_cast<float>(stageH));
+    billiard::EntryPlatform ep;
+    ep.loop = _loop.get();
+    ep.stageSize = ctx.stageSize;
+    ep.screenX = stageW;
+    ep.screenY = stageH;
+    ep.dpi = options.dpi;
+    ep.osName = ctx.osName;
+    ep.capabilities = ctx.capabilities;
+    ep.orientation = options.orientation;
+    ep.leave = [this] { _loop->quit(); };
+    if (options.edition == Edition::Pc)
+        _entry = std::make_shared<billiard::PcMain>(_ctx, ep);
+    else
+        _entry = std::make_shared<billiard::MobileAndroid>(_ctx, ep);
+    _native->addChild(_entry);
+    _entry->onInvoke("launch", options.launchArgs);
+
+    _sdl->setInputStage(_native.get());
+    _loop->frames().add([this](int64_t dt) { _frameDt = dt; });
+    _sdl->setRenderCallback([this](platform::GlRenderer&, int w, int h) { render(w, h); });
+    _sdl->addKeyListener([this](const platform::KeyEvent& k) {
+        if (k.down && !k.repeat) keyDown(k.keyCode);
+    });
+    return true;
+}
+
+OrvantaApp::~OrvantaApp() {
+    teardown();
+}
+
+void OrvantaApp::teardown() {
+    if (!_loop) return;
+    billiard::StartupReset::all();
+    _entry.reset();
+    _native.reset();
+    _gpu.reset();
+    _ctx.reset();
+    platform::TextEngine::setCurrent(nullptr);
+    if (_parts && _parts->dataDirSet) {
+        common::FileUtils::setStorageFolder({});
+        if (_parts->previousDataDir)
+            setenv("ORVANTA_DATA_DIR", _parts->previousDataDir->c_str(), 1);
+        else
+            unsetenv("ORVANTA_DATA_DIR");
+    }
+    billiard::HttpUtilsTransport::uninstall();
+    common::SoundUtils::setCurrent(nullptr);
+    common::ObjectPool::setInstance(nullptr);
+    _sdl.reset();
+    if (_parts) {
+        _parts->sounds.reset();
+        _parts->ballRender.reset();
+        _parts->pool.reset();
+        _parts->http.reset();
+        _parts->reachability.reset();
+        _parts->text.reset();
+    }
+    platform::MainLoop::setInstance(nullptr);
+    _loop.reset();
+}
+
+void OrvantaApp::render(int pixelW, int pixelH) {
+    platform::GlRenderer& r = _sdl->renderer();
+    const float sw = static_cast<float>(_options.width), sh = static_cast<float>(_options.height);
+    // A window that did not get the stage's size shows the stage scaled, its aspect kept.
+    const auto fit = platform::GlRenderer::fitRect(pixelW, pixelH, sw, sh);
+    if (fit.w == pixelW && fit.h == pixelH)
+        r.setTargetRect(0, 0, 0, 0);
+    else
+        r.setTargetRect(fit.x, fit.y, fit.w, fit.h);
+    const int ww = _sdl->context().windowWidth(), wh = _sdl->context().windowHeight();
+    const auto in = platform::GlRenderer::fitRect(ww, wh, sw, sh);
+    _sdl->setInputRect(static_cast<float>(in.x), static_cast<float>(in.y), static_cast<float>(in.w),
+                       static_cast<float>(in.h));
+    if (_gpu && _gpu->ready()) {
+        _gpu->proxy().renderFrame(r, pixelW, pixelH);
+        _sdl->setInputStage(&_gpu->stage().gpu2dMain());
+    } else {
+        r.begin(pixelW, pixelH, sw, sh);
+        r.clear(0x000000);
+    }
+    _native->advanceTime(_frameDt);
+    r.drawDisplayList(*_native);
+    r.flush();
+    if (_keepFrame || !_pendingShot.empty()) _lastFrame = r.readPixels(0, 0, pixelW, pixelH);
+    if (!_pendingShot.empty()) {
+        _lastShotPath = platform::Screenshot::save(_lastFrame, _pendingShot);
+        _pendingShot.clear();
+    }
+}
+
+void OrvantaApp::runFrame() {
+    _loop->runFrame();
+    auto& f = VarevedGameFacade::getInstance();
+    if (f.hasMediator(billiard::LoadingMediator::NAME)) {
+        _sawLoading = true;
+    } else if (_sawLoading && _ctx && !_ctx->trace.at("interactive")) {
+        _ctx->trace.mark("interactive", _loop->nowMs());
+    }
+}
+
+void OrvantaApp::advance(int64_t ms, int64_t frameMs) {
+    auto* vc = dynamic_cast<platform::VirtualClock*>(&_loop->clock());
+    if (frameMs < 1) frameMs = 1;
+    while (ms > 0) {
+        const int64_t step = std::min(ms, frameMs);
+        if (vc) vc->advance(step);
+        ms -= step;
+        runFrame();
+    }
+}
+
+bool OrvantaApp::runUntilInteractive(int64_t maxMs) {
+    const int64_t start = _loop->nowMs();
+    const bool virtualClock = dynamic_cast<platform::VirtualClock*>(&_loop->clock()) != nullptr;
+    while (!interactive() && !failed() && !_loop->quitting() && _loop->nowMs() - start < maxMs) {
+        if (virtualClock)
+            advance(16);
+        else
+            runFrame();
+    }
+    return interactive();
+}
+
+void OrvantaApp::run() {
+    while (!_loop->quitting()) runFrame();
+}
+
+bool OrvantaApp::quitting() const {
+    return _loop->quitting();
+}
+
+bool OrvantaApp::interactive() const {
+    return _ctx && _ctx->trace.at("interactive").has_value();
+}
+
+bool OrvantaApp::failed() const {
+    return _ctx && _ctx->trace.failure().has_value();
+}
+
+const billiard::StartupTrace& OrvantaApp::trace() const {
+    return _ctx->trace;
+}
+
+void OrvantaApp::keyDown(uint32_t keyCode) {
+    if (_options.edition == Edition::Pc) {
+        if (keyCode == platform::KeyCodes::ESCAPE) _loop->quit();
+        return;
+    }
+    // The mobile editions' back key is Escape on a keyboard.
+    if (keyCode == platform::KeyCodes::ESCAPE) keyCode = platform::KeyCodes::BACK;
+    _entry->onKeyDown(keyCode);
+}
+
+platform::PixelImage OrvantaApp::frame() {
+    _keepFrame = true;
+    runFrame();
+    _keepFrame = false;
+    return _lastFrame;
+}
+
+std::string OrvantaApp::screenshot(const std::string& name) {
+    _pendingShot = name;
+    _lastShotPath.clear();
+    runFrame();
+    return _lastShotPath;
+}
+
+int OrvantaApp::windowWidth() const {
+    return _sdl->context().windowWidth();
+}
+
+int OrvantaApp::windowHeight() const {
+    return _sdl->context().windowHeight();
+}
+
+nlohmann::ordered_json OrvantaApp::report() const {
+    using json = nlohmann::ordered_json;
+    const billiard::StartupTrace& t = _ctx->trace;
+    json j;
+    j["edition"] = editionInfo(_options.edition).name;
+    j["window"] = {{"w", _sdl->context().windowWidth()}, {"h", _sdl->context().windowHeight()}};
+    j["screenType"] = common::ScreenUtils::screenType();
+    j["globePad"] = common::GlobeConfigUtils::isPad();
+    j["screenPad"] = common::ScreenUtils::isPad();
+    j["lang"] = billiard::CC::LANG();
+    j["clientVersion"] = billiard::CC::clientFullVerStr();
+    auto* config = billiard::ConfigProxy::proxy();
+    j["firstStart"] = config ? config->isNewApp() : false;
+    json sources = json::object();
+    for (const auto& [file, source] : t.configSources()) sources[file] = source;
+    j["configSources"] = sources;
+    j["percents"] = t.shownPercents();
+    j["proxies"] = t.proxies();
+    json commands = json::array();
+    for (const auto& [note, cls] : t.commands())
+        commands.push_back({{"notification", note}, {"command", cls}});
+    j["commands"] = commands;
+    j["firstScene"] = t.firstScene();
+    auto ms = [&](const char* moment) { return t.at(moment) ? json(*t.at(moment)) : json(nullptr); };
+    j["readyMs"] = ms("ready");
+    j["firstSceneMs"] = ms("firstScene");
+    j["interactiveMs"] = ms("interactive");
+    j["errors"] = t.errors();
+    return j;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Edition.h"
+#include "billiard/controller/init/GpuStageOwner.h"
+
+namespace platform {
+class Clock;
+class DeviceOrientation;
+class ReachabilityService;
+}  // namespace platform
+
+namespace billiard {
+class RemotingTransport;
+}
+
+namespace orvanta {
+
+// How to start the game. Everything left empty takes the installed program's own choice.
+struct OrvantaAppOptions {
+    Edition edition = Edition::Pc;
+    int width = 0;  // window size; 0: the edition's stage size
+    int height = 0;
+    bool visible = true;  // a hidden window serves tests and offscreen runs
+    // The clock of the main loop; none: the real one. Tests give a VirtualClock and step it.
+    std::shared_ptr<platform::Clock> clock;
+    std::filesystem::path packageDir;  // none: $ORVANTA_ASSETS, else the build's assets beside the program
+    std::filesystem::path dataDir;     // none: the data folder of the environment
+    std::string systemLanguage;        // none: the system's ("zh_CN.UTF-8", "en-GB", ...)
+    std::filesystem::path machineIdFile = "/etc/machine-id";
+    // A turning screen (the mobile editions then run their device path); none on the desktop.
+    platform::DeviceOrientation* orientation = nullptr;
+    double dpi = 160;  // the device's DPI on that path
+    // The lobby server's transport and the reachability probe; none: every remote call fails at
+    // once, and the probe asks the network (none at all with noNetwork).
+    std::shared_ptr<billiard::RemotingTransport> remotingTransport;
+    platform::ReachabilityService* reachability = nullptr;
+    bool noNetwork = false;
+    // Launch arguments (a link that opens the game).
+    std::vector<std::string> launchArgs;
+    // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).
+    billiard::GpuStageFactory gpuStage;
+};
+
+}  // namespace orvanta

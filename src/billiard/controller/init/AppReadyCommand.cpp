@@ -1,0 +1,190 @@
+#include "billiard/controller/init/AppReadyCommand.h"
+
+#include <memory>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/amf/OfflineRemotingTransport.h"
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/configs/CC.h"
+#include "billiard/configs/SC.h"
+#include "billiard/controller/game/start/GameStartUtils.h"
+#include "billiard/controller/game/start/LocalGameCommands.h"
+#include "billiard/controller/init/NotYetAvailableCommand.h"
+#include "billiard/controller/init/UpdateXmlCommand.h"
+#include "billiard/controller/login/MobileLoginCommand.h"
+#include "billiard/controller/other/MobileMediator.h"
+#include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/model/AnalyticsPorxy.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/OfferWallProxy.h"
+#include "billiard/model/SOProxy.h"
+#include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
+#include "billiard/model/data/client/ClinetLoginVo.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/LoadingMediator.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/CueAngleDialogMediator.h"
+#include "billiard/view/standin/StandInGameMainMediator.h"
+#include "billiard/view/standin/StandInLobbyMediator.h"
+#include "common/utils/TimerUtils.h"
+#include "platform/core/MainLoop.h"
+#include "platform/device/DeviceIdentity.h"
+#include "platform/mvc/Facade.h"
+
+namespace billiard {
+
+namespace {
+using F = VarevedGameFacade;
+constexpr size_t kMaxDeviceIdLength = 64;
+}  // namespace
+
+bool AppReadyCommand::usableDeviceId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxDeviceIdLength) return false;
+    for (unsigned char c : id)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
+std::string AppReadyCommand::deviceIdFor(const std::string& serviceAnswer, int deviceType) {
+    if (serviceAnswer == platform::DeviceIdentity::SIMULATOR)
+        return std::to_string(deviceType) + "_" + platform::DeviceIdentity::SIMULATOR;
+    return serviceAnswer;
+}
+
+void AppReadyCommand::execute(const platform::mvc::Notification& note) {
+    (void)note;
+    platform::mvc::Facade* f = facade();
+    auto* config = ConfigProxy::proxy();
+    auto* so = SOProxy::proxy();
+    if (!f || !config || !so) return;
+
+    so->getDebugTxt();
+    config->checkCurrVerIsUpdate();
+    GameStartUtils::initVerData(config->verConfig(), config->verLang(), config->verMobileCfg(),
+                                config->userType());
+
+    f->registerProxy(std::make_shared<CuePicProxy>());
+    // Scenes whose own mediators are not built yet stand in under their names.
+    auto& scenes = MainMediator::sceneFactories();
+    if (!scenes.count(MainMediator::LOBBY))
+        scenes[MainMediator::LOBBY] = [] { return std::make_shared<StandInLobbyMediator>(); };
+    if (!scenes.count(MainMediator::GAMEMAIN_NORMAL))
+        scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<StandInGameMainMediator>(); };
+    f->registerMediator(
+        std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
+    // Dialogs built so far, for their openers.
+    CueAngleDialogMediator::wireDialog();
+    MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
+    const std::string caps = _ctx->capabilities;
+    mobile.capabilities = [caps] { return caps; };
+    f->registerMediator(std::make_shared<MobileMediator>(std::move(mobile)));
+
+    auto record = [this, f](const std::string& name, const std::string& cls,
+                            platform::mvc::CommandFactory factory) {
+        f->registerCommand(name, std::move(factory));
+        _ctx->trace.command(name, cls);
+    };
+    record(F::UPDATE_XML, "UpdateXmlCommand", platform::mvc::commandFactory<UpdateXmlCommand>());
+    record(F::CHECK_LOCAL_GAME_DATA, "CheckLocalGameCommand",
+           platform::mvc::commandFactory<CheckLocalGameCommand>());
+    MobileLoginCommand::Env login;
+    const std::string capabilities = _ctx->capabilities;
+    login.capabilities = [capabilities] { return capabilities; };
+    login.notYet = _ctx->notYet.get();
+    record(F::MOBILE_LOGIN, "MobileLoginCommand", [login] {
+        return std::unique_ptr<platform::mvc::Command>(std::make_unique<MobileLoginCommand>(login));
+    });
+    record(F::OPEN_APP_BY_OTHER_APP, "OpenAppByOtherAppCommand",
+           NotYetAvailableCommand::factory("OpenAppByOtherAppCommand", _ctx->notYet));
+
+    f->registerProxy(std::make_shared<AnalyticsPorxy>());
+    registerEditionParts();
+    record(F::GET_OFFERWALL_AWARD, "GetOfferWallAwardCommand",
+           NotYetAvailableCommand::factory("GetOfferWallAwardCommand", _ctx->notYet));
+    LoadingMediator::updateLoadingPercent(90);
+
+    establishDeviceIdentity();
+    if (auto* tasks = TaskProxy::proxy()) tasks->initLocalTaskData();
+    if (auto* player = PlayerProxy::proxy()) {
+        player->initLocalComputer();
+        player->initLocalSelf();
+    }
+    if (!RemotingClient::rc()) {
+        auto* servers = ServerConfigProxy::proxy();
+        std::shared_ptr<RemotingTransport> transport = _ctx->remotingTransport;
+        if (!transport) transport = std::make_shared<OfflineRemotingTransport>();
+        platform::TimerService& timers =
+            _ctx->loop ? _ctx->loop->timers() : platform::MainLoop::instance().timers();
+        RemotingClient::create(servers ? servers->getRemotingSeverUrl() : std::string(),
+                               servers ? servers->getSecureRemotingSeverUrl() : std::string(), transport,
+                               timers, PlayerWiring::remotingHooks());
+    }
+    PlayerWiring::installProbe(_ctx->reachability);
+    PlayerWiring::installOpenParams();
+
+    sendNotification(F::MOBILE_LOGIN, ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_DEVICE));
+    common::TimerUtils::delay(static_cast<double>(UPDATE_XML_DELAY_MS),
+                              [] { VarevedGameFacade::getInstance().sendNotification(F::UPDATE_XML); });
+    if (_ctx->stageSize) {
+        auto [w, h] = _ctx->stageSize();
+        CC::resetStageSize(h, w);
+    }
+}
+
+void AppReadyCommand::registerEditionParts() {
+    platform::mvc::Facade* f = facade();
+    auto skip = [this](const char* part) { _ctx->notYet->note(part); };
+    auto proxyByName = [this, f](const char* name) {
+        if (auto make = _ctx->classes.proxy(name)) {
+            f->registerProxy(make());
+        } else {
+            DebugMediator::error("AppReadyCommand: no class " + std::string(name) + " in this build");
+        }
+    };
+    auto commandByName = [this, f](const char* name, const char* note) {
+        if (auto make = _ctx->classes.command(name)) {
+            f->registerCommand(note, make);
+            _ctx->trace.command(note, name);
+        } else {
+            DebugMediator::error("AppReadyCommand: no class " + std::string(name) + " in this build");
+        }
+    };
+    auto* offerWall = OfferWallProxy::proxy();
+    const bool hasTapjoy = offerWall && offerWall->tapjoyId();
+    if (CC::IS_IOS_VER()) {
+        skip("FacebookMediator");
+        skip("WeiboMediator");
+        skip("QQMediator");
+        skip("BannerAdMediator");
+        proxyByName(IOS_IAP_PROXY);
+        if (GameStartUtils::getIOSMainVer(_ctx->osName) >= 6 && hasTapjoy) skip("TapjoyMediator");
+        commandByName(IOS_SHARE_COMMAND, F::START_IOS_SHARE);
+        return;
+    }
+    if (SC::supportLogin()) {
+        skip("FacebookMediator");
+        skip("WeiboMediator");
+        skip("QQMediator");
+    }
+    if (SC::supportAdmob()) skip("BannerAdMediator");
+    proxyByName(GOOGLE_PLAY_IAB_PROXY);
+    commandByName(ANDROID_SHARE_COMMAND, F::START_ANDROID_SHARE);
+    if (hasTapjoy) skip("TapjoyMediator");
+}
+
+void AppReadyCommand::establishDeviceIdentity() {
+    auto* config = ConfigProxy::proxy();
+    auto stored = config->getUuidFromSO();
+    if (stored && !usableDeviceId(*stored)) {
+        DebugMediator::error("AppReadyCommand: the stored device id is not usable and is replaced");
+        stored.reset();
+    }
+    if (!stored && _ctx->identity)
+        config->setUuid(deviceIdFor(_ctx->identity->deviceId(), CC::clientDeviceType()));
+    (void)config->uuid();  // makes and stores a random one when there is still none
+}
+
+}  // namespace billiard

@@ -1,0 +1,108 @@
+#include "billiard/controller/init/ConfigWiring.h"
+
+#include <memory>
+
+#include "billiard/configs/TC.h"
+#include "billiard/controller/game/robot/RobotConfig.h"
+#include "billiard/model/AdsProxy.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ConfigXml.h"
+#include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/OfferWallProxy.h"
+#include "billiard/model/RankDatasProxy.h"
+#include "billiard/model/ReviewMyRecordProxy.h"
+#include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/ShopDatasProxy.h"
+#include "billiard/model/SocketProxy.h"
+#include "billiard/model/TaskProxy.h"
+#include "billiard/model/game/AimToolsProxy.h"
+#include "billiard/model/game/time/TimeModeConfigProxy.h"
+#include "billiard/view/DebugMediator.h"
+
+namespace billiard {
+
+namespace {
+
+// The computer's level tables read from the configuration, installed for the match flow while
+// the configuration model that read them lives.
+struct RobotTables {
+    RobotConfig config;
+    ~RobotTables() {
+        if (&RobotConfig::current() == &config) RobotConfig::install(nullptr);
+    }
+};
+
+pugi::xml_node firstOf(const ConfigSection& s) {
+    return s.nodes.empty() ? pugi::xml_node() : s.nodes.front();
+}
+
+template <class P>
+void keepIn(ConfigProxy& config, const char* receiver) {
+    config.setSectionHandler(receiver, [receiver](const ConfigSection& s) {
+        if (auto* p = P::proxy()) p->sections().keep(receiver, s);
+    });
+}
+
+}  // namespace
+
+void ConfigWiring::connect(ConfigProxy& config) {
+    using C = ConfigProxy;
+    config.setSectionHandler(C::ROOMS_ONLINE, [](const ConfigSection& s) {
+        if (auto* r = RoomsConfigProxy::proxy()) r->initOnlineRooms(s.nodes);
+    });
+    config.setSectionHandler(C::ROOMS_LOCAL, [](const ConfigSection& s) {
+        auto* r = RoomsConfigProxy::proxy();
+        if (!r) return;
+        r->initLocalRooms(s.nodes);
+        if (auto* a = AimToolsProxy::proxy()) a->initAimTools(r->initAimTools());
+    });
+    config.setSectionHandler(C::ROOMS_TRICK, [](const ConfigSection& s) {
+        if (auto* r = RoomsConfigProxy::proxy()) r->initTrickShotRooms(s.nodes);
+    });
+    config.setSectionHandler(C::ROOMS_OTHER, [](const ConfigSection& s) {
+        if (auto* r = RoomsConfigProxy::proxy()) r->initOtherRooms(s.nodes);
+    });
+    config.setSectionHandler(C::ROOMS_INIT_TYPE, [](const ConfigSection& s) {
+        if (auto* r = RoomsConfigProxy::proxy()) r->setInitRoomType(s.number);
+    });
+    // The handler owns the tables, so they live as long as the configuration model.
+    auto tables = std::make_shared<RobotTables>();
+    config.setSectionHandler(C::ROBOT_CONFIG, [tables](const ConfigSection& s) {
+        if (auto* r = RoomsConfigProxy::proxy()) r->sections().keep(C::ROBOT_CONFIG, s);
+        std::vector<std::string> warnings;
+        tables->config = RobotConfig::fromXml(firstOf(s), &warnings);
+        for (const auto& w : warnings) DebugMediator::error("robotCofing", w);
+        RobotConfig::install(&tables->config);
+    });
+    config.setSectionHandler(C::RANK_LIMIT, [](const ConfigSection& s) {
+        if (auto* r = RankDatasProxy::proxy()) {
+            r->sections().keep(C::RANK_LIMIT, s);
+            r->setMAX_RANK_LIMIT(s.number);
+        }
+    });
+    config.setSectionHandler(C::TIME_CONFIG, [](const ConfigSection& s) {
+        pugi::xml_node n = firstOf(s);
+        TC::setTimeConfig(ConfigXml::text(n, "", "chatSpShowDur"), ConfigXml::text(n, "", "chatSpShowingDur"),
+                          ConfigXml::text(n, "", "chatSpHideDur"));
+    });
+    config.setSectionHandler(C::TIME_MODE, [](const ConfigSection& s) {
+        if (auto* t = TimeModeConfigProxy::proxy()) t->init(firstOf(s));
+    });
+    config.setSectionHandler(C::DEFAULT_CUE, [](const ConfigSection& s) {
+        if (auto* c = CueDatasProxy::proxy()) {
+            c->sections().keep(C::DEFAULT_CUE, s);
+            c->setDefaultCueVo(s.nodes);
+        }
+    });
+    keepIn<TaskProxy>(config, C::NORMAL_TASKS);
+    keepIn<TaskProxy>(config, C::DAILY_TASKS);
+    keepIn<SocketProxy>(config, C::SOCKET_CONFIG);
+    keepIn<ShopDatasProxy>(config, C::FACEBOOK_PAY);
+    keepIn<ShopDatasProxy>(config, C::IAP_CONFIG);
+    keepIn<ReviewMyRecordProxy>(config, C::REVIEW_LOCAL);
+    keepIn<ReviewMyRecordProxy>(config, C::REVIEW_ONLINE);
+    keepIn<AdsProxy>(config, C::ADS_CONFIG);
+    keepIn<OfferWallProxy>(config, C::OFFER_WALL);
+}
+
+}  // namespace billiard

@@ -1,0 +1,130 @@
+#include "billiard/controller/init/ShellStartServices.h"
+
+#include <random>
+
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
+#include "common/utils/GlobeConfigUtils.h"
+
+namespace billiard {
+
+std::optional<StartServices::Room> ShellStartServices::roomByType(const std::string& roomType) const {
+    auto* rooms = RoomsConfigProxy::proxy();
+    if (!rooms) return StartServices::roomByType(roomType);
+    auto r = rooms->getRoom(roomType);
+    if (!r) return std::nullopt;
+    return Room{r->bet, r->minCoin, r->isLocal, r->multipleMode};
+}
+
+int ShellStartServices::getBetByRoomType(const std::string& roomType) const {
+    auto r = roomByType(roomType);
+    return r ? r->bet : 0;
+}
+
+int ShellStartServices::getMinCoinByRoomType(const std::string& roomType) const {
+    auto r = roomByType(roomType);
+    return r ? r->minCoin : -1;
+}
+
+void ShellStartServices::addSyncDatas(const std::vector<SyncDatasVoPtr>& list) {
+    auto* player = PlayerProxy::proxy();
+    if (!player) return StartServices::addSyncDatas(list);
+    std::vector<SyncDatasVoPtr> records;
+    for (const auto& r : list)
+        if (r) records.push_back(r);
+    player->addSyncDatas(records);
+}
+
+void ShellStartServices::useComputerAsOpponent() {
+    if (auto* player = PlayerProxy::proxy()) player->setOpponent(player->computer());
+}
+
+std::string ShellStartServices::currentScene() const {
+    return MainMediator::currScene();
+}
+
+void ShellStartServices::closeMessageDialog() {
+    DialogUtils::unShowSystemInfo();
+}
+
+void ShellStartServices::showPlayTrick(int trickId) {
+    (void)trickId;
+    _ctx->notYet->note("DialogUtils.showPlayTrick");
+}
+
+void ShellStartServices::showTimeModeStartDialog() {
+    DialogUtils::showTimeModeStartGameDialog();
+}
+
+bool ShellStartServices::messageDialogShown() const {
+    auto* main = MainMediator::mediator();
+    return main && main->isDialogOpen("SystemInfoDialogMedaitor");
+}
+
+void ShellStartServices::applyTableSettings() {
+    if (auto* c = ConfigProxy::proxy()) {
+        PoolDatas::setBallConfig(c->ball01Config());
+        PoolDatas::setTableConfig(c->table01Config());
+    }
+}
+
+std::string ShellStartServices::osText() const {
+    return _ctx->osName;
+}
+
+int ShellStartServices::viewBallRadius() const {
+    return common::GlobeConfigUtils::viewBallRadius();
+}
+
+void ShellStartServices::setBallScale(double scale) {
+    common::GlobeConfigUtils::setBallShowScale(scale);
+}
+
+std::string ShellStartServices::screenLabel() const {
+    return std::to_string(_ctx->screenWidth) + "_" + std::to_string(_ctx->screenHeight) + "_" +
+           std::to_string(_ctx->dpi) + "-" + _ctx->osName;
+}
+
+std::string ShellStartServices::newUuid() {
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+    uint64_t hi = gen(), lo = gen();
+    hi = (hi & ~0xF000ULL) | 0x4000ULL;                         // version 4
+    lo = (lo & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // RFC 4122 variant
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
+        uint64_t word = i < 16 ? hi : lo;
+        out += digits[(word >> (60 - 4 * (i % 16))) & 0xF];
+    }
+    return out;
+}
+
+void ShellStartServices::postAns1(const std::string& id, std::function<void(std::optional<int>)> done) {
+    (void)id;
+    _ctx->notYet->note("Remoting.postAns1");
+    if (done) done(std::nullopt);
+}
+
+void ShellStartServices::postAns2(const std::string& id, const std::string& text,
+                                  std::function<void(std::optional<int>)> done) {
+    (void)id;
+    (void)text;
+    _ctx->notYet->note("Remoting.postAns2");
+    if (done) done(std::nullopt);
+}
+
+void ShellStartServices::loadLibrary(const std::string& url, std::function<void(double, double)> progress,
+                                     std::function<void(bool)> done) {
+    if (_ctx->loadLibrary) return _ctx->loadLibrary(url, std::move(progress), std::move(done));
+    if (done) done(false);
+}
+
+}  // namespace billiard

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "billiard/controller/game/start/StartServices.h"
+#include "billiard/controller/init/StartupContext.h"
+
+namespace billiard {
+
+// The start, resume, replay and give-up services answered by the registered models: the room
+// catalogue, the player data, the main mediator's scene and dialogs, the configured table, the
+// device and the asset loader. The match connection, the start-game dialogs and the device report
+// are not built yet: no socket is ever connected, no start dialog is shown and a report step
+// answers as a failed call.
+class ShellStartServices : public StartServices {
+  public:
+    // The context owns the services: they keep a plain pointer back.
+    explicit ShellStartServices(StartupContext* ctx) : _ctx(ctx) {}
+
+    std::optional<Room> roomByType(const std::string& roomType) const override;
+    int getBetByRoomType(const std::string& roomType) const override;
+    int getMinCoinByRoomType(const std::string& roomType) const override;
+    void addSyncDatas(const std::vector<SyncDatasVoPtr>& list) override;
+    void useComputerAsOpponent() override;
+
+    std::string currentScene() const override;
+    void closeMessageDialog() override;
+    void showPlayTrick(int trickId) override;
+    void showTimeModeStartDialog() override;
+    std::string activeStartDialog() const override { return {}; }
+    bool messageDialogShown() const override;
+    void startReviewRecording() override {}
+
+    bool socketConnected() const override { return false; }
+    int socketLastCloseCode() const override { return 0; }
+    void socketDisconnect() override {}
+    bool isVfCreater() const override { return false; }
+
+    void applyTableSettings() override;
+    std::string osText() const override;
+    int viewBallRadius() const override;
+    void setBallScale(double scale) override;
+    std::string screenLabel() const override;
+    std::string newUuid() override;
+
+    void postAns1(const std::string& id, std::function<void(std::optional<int>)> done) override;
+    void postAns2(const std::string& id, const std::string& text,
+                  std::function<void(std::optional<int>)> done) override;
+    void loadLibrary(const std::string& url, std::function<void(double, double)> progress,
+                     std::function<void(bool)> done) override;
+
+  private:
+    StartupContext* _ctx;
+};
+
+}  // namespace billiard

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace billiard {
+
+// Puts back what a start-up installed in the game's shared state (the facade's registrations,
+// the remote-call client, the installed services and hooks, timers, tweens, the client
+// settings, texts and device globals), so a new start-up can run in the same process.
+class StartupReset {
+  public:
+    static void all();
+};
+
+}  // namespace billiard

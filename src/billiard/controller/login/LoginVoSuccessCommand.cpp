@@ -1,0 +1,88 @@
+#include "billiard/controller/login/LoginVoSuccessCommand.h"
+
+#include <memory>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/amf/RemotingClient.h"
+#include "billiard/configs/CC.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/data/client/ClinetLoginVo.h"
+#include "billiard/model/data/server/LoginVo.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/NotYetAvailable.h"
+#include "billiard/view/MainMediator.h"
+#include "common/utils/TimerUtils.h"
+
+namespace billiard {
+
+namespace {
+using F = VarevedGameFacade;
+}
+
+void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
+    std::shared_ptr<LoginVo> vo;
+    if (auto* p = note.bodyAs<std::shared_ptr<LoginVo>>()) vo = *p;
+    if (auto* v = note.bodyAs<LoginVo>()) vo = std::make_shared<LoginVo>(*v);
+    if (!vo || !vo->userinfoVo) return;
+    auto* config = ConfigProxy::proxy();
+    auto* player = PlayerProxy::proxy();
+    auto named = [this](const char* what) {
+        if (_notYet) _notYet->note(what);
+    };
+
+    if (!vo->roomConfigs.empty()) named("RoomsConfigProxy.setRoomConfigFromServer");
+    if (config) config->setOtherConfigsFromLoginVo(vo->otherConfigs);
+    RemotingClient::setUseHttpsAll(vo->useHttpsAll);
+    if (player) {
+        player->setDailyAwardInfo(vo->userinfoVo->collectDailyAt.value_or(0), vo->serverNow.value_or(0),
+                                  vo->loginAwardBetween);
+        player->updateSelfAndClearPostedSyncDatas(vo->userinfoVo, vo->syncDatas, vo->postIds);
+    }
+    // A saved local game holds aim tools it used that the server has not heard of yet.
+    if (CC::IS_MOBILE_VER() && config && player) {
+        if (auto saved = config->getLocalGameData()) {
+            const RemoteValue* used = remoteMember(*saved, "useAimTools");
+            auto items = used ? remoteListItems(*used) : std::vector<RemoteValue>{};
+            if (items.size() >= 3) {
+                std::vector<int32_t> tools = vo->userinfoVo->aimTools;
+                tools.resize(3, 0);
+                for (size_t i = 0; i < 3; ++i)
+                    if (items[i].isNumber()) tools[i] -= static_cast<int32_t>(items[i].toNumber());
+                player->setAimTools(tools);
+            }
+        }
+    }
+    if (config) config->setIsLogin(true);
+    sendNotification(F::LOGIN_SUCCESS);
+
+    const auto& u = *vo->userinfoVo;
+    if (vo->enterGameVo) {
+        named("StartGameJoinVsFriendRoomCommand");
+        return;
+    }
+    if (!u.dest.empty() && !u.messageEp.empty() && !u.fullname.empty()) {
+        named("ReEnterOnlineRoomCommand");
+        return;
+    }
+    const auto* request = std::any_cast<ClinetLoginVo>(&vo->clientLoginVo);
+    if (!request && !CC::IS_PC_VER()) return;
+    sendNotification(F::UNSHOW_ALL_DIALOG);
+    if (request && request->data.has_value()) {
+        std::any room = request->data;
+        common::TimerUtils::delay(ENTER_ROOM_DELAY_MS, [room] {
+            VarevedGameFacade::getInstance().sendNotification(F::ENTER_GAME_BY_TYPE, room);
+        });
+        return;
+    }
+    if (!MainMediator::inLoadingScene()) return;
+    if (vo->reviewId > 0) {
+        sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW, std::to_string(vo->reviewId));
+    } else if (CC::IS_PC_VER()) {
+        sendNotification(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
+        if (vo->trickinfoId > 0) named("DialogUtils.showPlayTrick");
+    } else {
+        sendNotification(F::CHECK_LOCAL_GAME_DATA, static_cast<int>(vo->trickinfoId));
+    }
+}
+
+}  // namespace billiard

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "OrvantaApp.h"
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/view/LoadingMediator.h"
+#include "platform/core/Clock.h"
+#include "platform/core/MainLoop.h"
+#include "platform/device/Reachability.h"
+
+namespace fs = std::filesystem;
+
+// A probe that answers every check with one status from the loop's timers.
+class AnsweringReachability final : public platform::ReachabilityService {
+  public:
+    explicit AnsweringReachability(bool available) : _available(available) {}
+    std::unique_ptr<platform::ReachabilityMonitor> createMonitor(const std::string& url) override {
+        (void)url;
+        return std::make_unique<Monitor>(_available);
+    }
+
+  private:
+    struct Monitor final : platform::ReachabilityMonitor {
+        explicit Monitor(bool a) : available(a) {}
+        void start(StatusFn onStatus) override {
+            auto alive = _alive;
+            platform::MainLoop::instance().timers().setTimeout(1, [alive, onStatus, a = available] {
+                if (*alive && onStatus) onStatus(a);
+            });
+        }
+        void stop() override { *_alive = false; }
+        ~Monitor() override { *_alive = false; }
+        bool available;
+        std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    };
+    bool _available;
+};
+
+inline std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline fs::path builtPackage() {
+    return ORVANTA_BUILD_ASSETS_DIR;
+}
+
+inline bool haveBuiltArt() {
+    return fs::exists(builtPackage() / "textures" / "1x" / "table.json");
+}
+
+// One run of the game on a virtual clock in its own data folder.
+struct AppRun {
+    std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(0);
+    AnsweringReachability reachable{true};
+    orvanta::OrvantaAppOptions options;
+    std::unique_ptr<orvanta::OrvantaApp> app;
+    std::string why;
+
+    explicit AppRun(const std::string& dataName, bool fresh = true) {
+        fs::path data = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / dataName;
+        if (fresh) fs::remove_all(data);
+        fs::create_directories(data);
+        options.dataDir = data;
+        options.clock = clock;
+        options.visible = false;
+        options.reachability = &reachable;
+        options.systemLanguage = "en-GB";
+        options.machineIdFile = data / "machine-id";
+    }
+    bool start() {
+        app = orvanta::OrvantaApp::create(options, &why);
+        return app != nullptr;
+    }
+    void stop() { app.reset(); }
+    fs::path stored(const std::string& file) const {
+        return options.dataDir / "config_1.24.1" / "xml" / file;
+    }
+    std::shared_ptr<billiard::LoadingMediator> loading() const {
+        return billiard::VarevedGameFacade::getInstance().retrieveMediatorAs<billiard::LoadingMediator>(
+            billiard::LoadingMediator::NAME);
+    }
+};
+
+// A package folder that shares the built art and layouts but has its own configuration files.
+struct PackageCopy {
+    fs::path dir;
+    explicit PackageCopy(const std::string& name) {
+        dir = fs::path(ORVANTA_TEST_DATA_DIR) / "packages" / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config_1.24.1" / "xml");
+        for (const char* shared : {"textures", "layouts", "library"})
+            fs::create_directory_symlink(builtPackage() / shared, dir / shared);
+        fs::create_directories(dir / "libs");
+        fs::copy_file(builtPackage() / "libs" / "main.lib", dir / "libs" / "main.lib");
+        for (const auto& e : fs::directory_iterator(builtPackage() / "config_1.24.1" / "xml"))
+            fs::copy_file(e.path(), dir / "config_1.24.1" / "xml" / e.path().filename());
+    }
+    fs::path xml(const std::string& file) const { return dir / "config_1.24.1" / "xml" / file; }
+    void write(const fs::path& p, const std::string& text) const {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    // The main configuration with another initLoadList body.
+    void setInitLoadList(const std::string& items) const {
+        std::string text = readAll(xml("config.xml"));
+        const size_t a = text.find("<initLoadList>"), b = text.find("</initLoadList>");
+        text = text.substr(0, a) + "<initLoadList>" + items + text.substr(b);
+        write(xml("config.xml"), text);
+    }
+};
+
+inline int redOf(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+inline int greenOf(uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+inline int blueOf(uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}

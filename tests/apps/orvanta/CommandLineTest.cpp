@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "AppTestEnv.h"
+#include "CommandLine.h"
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+// The game program with these arguments, offscreen in its own data folder; stderr goes to a file.
+Ran runProgram(const std::string& args, const std::string& dataName, const fs::path& errFile) {
+    fs::path data = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / dataName;
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_DATA_DIR='" +
+                            data.string() + "' '" + std::string(ORVANTA_BIN_DIR) + "/orvanta' " + args +
+                            " 2>'" + errFile.string() + "'";
+    Ran r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(CommandLine, ReadsEditionsSizesAndLinks) {
+    std::string why;
+    auto c = orvanta::CommandLine::parse(
+        {"--edition", "phone", "--size", "720x1280", "--startup-report", "orvanta://brower?v=123456"}, &why);
+    ASSERT_TRUE(c) << why;
+    EXPECT_EQ(c->options.edition, orvanta::Edition::Phone);
+    EXPECT_EQ(c->options.width, 720);
+    EXPECT_EQ(c->options.height, 1280);
+    EXPECT_TRUE(c->startupReport);
+    EXPECT_EQ(c->options.launchArgs, std::vector<std::string>{"orvanta://brower?v=123456"});
+    const std::vector<std::vector<std::string>> bad = {
+        {"--edition", "tv"},   {"--edition"},     {"--size", "0x10"}, {"--size", "10"},
+        {"--size", "10x9999"}, {"--size", "axb"}, {"--frames", "-1"}, {"--what"}};
+    for (const auto& b : bad) {
+        why.clear();
+        EXPECT_FALSE(orvanta::CommandLine::parse(b, &why)) << b[0];
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(why.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    const fs::path err = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "help.err";
+    Ran r = runProgram("--help", "cli-help", err);
+    EXPECT_EQ(r.status, 0);
+    for (const char* opt :
+         {"--edition", "--size", "--startup-report", "--frames", "--help", "pc", "pad", "phone"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(CommandLine, ABadEditionOrSizeIsOneLineOnStderrAndExitTwo) {
+    for (const char* args : {"--edition tv", "--size 12", "--size 0x0"}) {
+        SCOPED_TRACE(args);
+        const fs::path err = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "bad.err";
+        Ran r = runProgram(args, "cli-bad", err);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        const std::string e = readAll(err);
+        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+    }
+}
+
+TEST(CommandLine, TheStartupReportIsOneJsonObjectAfterTheFirstInteractiveFrame) {
+    const fs::path err = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "report.err";
+    Ran r = runProgram("--edition phone --startup-report", "cli-report", err);
+    ASSERT_EQ(r.status, 0) << readAll(err);
+    auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j["edition"], "phone");
+    EXPECT_EQ(j["window"]["w"], 540);
+    EXPECT_EQ(j["window"]["h"], 960);
+    EXPECT_EQ(j["screenType"], "phone_16_9");
+    EXPECT_EQ(j["firstStart"], true);
+    EXPECT_TRUE(j["interactiveMs"].is_number());
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one object, one line";
+}
+
+}  // namespace
