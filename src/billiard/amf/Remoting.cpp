@@ -1,5 +1,7 @@
 #include "billiard/amf/Remoting.h"
 
+#include "billiard/configs/CC.h"
+
 namespace billiard {
 
 RemotingClient::CallHandle Remoting::call(RemotingClientOption option) {
@@ -87,6 +89,38 @@ RemotingClient::CallHandle Remoting::getShopVo1502(RemoteValue syncDatas, Result
 RemotingClient::CallHandle Remoting::getSelfCoin(ResultFn result, FaultFn fault) {
     return make(_DESTINATION_LOBBY_REMOTING, "getSelfCoin", std::nullopt, false, std::move(result),
                 std::move(fault));
+}
+
+RemotingClient::CallHandle Remoting::enterRoomByType1701(const std::string& roomType, ResultFn result,
+                                                         FaultFn fault) {
+    return make(_DESTINATION_GAME_REMOTING, "enterRoomByType1701",
+                std::vector<RemoteValue>{RemoteValue(roomType), RemoteValue(CC::clientFullVerStr())}, false,
+                std::move(result), std::move(fault));
+}
+
+RemotingClient::CallHandle Remoting::returnRoom1102(ResultFn result, FaultFn fault) {
+    return make(_DESTINATION_GAME_REMOTING, "returnRoom1102", std::nullopt, false, std::move(result),
+                std::move(fault));
+}
+
+RemotingClient::CallHandle Remoting::createVsFriendRoom1701(bool useDiamonds, ResultFn result,
+                                                            FaultFn fault) {
+    return make(_DESTINATION_GAME_REMOTING, "createVsFriendRoom1701",
+                std::vector<RemoteValue>{RemoteValue(useDiamonds), RemoteValue(CC::clientFullVerStr())},
+                false, std::move(result), std::move(fault));
+}
+
+RemotingClient::CallHandle Remoting::joinVsFriendRoom1701(const std::string& entryCode, ResultFn result,
+                                                          FaultFn fault) {
+    return make(_DESTINATION_GAME_REMOTING, "joinVsFriendRoom1701",
+                std::vector<RemoteValue>{RemoteValue(entryCode), RemoteValue(CC::clientFullVerStr())}, false,
+                std::move(result), std::move(fault));
+}
+
+// On the secure endpoint: the answer shapes what the player is shown, so it must not be
+// readable or changeable on the way.
+RemotingClient::CallHandle Remoting::isAdminUser(ResultFn result) {
+    return make(_DESTINATION_ADMIN_REMOTING, "isAdminUser", std::nullopt, true, std::move(result), nullptr);
 }
 
 RemotingClient::CallHandle Remoting::postErr(const std::string& errMsg, const std::string& capabilities,

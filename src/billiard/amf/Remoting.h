@@ -65,6 +65,20 @@ class Remoting {
     static RemotingClient::CallHandle getShopVo1502(RemoteValue syncDatas, ResultFn result, FaultFn fault);
     // lobbyRemoting
     static RemotingClient::CallHandle getSelfCoin(ResultFn result, FaultFn fault);
+    // gameRemoting: a seat in an online room (room type, client version); a ServerEnterGameVo or
+    // null.
+    static RemotingClient::CallHandle enterRoomByType1701(const std::string& roomType, ResultFn result,
+                                                          FaultFn fault);
+    // gameRemoting: the player's unfinished online room with a new token, or null.
+    static RemotingClient::CallHandle returnRoom1102(ResultFn result, FaultFn fault);
+    // gameRemoting: a new vs-friend room (pay with diamonds, client version).
+    static RemotingClient::CallHandle createVsFriendRoom1701(bool useDiamonds, ResultFn result,
+                                                             FaultFn fault);
+    // gameRemoting: the vs-friend room of an entry code (entry code, client version).
+    static RemotingClient::CallHandle joinVsFriendRoom1701(const std::string& entryCode, ResultFn result,
+                                                           FaultFn fault);
+    // adminRemoting (secure): the player's administrator roles; failures are dropped.
+    static RemotingClient::CallHandle isAdminUser(ResultFn result);
 
   private:
     static RemotingClient::CallHandle make(const char* destination, const char* method,

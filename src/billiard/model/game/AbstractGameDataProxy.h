@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "billiard/ball/BallData.h"
-#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/game/GameOverVo.h"
 #include "billiard/model/game/NextRoundVo.h"
 #include "billiard/model/game/RoundRecordVo.h"

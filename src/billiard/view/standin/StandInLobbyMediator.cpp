@@ -30,8 +30,7 @@ void StandInLobbyMediator::startLocalGame() {
     NormalGameDataProxy::initGameData(vo);
     if (auto* game = NormalGameDataProxy::proxy()) {
         auto* rooms = RoomsConfigProxy::proxy();
-        auto room = rooms ? rooms->getRoom(ROOM_TYPE) : std::nullopt;
-        game->setRobotLevel(room && room->robotLevel > 0 ? room->robotLevel : 1);
+        game->setRobotLevel(rooms ? rooms->getLocalRobotType(ROOM_TYPE) : 1);
     }
     StartServices::current().useComputerAsOpponent();
     GameStartUtils::startNormalGame(std::nullopt, true, true);

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "billiard/controller/game/over/TaskInfoVo.h"
-#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/game/GameOverVo.h"
 
 namespace billiard {

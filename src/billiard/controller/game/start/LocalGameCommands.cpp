@@ -10,6 +10,7 @@
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/game/start/SavedLocalGame.h"
 #include "billiard/controller/game/start/StartServices.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/TableProxy.h"
@@ -50,6 +51,15 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
         return;
     }
     const SavedLocalGame& s = *saved;
+    auto room = ss.roomByType(s.roomType);
+    if (!room || !room->isLocal) {
+        // A room the configuration no longer has: its game cannot be played on.
+        svc.logError("CheckLocalGameCommand",
+                     "saved game of room " + s.roomType + " is in no local room list; discarded");
+        svc.clearLocalGameData();
+        sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
+        return;
+    }
     EnterGameVo vo = EnterGameVo::forRoom(
         static_cast<std::uint32_t>(common::Math2::toUint(std::strtod(s.roomType.c_str(), nullptr))), true,
         ss.getBetByRoomType(s.roomType));
@@ -132,7 +142,7 @@ void ReplayGameCommand::execute(const platform::mvc::Notification& note) {
         return;
     }
     if (GameStartUtils::isOnlineVsFriend(room)) {
-        EnterGameVo friendRoom;  // the new, empty vs-friend request
+        VsFriendStartVo friendRoom;  // the new, free vs-friend request
         if (ss.isVfCreater()) {
             sendNotification(F::CREATE_VS_FRIEND_ROOM, friendRoom);
             return;
