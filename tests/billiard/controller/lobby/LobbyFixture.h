@@ -99,6 +99,9 @@ class LobbyFixture : public DialogEnv {
                 return std::make_shared<FakeScene>(std::string("Scene_") + n, game);
             };
         }
+        // Commands first, as start-up registers them: a notification runs its command before the
+        // mediators that hear it.
+        registerCommands();
         DialogEnv::SetUp();
         CC::setIsPcVer(false);
         RemotingClient::destroy();
@@ -138,7 +141,6 @@ class LobbyFixture : public DialogEnv {
 
         MatchServices::install(&match);
         StartServices::install(&start);
-        registerCommands();
         send(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
         for (const char* d : DIALOGS) wireDialog(d);
         listen();
