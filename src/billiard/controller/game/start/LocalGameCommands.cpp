@@ -43,6 +43,15 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
     auto& ss = StartServices::current();
     auto stored = svc.getLocalGameData();
     std::optional<SavedLocalGame> saved = stored ? SavedLocalGame::read(*stored) : std::nullopt;
+    if (saved) {
+        auto room = ss.roomByType(saved->roomType);
+        if (!room || !room->isLocal) {
+            // A room the configuration no longer has: its game cannot be played on.
+            svc.logError("CheckLocalGameCommand",
+                         "saved game of room " + saved->roomType + " is in no local room list; discarded");
+            saved.reset();
+        }
+    }
     if (stored && !saved) svc.clearLocalGameData();
     if (!saved) {
         sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
@@ -51,15 +60,6 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
         return;
     }
     const SavedLocalGame& s = *saved;
-    auto room = ss.roomByType(s.roomType);
-    if (!room || !room->isLocal) {
-        // A room the configuration no longer has: its game cannot be played on.
-        svc.logError("CheckLocalGameCommand",
-                     "saved game of room " + s.roomType + " is in no local room list; discarded");
-        svc.clearLocalGameData();
-        sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
-        return;
-    }
     EnterGameVo vo = EnterGameVo::forRoom(
         static_cast<std::uint32_t>(common::Math2::toUint(std::strtod(s.roomType.c_str(), nullptr))), true,
         ss.getBetByRoomType(s.roomType));
