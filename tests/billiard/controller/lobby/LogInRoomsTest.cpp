@@ -3,6 +3,7 @@
 #include "LobbyFixture.h"
 #include "billiard/controller/login/LoginVoSuccessCommand.h"
 #include "billiard/model/data/server/LoginVo.h"
+#include "common/utils/StringUtils.h"
 
 using namespace billiard;
 using billiard::testing::LobbyFixture;
@@ -102,4 +103,25 @@ TEST(LobbyAnswersTest, RecordsByAliasOnly) {
     for (const char* code : {"123456", "000000"}) EXPECT_TRUE(LobbyAnswers::isEntryCode(code));
     for (const char* code : {"", "12345", "1234567", "12345a", " 12345"})
         EXPECT_FALSE(LobbyAnswers::isEntryCode(code));
+}
+
+// A client the server no longer serves in a room kind is offered the upgrade; its button opens
+// this edition's store page, and either button closes the message.
+TEST_F(LogInRooms, UnsupportedRoomKindOffersTheUpgrade) {
+    rooms->setIsSupportOnlineRooms(false);
+    EXPECT_FALSE(rooms->isSupportOnlineRoom(true, false));
+    auto msg = SystemInfoDialogMedaitor::mediator();
+    ASSERT_TRUE(msg && msg->isShow());
+    const std::string text = common::StringUtils::replaceFirst(S::tipsNeedUpgrade(), "{val}", S::roomTab2());
+    EXPECT_EQ(msg->shownText(), text);
+    EXPECT_EQ(msg->view()->okBt()->label(), S::btUpgrade());
+    EXPECT_EQ(msg->view()->exit1Bt()->label(), S::btClose());
+    msg->view()->okBt()->trigger();
+    ASSERT_TRUE(recorder->lastBody<std::string>(F::OPEN_TO_LOCATION));
+    EXPECT_EQ(*recorder->lastBody<std::string>(F::OPEN_TO_LOCATION), config->upgradeGooglePlay());
+    EXPECT_FALSE(msg->isShow());
+    recorder->clear();
+    EXPECT_FALSE(rooms->isSupportOnlineRoom(false, true));
+    ASSERT_TRUE(lastTips());
+    EXPECT_EQ(lastTips()->tipsTxt, text);
 }
