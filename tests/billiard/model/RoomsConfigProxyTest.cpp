@@ -491,3 +491,40 @@ TEST_F(RoomsConfig, SupportChecks) {
     rooms->isSupportTrickshotRoom(false, true);
     EXPECT_EQ(tips.back(), "Upgrade for Tricks ({val})");
 }
+
+TEST(RoomsConfigProxy, RoomsReadIntoTheRoomRecordAndLocalRoomsKeepTheComputersLevel) {
+    CC::resetForTests();
+    RoomsConfigProxy rooms;
+    pugi::xml_document online, local;
+    ASSERT_TRUE(
+        online.load_string("<onlineRooms><room roomType=\"100203\" bet=\"50\" minCoin=\"60\" gLen=\"5\" "
+                           "tLen=\"4\" pow=\"2\" spin=\"3\" exp=\"30\" winExp=\"5\" lostExp=\"1\" "
+                           "multipleMode=\"1\"/></onlineRooms>"));
+    ASSERT_TRUE(
+        local.load_string("<localRooms><room type=\"100101\" bet=\"25\" minCoin=\"25\" robotLevel=\"3\"/>"
+                          "<room type=\"109901\" bet=\"0\" minCoin=\"0\" robotLevel=\"0\"/></localRooms>"));
+    rooms.initOnlineRooms({online.child("onlineRooms")});
+    rooms.initLocalRooms({local.child("localRooms")});
+    auto r = rooms.getRoomVoByRoomType("100203");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->bet, 50);
+    EXPECT_EQ(r->minCoin, 60);
+    EXPECT_EQ(r->guideLength, 5);
+    EXPECT_EQ(r->targetLength, 4);
+    EXPECT_EQ(r->maxPow, 2);
+    EXPECT_EQ(r->maxSpin, 3);
+    EXPECT_EQ(r->minExp, 30);
+    EXPECT_EQ(r->winExp, 5);
+    EXPECT_TRUE(r->isMultipleMode);
+    EXPECT_FALSE(r->isLocal);
+    auto l = rooms.getRoomVoByRoomType("100101");
+    ASSERT_TRUE(l);
+    EXPECT_TRUE(l->isLocal);
+    EXPECT_EQ(l->guideLength, 0);  // absent attributes read as 0
+    EXPECT_EQ(rooms.getLocalRobotType("100101"), 3);
+    EXPECT_EQ(rooms.getLocalRobotType("109901"), 0);
+    EXPECT_TRUE(rooms.robotLevelText("100203").empty());  // online rooms have none
+    EXPECT_TRUE(rooms.robotLevelText("999999").empty());
+    EXPECT_EQ(CC::MIN_COIN(), 25);
+    CC::resetForTests();
+}

@@ -16,6 +16,8 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/CueAngleDialogMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -37,6 +39,8 @@ void StartupReset::all() {
     platform::Juggler::main().removeAll();
     MainMediator::resetForTests();
     MainMediator::sceneFactories().clear();
+    CueAngleDialogMediator::resetForTests();
+    DialogUtils::unwire(CueAngleDialogMediator::NAME);
     DebugMediator::setTraceSink(nullptr);
     CC::resetForTests();
     SC::resetForTests();
