@@ -6,7 +6,9 @@
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ISocketProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -17,9 +19,34 @@ namespace billiard {
 std::optional<StartServices::Room> ShellStartServices::roomByType(const std::string& roomType) const {
     auto* rooms = RoomsConfigProxy::proxy();
     if (!rooms) return StartServices::roomByType(roomType);
-    auto r = rooms->getRoom(roomType);
+    RoomVoPtr r = rooms->getOnlineRoomVoByRoomType(roomType);
+    if (!r && rooms->isLocalRoomByRoomType(roomType)) r = rooms->getRoomVoByRoomType(roomType);
     if (!r) return std::nullopt;
     return Room{r->bet, r->minCoin, r->isLocal, r->isMultipleMode};
+}
+
+bool ShellStartServices::isLocalMulitRoom(const std::string& roomType) const {
+    auto* rooms = RoomsConfigProxy::proxy();
+    return rooms ? rooms->isLocalMulitRoom(roomType) : StartServices::isLocalMulitRoom(roomType);
+}
+
+bool ShellStartServices::socketConnected() const {
+    auto* socket = ISocketProxy::proxy();
+    return socket && socket->connected();
+}
+
+int ShellStartServices::socketLastCloseCode() const {
+    auto* socket = ISocketProxy::proxy();
+    return socket ? socket->disconnectCode() : 0;
+}
+
+void ShellStartServices::socketDisconnect() {
+    if (auto* socket = ISocketProxy::proxy()) socket->disconnect();
+}
+
+bool ShellStartServices::isVfCreater() const {
+    auto* game = AbstractGameDataProxy::proxy();
+    return game && game->currEnterGameVo().isVfCreater;
 }
 
 int ShellStartServices::getBetByRoomType(const std::string& roomType) const {
