@@ -18,6 +18,7 @@
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
+#include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "platform/mvc/Facade.h"
 
@@ -112,6 +113,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"AddSyncDatasCommand", commandFactory<AddSyncDatasCommand>()},
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
+        {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);
