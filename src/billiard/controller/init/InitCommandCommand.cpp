@@ -26,6 +26,7 @@
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
+#include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/controller/vsfriend/CreateVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
@@ -136,6 +137,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"JoinVsFriendRoomCommand", commandFactory<JoinVsFriendRoomCommand>()},
         {"StartGameJoinVsFriendRoomCommand", commandFactory<StartGameJoinVsFriendRoomCommand>()},
         {"QuitVsFriendRoomCommand", commandFactory<QuitVsFriendRoomCommand>()},
+        {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);

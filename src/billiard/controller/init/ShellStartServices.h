@@ -7,8 +7,8 @@ namespace billiard {
 
 // The start, resume, replay and give-up services answered by the registered models: the room
 // catalogue, the player data, the main mediator's scene and dialogs, the configured table, the
-// device, the match connection and the asset loader. The start-game dialogs and the device report
-// are not built yet: no start dialog is shown and a report step answers as a failed call.
+// device, the match connection, the asset loader and the lobby server (the two secure steps of the
+// device report). The start-game dialogs are not built yet: no start dialog is shown.
 class ShellStartServices : public StartServices {
   public:
     // The context owns the services: they keep a plain pointer back.
