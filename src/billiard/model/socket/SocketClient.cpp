@@ -96,8 +96,8 @@ void SocketClient::onTcpData(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < res.frames.size(); ++i) {
         const SocketMessage& m = res.frames[i];
         if (i > 0)
-            ModelLog::info(tag() + "merge " + std::to_string(m.code) + " after " + std::to_string(previous) + ", body " +
-                           std::to_string(m.msg ? m.msg->size() : 0));
+            ModelLog::info(tag() + "merge " + std::to_string(m.code) + " after " + std::to_string(previous) +
+                           ", body " + std::to_string(m.msg ? m.msg->size() : 0));
         // Each frame has its own guard: a handler that fails drops only its own frame.
         try {
             _listener.onSocketMessage(m);
@@ -112,8 +112,9 @@ void SocketClient::onTcpData(const std::uint8_t* data, std::size_t size) {
     if (res.fault) {
         const auto& f = *res.fault;
         ModelLog::error(tag() + "fault " + std::to_string(2000 + f.kind) + " code " + std::to_string(f.code) +
-                        ", rest " + printable(reinterpret_cast<const std::uint8_t*>(f.rest.data()), f.rest.size(),
-                                              GREETING_LOG_CHARS));
+                        ", rest " +
+                        printable(reinterpret_cast<const std::uint8_t*>(f.rest.data()), f.rest.size(),
+                                  GREETING_LOG_CHARS));
         reportFault(f.kind, f.data());
     }
 }

@@ -37,8 +37,8 @@ class SocketClient : private platform::TcpConnection::Listener {
     static constexpr std::int64_t FAULT_REPORT_GAP_MS = 15000;
     static constexpr std::size_t GREETING_LOG_CHARS = 256;
 
-    SocketClient(int socketId, std::unique_ptr<platform::TcpConnection> connection, const platform::Clock& clock,
-                 Listener& listener);
+    SocketClient(int socketId, std::unique_ptr<platform::TcpConnection> connection,
+                 const platform::Clock& clock, Listener& listener);
     ~SocketClient() override;
     SocketClient(const SocketClient&) = delete;
     SocketClient& operator=(const SocketClient&) = delete;

@@ -81,7 +81,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 bool isCueId(const std::string& id) {
     if (id.empty() || id.size() > 32) return false;
     for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
     return true;
 }
 
@@ -109,7 +110,9 @@ HittingBallVo toHittingBallVo(const ServerHittingBallVo& s, int plyaerId) {
 // ---------------- construction and settings
 
 SocketProxy::SocketProxy(platform::MainLoop& loop)
-    : _clock(loop.clock()), _timers(loop.timers()), _ownService(std::make_unique<platform::TcpConnectionService>(loop.timers())) {
+    : _clock(loop.clock()),
+      _timers(loop.timers()),
+      _ownService(std::make_unique<platform::TcpConnectionService>(loop.timers())) {
     _ownService->attach(loop);
     platform::TcpConnectionService* svc = _ownService.get();
     _connections = [svc] { return svc->create(); };
@@ -117,7 +120,8 @@ SocketProxy::SocketProxy(platform::MainLoop& loop)
     g_proxy = this;
 }
 
-SocketProxy::SocketProxy(const platform::Clock& clock, platform::TimerService& timers, ConnectionFactory connections)
+SocketProxy::SocketProxy(const platform::Clock& clock, platform::TimerService& timers,
+                         ConnectionFactory connections)
     : _clock(clock), _timers(timers), _connections(std::move(connections)) {
     g_proxy = this;
 }
@@ -140,7 +144,8 @@ void SocketProxy::initConfig(const std::vector<pugi::xml_node>& socketConfig) {
     auto read = [&n](const char* name, int32_t& field) {
         pugi::xml_attribute a = n.attribute(name);
         if (!a) {
-            ModelLog::info(std::string("SocketProxy.initConfig: no ") + name + ", keeping " + std::to_string(field));
+            ModelLog::info(std::string("SocketProxy.initConfig: no ") + name + ", keeping " +
+                           std::to_string(field));
             return;
         }
         auto v = wholeNumber(a.value());
@@ -278,8 +283,9 @@ void SocketProxy::connect(const std::shared_ptr<ServerEnterGameVo>& answer) {
     if (!answer || answer->serverAddr.empty() || answer->serverPort <= 0 || answer->serverPort > 65535 ||
         answer->token.empty()) {
         // Nothing to connect to: the room request fails as a refused one does.
-        ModelLog::error("SocketProxy.connect: the room answer lacks the match server's address, port or token: " +
-                        (answer ? answer->toString() : std::string("null")));
+        ModelLog::error(
+            "SocketProxy.connect: the room answer lacks the match server's address, port or token: " +
+            (answer ? answer->toString() : std::string("null")));
         sendNotification(F::ENTER_ONLINE_ROOM_FAULT);
         sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
         return;
@@ -390,7 +396,8 @@ void SocketProxy::sendKeepAlive() {
 void SocketProxy::onSocketActiveTimeout() {
     if (!connected()) return;
     sendKeepAlive();
-    timer(_socketFeedBackTimeoutTimer, _settings.feedBackActiveTimeOut, [this] { onSocketFeedbackTimeout(); });
+    timer(_socketFeedBackTimeoutTimer, _settings.feedBackActiveTimeOut,
+          [this] { onSocketFeedbackTimeout(); });
 }
 
 void SocketProxy::onSocketFeedbackTimeout() {
@@ -447,8 +454,8 @@ void SocketProxy::sendNoteSocketDisconnect() {
         if (name) {
             clearEnterRoomToken();
             // The token is cleared before the text is made: it never reaches the report.
-            sendNoteReenterOnlineRoom("sendNoteSocketDisconnect : " + std::to_string(code) + " , " + *name + ",null",
-                                      name, true);
+            sendNoteReenterOnlineRoom(
+                "sendNoteSocketDisconnect : " + std::to_string(code) + " , " + *name + ",null", name, true);
         } else {
             sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
         }
@@ -527,10 +534,11 @@ void SocketProxy::sendSyncNextMsg(int syncType, int syncData) {
     if (_state == STATE_GAME_OVER) return;
     if (syncType >= 0) {
         nlohmann::ordered_json j = {{SocketJson::JSON_TYPE, syncType}, {SocketJson::JSON_DATA, syncData}};
-        sendMessage(MC::R_SYNC_NEXT_MSG,
-                    U::genMsgTwoBytesAndStr(MC::R_SYNC_NEXT_MSG, _state, HitCount::lowByte(total()), j.dump()));
+        sendMessage(MC::R_SYNC_NEXT_MSG, U::genMsgTwoBytesAndStr(MC::R_SYNC_NEXT_MSG, _state,
+                                                                 HitCount::lowByte(total()), j.dump()));
     } else {
-        sendMessage(MC::R_SYNC_NEXT_MSG, U::genMsgTwoBytes(MC::R_SYNC_NEXT_MSG, _state, HitCount::lowByte(total())));
+        sendMessage(MC::R_SYNC_NEXT_MSG,
+                    U::genMsgTwoBytes(MC::R_SYNC_NEXT_MSG, _state, HitCount::lowByte(total())));
     }
 }
 
@@ -572,8 +580,8 @@ void SocketProxy::onSocketMessage(const SocketMessage& m) {
         return;
     }
     if (MC::needsAck(m.code)) ack(m.code);
-    if (_state == STATE_WAIT_SYNC && m.code != MC::S_RETURN_ENTER_EXIST_GAME && m.code != MC::S_ENTER_ROOM_READY &&
-        m.code != MC::S_GAME_OVER)
+    if (_state == STATE_WAIT_SYNC && m.code != MC::S_RETURN_ENTER_EXIST_GAME &&
+        m.code != MC::S_ENTER_ROOM_READY && m.code != MC::S_GAME_OVER)
         return;
     switch (m.code) {
         case MC::S_START_GAME:
@@ -667,7 +675,8 @@ void SocketProxy::onSocketMessage(const SocketMessage& m) {
 }
 
 void SocketProxy::receiveClose(const SocketMessage& m) {
-    if (_state == STATE_GAME_OVER || MC::contains(MC::CLEAR_FULLNAME_MSG_CODE, m.code)) setFullname(std::nullopt);
+    if (_state == STATE_GAME_OVER || MC::contains(MC::CLEAR_FULLNAME_MSG_CODE, m.code))
+        setFullname(std::nullopt);
     _disconnectCode = m.code;
     _disconnectByServer = true;
     if (m.code != MC::S_DISCONNECT_BY_SERVER) return;
@@ -680,7 +689,8 @@ void SocketProxy::receiveClose(const SocketMessage& m) {
     if (!MC::contains(MC::IGN_ERROR_CODE, errCode)) {
         MoveErrorVo err;
         err.type = errCode;
-        const std::string opp = errCode == MC::SERVER_SIDE_DICONNECT || opponentId().empty() ? "null" : opponentId();
+        const std::string opp =
+            errCode == MC::SERVER_SIDE_DICONNECT || opponentId().empty() ? "null" : opponentId();
         err.data = opp + "," + forLog(bodyText(m));
         err.exitGame = false;
         sendNotification(F::BIG_GAME_ERROR, err);
@@ -724,7 +734,7 @@ void SocketProxy::receiveNeedReSendData(const SocketMessage& m) {
     }
     const int code = (*m.msg)[0];
     const int hc = widen((*m.msg)[1]);
-    const std::map<int, Stored>* store = code == MC::R_HITTING_BALL         ? &_sendHitBallObjMaps
+    const std::map<int, Stored>* store = code == MC::R_HITTING_BALL       ? &_sendHitBallObjMaps
                                          : code == MC::R_BALL_MOVE_FINISH ? &_sendBallMoveFinishObjMaps
                                                                           : nullptr;
     if (!store) return;
@@ -743,10 +753,11 @@ void SocketProxy::sendNeedReSendData(int code, int hitCount) {
 
 void SocketProxy::onErrMsgNeedReSend(int code, const std::string& why) {
     ModelLog::error("SocketProxy: code " + std::to_string(code) + " body refused: " + why);
-    if (_socketClient)
-        _socketClient->reportFault(101, std::to_string(code) + "," + why);
+    if (_socketClient) _socketClient->reportFault(101, std::to_string(code) + "," + why);
     if (MC::contains(MC::NEED_RE_SEND_ERR_MSG_CODES, code))
-        sendNeedReSendData(code, code == MC::S_START_GAME ? 0 : code == MC::S_NEXT_ROUND ? total() + 1 : total());
+        sendNeedReSendData(code, code == MC::S_START_GAME   ? 0
+                                 : code == MC::S_NEXT_ROUND ? total() + 1
+                                                            : total());
 }
 
 // ---------------- waits
@@ -761,10 +772,11 @@ void SocketProxy::startWaitSyncTimer(bool force) {
 void SocketProxy::onWaitSyncMsgComplete() {
     auto* g = game();
     const int countdown = g ? static_cast<int>(g->onlineGameCountDown()) : 0;
-    if (_state == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND || (_state == STATE_WAIT_HIT_BALL && countdown <= 0)) {
+    if (_state == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND ||
+        (_state == STATE_WAIT_HIT_BALL && countdown <= 0)) {
         const std::string reason = "4," + std::to_string(_state) + "," + std::to_string(total()) + "," +
-                                   std::to_string(_waitMissNextRoundVoHitCount) + "," + std::to_string(currPlayer()) +
-                                   "," + std::to_string(countdown);
+                                   std::to_string(_waitMissNextRoundVoHitCount) + "," +
+                                   std::to_string(currPlayer()) + "," + std::to_string(countdown);
         sendNoteReenterOnlineRoom(reason, std::nullopt, true);
     }
 }
@@ -803,14 +815,16 @@ void SocketProxy::onWaitMsgTimerComplete(WaitKind kind) {
 }
 
 void SocketProxy::startSyncNextRoundTimer(int countDown) {
-    startWaitMsgTimer(WaitKind::Turn, static_cast<int64_t>(std::max(0, countDown)) * 1000 + _settings.waitNextRoundAdd);
+    startWaitMsgTimer(WaitKind::Turn,
+                      static_cast<int64_t>(std::max(0, countDown)) * 1000 + _settings.waitNextRoundAdd);
 }
 
 // ---------------- start and snapshot
 
 void SocketProxy::receiveStartGame(const SocketMessage& m) {
     auto* g = game();
-    if (g && g->getTotalHittingBallCount() != 0 && _state != STATE_GAME_OVER && _state != STATE_CONNECTING) return;
+    if (g && g->getTotalHittingBallCount() != 0 && _state != STATE_GAME_OVER && _state != STATE_CONNECTING)
+        return;
     if (!m.msg || m.msg->empty()) return onErrMsgNeedReSend(m.code, "no body");
     const int marker = (*m.msg)[0];
     if (marker == U::PLAYERS_PART)
@@ -899,7 +913,8 @@ void SocketProxy::resumeCleared(int newState) {
     _state = newState;
 }
 
-bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int compareState, int64_t arrivedMs) {
+bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int compareState,
+                                   int64_t arrivedMs) {
     const std::optional<ServerHittingBallVo> keptShot = _sendDataHitVoAtConnecting;
     _sendDataHitVoAtConnecting.reset();  // forgotten after every comparison
     const std::string me = selfId();
@@ -908,7 +923,8 @@ bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int
         return !id.empty() && std::any_of(snap->users.begin(), snap->users.end(),
                                           [&id](const UserInfoVoPtr& u) { return u && u->userId == id; });
     };
-    const bool ours = (snap->fullname == fullname() || snap->fullname == lastFullname()) && isUser(me) && isUser(opp);
+    const bool ours =
+        (snap->fullname == fullname() || snap->fullname == lastFullname()) && isUser(me) && isUser(opp);
     if (!ours) return false;
     const int t = total();
     const int h = snap->nextRoundVo->hittingBallCount;
@@ -918,7 +934,8 @@ bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int
         for (const auto& b : PoolDatas::balls) {
             if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
             for (const auto& s : snap->balls)
-                if (s.number == b->number() && (s.positionX != b->positionX() || s.positionY != b->positionY()))
+                if (s.number == b->number() &&
+                    (s.positionX != b->positionX() || s.positionY != b->positionY()))
                     return false;
         }
         resumeCleared(STATE_WAIT_HIT_BALL);
@@ -973,13 +990,15 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
             // The own shot was already played, but the server timed the turn out.
             if (_state != STATE_CONNECTING)
                 sendNoteReenterOnlineRoom("6," + std::to_string(_state) + "," + std::to_string(t) + "," +
-                                              std::to_string(currPlayer()) + "," + selfId() + "," + std::to_string(n) +
-                                              "," + tf(vo.nextRoundIsFreeBall) + "," + vo.nextRoundUserId,
+                                              std::to_string(currPlayer()) + "," + selfId() + "," +
+                                              std::to_string(n) + "," + tf(vo.nextRoundIsFreeBall) + "," +
+                                              vo.nextRoundUserId,
                                           std::nullopt, false);
             return;
         }
     }
     if (n == t) return;
+    bool askedForMissing = false;
     if (vo.sourceHash && vo.sourceHash != vo.targetHash) {
         ModelLog::error("SocketProxy: next turn " + std::to_string(n) + " with a wrong digest");
         sendNeedReSendData(MC::S_NEXT_ROUND, n);
@@ -998,9 +1017,10 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
         if (n == highest + 2) {
             _waitMissNextRoundVoHitCount = highest + 1;
             sendSyncNextMsg(1, highest + 1);
-            startWaitSyncTimer(true);
+            askedForMissing = true;
         } else if (n > highest + 2) {
-            sendNoteReenterOnlineRoom("11," + std::to_string(n) + "," + std::to_string(highest), std::nullopt, false);
+            sendNoteReenterOnlineRoom("11," + std::to_string(n) + "," + std::to_string(highest), std::nullopt,
+                                      false);
             return;
         }
     }
@@ -1009,6 +1029,9 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
         if (q.hittingBallCount == n) q.receiveTime = vo.receiveTime;
     stop(_waitSyncMsgTimer);
     stopWaitMsgTimer();
+    // The missing turn just asked for is waited for; stopping that wait here would leave nothing
+    // to notice it never came.
+    if (askedForMissing) startWaitSyncTimer(true);
     if (n >= t + 1 && _sendDataBallMoveFinish && _sendDataBallMoveFinish->currHittingCount < n)
         _sendDataBallMoveFinish.reset();
     if (n != t + 1) return;  // a later turn waits in the queue
@@ -1024,8 +1047,8 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
         std::string reason = "7," + std::to_string(_state) + "," + std::to_string(t) + "," +
                              std::to_string(currPlayer()) + ",";
         const auto& shot = g ? g->getCurrHittingBallVo() : std::nullopt;
-        reason += (shot ? std::to_string(shot->plyaerId) : std::string("null")) + "," + std::to_string(n) + "," +
-                  tf(lto) + "," + std::to_string(now() - _lastHitBallTime) + ",";
+        reason += (shot ? std::to_string(shot->plyaerId) : std::string("null")) + "," + std::to_string(n) +
+                  "," + tf(lto) + "," + std::to_string(now() - _lastHitBallTime) + ",";
         reason += _views.tableFigures ? _views.tableFigures() : std::string("null,null,null,null,null");
         auto ans = MatchServices::current().getConfigFromSO("ANS_STEP_2");
         reason += "," + (ans && ans->is_string() ? ans->get<std::string>() : std::string("null"));
@@ -1105,9 +1128,10 @@ bool SocketProxy::sendHitBall(const ServerHittingBallVo& in, bool alreadyHit) {
         _sendDataHitVoAtConnecting = vo;
         return false;
     }
-    sendNoteReenterOnlineRoom("9," + std::to_string(_state) + "," + tf(alreadyHit) + "," + std::to_string(currPlayer()) +
-                                  "," + std::to_string(t) + "," + (current ? current->nextRoundUserId : std::string("null")) +
-                                  "," + std::to_string(highest) + "," + tf(highestLto),
+    sendNoteReenterOnlineRoom("9," + std::to_string(_state) + "," + tf(alreadyHit) + "," +
+                                  std::to_string(currPlayer()) + "," + std::to_string(t) + "," +
+                                  (current ? current->nextRoundUserId : std::string("null")) + "," +
+                                  std::to_string(highest) + "," + tf(highestLto),
                               std::nullopt, false);
     return false;
 }
@@ -1119,7 +1143,8 @@ void SocketProxy::sendHitBallWithComputer(const ServerHittingBallVo& in) {
     _sendDataHitCode = MC::R_HITTING_BALL_WITH_COMPUTER;
     _sendDataHitBa = U::genHitBallByteArray(vo);
     _sendHitBallObjMaps[vo.ballHittingCount] = Stored{MC::R_HITTING_BALL_WITH_COMPUTER, _sendDataHitBa};
-    sendMessage(MC::R_HITTING_BALL_WITH_COMPUTER, U::genMsgByteArray(MC::R_HITTING_BALL_WITH_COMPUTER, _sendDataHitBa));
+    sendMessage(MC::R_HITTING_BALL_WITH_COMPUTER,
+                U::genMsgByteArray(MC::R_HITTING_BALL_WITH_COMPUTER, _sendDataHitBa));
     startWaitMsgTimer(WaitKind::Shot, _settings.waitHitBallTimeOut);
 }
 
@@ -1182,7 +1207,8 @@ void SocketProxy::playQueuedHitBall() {
 
 // ---------------- ball rest and results
 
-void SocketProxy::sendBallMoveFinish(const BallMoveFinishVo& bmf, const std::optional<GameOverVo>& gameOverVo) {
+void SocketProxy::sendBallMoveFinish(const BallMoveFinishVo& bmf,
+                                     const std::optional<GameOverVo>& gameOverVo) {
     if (_state == STATE_WAIT_SYNC) {
         _lastState = STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND;
         return;
@@ -1239,10 +1265,10 @@ void SocketProxy::receiveGameOver(const SocketMessage& m) {
     _serverGameOverVo = *vo;
     auto* g = game();
     const auto fouls = g->getFaultDatasByRole(currPlayer());
-    const bool atOnce = _state == STATE_WAIT_SYNC ||
-                        (_state != STATE_WAIL_BALL_MOVE_FINISH && total() == vo->hitBallCount) || _closeGameAtLeaveOne ||
-                        running(_waitGameOverTimer) ||
-                        (_state == STATE_WAIT_HIT_BALL && fouls && fouls->size() >= 2) || _state == STATE_CONNECTING;
+    const bool atOnce =
+        _state == STATE_WAIT_SYNC || (_state != STATE_WAIL_BALL_MOVE_FINISH && total() == vo->hitBallCount) ||
+        _closeGameAtLeaveOne || running(_waitGameOverTimer) ||
+        (_state == STATE_WAIT_HIT_BALL && fouls && fouls->size() >= 2) || _state == STATE_CONNECTING;
     if (atOnce) {
         clearAllTimer();
         _closeGameAtLeaveOne = false;
@@ -1297,8 +1323,8 @@ void SocketProxy::sendUpdateVelocity(int hitballCount, const Vector2D& p) {
 
 void SocketProxy::sendUpdatePower(int hitballCount, int pow) {
     if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0) return;
-    sendMessage(MC::R_UPDATE_POWER,
-                U::genMsgTwoBytes(MC::R_UPDATE_POWER, HitCount::lowByte(hitballCount), std::clamp(pow, 0, 255)));
+    sendMessage(MC::R_UPDATE_POWER, U::genMsgTwoBytes(MC::R_UPDATE_POWER, HitCount::lowByte(hitballCount),
+                                                      std::clamp(pow, 0, 255)));
 }
 
 void SocketProxy::sendUpdateGuidePoint(int hitballCount, const Vector2D& p) {
@@ -1309,10 +1335,12 @@ void SocketProxy::sendUpdateGuidePoint(int hitballCount, const Vector2D& p) {
 
 void SocketProxy::sendUpdateGuidePosition(int hitballCount, const Vector2D& p) {
     auto* g = game();
-    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !g || !g->currRoundIsFreeBall() || !finitePoint(p.x, p.y))
+    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !g || !g->currRoundIsFreeBall() ||
+        !finitePoint(p.x, p.y))
         return;
-    sendMessage(MC::R_UPDATE_GUIDE_POSITION,
-                U::genMsgByteAndPoint(MC::R_UPDATE_GUIDE_POSITION, HitCount::lowByte(hitballCount), p.x, p.y));
+    sendMessage(
+        MC::R_UPDATE_GUIDE_POSITION,
+        U::genMsgByteAndPoint(MC::R_UPDATE_GUIDE_POSITION, HitCount::lowByte(hitballCount), p.x, p.y));
 }
 
 void SocketProxy::sendChat1(int chatIdx) {
@@ -1363,10 +1391,12 @@ void SocketProxy::receiveUseAimTool(const SocketMessage& m) {
     stopSimVeloTimer();
     auto* g = game();
     if (!g || _state != STATE_WAIT_HIT_BALL || currPlayer() != 1) return;
-    nlohmann::json j = m.msg ? nlohmann::json::parse(m.msg->begin(), m.msg->end(), nullptr, false) : nlohmann::json();
+    nlohmann::json j =
+        m.msg ? nlohmann::json::parse(m.msg->begin(), m.msg->end(), nullptr, false) : nlohmann::json();
     int type = -1;
     if (j.is_discarded() || !j.is_object() || !j.contains(SocketJson::JSON_USER_ID) ||
-        !j[SocketJson::JSON_USER_ID].is_string() || !U::readInt(j, SocketJson::JSON_TYPE, type) || type < 0 || type > 2) {
+        !j[SocketJson::JSON_USER_ID].is_string() || !U::readInt(j, SocketJson::JSON_TYPE, type) || type < 0 ||
+        type > 2) {
         ModelLog::error("SocketProxy: S 41 that cannot be read: " + forLog(bodyText(m)));
         return;
     }

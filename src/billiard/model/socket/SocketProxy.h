@@ -171,7 +171,9 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     bool echoAwaited() const { return _nextMsgMustIsHit; }
     const std::optional<ServerHittingBallVo>& pendingShot() const { return _sendDataHitVo; }
     const std::optional<BallMoveFinishVo>& pendingReport() const { return _sendDataBallMoveFinish; }
-    const std::optional<ServerHittingBallVo>& shotKeptWhileConnecting() const { return _sendDataHitVoAtConnecting; }
+    const std::optional<ServerHittingBallVo>& shotKeptWhileConnecting() const {
+        return _sendDataHitVoAtConnecting;
+    }
     // The message wait's kind (1 shot, 2 ball rest, 3 turn), 0 when none runs.
     int messageWaitKind() const;
     bool syncWaitRunning() const;

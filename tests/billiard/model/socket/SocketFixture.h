@@ -20,7 +20,9 @@ namespace billiard::testing {
 class TurnApplier : public platform::mvc::Mediator {
   public:
     TurnApplier() : platform::mvc::Mediator("TurnApplier") {}
-    std::vector<std::string> listNotificationInterests() const override { return {VarevedGameFacade::NEXT_ROUND}; }
+    std::vector<std::string> listNotificationInterests() const override {
+        return {VarevedGameFacade::NEXT_ROUND};
+    }
     void handleNotification(const platform::mvc::Notification& note) override {
         auto* g = AbstractGameDataProxy::proxy();
         if (auto* vo = note.bodyAs<NextRoundVo>(); vo && g) g->startNextRound(*vo);
@@ -153,14 +155,19 @@ class SocketFixture : public MatchTestEnv {
 
     static json playersJson(const std::string& fullname = NAME, const std::string& other = "u2") {
         return {{"users",
-                 {{{"userId", "u1"}, {"coin", 1000}, {"username", "Ann"}, {"picUrl", ""}, {"exp", 5}, {"chatVer", 1}},
+                 {{{"userId", "u1"},
+                   {"coin", 1000},
+                   {"username", "Ann"},
+                   {"picUrl", ""},
+                   {"exp", 5},
+                   {"chatVer", 1}},
                   {{"userId", other}, {"coin", 900}, {"username", "Bob"}, {"picUrl", ""}, {"exp", 6}}}},
                 {"rl", 0},
                 {"fullname", fullname}};
     }
     // Both halves of S 1 or S 3, players first unless told.
-    void sendStart(int code, const json& players, const json& next, const std::vector<BallSimpleDataVo>& balls,
-                   bool ballsFirst = false) {
+    void sendStart(int code, const json& players, const json& next,
+                   const std::vector<BallSimpleDataVo>& balls, bool ballsFirst = false) {
         Bytes p = U::genStartGamePlayersPart(players, next);
         Bytes b = U::genStartGameBallsPart(U::genBallsByteArry(balls));
         if (ballsFirst) std::swap(p, b);
@@ -179,7 +186,9 @@ class SocketFixture : public MatchTestEnv {
         vo.velocityY = 0;
         return vo;
     }
-    void sendShot(int hc, int power = 50) { peer().frame(MC::S_HITTING_BALL, U::genHitBallByteArray(shotVo(hc, power))); }
+    void sendShot(int hc, int power = 50) {
+        peer().frame(MC::S_HITTING_BALL, U::genHitBallByteArray(shotVo(hc, power)));
+    }
 
     BallMoveFinishVo report(int hc, int gameOverType = -1) const {
         BallMoveFinishVo vo;

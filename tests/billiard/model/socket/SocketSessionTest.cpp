@@ -1,9 +1,8 @@
 // The connection's life: log-in, acknowledgements, keep-alive, the waits, losses and closes and
 // where each leads, reconnections, the background state and the settings.
-#include "SocketFixture.h"
-
 #include <pugixml.hpp>
 
+#include "SocketFixture.h"
 #include "billiard/model/game/TopTipsVo.h"
 
 namespace billiard::testing {
@@ -73,8 +72,12 @@ TEST_F(SocketSession, AcknowledgesByTheListsAndQueuesWhatWaits) {
         int code;
         bool acked;
     };
-    const Case cases[] = {{MC::S_KEEP_ALIVE, false}, {MC::S_CHECK_CLIENT_ALIVE, true}, {MC::S_WAIT_BALL_MOVE_FINISH, true},
-                          {MC::S_START_COUNT_DOWN_AT_OPPO, true}, {MC::S_REPLAY_AT_GAME_OVER, false}, {99, true},
+    const Case cases[] = {{MC::S_KEEP_ALIVE, false},
+                          {MC::S_CHECK_CLIENT_ALIVE, true},
+                          {MC::S_WAIT_BALL_MOVE_FINISH, true},
+                          {MC::S_START_COUNT_DOWN_AT_OPPO, true},
+                          {MC::S_REPLAY_AT_GAME_OVER, false},
+                          {99, true},
                           {MC::S_SEND_CHAT, false}};
     for (const auto& c : cases) {
         peer().frame(c.code, c.code == MC::S_SEND_CHAT ? Bytes{'1', ',', '1'} : Bytes{});
@@ -140,7 +143,8 @@ TEST_F(SocketSession, LossesRouteByHowTheConnectionEnded) {
         int code;
     };
     const Case cases[] = {
-        {"closed by the server without a notice", [](ScriptedPeer& p) { p.closeByServer(); }, MC::CLIENT_CLOSE},
+        {"closed by the server without a notice", [](ScriptedPeer& p) { p.closeByServer(); },
+         MC::CLIENT_CLOSE},
         {"an I/O error on the open connection", [](ScriptedPeer& p) { p.ioError(); }, MC::IO_ERROR},
         {"a security error", [](ScriptedPeer& p) { p.securityError(); }, MC::SECURITY_ERROR},
     };
@@ -238,18 +242,18 @@ TEST_F(SocketSession, CloseNoticesRouteByTheirCode) {
         bool tokenCleared, nameForgotten, lobby, reEntry, reported;
     };
     const Case cases[] = {
-        {255, -1, false, false, false, false, true},   {255, -3, false, false, false, false, true},
-        {255, -7, true, false, false, true, true},     {255, -21, true, false, false, true, true},
-        {255, -23, true, false, false, true, true},    {255, -25, true, false, false, true, true},
-        {255, -27, true, false, false, true, true},    {255, -29, false, true, true, false, true},
-        {255, -31, false, false, true, false, true},   {255, -33, false, true, true, false, true},
-        {255, -35, false, true, true, false, true},    {255, -37, true, true, true, false, true},
-        {255, -39, false, true, true, false, true},    {255, -41, false, true, true, false, true},
-        {255, -43, false, true, true, false, true},    {255, -45, false, true, true, false, true},
-        {255, -47, false, true, true, false, true},    {255, -49, false, true, true, false, true},
-        {255, -51, false, true, true, false, true},    {255, -53, false, true, true, false, true},
-        {255, -55, true, true, true, false, true},     {63, 0, false, false, false, false, false},
-        {65, 0, false, true, false, false, false},     {67, 0, false, true, false, false, false},
+        {255, -1, false, false, false, false, true}, {255, -3, false, false, false, false, true},
+        {255, -7, true, false, false, true, true},   {255, -21, true, false, false, true, true},
+        {255, -23, true, false, false, true, true},  {255, -25, true, false, false, true, true},
+        {255, -27, true, false, false, true, true},  {255, -29, false, true, true, false, true},
+        {255, -31, false, false, true, false, true}, {255, -33, false, true, true, false, true},
+        {255, -35, false, true, true, false, true},  {255, -37, true, true, true, false, true},
+        {255, -39, false, true, true, false, true},  {255, -41, false, true, true, false, true},
+        {255, -43, false, true, true, false, true},  {255, -45, false, true, true, false, true},
+        {255, -47, false, true, true, false, true},  {255, -49, false, true, true, false, true},
+        {255, -51, false, true, true, false, true},  {255, -53, false, true, true, false, true},
+        {255, -55, true, true, true, false, true},   {63, 0, false, false, false, false, false},
+        {65, 0, false, true, false, false, false},   {67, 0, false, true, false, false, false},
         {71, 0, false, false, false, false, false},
     };
     for (const auto& c : cases) {
