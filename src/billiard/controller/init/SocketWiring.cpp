@@ -23,7 +23,7 @@ void SocketWiring::connect(SocketProxy& socket) {
     };
     v.closeWaiting = [] { DialogUtils::unShowSystemInfo(); };
     v.showOpponentLeft = [] {
-        DialogUtils::showSystemInfo(S::sysDialogTipsOnlyOne(), false, true, std::nullopt, false, S::btWait(),
+        DialogUtils::showSystemInfo(S::sysDialogTipsOnlyOne(), true, true, std::nullopt, false, S::btWait(),
                                     S::btEnd(), NoteVo(F::ONLINE_ROOM_CLOSE_AT_LEAVE_ONE), true, true, -1);
     };
     v.showReSyncStartGame = [](const std::optional<std::string>& fullname) {
