@@ -154,3 +154,38 @@ TEST_F(SocketResync, AStartDuringARunningMatchIsIgnored) {
 
 }  // namespace
 }  // namespace billiard::testing
+
+namespace billiard::testing {
+namespace {
+
+// A shot released while the connection is being made again goes out once the snapshot resumes
+// the same turn; any other outcome forgets it.
+TEST_F(SocketResync, AShotKeptWhileConnectingGoesOutOnlyOnAResumeOfItsTurn) {
+    for (const bool sameTurn : {true, false}) {
+        SCOPED_TRACE(sameTurn ? "resumed" : "restarted");
+        TearDown();
+        SetUp();
+        beginMatch("u1");
+        // The watchdog over the open connection ends it and asks to re-enter.
+        proxy->startConnForceReleaseTimer(true);
+        clock->advance(SocketProxy::CONN_FORCE_OPEN_MS);
+        loop.timers().runDue();
+        ASSERT_FALSE(proxy->connected());
+        proxy->connect(answer);
+        ASSERT_EQ(proxy->state(), SocketProxy::STATE_CONNECTING);
+        EXPECT_FALSE(proxy->sendHitBall(shotVo(1), true));
+        EXPECT_TRUE(proxy->shotKeptWhileConnecting());
+        peer().accept();
+        peer().greet();
+        peer().frame(MC::S_ENTER_ROOM_READY, {1});
+        peer().take();
+        auto balls = tableSnapshot();
+        if (!sameTurn) balls[2].positionY += 1;
+        sendSnapshot(playersJson(), 1, balls);
+        EXPECT_FALSE(proxy->shotKeptWhileConnecting());
+        EXPECT_EQ(sentCodes(), sameTurn ? std::vector<int>{MC::R_HITTING_BALL} : std::vector<int>{});
+    }
+}
+
+}  // namespace
+}  // namespace billiard::testing
