@@ -239,5 +239,49 @@ TEST_F(SocketTurn, ThreeHundredTurns) {
     EXPECT_EQ(notes(F::RE_ENTER_ONLINE_ROOM), 0u);
 }
 
+// After the result: the reply goes out only in state 5, the opponent's answer is shown, and the
+// server's replay-ready and new start begin the next match.
+TEST_F(SocketTurn, PlayAgainAfterTheResult) {
+    beginMatch("u1");
+    proxy->sendGameOverReply(true);
+    EXPECT_TRUE(sentCodes().empty()) << "no result yet";
+    proxy->sendHitBall(shotVo(1), true);
+    proxy->sendBallMoveFinish(report(1), std::nullopt);
+    sendResult(serverResult(1));
+    ASSERT_EQ(proxy->state(), SocketProxy::STATE_GAME_OVER);
+    peer().take();
+    peer().frame(MC::S_REPLAY_AT_GAME_OVER, {1});
+    ASSERT_EQ(notes(F::SHOW_INFO_AT_GAMEOVER), 1u);
+    EXPECT_TRUE(*recorder->lastBody<bool>(F::SHOW_INFO_AT_GAMEOVER));
+    peer().frame(MC::S_REPLAY_AT_GAME_OVER, {0});
+    EXPECT_FALSE(*recorder->lastBody<bool>(F::SHOW_INFO_AT_GAMEOVER));
+    proxy->sendGameOverReply(true);
+    auto sent = peer().take();
+    std::erase_if(sent, [](const SocketMessage& f) { return f.code == MC::R_MSG_REVI_RESP; });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, MC::R_REPLAY_AT_GAME_OVER);
+    EXPECT_EQ(*sent[0].msg, Bytes{1});
+    const auto entered = notes(F::SUCCESS_OF_ENTER_ONLINE_ROOM);
+    peer().frame(MC::S_REPLAY_READY);
+    EXPECT_EQ(notes(F::SUCCESS_OF_ENTER_ONLINE_ROOM), entered + 1);
+    const auto starts = notes(F::START_ONLINE_GAME);
+    sendStart(MC::S_START_GAME, playersJson(), nextJson("u2", 1), tableSnapshot(), true);
+    EXPECT_EQ(notes(F::START_ONLINE_GAME), starts + 1);
+    EXPECT_EQ(proxy->state(), SocketProxy::STATE_WAIT_HIT_BALL);
+}
+
+// S 17 starts the opponent's countdown only on the opponent's turn.
+TEST_F(SocketTurn, TheOpponentsCountdownOnlyOnTheirTurn) {
+    for (const char* first : {"u1", "u2"}) {
+        SCOPED_TRACE(first);
+        TearDown();
+        SetUp();
+        beginMatch(first);
+        const auto before = notes(F::START_SHOW_OPPO_COUNT_DOWN);
+        peer().frame(MC::S_START_COUNT_DOWN_AT_OPPO);
+        EXPECT_EQ(notes(F::START_SHOW_OPPO_COUNT_DOWN), before + (std::string(first) == "u2" ? 1 : 0));
+    }
+}
+
 }  // namespace
 }  // namespace billiard::testing
