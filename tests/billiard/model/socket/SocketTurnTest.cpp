@@ -283,5 +283,72 @@ TEST_F(SocketTurn, TheOpponentsCountdownOnlyOnTheirTurn) {
     }
 }
 
+// A ball rest the server never answers: after 7 s the report goes out again as the bytes first
+// sent (the table may have moved on since), a sync request follows, and 5 s of silence more
+// re-enter with reason 4.
+TEST_F(SocketTurn, AnUnansweredReportIsResentAsFirstSentThenReEnters) {
+    beginMatch("u1");
+    proxy->sendHitBall(shotVo(1), true);
+    sendShot(1);
+    peer().take();
+    proxy->sendBallMoveFinish(report(1), std::nullopt);
+    auto first = peer().take();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first[0].code, MC::R_BALL_MOVE_FINISH);
+    // The table changes before the resend.
+    PoolDatas::balls[2]->setPosition(10, 10);
+    clock->advance(6999);
+    loop.timers().runDue();
+    EXPECT_TRUE(peer().take().empty());
+    clock->advance(1);
+    loop.timers().runDue();
+    auto again = peer().take();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].code, MC::R_BALL_MOVE_FINISH);
+    EXPECT_EQ(again[0].msg, first[0].msg) << "the stored bytes, not a new report";
+    EXPECT_EQ(again[1].code, MC::R_SYNC_NEXT_MSG);
+    EXPECT_TRUE(proxy->syncWaitRunning());
+    clock->advance(5000);
+    loop.timers().runDue();
+    EXPECT_EQ(reEnterReason.substr(0, 4), "4,4,");
+    EXPECT_EQ(notes(F::RE_ENTER_ONLINE_ROOM), 1u);
+    EXPECT_FALSE(proxy->connected()) << "closed first";
+}
+
+// The server asks for a shot or report again by hit count: the stored bytes go out under the
+// code they were first sent with; one never sent is not made up.
+TEST_F(SocketTurn, TheServersResendRequestGetsTheStoredBytes) {
+    beginMatch("u1");
+    proxy->sendHitBall(shotVo(1), true);
+    auto shot = peer().take();
+    sendShot(1);
+    proxy->sendBallMoveFinish(report(1), std::nullopt);
+    auto rest = peer().take();
+    std::erase_if(rest, [](const SocketMessage& f) { return f.code == MC::R_MSG_REVI_RESP; });
+    struct Case {
+        int code, hc;
+        std::optional<Bytes> expected;
+    } cases[] = {
+        {MC::R_HITTING_BALL, 1, shot[0].msg},
+        {MC::R_BALL_MOVE_FINISH, 1, rest[0].msg},
+        {MC::R_HITTING_BALL, 2, std::nullopt},
+        {MC::R_UPDATE_POWER, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        peer().frame(MC::S_NEED_RE_SEND_DATA,
+                     {static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.hc)});
+        auto sent = peer().take();
+        std::erase_if(sent, [](const SocketMessage& f) { return f.code == MC::R_MSG_REVI_RESP; });
+        if (!c.expected) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].code, c.code);
+        EXPECT_EQ(sent[0].msg, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace billiard::testing
