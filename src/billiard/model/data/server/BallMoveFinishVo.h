@@ -8,8 +8,10 @@
 
 namespace billiard {
 
-// The online ball-rest report: what this client saw when the balls came to rest.
+// The online ball-rest report: what this client saw when the balls came to rest (alias
+// "zdv.billards.vo.BallMoveFinishVo").
 struct BallMoveFinishVo {
+    static constexpr const char* ALIAS = "zdv.billards.vo.BallMoveFinishVo";
     std::string userId;
     int currHittingCount = 0;
     int faultCode = 0;
@@ -20,6 +22,8 @@ struct BallMoveFinishVo {
     std::vector<BallSimpleDataVo> ballPositions;
     int comboBall = 0;
     std::optional<std::string> operDatas;
+
+    std::string toString() const;
 };
 
 }  // namespace billiard

@@ -8,8 +8,9 @@
 namespace billiard {
 
 // A game's verdict: local (winner given as seat role "0"/"1") or from the match server (winner's
-// user id).
+// user id) (alias "zdv.billards.vo.GameOverVo").
 struct GameOverVo {
+    static constexpr const char* ALIAS = "zdv.billards.vo.GameOverVo";
     int gameOverType = 0;
     std::map<std::string, std::vector<int>> foulsDatas;
     std::string winPlayerId;
@@ -24,6 +25,8 @@ struct GameOverVo {
     std::vector<int> aimTools;
     std::vector<int> tasksInfo;
     bool isLocal = false;
+
+    std::string toString() const;
 };
 
 }  // namespace billiard
