@@ -81,11 +81,14 @@ bool ProviderServer::start(std::string* error) {
     _socialServer = std::make_unique<httplib::Server>();
     _weiboServer = std::make_unique<httplib::Server>();
     // A port already served is an error: without this the library would share it.
-    for (auto* server : {_socialServer.get(), _weiboServer.get()})
+    for (auto* server : {_socialServer.get(), _weiboServer.get()}) {
         server->set_socket_options([](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
         });
+        // Stopping waits for kept connections: keep them briefly.
+        server->set_keep_alive_timeout(1);
+    }
     _socialPort = bindLoopback(*_socialServer, _options.socialPort);
     if (_socialPort <= 0) {
         if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.socialPort);
