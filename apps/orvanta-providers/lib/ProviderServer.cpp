@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 
@@ -112,6 +113,10 @@ bool ProviderServer::start(std::string* error) {
     _qq->install(*_weiboServer);
     _socialThread = std::thread([s = _socialServer.get()] { s->listen_after_bind(); });
     _weiboThread = std::thread([s = _weiboServer.get()] { s->listen_after_bind(); });
+    // A stop before the servers run would be missed and leave their threads listening: return
+    // once both serve.
+    for (int i = 0; i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

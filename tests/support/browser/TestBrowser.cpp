@@ -21,13 +21,32 @@ std::string unescapeHtml(std::string s) {
     return s;
 }
 
+// The HTTP library hands the Location header over percent-decoded; a browser would take it as
+// sent. Blanks and bytes outside the address set are encoded again (an encoded '&' or '=' cannot
+// be told apart any more: the stand-ins' answers carry none).
+std::string asSent(const std::string& location) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : location) {
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 TestBrowser::Page fromResult(const std::string& address, const httplib::Result& r) {
     TestBrowser::Page page;
     page.address = address;
     if (!r) return page;
     page.status = r->status;
     page.body = r->body;
-    page.location = r->get_header_value("Location");
+    page.location = asSent(r->get_header_value("Location"));
     page.contentType = r->get_header_value("Content-Type");
     return page;
 }
