@@ -137,7 +137,7 @@ void DesktopFacebookSdk::openSessionWithReadPermissions(const std::vector<std::s
     if (!_initialised) return fail("the SDK was not initialised");
     std::string scope;
     for (const auto& p : permissions) scope += (scope.empty() ? "" : ",") + p;
-    const std::string address = _s.networkBase + "/dialog/oauth?" +
+    const std::string address = _s.networkBase + (_s.canvas ? "/canvas/login?" : "/dialog/oauth?") +
                                 WebAddress::buildQuery({{"client_id", _appId},
                                                         {"redirect_uri", kReturnAddress},
                                                         {"response_type", "token"},
@@ -240,7 +240,7 @@ void DesktopFacebookSdk::dialog(const std::string& method, const nlohmann::json&
     if (isSessionOpen() && WebAddress::mayCarrySecret(_s.networkBase))
         pairs.emplace_back("access_token", _token);
     const bool opened = openView(
-        _s.networkBase + "/dialog/" + method + "?" + WebAddress::buildQuery(pairs),
+        _s.networkBase + (_s.canvas ? "/canvas/" : "/dialog/") + method + "?" + WebAddress::buildQuery(pairs),
         [done](const std::string& location) {
             auto a = WebAddress::parse(location);
             const std::string query = a ? a->query : std::string();

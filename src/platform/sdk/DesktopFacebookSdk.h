@@ -32,6 +32,8 @@ class DesktopFacebookSdk final : public FacebookSdk {
         WebViewFactory webViews;
         std::string networkBase = "http://localhost:8091";  // pages and graph
         LogSink log;                                        // none: standard error
+        // The host page's own log-in and dialogs (under /canvas/) in place of the app's.
+        bool canvas = false;
     };
 
     explicit DesktopFacebookSdk(Services services);

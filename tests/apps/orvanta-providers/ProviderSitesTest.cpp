@@ -29,6 +29,8 @@ constexpr const char* kReturn = "http://127.0.0.1:9/return";
 class ProviderSites : public ::testing::Test {
   protected:
     void SetUp() override { startServer(""); }
+    // The servers' threads write to the log: stop them before it goes.
+    void TearDown() override { server.reset(); }
 
     void startServer(const std::string& signedIn, bool inMemory = true, std::filesystem::path dir = {}) {
         server.reset();
