@@ -18,9 +18,9 @@ class ProviderCredentialVerifier final : public CredentialVerifier {
         std::string socialBase = "http://localhost:8091";
         std::string weiboBase = "http://localhost:8092";  // the micro-blog and QQ
         std::string socialAppId;                          // empty: a token of any app
-        std::string weiboAppKey;                          // the code exchange's client id
-        std::string weiboRedirectUri;                     // the return address the code was issued for
-        std::string qqAppId;                              // empty: a key of any app
+        std::string weiboAppKey;       // codes are exchanged as this app; empty: tokens of any app, no codes
+        std::string weiboRedirectUri;  // the code's return address; empty: none named (the web view's own)
+        std::string qqAppId;           // empty: a key of any app
         int timeoutSec = 5;
         std::function<void(const std::string&)> log;  // none: standard error
     };
