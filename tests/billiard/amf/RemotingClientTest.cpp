@@ -140,16 +140,18 @@ TEST_F(ClientFixture, StartOfACallIsLoggedWithItsArguments) {
               "RemotingClient startCallRemoting true getUserDetailVo otherRomting 100,2!!!!!!!!!!!!!!!!!!!!");
 }
 
+// The server's useHttpsAll no longer moves the session, sync, purchases and awards to plain HTTP.
 TEST_F(ClientFixture, SecureEndpointChoice) {
     rc->callRemoting(option("a"));
     server->answerPending(RemoteValue());
     RemotingClient::setUseHttpsAll(false);
+    EXPECT_FALSE(RemotingClient::useHttpsAll());
     rc->callRemoting(option("plain"));
     server->answerPending(RemoteValue());
     rc->callRemoting(option("secure", true));
     server->answerPending(RemoteValue());
     EXPECT_EQ(server->call(0).endpointUrl, "https://h/amf");  // everything secure before log-in
-    EXPECT_EQ(server->call(1).endpointUrl, "http://h/amf");
+    EXPECT_EQ(server->call(1).endpointUrl, "https://h/amf");  // and after
     EXPECT_EQ(server->call(2).endpointUrl, "https://h/amf");
 }
 
@@ -233,7 +235,7 @@ TEST_F(ClientFixture, RemotingTableWireForms) {
     std::string joined;
     for (const auto& v : err) joined += remoteValueText(v) + "|";
     EXPECT_EQ(joined, "1|null|0|d|null|null|22|3|caps|");
-    EXPECT_EQ(server->call(2).endpointUrl, "http://h/amf");
+    EXPECT_EQ(server->call(2).endpointUrl, "https://h/amf");
 
     EXPECT_EQ(server->call(3).method, "getSelf");
     EXPECT_TRUE(server->call(3).params.empty());

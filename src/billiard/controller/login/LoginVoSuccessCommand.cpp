@@ -56,7 +56,7 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
     sendNotification(F::LOGIN_SUCCESS);
 
     const auto& u = *vo->userinfoVo;
-    if (!vo->enterGameVo.isNone()) {
+    if (vo->enterGameVo) {
         named("StartGameJoinVsFriendRoomCommand");
         return;
     }

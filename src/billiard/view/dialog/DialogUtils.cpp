@@ -134,7 +134,10 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
         sendNote(F::SHOW_TOP_TIPS, TopTipsVo(replaceAll(S::shopNotEnough(), "{val}", money)));
         return;
     }
-    BuyAtShopVo buy{moneyType, item.productId, usedAimTools ? *usedAimTools : std::vector<int>{}};
+    BuyAtShopVo buy;
+    buy.moneyType = moneyType;
+    buy.productId = item.productId;
+    if (usedAimTools) buy.usedAimTools = *usedAimTools;
     std::string verb = item.type == 8 ? S::buyTypeFix() : S::buyTypeBuy();
     std::string msg = S::buyConfirmInfo();
     msg = replaceAll(msg, "{val}", std::to_string(spendMoney) + " " + money);
