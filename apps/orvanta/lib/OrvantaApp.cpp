@@ -324,7 +324,9 @@ void OrvantaApp::render(int pixelW, int pixelH) {
     r.flush();
     if (_keepFrame || !_pendingShot.empty()) _lastFrame = r.readPixels(0, 0, pixelW, pixelH);
     if (!_pendingShot.empty()) {
-        _lastShotPath = platform::Screenshot::save(_lastFrame, _pendingShot);
+        // Written on the way out of a start-up run: speed over file size.
+        _lastShotPath =
+            platform::Screenshot::save(_lastFrame, _pendingShot, platform::PngCompression::Fastest);
         _pendingShot.clear();
     }
 }
