@@ -39,7 +39,8 @@ bool printableAscii(const std::string& s) {
 bool plainId(const std::string& s, size_t maxLength) {
     if (s.empty() || s.size() > maxLength) return false;
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            return false;
     return true;
 }
 
@@ -66,18 +67,6 @@ bool intIn(const json& j, const char* key, int64_t lo, int64_t hi, int& out) {
     return true;
 }
 
-bool readIntList(const std::string& text, size_t maxEntries, int lo, int hi, std::vector<int>& out) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_array() || j.size() > maxEntries) return false;
-    for (const json& v : j) {
-        if (!v.is_number_integer()) return false;
-        const int64_t n = v.get<int64_t>();
-        if (n < lo || n > hi) return false;
-        out.push_back(int(n));
-    }
-    return true;
-}
-
 bool decodeLogin(const std::vector<std::uint8_t>& body, ClientMessage& m, std::string* why) {
     if (body.size() > ClientMessageDecoder::MAX_LOGIN_BYTES) return fail(why, "log-in over 4 KiB");
     auto j = object(textOf(body));
@@ -87,7 +76,8 @@ bool decodeLogin(const std::vector<std::uint8_t>& body, ClientMessage& m, std::s
         return fail(why, "log-in without token or user id");
     m.token = token->get<std::string>();
     m.userId = user->get<std::string>();
-    if (m.token.empty() || m.token.size() > 1024 || !printableAscii(m.token)) return fail(why, "token is not a token");
+    if (m.token.empty() || m.token.size() > 1024 || !printableAscii(m.token))
+        return fail(why, "token is not a token");
     if (!digits(m.userId, 32)) return fail(why, "user id is not digits");
     if (j->contains("chatVer") && !intIn(*j, "chatVer", 0, 1000, m.chatVer)) return fail(why, "chatVer");
     if (auto f = j->find("fullname"); f != j->end() && !f->is_null()) {
@@ -115,65 +105,58 @@ bool ClientMessageDecoder::validShot(const billiard::ServerHittingBallVo& s, std
     h.guideBallPosition = {s.guideBallPositionX, s.guideBallPositionY};
     h.velocity = {s.velocityX, s.velocityY};
     std::string e = billiard::SimCollisionEngine::validateShot(h, MAX_POWER);
-    if (e.empty() && (std::fabs(s.guideBallPositionX) > FAR_LIMIT || std::fabs(s.guideBallPositionY) > FAR_LIMIT))
+    if (e.empty() &&
+        (std::fabs(s.guideBallPositionX) > FAR_LIMIT || std::fabs(s.guideBallPositionY) > FAR_LIMIT))
         e = "cue-ball position off the table";
     if (e.empty()) return true;
     return fail(why, "shot refused: " + e);
 }
 
-bool ClientMessageDecoder::readReport(const std::vector<std::uint8_t>& body, BallRestReport& r, std::string* why) {
-    SocketBytes in(body);
-    r.hitCountByte = in.readUnsignedByte();
-    r.faultCode = in.readUnsignedByte();
-    r.gameOverType = in.readSignedByte();
-    r.ballCount = in.readUnsignedByte();
-    r.comboBall = in.readUnsignedByte();
-    const int listLength = in.readUnsignedByte();
-    const std::string lengthText = in.readText(size_t(listLength));
-    if (!in.ok()) return fail(why, "report cut in its head");
+bool ClientMessageDecoder::readReport(const std::vector<std::uint8_t>& body, BallRestReport& r,
+                                      std::string* why) {
+    std::string e;
+    auto read = SocketUtils::readBallMoveFinish(body, &e);
+    if (!read) return fail(why, "report: " + e);
+    if (read->sourceHash != read->targetHash) return fail(why, "report digest");
+    const billiard::BallMoveFinishVo& vo = read->vo;
+    r.hitCountByte = vo.currHittingCount;
+    r.faultCode = vo.faultCode;
+    r.gameOverType = vo.gameOverType;
+    r.ballCount = vo.ballCounts;
+    r.comboBall = vo.comboBall;
+    r.ballsBlock = read->ballsBlock;
+    r.inPocketBalls = vo.inPocketBalls;
+    r.ballSide = vo.ballSide.value_or(std::vector<std::string>{});
+    r.operDatas = vo.operDatas.value_or("");
     if (r.gameOverType != -1 && r.gameOverType != -2 && r.gameOverType != 100 &&
         (r.gameOverType < 1 || r.gameOverType > 4))
         return fail(why, "report game-over type " + std::to_string(r.gameOverType));
     if (r.ballCount > 8 || r.comboBall > 15) return fail(why, "report ball counts out of range");
-    std::vector<int> lengths;
-    if (!readIntList(lengthText, 4, 0, int(MAX_FRAME_BYTES), lengths) || lengths.size() != 4)
-        return fail(why, "report length list");
-    r.ballsBlock = in.readBytes(size_t(lengths[0]));
-    const std::string pocketText = in.readText(size_t(lengths[1]));
-    const std::string sideText = in.readText(size_t(lengths[2]));
-    r.operDatas = in.readText(size_t(lengths[3]));
-    const size_t covered = in.position();
-    const int digestLength = in.readUnsignedShort();
-    const std::string digest = in.readText(size_t(SocketUtils::DIGEST_LENGTH));
-    if (!in.ok() || digestLength != SocketUtils::DIGEST_LENGTH || in.available() != 0)
-        return fail(why, "report lengths do not add up to its body");
-    if (digest != SocketUtils::md5Hex(body.data(), covered)) return fail(why, "report digest");
-    auto balls = SocketUtils::genBallsSimpleVo(r.ballsBlock);
-    if (!balls || balls->empty() || balls->size() > 16) return fail(why, "report balls block");
+    // The layout is checked as a stored one is before use: 16 balls at most, each number once,
+    // the cue ball there, known states, positions on or near the table.
+    if (read->balls.empty() || read->balls.size() > 16) return fail(why, "report balls block");
     std::vector<int> seen(16, 0);
-    for (const auto& b : *balls) {
-        if (b.number < 0 || b.number > 15 || seen[size_t(b.number)]++) return fail(why, "report ball numbers");
+    for (const auto& b : read->balls) {
+        if (b.number < 0 || b.number > 15 || seen[size_t(b.number)]++)
+            return fail(why, "report ball numbers");
         if (b.state < 0 || b.state > 3) return fail(why, "report ball state");
-        if (!std::isfinite(b.positionX) || !std::isfinite(b.positionY) || std::fabs(b.positionX) > FAR_LIMIT ||
-            std::fabs(b.positionY) > FAR_LIMIT)
+        if (!std::isfinite(b.positionX) || !std::isfinite(b.positionY) ||
+            std::fabs(b.positionX) > FAR_LIMIT || std::fabs(b.positionY) > FAR_LIMIT)
             return fail(why, "report ball position");
     }
     if (!seen[0]) return fail(why, "report without the cue ball");
-    r.balls = std::move(*balls);
-    if (lengths[1] > 0 && !readIntList(pocketText, 16, 0, 15, r.inPocketBalls)) return fail(why, "report pocketed list");
-    if (lengths[2] > 0) {
-        json side = json::parse(sideText, nullptr, false);
-        if (side.is_discarded() || !side.is_array() || side.size() != 2) return fail(why, "report ball sides");
-        for (const json& s : side) {
-            if (!s.is_string() || !digits(s.get<std::string>(), 32)) return fail(why, "report ball sides");
-            r.ballSide.push_back(s.get<std::string>());
-        }
-    }
+    r.balls = read->balls;
+    if (r.inPocketBalls.size() > 16) return fail(why, "report pocketed list");
+    for (int n : r.inPocketBalls)
+        if (n < 0 || n > 15) return fail(why, "report pocketed list");
+    for (const std::string& u : r.ballSide)
+        if (!digits(u, 32)) return fail(why, "report ball sides");
     if (r.operDatas.size() > 256 || !printableAscii(r.operDatas)) return fail(why, "report counters");
     return true;
 }
 
-std::optional<ClientMessage> ClientMessageDecoder::decode(const billiard::SocketMessage& frame, std::string* why) {
+std::optional<ClientMessage> ClientMessageDecoder::decode(const billiard::SocketMessage& frame,
+                                                          std::string* why) {
     ClientMessage m;
     m.code = frame.code;
     if (frame.msg) m.body = *frame.msg;
@@ -201,10 +184,12 @@ std::optional<ClientMessage> ClientMessageDecoder::decode(const billiard::Socket
         case MessageCode::R_REPLAY_AT_GAME_OVER:
             if (body.size() != 1) return refuse("takes one byte");
             m.byte1 = body[0];
-            if (frame.code == MessageCode::R_REPLAY_AT_GAME_OVER && m.byte1 > 1) return refuse("flag not 0 or 1");
+            if (frame.code == MessageCode::R_REPLAY_AT_GAME_OVER && m.byte1 > 1)
+                return refuse("flag not 0 or 1");
             return m;
         case MessageCode::R_SYNC_NEXT_MSG: {
-            if (body.size() < 2 || body.size() > 2 + 256) return refuse("takes two bytes and a short request");
+            if (body.size() < 2 || body.size() > 2 + 256)
+                return refuse("takes two bytes and a short request");
             m.byte1 = body[0];
             m.byte2 = body[1];
             if (body.size() > 2) {
@@ -250,7 +235,8 @@ std::optional<ClientMessage> ClientMessageDecoder::decode(const billiard::Socket
             m.byte1 = in.readUnsignedByte();
             m.x = in.readDouble();
             m.y = in.readDouble();
-            if (!std::isfinite(m.x) || !std::isfinite(m.y) || std::fabs(m.x) > FAR_LIMIT || std::fabs(m.y) > FAR_LIMIT)
+            if (!std::isfinite(m.x) || !std::isfinite(m.y) || std::fabs(m.x) > FAR_LIMIT ||
+                std::fabs(m.y) > FAR_LIMIT)
                 return refuse("relay point not finite or off the table");
             return m;
         }
@@ -266,7 +252,8 @@ std::optional<ClientMessage> ClientMessageDecoder::decode(const billiard::Socket
                 !digits(m.text.substr(2), 2))
                 return refuse("chat is not 1,n");
             m.chatIndex = std::stoi(m.text.substr(2));
-            if (m.chatIndex < 1 || m.chatIndex > 12 || m.text[2] == '0') return refuse("chat phrase not 1..12");
+            if (m.chatIndex < 1 || m.chatIndex > 12 || m.text[2] == '0')
+                return refuse("chat phrase not 1..12");
             return m;
         }
         default:

@@ -32,8 +32,9 @@ std::optional<std::string> CueRecords::record(const std::string& cueId) const {
     auto item = _shop->item(cueId);
     if (!item || item->type != 7) return std::nullopt;
     return join({item->productId, to_string(item->priceD), to_string(item->priceG), to_string(item->glen),
-                 to_string(item->tlen), item->canFix ? "1" : "0", to_string(item->fixType), to_string(item->fixVal),
-                 to_string(item->aim), to_string(item->spin), to_string(item->power), to_string(item->charge)});
+                 to_string(item->tlen), item->canFix ? "1" : "0", to_string(item->fixType),
+                 to_string(item->fixVal), to_string(item->aim), to_string(item->spin), to_string(item->power),
+                 to_string(item->charge)});
 }
 
 }  // namespace server

@@ -57,8 +57,8 @@ struct Call : std::enable_shared_from_this<Call> {
 
 }  // namespace
 
-LobbyHttpLink::LobbyHttpLink(asio::io_context& io, std::string host, int port, const InternalCallSigner& signer,
-                             std::function<void()> afterAnswer)
+LobbyHttpLink::LobbyHttpLink(asio::io_context& io, std::string host, int port,
+                             const InternalCallSigner& signer, std::function<void()> afterAnswer)
     : _io(io), _host(std::move(host)), _port(port), _signer(signer), _afterAnswer(std::move(afterAnswer)) {}
 
 int LobbyHttpLink::parseAnswer(const std::string& raw, std::string& body) {
@@ -80,36 +80,38 @@ int LobbyHttpLink::parseAnswer(const std::string& raw, std::string& body) {
 void LobbyHttpLink::post(const std::string& jsonBody, Done done) {
     auto call = std::make_shared<Call>(_io, std::move(done), _afterAnswer);
     const InternalCallSigner::Signed sig = _signer.sign("POST", MatchBook::PATH, jsonBody);
-    call->request = std::string("POST ") + MatchBook::PATH + " HTTP/1.1\r\nHost: " + _host + ":" +
-                    std::to_string(_port) + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                    std::to_string(jsonBody.size()) + "\r\n" + InternalCallSigner::TIME_HEADER + ": " + sig.time +
-                    "\r\n" + InternalCallSigner::SIGNATURE_HEADER + ": " + sig.signature +
-                    "\r\nConnection: close\r\n\r\n" + jsonBody;
+    call->request =
+        std::string("POST ") + MatchBook::PATH + " HTTP/1.1\r\nHost: " + _host + ":" + std::to_string(_port) +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(jsonBody.size()) + "\r\n" +
+        InternalCallSigner::TIME_HEADER + ": " + sig.time + "\r\n" + InternalCallSigner::SIGNATURE_HEADER +
+        ": " + sig.signature + "\r\nConnection: close\r\n\r\n" + jsonBody;
     call->deadline.expires_after(std::chrono::milliseconds(TIMEOUT_MS));
     call->deadline.async_wait([call](const asio::error_code& ec) {
         if (!ec) call->finish(0, "");
     });
-    call->resolver.async_resolve(
-        _host, std::to_string(_port), [call](const asio::error_code& ec, tcp::resolver::results_type results) {
-            if (ec) {
-                call->finish(0, "");
-                return;
-            }
-            asio::async_connect(call->socket, results, [call](const asio::error_code& ec2, const tcp::endpoint&) {
-                if (ec2) {
-                    call->finish(0, "");
-                    return;
-                }
-                asio::async_write(call->socket, asio::buffer(call->request),
-                                  [call](const asio::error_code& ec3, size_t) {
-                                      if (ec3) {
-                                          call->finish(0, "");
-                                          return;
-                                      }
-                                      call->read();
-                                  });
-            });
-        });
+    call->resolver.async_resolve(_host, std::to_string(_port),
+                                 [call](const asio::error_code& ec, tcp::resolver::results_type results) {
+                                     if (ec) {
+                                         call->finish(0, "");
+                                         return;
+                                     }
+                                     asio::async_connect(
+                                         call->socket, results,
+                                         [call](const asio::error_code& ec2, const tcp::endpoint&) {
+                                             if (ec2) {
+                                                 call->finish(0, "");
+                                                 return;
+                                             }
+                                             asio::async_write(call->socket, asio::buffer(call->request),
+                                                               [call](const asio::error_code& ec3, size_t) {
+                                                                   if (ec3) {
+                                                                       call->finish(0, "");
+                                                                       return;
+                                                                   }
+                                                                   call->read();
+                                                               });
+                                         });
+                                 });
 }
 
 }  // namespace server

@@ -347,12 +347,16 @@ std::shared_ptr<MatchRoom> MatchHall::seatFor(MatchSession& s, const RoomToken& 
         }
         return named->second->open() ? named->second : nullptr;
     }
+    // The lobby pairs two players of a room type under one match name; that room is theirs.
     if (named != _rooms.end() && named->second->open()) return named->second;
-    // Pairing by room type: an open room of the type, before a new one.
-    for (auto& [name, r] : _rooms)
-        if (!r->vsFriend() && r->roomType() == token.roomType && r->open()) return r;
     std::string name = token.matchName;
-    while (_rooms.count(name)) name = token.roomType + _racks.letters(4);
+    if (named != _rooms.end()) {
+        // Its room went on without this player (the computer took the seat, or the game ran and
+        // ended): an open room of the type, else a new one under a name of the server's own.
+        for (auto& [n, r] : _rooms)
+            if (!r->vsFriend() && r->roomType() == token.roomType && r->open()) return r;
+        while (_rooms.count(name)) name = token.roomType + _racks.letters(4);
+    }
     auto r = std::make_shared<MatchRoom>(*this, name, cfg, false);
     _rooms[name] = r;
     if (_options.robotAfterMs > 0) {

@@ -77,9 +77,15 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",          "--port",           "--lobby",
-                                                "--secret-file",   "--turn-seconds",   "--robot-after-ms",
-                                                "--reentry-grace-ms", "--time-scale",  "--test-drop",
+        static const char* const withValue[] = {"--bind",
+                                                "--port",
+                                                "--lobby",
+                                                "--secret-file",
+                                                "--turn-seconds",
+                                                "--robot-after-ms",
+                                                "--reentry-grace-ms",
+                                                "--time-scale",
+                                                "--test-drop",
                                                 "--test-delay-gameover-ms"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;

@@ -7,7 +7,6 @@
 #include "billiard/utils/socket/MessageCode.h"
 #include "billiard/utils/socket/SocketUtils.h"
 #include "server/match/MatchHall.h"
-#include "server/match/MatchWire.h"
 
 namespace server {
 
@@ -33,7 +32,8 @@ MatchRoom::MatchRoom(MatchHall& hall, std::string name, const LobbyRoom& room, b
 
 MatchRoom::~MatchRoom() {
     auto& t = _hall.timers();
-    for (platform::TimerId id : {_turnTimer, _reportTimer, _bookTimer, _seats[0].graceTimer, _seats[1].graceTimer})
+    for (platform::TimerId id :
+         {_turnTimer, _reportTimer, _bookTimer, _seats[0].graceTimer, _seats[1].graceTimer})
         t.cancel(id);
 }
 
@@ -99,7 +99,8 @@ void MatchRoom::seatBack(ConnectionId conn, const std::string& userId, int chatV
     _hall.send(conn, SocketUtils::genMsgOneByte(MessageCode::S_ENTER_ROOM_READY, HitCount::lowByte(_hc)));
     switch (_phase) {
         case Phase::Waiting:
-            if (_vsFriend) _hall.send(conn, SocketUtils::genMsgStr(MessageCode::S_VF_ROOM_READY_INVITE, _name));
+            if (_vsFriend)
+                _hall.send(conn, SocketUtils::genMsgStr(MessageCode::S_VF_ROOM_READY_INVITE, _name));
             break;
         case Phase::AwaitShot:
         case Phase::Moving:
@@ -149,7 +150,8 @@ void MatchRoom::left(const std::string& userId, bool forfeit) {
         // A seat that was waited for makes no report: the others may be enough now.
         if (_phase == Phase::Moving) reportsDue();
         if (_seats[size_t(i)].graceTimer == 0 && !s.pastGrace)
-            s.graceTimer = _hall.timers().setTimeout(_hall.options().reentryGraceMs, [this, i] { graceOver(i); });
+            s.graceTimer =
+                _hall.timers().setTimeout(_hall.options().reentryGraceMs, [this, i] { graceOver(i); });
     }
 }
 
@@ -170,8 +172,12 @@ void MatchRoom::graceOver(int seat) {
 // ---------------------------------------------------------------- the game
 
 json MatchRoom::playerObject(const Seat& s) const {
-    json p = {{"userId", s.userId}, {"username", s.robot ? "Computer" : "Player " + s.userId}, {"picUrl", ""},
-              {"coin", 0},          {"exp", s.robot ? _room.minExp : 0},                      {"chatVer", s.robot ? 0 : s.chatVer},
+    json p = {{"userId", s.userId},
+              {"username", s.robot ? "Computer" : "Player " + s.userId},
+              {"picUrl", ""},
+              {"coin", 0},
+              {"exp", s.robot ? _room.minExp : 0},
+              {"chatVer", s.robot ? 0 : s.chatVer},
               {"cueId", s.cueId}};
     if (s.self.is_object() && s.self.contains("coin")) p["coin"] = s.self["coin"];
     return p;
@@ -191,7 +197,7 @@ void MatchRoom::startGame(bool newGame) {
     _hall.timers().cancel(_reportTimer);
     _turnTimer = _reportTimer = 0;
     _balls = _hall.racks().rack();
-    _ballsBlock = MatchWire::ballsBlock(_balls);
+    _ballsBlock = SocketUtils::genBallsByteArry(_balls);
     _ballsSide.clear();
     _turns.clear();
     _shotBody.reset();
@@ -213,8 +219,9 @@ void MatchRoom::startGame(bool newGame) {
     first.countDown = _hall.options().turnSeconds;
     first.fouls = std::vector<int>{};
     _turns[1] = first;
-    _startPlayers = MatchWire::playersPart(playersJson(), MatchWire::nextRound(first));
-    _startBalls = MatchWire::ballsPart(_ballsBlock);
+    _startPlayers =
+        SocketUtils::genStartGamePlayersPart(playersJson(), SocketUtils::genNextRoundJson(first, true));
+    _startBalls = SocketUtils::genStartGameBallsPart(_ballsBlock);
     _phase = Phase::AwaitShot;
     _hall.log("room " + _name + ": game " + std::to_string(_gameNo) + " starts, " + first.nextRoundUserId +
               " breaks");
@@ -257,7 +264,7 @@ void MatchRoom::beginTurn(NextRoundVo turn) {
         s.aimToolThisTurn = false;
     }
     _phase = Phase::AwaitShot;
-    toPlayers(SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND, MatchWire::nextRound(turn)));
+    toPlayers(SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND, SocketUtils::genNextRoundJson(turn, true)));
     armTurnClock(int64_t(turn.countDown) * 1000);
     checkTestDrop(false);
 }
@@ -313,12 +320,14 @@ void MatchRoom::onShot(int seat, const ClientMessage& m) {
     const bool robotTurn = hasRobot() && _shooter == 1;
     if (forRobot ? !(robotTurn && seat == 0) : (seat != _shooter || robotTurn)) {
         _hall.log("room " + _name + ": a shot from the seat not on turn, " + _seats[size_t(seat)].userId);
-        _hall.closeWith(_seats[size_t(seat)].conn, MessageCode::S_DISCONNECT_BY_SERVER, MessageCode::WRONG_DATA);
+        _hall.closeWith(_seats[size_t(seat)].conn, MessageCode::S_DISCONNECT_BY_SERVER,
+                        MessageCode::WRONG_DATA);
         left(_seats[size_t(seat)].userId, true);
         return;
     }
     if (!m.digestOk) {
-        toSeat(seat, SocketUtils::genMsgTwoBytes(MessageCode::S_NEED_RE_SEND_DATA, m.code, HitCount::lowByte(hc)));
+        toSeat(seat,
+               SocketUtils::genMsgTwoBytes(MessageCode::S_NEED_RE_SEND_DATA, m.code, HitCount::lowByte(hc)));
         return;
     }
     _hall.timers().cancel(_turnTimer);
@@ -362,7 +371,8 @@ void MatchRoom::onReport(int seat, const ClientMessage& m) {
     Seat& s = _seats[size_t(seat)];
     s.report = m.report;
     const Seat& o = _seats[size_t(other(seat))];
-    if (o.present() && !o.report) toSeat(other(seat), SocketUtils::genMsgSigle(MessageCode::S_WAIT_BALL_MOVE_FINISH));
+    if (o.present() && !o.report)
+        toSeat(other(seat), SocketUtils::genMsgSigle(MessageCode::S_WAIT_BALL_MOVE_FINISH));
     reportsDue();
 }
 
@@ -407,14 +417,16 @@ void MatchRoom::decide(const BallRestReport& r) {
     if (r.ballSide.size() == 2) _ballsSide = r.ballSide;
     Seat& s = _seats[size_t(_shooter)];
     if (r.gameOverType != GAME_OVER_NONE) {
-        TurnChangeRule::Result rule = TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
+        TurnChangeRule::Result rule =
+            TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
         if (r.faultCode != 0 && r.faultCode != int(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET))
             s.fouls = rule.foulsWithShot;
         const int winner = r.gameOverType == GAME_OVER_ALL_CLEAR ? _shooter : other(_shooter);
         finishGame(winner, r.gameOverType);
         return;
     }
-    TurnChangeRule::Result rule = TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
+    TurnChangeRule::Result rule =
+        TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
     if (rule.threeFouls) {
         s.fouls = rule.foulsWithShot;
         finishGame(other(_shooter), GAME_OVER_THREE_FAULT);
@@ -441,9 +453,9 @@ void MatchRoom::finishGame(int winner, int gameOverType) {
     _phase = Phase::Booking;
     _winner = winner;
     _resultType = gameOverType;
-    _faultDatas = json::object();
+    _foulsAtEnd.clear();
     for (const Seat& s : _seats)
-        if (!s.userId.empty()) _faultDatas[s.userId] = s.fouls;
+        if (!s.userId.empty()) _foulsAtEnd[s.userId] = s.fouls;
     _hall.log("room " + _name + ": game " + std::to_string(_gameNo) + " won by " +
               _seats[size_t(winner)].userId + " (type " + std::to_string(gameOverType) + ")");
     const int64_t delay = _hall.options().testDelayGameOverMs;
@@ -482,7 +494,8 @@ void MatchRoom::book(int triesLeft) {
         if (!room || room->_phase != Phase::Booking) return;
         // Not reached, or a failure on its side: the same booking again, which the lobby takes once.
         if ((status == 0 || status >= 500) && triesLeft > 1) {
-            room->_hall.log("room " + room->_name + ": booking failed (" + std::to_string(status) + "), again");
+            room->_hall.log("room " + room->_name + ": booking failed (" + std::to_string(status) +
+                            "), again");
             room->_bookTimer = room->_hall.timers().setTimeout(BOOKING_RETRY_MS, [r = room.get(), triesLeft] {
                 r->_bookTimer = 0;
                 r->book(triesLeft - 1);
@@ -519,20 +532,24 @@ void MatchRoom::deliverResult(int status, const std::string& answer) {
 
 std::vector<std::uint8_t> MatchRoom::gameOverFrame(int seat) const {
     const Seat& s = _seats[size_t(seat)];
-    json j = {{"got", _resultType},
-              {"faultDatas", _faultDatas},
-              {"wuid", _seats[size_t(_winner)].userId},
-              {"winCoin", _room.bet},
-              {"hitBallCount", _hc},
-              {"winExp", _room.winExp},
-              {"lostExp", _room.lostExp}};
-    if (s.self.is_object()) {
-        json self = {{"userId", s.userId}};
-        for (const char* k : {"coin", "diamonds", "aimTools"})
-            if (s.self.contains(k)) self[k] = s.self[k];
-        j["self"] = self;
+    billiard::GameOverVo vo;
+    vo.gameOverType = _resultType;
+    vo.foulsDatas = _foulsAtEnd;
+    vo.winPlayerId = _seats[size_t(_winner)].userId;
+    vo.winCoin = _room.bet;
+    vo.hitBallCount = _hc;
+    vo.winExp = _room.winExp;
+    vo.lostExp = _room.lostExp;
+    // "self" only with the values the lobby booked; no task progress is kept here.
+    const bool withSelf = s.self.is_object();
+    if (withSelf) {
+        vo.userId = s.userId;
+        vo.coin = s.self.value("coin", 0);
+        vo.diamonds = s.self.value("diamonds", 0);
+        vo.aimTools = s.self.value("aimTools", std::vector<int>{0, 0, 0});
+        vo.tasksInfo = {-1, -1};
     }
-    return SocketUtils::genMsgObj(MessageCode::S_GAME_OVER, j);
+    return SocketUtils::genMsgObj(MessageCode::S_GAME_OVER, SocketUtils::genGameOverJson(vo, withSelf));
 }
 
 void MatchRoom::onReplay(int seat, bool again) {
@@ -557,7 +574,8 @@ void MatchRoom::endRoom(int noticeCode, int errCode) {
     const bool unfinished = _phase == Phase::AwaitShot || _phase == Phase::Moving || _phase == Phase::Booking;
     _phase = Phase::Ended;
     auto& t = _hall.timers();
-    for (platform::TimerId* id : {&_turnTimer, &_reportTimer, &_bookTimer, &_seats[0].graceTimer, &_seats[1].graceTimer}) {
+    for (platform::TimerId* id :
+         {&_turnTimer, &_reportTimer, &_bookTimer, &_seats[0].graceTimer, &_seats[1].graceTimer}) {
         t.cancel(*id);
         *id = 0;
     }
@@ -586,8 +604,9 @@ void MatchRoom::lobbyMark(bool mark) {
 
 void MatchRoom::sendSnapshot(int seat) {
     const json players = playersJson();
-    const std::vector<std::uint8_t> p = MatchWire::playersPart(players, MatchWire::nextRound(currentTurn(true)));
-    const std::vector<std::uint8_t> b = MatchWire::ballsPart(_ballsBlock);
+    const std::vector<std::uint8_t> p =
+        SocketUtils::genStartGamePlayersPart(players, SocketUtils::genNextRoundJson(currentTurn(true), true));
+    const std::vector<std::uint8_t> b = SocketUtils::genStartGameBallsPart(_ballsBlock);
     toSeat(seat, SocketUtils::genMsgByteArray(MessageCode::S_RETURN_ENTER_EXIST_GAME, p));
     toSeat(seat, SocketUtils::genMsgByteArray(MessageCode::S_RETURN_ENTER_EXIST_GAME, b));
     if (_phase == Phase::Moving && _shotBody)
@@ -598,16 +617,21 @@ void MatchRoom::onSyncNext(int seat, const ClientMessage& m) {
     if (m.syncRequestHitCount) {
         auto it = _turns.find(*m.syncRequestHitCount);
         if (it != _turns.end())
-            toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND, MatchWire::nextRound(it->second)));
+            toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND,
+                                                SocketUtils::genNextRoundJson(it->second, true)));
         return;
     }
     const int theirs = HitCount::widen(m.byte2, _hc);
     switch (_phase) {
         case Phase::AwaitShot:
-            if (theirs < _hc) toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND, MatchWire::nextRound(_turns[_hc])));
+            if (theirs < _hc)
+                toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND,
+                                                    SocketUtils::genNextRoundJson(_turns[_hc], true)));
             break;
         case Phase::Moving:
-            if (theirs < _hc) toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND, MatchWire::nextRound(_turns[_hc])));
+            if (theirs < _hc)
+                toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND,
+                                                    SocketUtils::genNextRoundJson(_turns[_hc], true)));
             if (_seats[size_t(seat)].report)
                 toSeat(seat, SocketUtils::genMsgSigle(MessageCode::S_WAIT_BALL_MOVE_FINISH));
             else if (_shotBody)
@@ -631,16 +655,19 @@ void MatchRoom::onResendRequest(int seat, const ClientMessage& m) {
             if (_phase != Phase::Waiting && _phase != Phase::Ended) sendStart(seat);
             break;
         case MessageCode::S_RETURN_ENTER_EXIST_GAME:
-            if (_phase == Phase::AwaitShot || _phase == Phase::Moving || _phase == Phase::Booking) sendSnapshot(seat);
+            if (_phase == Phase::AwaitShot || _phase == Phase::Moving || _phase == Phase::Booking)
+                sendSnapshot(seat);
             break;
         case MessageCode::S_NEXT_ROUND: {
             auto it = _turns.find(hc);
             if (it != _turns.end())
-                toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND, MatchWire::nextRound(it->second)));
+                toSeat(seat, SocketUtils::genMsgObj(MessageCode::S_NEXT_ROUND,
+                                                    SocketUtils::genNextRoundJson(it->second, true)));
             break;
         }
         case MessageCode::S_HITTING_BALL:
-            if (hc == _hc && _shotBody) toSeat(seat, SocketUtils::genMsgByteArray(MessageCode::S_HITTING_BALL, *_shotBody));
+            if (hc == _hc && _shotBody)
+                toSeat(seat, SocketUtils::genMsgByteArray(MessageCode::S_HITTING_BALL, *_shotBody));
             break;
         case MessageCode::S_GAME_OVER:
             if (_phase == Phase::Over) toSeat(seat, gameOverFrame(seat));
@@ -663,7 +690,8 @@ void MatchRoom::onAimTool(int seat, const ClientMessage& m) {
     if (_phase != Phase::AwaitShot) return;
     const bool robotTurn = hasRobot() && _shooter == 1;
     // The player on turn for itself; in a computer room the player's device also for the computer.
-    const int user = seatOf(m.aimUserId) >= 0 ? seatOf(m.aimUserId) : (m.aimUserId == ROBOT_USER_ID && hasRobot() ? 1 : -1);
+    const int user = seatOf(m.aimUserId) >= 0 ? seatOf(m.aimUserId)
+                                              : (m.aimUserId == ROBOT_USER_ID && hasRobot() ? 1 : -1);
     if (user != _shooter || (robotTurn ? seat != 0 : seat != _shooter)) return;
     Seat& s = _seats[size_t(user)];
     if (s.aimToolThisTurn) return;

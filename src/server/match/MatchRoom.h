@@ -148,7 +148,7 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
 
     int _resultType = 0;
     int _winner = -1;
-    nlohmann::json _faultDatas;
+    std::map<std::string, std::vector<int>> _foulsAtEnd;
     bool _resultSent = false;
 
     platform::TimerId _turnTimer = 0, _reportTimer = 0, _bookTimer = 0;

@@ -29,11 +29,12 @@ MatchServer::MatchServer(Setup setup)
       _tokens(_setup.secret, _wall),
       _signer(_setup.secret, _wall) {
     if (!_setup.options.lobbyHost.empty())
-        _lobby = std::make_unique<LobbyHttpLink>(_io, _setup.options.lobbyHost, _setup.options.lobbyPort, _signer,
-                                                 [this] { pump(); });
+        _lobby = std::make_unique<LobbyHttpLink>(_io, _setup.options.lobbyHost, _setup.options.lobbyPort,
+                                                 _signer, [this] { pump(); });
     _cues = std::make_unique<CueRecords>(_setup.config);
-    MatchHall::Services services{*_clock,       _timers,      *this,        _tokens, _setup.config,
-                                 _lobby.get(),  _cues.get(),  _setup.log,   seedOf(_setup.seed)};
+    MatchHall::Services services{*_clock,     _timers,       *this,
+                                 _tokens,     _setup.config, _lobby.get(),
+                                 _cues.get(), _setup.log,    seedOf(_setup.seed)};
     _hall = std::make_unique<MatchHall>(services, _setup.options);
 }
 
@@ -53,8 +54,9 @@ int MatchServer::start(std::string* error) {
     if (!ec) _acceptor.bind(endpoint, ec);
     if (!ec) _acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        if (error) *error = "cannot listen on " + _setup.options.bind + ":" + std::to_string(_setup.options.port) +
-                            ": " + ec.message();
+        if (error)
+            *error = "cannot listen on " + _setup.options.bind + ":" + std::to_string(_setup.options.port) +
+                     ": " + ec.message();
         return -1;
     }
     _port = _acceptor.local_endpoint().port();
@@ -129,18 +131,19 @@ void MatchServer::write(const std::shared_ptr<Connection>& c) {
         return;
     }
     c->writing = true;
-    asio::async_write(c->socket, asio::buffer(c->queue.front()), [this, c](const asio::error_code& ec, size_t) {
-        if (c->gone) return;
-        if (ec) {
-            finish(c, true);
-            pump();
-            return;
-        }
-        c->queued -= c->queue.front().size();
-        c->queue.pop_front();
-        write(c);
-        pump();
-    });
+    asio::async_write(c->socket, asio::buffer(c->queue.front()),
+                      [this, c](const asio::error_code& ec, size_t) {
+                          if (c->gone) return;
+                          if (ec) {
+                              finish(c, true);
+                              pump();
+                              return;
+                          }
+                          c->queued -= c->queue.front().size();
+                          c->queue.pop_front();
+                          write(c);
+                          pump();
+                      });
 }
 
 void MatchServer::close(ConnectionId id) {

@@ -1,11 +1,10 @@
-#include "server/match/ClientMessageDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "billiard/utils/socket/MessageCode.h"
 #include "billiard/utils/socket/SocketUtils.h"
+#include "server/match/ClientMessageDecoder.h"
 
 namespace server {
 namespace {
@@ -48,7 +47,9 @@ Bytes reportBody(int gameOverType = -1, std::vector<int> pocketed = {}) {
 TEST(ClientMessageDecoderTest, WellFormedFramesAreRead) {
     std::string why;
     auto login = ClientMessageDecoder::decode(
-        msg(0, bytes(R"({"token":"t.x","userId":"200001","needResp":true,"chatVer":1,"fullname":"1002030001"})")),
+        msg(0,
+            bytes(
+                R"({"token":"t.x","userId":"200001","needResp":true,"chatVer":1,"fullname":"1002030001"})")),
         &why);
     ASSERT_TRUE(login) << why;
     EXPECT_EQ(login->token, "t.x");
@@ -70,11 +71,13 @@ TEST(ClientMessageDecoderTest, WellFormedFramesAreRead) {
     EXPECT_EQ(report->report.pocketedObjectBalls(), 1);
     EXPECT_EQ(report->report.balls.size(), 16u);
 
-    auto sync = ClientMessageDecoder::decode(msg(10, [] {
-                                                 Bytes b = {4, 10};
-                                                 for (char c : std::string(R"({"type":1,"data":12})")) b.push_back(c);
-                                                 return b;
-                                             }()),
+    auto sync = ClientMessageDecoder::decode(msg(10,
+                                                 [] {
+                                                     Bytes b = {4, 10};
+                                                     for (char c : std::string(R"({"type":1,"data":12})"))
+                                                         b.push_back(c);
+                                                     return b;
+                                                 }()),
                                              &why);
     ASSERT_TRUE(sync) << why;
     EXPECT_EQ(sync->byte1, 4);
@@ -110,7 +113,8 @@ TEST(ClientMessageDecoderTest, MalformedFramesAreRefusedWithAReason) {
         {"log-in not JSON", msg(0, bytes("{"))},
         {"log-in without token", msg(0, bytes(R"({"userId":"1"})"))},
         {"log-in token not text", msg(0, bytes(R"({"token":5,"userId":"1"})"))},
-        {"log-in over 4 KiB", msg(0, bytes(R"({"token":"t","userId":"1","x":")" + std::string(4100, 'a') + "\"}"))},
+        {"log-in over 4 KiB",
+         msg(0, bytes(R"({"token":"t","userId":"1","x":")" + std::string(4100, 'a') + "\"}"))},
         {"log-in chatVer a text", msg(0, bytes(R"({"token":"t","userId":"1","chatVer":"1"})"))},
         {"keep-alive with a body", msg(6, {1})},
         {"ack without its byte", msg(8, {})},

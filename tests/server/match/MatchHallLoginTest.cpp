@@ -42,15 +42,18 @@ TEST_F(LoginTest, EveryRefusedLogInIsA255WithMinus23AndAClose) {
         {"garbage token", loginFrame("200001", "not-a-token")},
         {"altered token", loginFrame("200001", altered)},
         {"another user's token", loginFrame("200002", good)},
-        {"token of another secret", loginFrame("200001", *foreignSigner.issue("200001", "100203", "1002030001"))},
+        {"token of another secret",
+         loginFrame("200001", *foreignSigner.issue("200001", "100203", "1002030001"))},
         {"no JSON", SocketUtils::genMsgStr(MessageCode::R_VAILD_TOKEN, std::string("{token"))},
         {"no user id", SocketUtils::genMsgObj(MessageCode::R_VAILD_TOKEN, json{{"token", good}})},
         {"user id not digits", loginFrame("abc", good)},
-        {"over 4 KiB", SocketUtils::genMsgObj(MessageCode::R_VAILD_TOKEN,
-                                              json{{"token", good}, {"userId", "200001"}, {"pad", std::string(4200, 'x')}})},
+        {"over 4 KiB", SocketUtils::genMsgObj(
+                           MessageCode::R_VAILD_TOKEN,
+                           json{{"token", good}, {"userId", "200001"}, {"pad", std::string(4200, 'x')}})},
         {"keep-alive before the log-in", SocketUtils::genMsgSigle(MessageCode::R_KEEP_ALIVE)},
         {"odd code garbage", Bytes{0x47, 0x45, 0x54, 0x20, 0x2f, 0x20}},
-        {"even garbage then a log-in", [&] {
+        {"even garbage then a log-in",
+         [&] {
              Bytes b = {0x10, 0x00, 0x05, 0x01, 0x02};
              Bytes l = loginFrame("200001", good);
              b.insert(b.end(), l.begin(), l.end());
@@ -104,7 +107,8 @@ TEST_F(LoginTest, ASecondLogInClosesTheFirstWithMinus45AndKeepsTheSeat) {
     take(first);
     const ConnectionId second = login("200001");
     EXPECT_TRUE(closedWith(first, MessageCode::S_DUPL_USER));
-    EXPECT_EQ(codes(second), (std::vector<int>{MessageCode::S_MSG_REVI_RESP, MessageCode::S_ENTER_ROOM_READY}));
+    EXPECT_EQ(codes(second),
+              (std::vector<int>{MessageCode::S_MSG_REVI_RESP, MessageCode::S_ENTER_ROOM_READY}));
     // Still one seat: the next player of the type makes a game with it.
     const ConnectionId b = login("200002");
     EXPECT_TRUE(readStart(second));

@@ -1,6 +1,6 @@
-#include "server/match/MatchOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "server/match/MatchOptions.h"
 
 namespace server {
 namespace {
@@ -20,10 +20,10 @@ TEST(MatchOptionsTest, DefaultsWithoutArguments) {
 }
 
 TEST(MatchOptionsTest, EveryOptionIsRead) {
-    auto p = MatchOptions::parse({"--bind", "::1", "--port=0", "--lobby", "127.0.0.1:8080", "--secret-file", "/tmp/s",
-                                  "--turn-seconds", "12", "--robot-after-ms", "2500", "--reentry-grace-ms", "500",
-                                  "--time-scale", "20", "--test-drop", "200001@7:shot", "--test-delay-gameover-ms",
-                                  "5000"});
+    auto p = MatchOptions::parse({"--bind", "::1", "--port=0", "--lobby", "127.0.0.1:8080", "--secret-file",
+                                  "/tmp/s", "--turn-seconds", "12", "--robot-after-ms", "2500",
+                                  "--reentry-grace-ms", "500", "--time-scale", "20", "--test-drop",
+                                  "200001@7:shot", "--test-delay-gameover-ms", "5000"});
     ASSERT_TRUE(p.options) << p.error;
     const MatchOptions& o = *p.options;
     EXPECT_EQ(o.bind, "::1");
@@ -47,12 +47,24 @@ TEST(MatchOptionsTest, EveryOptionIsRead) {
 
 TEST(MatchOptionsTest, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port", "65536"},        {"--port", "x"},          {"--port"},
-        {"--lobby", "nohost"},      {"--lobby", ":80"},       {"--lobby", "h:0"},
-        {"--turn-seconds", "2"},    {"--turn-seconds", "-1"}, {"--robot-after-ms", "1.5"},
-        {"--time-scale", "0"},      {"--time-scale", "nan"},  {"--time-scale", "1001"},
-        {"--test-drop", "u@3"},     {"--test-drop", "@3:shot"}, {"--test-drop", "u@x:turn"},
-        {"--test-drop", "u@3:move"}, {"--bind", ""},          {"--frobnicate"},
+        {"--port", "65536"},
+        {"--port", "x"},
+        {"--port"},
+        {"--lobby", "nohost"},
+        {"--lobby", ":80"},
+        {"--lobby", "h:0"},
+        {"--turn-seconds", "2"},
+        {"--turn-seconds", "-1"},
+        {"--robot-after-ms", "1.5"},
+        {"--time-scale", "0"},
+        {"--time-scale", "nan"},
+        {"--time-scale", "1001"},
+        {"--test-drop", "u@3"},
+        {"--test-drop", "@3:shot"},
+        {"--test-drop", "u@x:turn"},
+        {"--test-drop", "u@3:move"},
+        {"--bind", ""},
+        {"--frobnicate"},
         {"extra"},
     };
     for (const auto& args : bad) {
@@ -65,8 +77,9 @@ TEST(MatchOptionsTest, BadArgumentsAreRefusedWithAReason) {
 TEST(MatchOptionsTest, HelpNamesEveryOption) {
     EXPECT_TRUE(MatchOptions::parse({"--help"}).help);
     const std::string u = MatchOptions::usage();
-    for (const char* o : {"--bind", "--port", "--lobby", "--secret-file", "--turn-seconds", "--robot-after-ms",
-                          "--reentry-grace-ms", "--time-scale", "--test-drop", "--test-delay-gameover-ms", "--help"})
+    for (const char* o :
+         {"--bind", "--port", "--lobby", "--secret-file", "--turn-seconds", "--robot-after-ms",
+          "--reentry-grace-ms", "--time-scale", "--test-drop", "--test-delay-gameover-ms", "--help"})
         EXPECT_NE(u.find(o), std::string::npos) << o;
 }
 

@@ -37,13 +37,16 @@ TEST_F(PresenceTest, AimRelaysPassOnlyFromThePlayerOnTurnAtTheRunningHitCount) {
         int relayed;  // the code the other player gets, 0 for none
     };
     const std::vector<Case> cases = {
-        {"aim", true, 1, SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_VELOCITY, 1, 100.5, 200.25), 43},
+        {"aim", true, 1, SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_VELOCITY, 1, 100.5, 200.25),
+         43},
         {"power", true, 1, SocketUtils::genMsgTwoBytes(MessageCode::R_UPDATE_POWER, 1, 55), 45},
-        {"spin", true, 1, SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_GUIDE_POINT, 1, 0.2, -0.3), 49},
+        {"spin", true, 1, SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_GUIDE_POINT, 1, 0.2, -0.3),
+         49},
         {"cue ball outside ball in hand", true, 1,
          SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_GUIDE_POSITION, 1, 10, 10), 0},
         {"stale hit count", true, 0, SocketUtils::genMsgTwoBytes(MessageCode::R_UPDATE_POWER, 0, 55), 0},
-        {"from the player not on turn", false, 1, SocketUtils::genMsgTwoBytes(MessageCode::R_UPDATE_POWER, 1, 55), 0},
+        {"from the player not on turn", false, 1,
+         SocketUtils::genMsgTwoBytes(MessageCode::R_UPDATE_POWER, 1, 55), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +89,11 @@ TEST_F(PresenceTest, ARelayFloodClosesThePeer) {
     const Bytes p = SocketUtils::genMsgTwoBytes(MessageCode::R_UPDATE_POWER, 1, 10);
     for (int i = 0; i <= MatchHall::MAX_RELAYS_PER_SECOND; ++i) raw(on, p);
     EXPECT_TRUE(closedWith(on, MessageCode::WRONG_DATA));
-    EXPECT_FALSE(closed(off));
+    // The other player wins the game and the room is released.
+    auto r = find(off, MessageCode::S_GAME_OVER);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(bodyJson(*r)["wuid"], offId);
+    EXPECT_TRUE(find(off, MessageCode::S_CLOSE_RELEASE_ROOM_AT_GAMEOVER));
 }
 
 TEST_F(PresenceTest, ACueChangeGoesToTheOpponentWithItsShopRecord) {
@@ -194,7 +201,8 @@ TEST_F(PresenceTest, SyncAndResendRequestsAreAnswered) {
     take(on);
     take(off);
     // The missing turn by number, as a client asks for it.
-    Bytes ask = SocketUtils::genMsgTwoBytesAndStr(MessageCode::R_SYNC_NEXT_MSG, 4, 1, R"({"type":1,"data":2})");
+    Bytes ask =
+        SocketUtils::genMsgTwoBytesAndStr(MessageCode::R_SYNC_NEXT_MSG, 4, 1, R"({"type":1,"data":2})");
     raw(off, ask);
     auto n = find(off, MessageCode::S_NEXT_ROUND);
     ASSERT_TRUE(n);
@@ -252,9 +260,9 @@ TEST_F(PresenceTest, AComputerRoomPlaysAgainWhenThePlayerDoes) {
     auto s = readStart(p);
     ASSERT_TRUE(s);
     const std::string first = s->nextRoundVo->nextRoundUserId;
-    raw(p, shotFrame(shotAt(1, s->balls),
-                     first == MatchRoom::ROBOT_USER_ID ? MessageCode::R_HITTING_BALL_WITH_COMPUTER
-                                                       : MessageCode::R_HITTING_BALL));
+    raw(p, shotFrame(shotAt(1, s->balls), first == MatchRoom::ROBOT_USER_ID
+                                              ? MessageCode::R_HITTING_BALL_WITH_COMPUTER
+                                              : MessageCode::R_HITTING_BALL));
     raw(p, reportFrame(1, s->balls, 0, 2, {8}));
     ASSERT_TRUE(find(p, MessageCode::S_GAME_OVER));
     raw(p, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));

@@ -29,8 +29,10 @@ class TurnTest : public HallTest {
     std::string waiterId() const { return shooterId == "200001" ? "200002" : "200001"; }
 
     // The shooter shoots; both report the same rest. Returns the S 21 both got, if any.
-    std::optional<billiard::NextRoundVo> turn(int fault = 0, int gameOverType = -1, std::vector<int> pocketed = {},
+    std::optional<billiard::NextRoundVo> turn(int fault = 0, int gameOverType = -1,
+                                              std::vector<int> pocketed = {},
                                               std::optional<std::vector<std::string>> side = std::nullopt) {
+        advance(500);  // aiming takes its time; no client sends a turn's frames in one instant
         raw(shooter(), shotFrame(shotAt(hc, balls)));
         EXPECT_TRUE(find(waiter(), MessageCode::S_HITTING_BALL)) << "at " << hc;
         EXPECT_TRUE(find(shooter(), MessageCode::S_HITTING_BALL)) << "at " << hc;
@@ -343,7 +345,10 @@ TEST_F(TurnTest, BothPlayAgainOrOneLeaves) {
     auto second = result(a);
     ASSERT_TRUE(second);
     EXPECT_EQ(lobby.count("result"), 2);
-    EXPECT_EQ(lobby.posts.back()["gameNo"], 2);
+    int games = 0;
+    for (const json& p : lobby.posts)
+        if (p["op"] == "result") games = p["gameNo"];
+    EXPECT_EQ(games, 2);
     take(b);
     raw(b, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 0));
     auto toA = find(a, MessageCode::S_REPLAY_AT_GAME_OVER);

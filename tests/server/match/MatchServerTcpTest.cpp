@@ -1,11 +1,10 @@
-#include "server/match/MatchServer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "MatchTestSupport.h"
+#include "server/match/MatchServer.h"
 
 namespace server::test {
 namespace {
@@ -51,18 +50,20 @@ class TcpTest : public ::testing::Test {
         return *signer.issue(user, "100203", "1002030001");
     }
     static Bytes loginFrame(const std::string& user, const std::string& tok) {
-        return SocketUtils::genMsgObj(MessageCode::R_VAILD_TOKEN,
-                                      json{{"token", tok}, {"userId", user}, {"needResp", true}, {"chatVer", 1}});
+        return SocketUtils::genMsgObj(
+            MessageCode::R_VAILD_TOKEN,
+            json{{"token", tok}, {"userId", user}, {"needResp", true}, {"chatVer", 1}});
     }
     // Reads until `frames` frames came (or the peer closed, or 5 s passed); the greeting first.
-    static std::vector<SocketMessage> readFrames(tcp::socket& s, size_t frames, std::string* greeting = nullptr,
+    static std::vector<SocketMessage> readFrames(tcp::socket& s, size_t frames,
+                                                 std::string* greeting = nullptr,
                                                  bool* closedByPeer = nullptr) {
         billiard::FrameReader reader(billiard::FrameReader::Accept::OddCodes);
         std::vector<SocketMessage> got;
         bool greeted = greeting == nullptr;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         s.non_blocking(true);
-        while (got.size() < frames && std::chrono::steady_clock::now() < until) {
+        while ((got.size() < frames || !greeted) && std::chrono::steady_clock::now() < until) {
             std::array<std::uint8_t, 4096> buf;
             asio::error_code ec;
             size_t n = s.read_some(asio::buffer(buf), ec);

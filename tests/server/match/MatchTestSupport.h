@@ -68,7 +68,8 @@ struct FakeLobby : LobbyLink {
             done(status, "");
             return;
         }
-        const std::string key = j["matchName"].get<std::string>() + "/" + std::to_string(j["gameNo"].get<int>());
+        const std::string key =
+            j["matchName"].get<std::string>() + "/" + std::to_string(j["gameNo"].get<int>());
         if (booked.count(key)) {
             done(200, booked[key].dump());
             return;
@@ -171,9 +172,15 @@ class HallTest : public ::testing::Test {
     }
 
     void make() {
-        MatchHall::Services s{clock,          timers, out, tokens, shippedConfig(), withLobby ? &lobby : nullptr,
+        MatchHall::Services s{clock,
+                              timers,
+                              out,
+                              tokens,
+                              shippedConfig(),
+                              withLobby ? &lobby : nullptr,
                               cues.get(),
-                              [this](const std::string& l) { logLines.push_back(l); }, 42};
+                              [this](const std::string& l) { logLines.push_back(l); },
+                              42};
         hall = std::make_unique<MatchHall>(s, options);
     }
     void SetUp() override { make(); }
@@ -219,21 +226,24 @@ class HallTest : public ::testing::Test {
         for (const auto& m : take(id)) c.push_back(m.code);
         return c;
     }
-    // The first frame of that code, dropping the ones before it; none when it is not there.
+    // The first frame of that code, dropping the ones before it; none (and nothing dropped) when
+    // it is not there.
     std::optional<SocketMessage> find(ConnectionId id, int code) {
         auto& in = out.conns[id].inbox;
-        while (!in.empty()) {
-            SocketMessage m = in.front();
-            in.pop_front();
-            if (m.code == code) return m;
-        }
+        for (size_t i = 0; i < in.size(); ++i)
+            if (in[i].code == code) {
+                SocketMessage m = in[i];
+                in.erase(in.begin(), in.begin() + long(i) + 1);
+                return m;
+            }
         return std::nullopt;
     }
     bool closedWith(ConnectionId id, int errCode) {
         auto& c = out.conns[id];
         if (!c.closed) return false;
         for (const auto& m : c.inbox)
-            if (m.code == MessageCode::S_DISCONNECT_BY_SERVER) return bodyJson(m).value("errCode", 0) == errCode;
+            if (m.code == MessageCode::S_DISCONNECT_BY_SERVER)
+                return bodyJson(m).value("errCode", 0) == errCode;
         return false;
     }
     bool closed(ConnectionId id) { return out.conns[id].closed; }
@@ -254,7 +264,8 @@ class HallTest : public ::testing::Test {
         EXPECT_TRUE(vo) << why;
         return vo;
     }
-    static billiard::ServerHittingBallVo shotAt(int hc, const std::vector<billiard::BallSimpleDataVo>& balls) {
+    static billiard::ServerHittingBallVo shotAt(int hc,
+                                                const std::vector<billiard::BallSimpleDataVo>& balls) {
         billiard::ServerHittingBallVo s;
         s.ballHittingCount = hc;
         s.power = 50;
@@ -283,8 +294,9 @@ class HallTest : public ::testing::Test {
         vo.ballCounts = 0;
         vo.comboBall = combo;
         vo.operDatas = std::move(counters);
-        return SocketUtils::genMsgByteArray(MessageCode::R_BALL_MOVE_FINISH,
-                                            SocketUtils::genBallMoveFinishByteArray(vo, SocketUtils::genBallsByteArry(balls)));
+        return SocketUtils::genMsgByteArray(
+            MessageCode::R_BALL_MOVE_FINISH,
+            SocketUtils::genBallMoveFinishByteArray(vo, SocketUtils::genBallsByteArry(balls)));
     }
 };
 
