@@ -41,16 +41,16 @@ TEST(FrameBuilders, GoldenHeadsAndSmallBodies) {
 
 TEST(FrameBuilders, SyncRequestAskingForAMissingTurn) {
     // Turn 12 missing while in state 4 at hit count 10.
-    nlohmann::json ask = {{"type", 1}, {"data", 12}};
+    nlohmann::ordered_json ask = {{"type", 1}, {"data", 12}};
     Bytes f = SocketUtils::genMsgTwoBytesAndStr(MC::R_SYNC_NEXT_MSG, 4, 10, ask.dump());
-    const std::string json = R"({"data":12,"type":1})";
+    const std::string json = R"({"type":1,"data":12})";
     Bytes want(json.begin(), json.end());
     const Bytes head{10, 0, static_cast<std::uint8_t>(5 + json.size()), 4, 10};
     want.insert(want.begin(), head.begin(), head.end());
     EXPECT_EQ(f, want);
     // Key order is not significant on the wire; the server reads the object.
     auto back = nlohmann::json::parse(std::string(f.begin() + 5, f.end()));
-    EXPECT_EQ(back, ask);
+    EXPECT_EQ(back, nlohmann::json::parse(ask.dump()));
 }
 
 TEST(FrameBuilders, PointRelayIsTwentyBytes) {
