@@ -145,6 +145,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     ctx.keepAwake = &_parts->keepAwake;
     ctx.clipboard = &_parts->clipboard;
     ctx.remotingTransport = options.remotingTransport;
+    ctx.lobbyOverHttp = options.lobbyOverHttp && !options.noNetwork;
     if (options.reachability) {
         ctx.reachability = options.reachability;
     } else if (!options.noNetwork) {

@@ -6,7 +6,7 @@
 
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogServices.h"
-#include "billiard/view/dialog/VsFriendStartVo.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/view/fui/dialog/UdChoiceVsFriend.h"
 
 namespace billiard {

@@ -6,13 +6,13 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/TopTipsVo.h"
-#include "billiard/view/dialog/VsFriendStartVo.h"
 
 namespace billiard {
 
@@ -160,7 +160,8 @@ void DialogUtils::showOutOfTimesCreateRoom(const std::string& infos) {
     std::string first = infos.substr(0, comma),
                 second = comma == std::string::npos ? "" : infos.substr(comma + 1);
     std::string msg = replaceAll(replaceAll(S::vfCreateTimesOutTips(), "{val1}", first), "{val2}", second);
-    VsFriendStartVo vo{true, 0};
+    VsFriendStartVo vo;
+    vo.useDiamonds = true;
     try {
         vo.payDiamonds = std::stoi(second);
     } catch (const std::exception&) {

@@ -86,13 +86,13 @@ std::shared_ptr<const MatchDialogServices> MatchDialogServices::game() {
     s->onlineVsFriendRoom = []() -> std::optional<Room> {
         auto* rooms = RoomsConfigProxy::proxy();
         if (!rooms) return std::nullopt;
-        for (const RoomVo& r : rooms->onlineRooms())
-            if (r.roomType.size() == 6 && r.roomType.compare(2, 2, "80") == 0) return Room{r.roomType, r.bet};
-        return std::nullopt;
+        auto r = rooms->onlineVsFriendRoomVo();
+        if (!r) return std::nullopt;
+        return Room{r->roomType, r->bet};
     };
     s->minCoinByRoomType = [](const std::string& roomType) {
         auto* rooms = RoomsConfigProxy::proxy();
-        auto r = rooms ? rooms->getRoom(roomType) : std::nullopt;
+        auto r = rooms ? rooms->getRoomVoByRoomType(roomType) : nullptr;
         return r ? r->minCoin : -1;
     };
     s->vsFriendOpenUrl = [] {

@@ -13,7 +13,7 @@
 #include "billiard/model/PostFeedVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
-#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/game/MultipleModeVo.h"
 
 namespace billiard {

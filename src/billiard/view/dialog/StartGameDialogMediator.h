@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogServices.h"
 #include "billiard/view/fui/dialog/UdStartGame.h"

@@ -55,6 +55,7 @@ class RecordingLobby {
         _server.Post(SECURE_PATH, handler);
         _server.set_payload_max_length(64u << 20);
         _server.set_keep_alive_max_count(1);
+        _server.set_tcp_nodelay(true);  // small answers go out at once, as a lobby server sends them
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -3,7 +3,7 @@
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "billiard/view/dialog/ChoiceVsFriendModeDialogMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
-#include "billiard/view/dialog/VsFriendStartVo.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;

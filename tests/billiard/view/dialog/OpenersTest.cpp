@@ -3,10 +3,10 @@
 #include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/data/server/BuyAtShopVo.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "billiard/view/dialog/TopTipsVo.h"
-#include "billiard/view/dialog/VsFriendStartVo.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;

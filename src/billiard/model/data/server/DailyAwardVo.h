@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace billiard {
@@ -13,8 +12,8 @@ struct DailyAwardVo {
     int32_t awardCoin = 0;
     int32_t newCoin = 0;
     int32_t betweenTime = 0;  // seconds until the award can be collected; 0 or less: now
-    // client: the ms clock since start when the record was received or made
-    std::optional<double> getThisTime;
+    // client: the ms clock since start when the record was received or made; 0 when never noted
+    double getThisTime = 0;
     int32_t lastTime = 0;  // client: seconds left, from setLastTime
 
     // Seconds left at the ms clock `nowMs`: betweenTime less the whole seconds since the record

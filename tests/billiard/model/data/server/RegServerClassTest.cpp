@@ -271,15 +271,16 @@ TEST(RegServerClass, AUserWithoutCueIdReportsCueZero) {
 TEST(DailyAwardVo, LastTimeCountsWholeSecondsSinceArrival) {
     struct Case {
         int32_t betweenTime;
-        std::optional<double> arrivedMs;
+        double arrivedMs;  // 0: never noted
         double nowMs;
         int32_t lastTime;
     };
     const Case cases[] = {
         {30, 1000.0, 1000.0 + 45000, 0},   // 30 s, arrived 45 s ago
         {30, 1000.0, 1000.0 + 10999, 20},  // whole seconds only
-        {30, std::nullopt, 999999.0, 30},  // never noted: just arrived
-        {0, 1000.0, 1000.0, 0},           {-5, 1000.0, 2000.0, 0},
+        {30, 0, 999999.0, 30},             // never noted: just arrived
+        {0, 1000.0, 1000.0, 0},
+        {-5, 1000.0, 2000.0, 0},
         {3600, 5000.0, 1000.0, 3600},  // a clock that went back deducts nothing
     };
     for (const Case& c : cases) {
