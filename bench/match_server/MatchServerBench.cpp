@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "billiard/utils/socket/FrameReader.h"
 #include "billiard/utils/socket/HitCount.h"
 #include "billiard/utils/socket/MessageCode.h"
+#include "billiard/utils/socket/SocketBytes.h"
 #include "billiard/utils/socket/SocketUtils.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/common/SystemWallClock.h"
@@ -41,21 +43,27 @@ double rssMiB() {
 
 struct Player;
 
+int64_t microsSince(Clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+}
+
+// One room as both client threads see it: the layout is fixed once the game starts, the turn
+// state moves between the threads through atomics.
 struct Room {
     std::array<Player*, 2> players{};
     std::vector<billiard::BallSimpleDataVo> balls;
-    std::string shooter;
-    int hc = 0;
-    bool started = false;
-    bool moving = false;
-    Clock::time_point nextShot;
-    std::map<int, Clock::time_point> relaysSent;  // sequence -> time
-    int sequence = 0;
+    std::atomic<int> hc{0};
+    std::atomic<int> shooter{0};  // 0 or 1
+    std::atomic<bool> started{false};
+    std::atomic<bool> moving{false};
+    std::atomic<int64_t> nextRelayUs{0};
+    std::atomic<int64_t> nextShotUs{0};
 };
 
 struct Player {
     explicit Player(asio::io_context& io) : socket(io) {}
     tcp::socket socket;
+    int side = 0;
     std::string userId;
     std::string matchName;
     Room* room = nullptr;
@@ -66,13 +74,16 @@ struct Player {
     std::vector<Bytes> startParts;
 };
 
+// The clients: the first player of every room on one thread, the second on another, each with
+// its own Asio loop, so a relay goes from one thread through the server to the other.
 class Load {
   public:
-    Load(int rooms, int port, const server::ServerSecretKey& key) : _port(port), _signer(key, _wall) {
-        _rooms.resize(size_t(rooms));
+    Load(int rooms, int port, const server::ServerSecretKey& key)
+        : _rooms(size_t(rooms)), _port(port), _signer(key, _wall) {
         for (int i = 0; i < rooms; ++i)
             for (int k = 0; k < 2; ++k) {
-                auto p = std::make_unique<Player>(_io);
+                auto p = std::make_unique<Player>(_io[k]);
+                p->side = k;
                 p->userId = std::to_string(300000 + i * 2 + k);
                 p->room = &_rooms[size_t(i)];
                 p->matchName = "100203" + std::to_string(10000 + i).substr(1);
@@ -85,7 +96,7 @@ class Load {
     bool seat(std::string* error) {
         for (int k = 0; k < 2; ++k) {
             for (Room& r : _rooms) connect(*r.players[size_t(k)]);
-            if (!runUntil([&] {
+            if (!runBoth([&] {
                     for (Room& r : _rooms)
                         if (!r.players[size_t(k)]->ready) return false;
                     return true;
@@ -94,7 +105,7 @@ class Load {
                 return false;
             }
         }
-        if (!runUntil([&] {
+        if (!runBoth([&] {
                 for (Room& r : _rooms)
                     if (!r.started) return false;
                 return true;
@@ -106,40 +117,20 @@ class Load {
     }
 
     void run(std::chrono::milliseconds span) {
-        const auto start = Clock::now();
-        for (size_t i = 0; i < _rooms.size(); ++i)
-            _rooms[i].nextShot = start + std::chrono::milliseconds(2000 * long(i) / long(_rooms.size()));
-        _latenciesMs.clear();
-        _frames = 0;
-        auto relayTick = std::make_shared<asio::steady_timer>(_io);
-        std::function<void()> tick = [&, relayTick] {
-            const auto now = Clock::now();
-            for (Room& r : _rooms) {
-                if (!r.started) continue;
-                Player* on = r.players[0]->userId == r.shooter ? r.players[0] : r.players[1];
-                if (r.moving) continue;
-                if (now >= r.nextShot) {
-                    shoot(r, *on);
-                    r.nextShot += std::chrono::milliseconds(2000);
-                    continue;
-                }
-                const int seq = ++r.sequence;
-                r.relaysSent[seq] = now;
-                send(*on, SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_VELOCITY,
-                                                          billiard::HitCount::lowByte(r.hc), seq % 10000,
-                                                          double(seq / 10000)));
-            }
-            if (now - start < span) {
-                relayTick->expires_after(std::chrono::milliseconds(100));
-                relayTick->async_wait([&tick](const asio::error_code& ec) {
-                    if (!ec) tick();
-                });
-            }
-        };
-        tick();
-        runUntil([&] { return Clock::now() - start >= span + std::chrono::milliseconds(150); });
-        relayTick->cancel();
-        _seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        _t0 = Clock::now();
+        const int64_t n = int64_t(_rooms.size());
+        // Each room keeps its own phase, so the load is spread over the period as real players
+        // spread it.
+        for (int64_t i = 0; i < n; ++i) {
+            _rooms[size_t(i)].nextRelayUs = 100000 * i / n;
+            _rooms[size_t(i)].nextShotUs = 2000000 * i / n;
+        }
+        const int64_t spanUs = std::chrono::duration_cast<std::chrono::microseconds>(span).count();
+        std::thread other([&] { drive(1, spanUs); });
+        drive(0, spanUs);
+        other.join();
+        _seconds = std::chrono::duration<double>(Clock::now() - _t0).count();
+        for (auto& l : _lat) _latenciesMs.insert(_latenciesMs.end(), l.begin(), l.end());
     }
 
     double percentile(double p) {
@@ -150,7 +141,7 @@ class Load {
     double maxLatency() const {
         return _latenciesMs.empty() ? 0 : *std::max_element(_latenciesMs.begin(), _latenciesMs.end());
     }
-    double framesPerSecond() const { return _seconds > 0 ? double(_frames) / _seconds : 0; }
+    double framesPerSecond() const { return _seconds > 0 ? double(_frames.load()) / _seconds : 0; }
     size_t relays() const { return _latenciesMs.size(); }
     size_t started() const {
         size_t n = 0;
@@ -159,13 +150,52 @@ class Load {
     }
 
   private:
+    // The players of one side: relays every 100 ms and a shot every 2 s while on turn.
+    void drive(int side, int64_t spanUs) {
+        asio::io_context& io = _io[side];
+        asio::steady_timer ticker(io);
+        std::function<void()> tick = [&] {
+            const int64_t now = microsSince(_t0);
+            for (Room& r : _rooms) {
+                if (r.shooter != side || r.moving || now < r.nextRelayUs) continue;
+                Player& on = *r.players[size_t(side)];
+                if (now >= r.nextShotUs) {
+                    r.nextShotUs += 2000000;
+                    shoot(r, on);
+                    continue;
+                }
+                r.nextRelayUs += 100000;
+                const int64_t t = microsSince(_t0);
+                send(on, SocketUtils::genMsgByteAndPoint(MessageCode::R_UPDATE_VELOCITY,
+                                                         billiard::HitCount::lowByte(r.hc), double(t % 10000),
+                                                         double(t / 10000)));
+            }
+            if (now < spanUs) {
+                ticker.expires_after(std::chrono::microseconds(500));
+                ticker.async_wait([&tick](const asio::error_code& ec) {
+                    if (!ec) tick();
+                });
+            }
+        };
+        tick();
+        const auto until = _t0 + std::chrono::microseconds(spanUs) + std::chrono::milliseconds(150);
+        while (Clock::now() < until) {
+            io.run_for(std::chrono::milliseconds(5));
+            if (io.stopped()) io.restart();
+        }
+        ticker.cancel();
+        io.poll();
+    }
+
     template <typename Done>
-    bool runUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    bool runBoth(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto until = Clock::now() + limit;
         while (!done()) {
             if (Clock::now() > until) return false;
-            _io.run_for(std::chrono::milliseconds(5));
-            if (_io.stopped()) _io.restart();
+            for (auto& io : _io) {
+                io.run_for(std::chrono::milliseconds(2));
+                if (io.stopped()) io.restart();
+            }
         }
         return true;
     }
@@ -243,59 +273,52 @@ class Load {
                 break;
             case MessageCode::S_START_GAME:
                 if (f.msg) p.startParts.push_back(*f.msg);
-                if (p.startParts.size() == 2 && p.userId == r.players[0]->userId) {
+                if (p.startParts.size() == 2 && p.side == 0) {
                     const Bytes& a =
                         p.startParts[0][0] == SocketUtils::PLAYERS_PART ? p.startParts[0] : p.startParts[1];
                     const Bytes& b =
                         p.startParts[0][0] == SocketUtils::PLAYERS_PART ? p.startParts[1] : p.startParts[0];
                     if (auto vo = SocketUtils::genStartGameDataV2(a, b)) {
                         r.balls = vo->balls;
-                        r.shooter = vo->nextRoundVo->nextRoundUserId;
                         r.hc = vo->nextRoundVo->hittingBallCount;
+                        r.shooter = vo->nextRoundVo->nextRoundUserId == r.players[0]->userId ? 0 : 1;
                         r.started = true;
                     }
                 }
                 break;
             case MessageCode::S_UPDATE_VELOCITY:
-                if (f.msg && f.msg->size() == 17) {
-                    billiard::SocketBytes in(*f.msg);
-                    in.readUnsignedByte();
-                    const double x = in.readDouble(), y = in.readDouble();
-                    const int seq = int(y) * 10000 + int(x);
-                    auto it = r.relaysSent.find(seq);
-                    if (it != r.relaysSent.end()) {
-                        _latenciesMs.push_back(
-                            std::chrono::duration<double, std::milli>(Clock::now() - it->second).count());
-                        r.relaysSent.erase(it);
-                    }
+                if (auto point = f.msg ? SocketUtils::getUpdatePointFromBa(*f.msg) : std::nullopt) {
+                    const int64_t sent = int64_t(point->second) * 10000 + int64_t(point->first);
+                    _lat[size_t(p.side)].push_back(double(microsSince(_t0) - sent) / 1000.0);
                 }
                 break;
             case MessageCode::S_HITTING_BALL:
                 report(r, p);
                 break;
             case MessageCode::S_NEXT_ROUND:
-                if (p.userId == r.players[0]->userId && f.msg) {
+                if (p.side == 0 && f.msg)
                     if (auto vo = SocketUtils::genNextRoundVo(*f.msg)) {
                         r.hc = vo->hittingBallCount;
-                        r.shooter = vo->nextRoundUserId;
+                        r.nextRelayUs = microsSince(_t0);
+                        r.shooter = vo->nextRoundUserId == r.players[0]->userId ? 0 : 1;
                         r.moving = false;
-                        r.relaysSent.clear();
                     }
-                }
                 break;
             default:
                 break;
         }
     }
 
-    asio::io_context _io;
+    std::array<asio::io_context, 2> _io;
+    std::vector<Room> _rooms;
     int _port;
     server::SystemWallClock _wall;
     server::RoomTokenSigner _signer;
-    std::vector<Room> _rooms;
     std::vector<std::unique_ptr<Player>> _players;
+    std::array<std::vector<double>, 2> _lat;
     std::vector<double> _latenciesMs;
-    size_t _frames = 0;
+    std::atomic<size_t> _frames{0};
+    Clock::time_point _t0 = Clock::now();
     double _seconds = 0;
 };
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/core/Timers.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/lobby/LobbyConfig.h"
 #include "server/match/ClientMessage.h"
@@ -19,6 +18,7 @@
 #include "server/match/MatchOutbox.h"
 #include "server/match/MatchSession.h"
 #include "server/match/RackMaker.h"
+#include "server/match/TimerQueue.h"
 
 namespace server {
 
@@ -43,7 +43,7 @@ class MatchHall {
 
     struct Services {
         const platform::Clock& clock;
-        platform::TimerService& timers;
+        TimerQueue& timers;
         MatchOutbox& out;
         const RoomTokenSigner& tokens;
         const LobbyConfig& config;
@@ -69,7 +69,7 @@ class MatchHall {
 
     // ---- for the rooms
     int64_t nowMs() const { return _s.clock.nowMs(); }
-    platform::TimerService& timers() { return _s.timers; }
+    TimerQueue& timers() { return _s.timers; }
     const MatchOptions& options() const { return _options; }
     RackMaker& racks() { return _racks; }
     const CueRecords* cues() const { return _s.cues; }
@@ -105,7 +105,7 @@ class MatchHall {
     std::map<std::string, ConnectionId> _users;  // logged-in user -> connection
     std::map<std::string, std::shared_ptr<MatchRoom>> _rooms;
     std::vector<std::shared_ptr<MatchRoom>> _released;
-    platform::TimerId _sweepTimer = 0;
+    TimerQueue::Id _sweepTimer = 0;
     bool _testDropDone = false;
 };
 

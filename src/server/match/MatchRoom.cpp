@@ -32,7 +32,7 @@ MatchRoom::MatchRoom(MatchHall& hall, std::string name, const LobbyRoom& room, b
 
 MatchRoom::~MatchRoom() {
     auto& t = _hall.timers();
-    for (platform::TimerId id :
+    for (TimerQueue::Id id :
          {_turnTimer, _reportTimer, _bookTimer, _seats[0].graceTimer, _seats[1].graceTimer})
         t.cancel(id);
 }
@@ -574,7 +574,7 @@ void MatchRoom::endRoom(int noticeCode, int errCode) {
     const bool unfinished = _phase == Phase::AwaitShot || _phase == Phase::Moving || _phase == Phase::Booking;
     _phase = Phase::Ended;
     auto& t = _hall.timers();
-    for (platform::TimerId* id :
+    for (TimerQueue::Id* id :
          {&_turnTimer, &_reportTimer, &_bookTimer, &_seats[0].graceTimer, &_seats[1].graceTimer}) {
         t.cancel(*id);
         *id = 0;

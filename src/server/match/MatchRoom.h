@@ -11,11 +11,11 @@
 
 #include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
-#include "platform/core/Timers.h"
 #include "server/lobby/LobbyConfig.h"
 #include "server/match/BallRestReport.h"
 #include "server/match/ClientMessage.h"
 #include "server/match/MatchOutbox.h"
+#include "server/match/TimerQueue.h"
 
 namespace server {
 
@@ -73,7 +73,7 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
         ConnectionId conn = 0;
         int chatVer = 0;
         std::string cueId = "cue0";
-        platform::TimerId graceTimer = 0;
+        TimerQueue::Id graceTimer = 0;
         bool pastGrace = false;
         bool forfeited = false;
         std::vector<int> fouls;
@@ -151,7 +151,7 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     std::map<std::string, std::vector<int>> _foulsAtEnd;
     bool _resultSent = false;
 
-    platform::TimerId _turnTimer = 0, _reportTimer = 0, _bookTimer = 0;
+    TimerQueue::Id _turnTimer = 0, _reportTimer = 0, _bookTimer = 0;
 };
 
 }  // namespace server

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/core/Timers.h"
 #include "server/common/InternalCallSigner.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/common/ServerCrypto.h"
@@ -21,6 +20,7 @@
 #include "server/match/MatchHall.h"
 #include "server/match/MatchOptions.h"
 #include "server/match/MatchOutbox.h"
+#include "server/match/TimerQueue.h"
 
 namespace server {
 
@@ -82,7 +82,7 @@ class MatchServer final : public MatchOutbox {
     asio::steady_timer _wake;
     std::shared_ptr<platform::Clock> _clock;
     double _scale = 1;
-    platform::TimerService _timers;
+    TimerQueue _timers;
     SystemWallClock _wall;
     RoomTokenSigner _tokens;
     InternalCallSigner _signer;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "billiard/utils/socket/FrameReader.h"
-#include "platform/core/Timers.h"
 #include "server/match/MatchOutbox.h"
+#include "server/match/TimerQueue.h"
 
 namespace server {
 
@@ -22,8 +22,8 @@ struct MatchSession {
     std::string roomName;  // empty while seated nowhere
     int chatVer = 0;
 
-    platform::TimerId loginTimer = 0;
-    platform::TimerId idleTimer = 0;
+    TimerQueue::Id loginTimer = 0;
+    TimerQueue::Id idleTimer = 0;
     int64_t lastHeardMs = 0;
     bool aliveCheckSent = false;
 

@@ -17,13 +17,13 @@
 #include "billiard/utils/socket/MessageCode.h"
 #include "billiard/utils/socket/SocketUtils.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Timers.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/lobby/LobbyConfig.h"
 #include "server/match/CueRecords.h"
 #include "server/match/LobbyLink.h"
 #include "server/match/MatchHall.h"
 #include "server/match/MatchRoom.h"
+#include "server/match/TimerQueue.h"
 
 namespace server::test {
 
@@ -155,7 +155,7 @@ class HallTest : public ::testing::Test {
   protected:
     platform::VirtualClock clock{0};
     platform::VirtualClock wall{1'800'000'000'000};
-    platform::TimerService timers{clock};
+    TimerQueue timers{clock};
     ServerSecretKey key{};
     RoomTokenSigner tokens{key, wall};
     FakeLobby lobby;
