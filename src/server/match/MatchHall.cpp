@@ -209,6 +209,11 @@ void MatchHall::received(ConnectionId id, const std::uint8_t* data, std::size_t 
     MatchSession* s = session(id);
     if (!s || s->closing) return;
     heard(*s);
+    if (!s->heads.feed(data, size)) {
+        refuse(*s, s->loggedIn ? MessageCode::WRONG_DATA : MessageCode::INVALID_TOKEN_DATA,
+               "a frame length below its head");
+        return;
+    }
     billiard::FrameReader::Result r = s->reader.feed(data, size);
     const size_t limit =
         s->loggedIn ? ClientMessageDecoder::MAX_FRAME_BYTES : ClientMessageDecoder::MAX_LOGIN_BYTES + 3;

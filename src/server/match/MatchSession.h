@@ -4,6 +4,7 @@
 #include <string>
 
 #include "billiard/utils/socket/FrameReader.h"
+#include "server/match/FrameHeadCheck.h"
 #include "server/match/MatchOutbox.h"
 #include "server/match/TimerQueue.h"
 
@@ -16,6 +17,7 @@ struct MatchSession {
 
     ConnectionId id;
     billiard::FrameReader reader{billiard::FrameReader::Accept::EvenCodes};
+    FrameHeadCheck heads;
     bool loggedIn = false;
     bool closing = false;  // a close is under way: later bytes are ignored
     std::string userId;

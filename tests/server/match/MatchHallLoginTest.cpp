@@ -95,6 +95,20 @@ TEST_F(LoginTest, OneByteWritesAreAccepted) {
     EXPECT_EQ(c, (std::vector<int>{MessageCode::S_MSG_REVI_RESP, MessageCode::S_ENTER_ROOM_READY}));
 }
 
+TEST_F(LoginTest, AFrameLengthBelowItsHeadIsRefusedBeforeAndAfterTheLogIn) {
+    const ConnectionId early = connect();
+    raw(early, Bytes{MessageCode::R_KEEP_ALIVE, 0});
+    raw(early, Bytes{2});
+    EXPECT_TRUE(closedWith(early, MessageCode::INVALID_TOKEN_DATA));
+    const ConnectionId late = login("200001");
+    take(late);
+    Bytes keepAlive = SocketUtils::genMsgSigle(MessageCode::R_KEEP_ALIVE);
+    keepAlive[2] = 0;
+    raw(late, keepAlive);
+    EXPECT_TRUE(closedWith(late, MessageCode::WRONG_DATA));
+    EXPECT_EQ(hall->roomCount(), 0u);
+}
+
 TEST_F(LoginTest, MultipleModeAndUnknownRoomsAreNotServed) {
     for (const char* room : {"100903", "999903"}) {
         const ConnectionId id = login("200001", room, std::string(room) + "0001");

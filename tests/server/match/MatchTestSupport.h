@@ -264,6 +264,9 @@ class HallTest : public ::testing::Test {
         EXPECT_TRUE(vo) << why;
         return vo;
     }
+
+  public:
+    // Also for tests that talk to the server over TCP.
     static billiard::ServerHittingBallVo shotAt(int hc,
                                                 const std::vector<billiard::BallSimpleDataVo>& balls) {
         billiard::ServerHittingBallVo s;
@@ -298,6 +301,8 @@ class HallTest : public ::testing::Test {
             MessageCode::R_BALL_MOVE_FINISH,
             SocketUtils::genBallMoveFinishByteArray(vo, SocketUtils::genBallsByteArry(balls)));
     }
+
+  protected:
 };
 
 }  // namespace server::test
