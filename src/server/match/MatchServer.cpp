@@ -131,19 +131,27 @@ void MatchServer::write(const std::shared_ptr<Connection>& c) {
         return;
     }
     c->writing = true;
-    asio::async_write(c->socket, asio::buffer(c->queue.front()),
-                      [this, c](const asio::error_code& ec, size_t) {
-                          if (c->gone) return;
-                          if (ec) {
-                              finish(c, true);
-                              pump();
-                              return;
-                          }
-                          c->queued -= c->queue.front().size();
-                          c->queue.pop_front();
-                          write(c);
-                          pump();
-                      });
+    // Everything queued goes in one write: a relay to a busy room costs one call, not one a frame.
+    c->sending.clear();
+    std::vector<asio::const_buffer> buffers;
+    while (!c->queue.empty()) {
+        c->sending.push_back(std::move(c->queue.front()));
+        c->queue.pop_front();
+    }
+    buffers.reserve(c->sending.size());
+    for (const auto& b : c->sending) buffers.emplace_back(asio::buffer(b));
+    asio::async_write(c->socket, buffers, [this, c](const asio::error_code& ec, size_t n) {
+        if (c->gone) return;
+        if (ec) {
+            finish(c, true);
+            pump();
+            return;
+        }
+        c->queued -= n;
+        c->sending.clear();
+        write(c);
+        pump();
+    });
 }
 
 void MatchServer::close(ConnectionId id) {

@@ -63,6 +63,7 @@ class MatchServer final : public MatchOutbox {
         asio::ip::tcp::socket socket;
         std::array<std::uint8_t, 4096> buffer{};
         std::deque<std::vector<std::uint8_t>> queue;
+        std::vector<std::vector<std::uint8_t>> sending;  // the frames of the write under way
         size_t queued = 0;
         bool writing = false;
         bool closeAfterWrite = false;

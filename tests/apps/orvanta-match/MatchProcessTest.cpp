@@ -157,18 +157,22 @@ class Peer {
             pump(20ms);
         }
     }
-    // Reads to the server's close; true when it came with 255 {errCode}.
-    bool closedWith(int errCode, std::chrono::milliseconds within = 10s) {
+    // Reads to the server's close; false when it did not close within the time.
+    bool closes(std::chrono::milliseconds within = 10s) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (!_closed && std::chrono::steady_clock::now() < until) pump(20ms);
-        if (!_closed) return false;
+        return _closed;
+    }
+    // The close came with 255 {errCode}.
+    bool closedWith(int errCode, std::chrono::milliseconds within = 10s) {
+        if (!closes(within)) return false;
         for (const auto& m : _inbox)
             if (m.code == MessageCode::S_DISCONNECT_BY_SERVER)
                 return bodyJson(m).value("errCode", 0) == errCode;
         return false;
     }
     bool closed() {
-        pump(0ms);
+        pump(50ms);
         return _closed;
     }
     const std::string& greeting() {
@@ -495,9 +499,10 @@ TEST(MatchProcess, APeerBreakingTheProtocolIsClosedAndTheServerPlaysOn) {
         auto won = Table::result(honest);
         ASSERT_TRUE(won) << r.name;
         EXPECT_EQ(won->winPlayerId, honestId) << r.name;
-        EXPECT_FALSE(honest.closed()) << r.name;
-        // The one left leaves the room as the game lets it.
-        honest.send(SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 0));
+        // The other seat does not play again: the room is released, and the honest one told so.
+        EXPECT_TRUE(honest.waitFor(MessageCode::S_REPLAY_AT_GAME_OVER)) << r.name;
+        EXPECT_TRUE(honest.waitFor(MessageCode::S_CLOSE_RELEASE_ROOM_AT_GAMEOVER)) << r.name;
+        EXPECT_TRUE(honest.closes()) << r.name;
     }
 
     // A stale shot is ignored and a lying report ends the room for both.
