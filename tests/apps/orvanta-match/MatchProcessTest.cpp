@@ -537,5 +537,82 @@ TEST(MatchProcess, APeerBreakingTheProtocolIsClosedAndTheServerPlaysOn) {
     std::filesystem::remove_all(dir);
 }
 
+// The test options of the real program, at 20 times real time: a player dropped once at a hit
+// count comes back to its seat (S 9, then the running game), and a held result comes late.
+TEST(MatchProcess, TestDropsAndAHeldResultOnTheScaledClock) {
+    const auto dir = scratch("drops");
+    const auto secretFile = dir / "data" / "server.secret";
+    auto key = ServerSecret::load(secretFile);
+    ASSERT_TRUE(key);
+    SystemWallClock wall;
+    RoomTokenSigner signer(*key, wall);
+    for (const char* when : {"turn", "shot"}) {
+        SCOPED_TRACE(when);
+        const std::string ua = "220001", ub = "220002", name = "1002031234";
+        const std::string ta = *signer.issue(ua, "100203", name), tb = *signer.issue(ub, "100203", name);
+        Child match(ORVANTA_MATCH_BIN,
+                    {"--port", "0", "--secret-file", secretFile.string(), "--time-scale", "20", "--test-drop",
+                     ua + "@2:" + when, "--test-delay-gameover-ms", "5000"});
+        const int port = match.readyPort("match");
+        ASSERT_GT(port, 0);
+        Table t;
+        ASSERT_TRUE(t.seat(port, ua, ta, ub, tb));
+        const bool atShot = std::string(when) == "shot";
+        auto nextOf = [&t](Peer& p) {
+            auto next = p.waitFor(MessageCode::S_NEXT_ROUND);
+            auto vo = next ? SocketUtils::genNextRoundVo(*next->msg) : std::nullopt;
+            if (!vo) return false;
+            t.hc = vo->hittingBallCount;
+            t.shooterId = vo->nextRoundUserId;
+            return true;
+        };
+        if (atShot) {
+            ASSERT_TRUE(t.playTurn());
+            ASSERT_EQ(t.hc, 2);
+            // Dropped while the balls of the shot at 2 move; the other's report decides alone.
+            t.shooter().send(HallTest::shotFrame(HallTest::shotAt(t.hc, t.balls)));
+            ASSERT_TRUE(t.a->closes());
+            ASSERT_TRUE(t.b->waitFor(MessageCode::S_HITTING_BALL));
+            t.b->send(HallTest::reportFrame(t.hc, t.balls, 0, -1, {}));
+            ASSERT_TRUE(nextOf(*t.b));
+            EXPECT_EQ(t.hc, 3);
+        } else {
+            // Dropped as the turn at 2 begins, while its shot is awaited.
+            t.shootAndReport();
+            ASSERT_TRUE(nextOf(*t.b));
+            EXPECT_EQ(t.hc, 2);
+            ASSERT_TRUE(t.a->closes());
+        }
+        EXPECT_FALSE(t.b->closed());
+        // Back on a new connection with the same token: its seat, then the game as it stands.
+        t.a = std::make_unique<Peer>(port);
+        t.a->send(loginFrame(ua, ta));
+        auto ready = t.a->waitFor(MessageCode::S_ENTER_ROOM_READY);
+        ASSERT_TRUE(ready && ready->msg);
+        EXPECT_EQ(int((*ready->msg)[0]), t.hc);
+        auto x = t.a->waitFor(MessageCode::S_RETURN_ENTER_EXIST_GAME),
+             y = t.a->waitFor(MessageCode::S_RETURN_ENTER_EXIST_GAME);
+        ASSERT_TRUE(x && y && x->msg && y->msg);
+        const bool xFirst = (*x->msg)[0] == SocketUtils::PLAYERS_PART;
+        auto snap = SocketUtils::genStartGameDataV2(xFirst ? *x->msg : *y->msg, xFirst ? *y->msg : *x->msg);
+        ASSERT_TRUE(snap && snap->nextRoundVo);
+        EXPECT_EQ(snap->nextRoundVo->hittingBallCount, t.hc);
+        EXPECT_EQ(snap->nextRoundVo->nextRoundUserId, t.shooterId);
+        EXPECT_EQ(snap->fullname, t.fullname);
+        // The game goes on, and its result is held 5000 ms of the server's clock (250 ms here).
+        ASSERT_TRUE(t.playTurn());
+        const std::string winner = t.shooterId;
+        t.shootAndReport(1, {8});
+        EXPECT_FALSE(t.a->waitFor(MessageCode::S_GAME_OVER, 100ms));
+        auto ra = Table::result(*t.a), rb = Table::result(*t.b);
+        ASSERT_TRUE(ra && rb);
+        EXPECT_EQ(ra->winPlayerId, winner);
+        EXPECT_EQ(rb->winPlayerId, winner);
+        match.signal(SIGTERM);
+        EXPECT_EQ(match.wait(20s), 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace server::test
