@@ -614,5 +614,48 @@ TEST(MatchProcess, TestDropsAndAHeldResultOnTheScaledClock) {
     std::filesystem::remove_all(dir);
 }
 
+// A lobby that cannot be reached: the booking is tried again and again, the server keeps
+// serving meanwhile, and the result goes out at last without booked values.
+TEST(MatchProcess, AnUnreachableLobbyIsTriedAgainThenTheResultGoesUnbooked) {
+    const auto dir = scratch("nolobby");
+    const auto secretFile = dir / "data" / "server.secret";
+    auto key = ServerSecret::load(secretFile);
+    ASSERT_TRUE(key);
+    SystemWallClock wall;
+    RoomTokenSigner signer(*key, wall);
+    // A port that was free a moment ago: nothing answers there.
+    int deadPort = 0;
+    {
+        asio::io_context io;
+        tcp::acceptor probe(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        deadPort = probe.local_endpoint().port();
+    }
+    Child match(ORVANTA_MATCH_BIN, {"--port", "0", "--secret-file", secretFile.string(), "--time-scale", "50",
+                                    "--lobby", "127.0.0.1:" + std::to_string(deadPort)});
+    const int port = match.readyPort("match");
+    ASSERT_GT(port, 0);
+    const std::string name = "1002034321";
+    Table t;
+    ASSERT_TRUE(t.seat(port, "230001", *signer.issue("230001", "100203", name), "230002",
+                       *signer.issue("230002", "100203", name)));
+    const std::string winner = t.shooterId;
+    t.shootAndReport(1, {8});
+    // Meanwhile another room is served.
+    Table other;
+    ASSERT_TRUE(other.seat(port, "230003", *signer.issue("230003", "100203", "1002034322"), "230004",
+                           *signer.issue("230004", "100203", "1002034322")));
+    ASSERT_TRUE(other.playTurn());
+    auto ra = Table::result(*t.a);
+    ASSERT_TRUE(ra);
+    EXPECT_EQ(ra->winPlayerId, winner);
+    EXPECT_TRUE(ra->userId.empty());  // no "self": nothing was booked
+    const std::string log = match.stderrSoFar();
+    EXPECT_NE(log.find("booking failed (0), again"), std::string::npos) << log;
+    EXPECT_NE(log.find("was not booked"), std::string::npos) << log;
+    match.signal(SIGTERM);
+    EXPECT_EQ(match.wait(20s), 0);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace server::test
