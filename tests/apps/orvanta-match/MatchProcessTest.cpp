@@ -19,6 +19,9 @@
 #include "../../server/match/MatchTestSupport.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
+#include "billiard/model/socket/SocketClient.h"
+#include "platform/core/Timers.h"
+#include "platform/net/TcpConnectionService.h"
 #include "server/common/ServerSecret.h"
 #include "server/common/SystemWallClock.h"
 
@@ -654,6 +657,111 @@ TEST(MatchProcess, AnUnreachableLobbyIsTriedAgainThenTheResultGoesUnbooked) {
     EXPECT_NE(log.find("was not booked"), std::string::npos) << log;
     match.signal(SIGTERM);
     EXPECT_EQ(match.wait(20s), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// The game's own match connection (its TCP transport and frame reader) against the program:
+// the greeting comes alone, the log-in is answered, the start and a turn read with the game's
+// readers, and the "hash" of the next turn checks out on the client.
+TEST(MatchProcess, TheGamesOwnConnectionPlaysATurnWithTheProgram) {
+    const auto dir = scratch("client");
+    const auto secretFile = dir / "data" / "server.secret";
+    auto key = ServerSecret::load(secretFile);
+    ASSERT_TRUE(key);
+    SystemWallClock wall;
+    RoomTokenSigner signer(*key, wall);
+    Child match(ORVANTA_MATCH_BIN, {"--port", "0", "--secret-file", secretFile.string()});
+    const int port = match.readyPort("match");
+    ASSERT_GT(port, 0);
+
+    struct Side : billiard::SocketClient::Listener {
+        bool connected = false, verified = false, closed = false, ioError = false;
+        int faults = 0;
+        std::deque<SocketMessage> inbox;
+        void onSocketConnect() override { connected = true; }
+        void onSocketVerified() override { verified = true; }
+        void onSocketMessage(const SocketMessage& m) override { inbox.push_back(m); }
+        void onSocketClose() override { closed = true; }
+        void onSocketIoError() override { ioError = true; }
+        void onSocketSecurityError() override { ioError = true; }
+        void onSocketFault(const billiard::MoveErrorVo&) override { ++faults; }
+        std::optional<SocketMessage> take(int code) {
+            for (size_t i = 0; i < inbox.size(); ++i)
+                if (inbox[i].code == code) {
+                    SocketMessage m = inbox[i];
+                    inbox.erase(inbox.begin() + long(i));
+                    return m;
+                }
+            return std::nullopt;
+        }
+        size_t count(int code) const {
+            return size_t(
+                std::count_if(inbox.begin(), inbox.end(), [code](const auto& m) { return m.code == code; }));
+        }
+    };
+    platform::SteadyClock clock;
+    platform::TimerService timers(clock);
+    platform::TcpConnectionService net(timers);
+    Side sa, sb;
+    billiard::SocketClient a(1, net.create(), clock, sa), b(2, net.create(), clock, sb);
+    auto until = [&](auto done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            net.poll();
+            timers.runDue();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    a.connect("127.0.0.1", port, 5000);
+    b.connect("127.0.0.1", port, 5000);
+    ASSERT_TRUE(until([&] { return sa.verified && sb.verified; }));
+    const std::string name = "1002035555", ua = "240001", ub = "240002";
+    ASSERT_TRUE(a.sendMsg(loginFrame(ua, *signer.issue(ua, "100203", name))));
+    ASSERT_TRUE(b.sendMsg(loginFrame(ub, *signer.issue(ub, "100203", name))));
+    ASSERT_TRUE(until([&] {
+        return sa.count(MessageCode::S_START_GAME) == 2 && sb.count(MessageCode::S_START_GAME) == 2;
+    }));
+    EXPECT_TRUE(sa.take(MessageCode::S_MSG_REVI_RESP));
+    EXPECT_TRUE(sa.take(MessageCode::S_ENTER_ROOM_READY));
+    auto x = sa.take(MessageCode::S_START_GAME), y = sa.take(MessageCode::S_START_GAME);
+    ASSERT_TRUE(x && y && x->msg && y->msg);
+    const bool xFirst = (*x->msg)[0] == SocketUtils::PLAYERS_PART;
+    std::string why;
+    auto start =
+        SocketUtils::genStartGameDataV2(xFirst ? *x->msg : *y->msg, xFirst ? *y->msg : *x->msg, &why);
+    ASSERT_TRUE(start && start->nextRoundVo) << why;
+    EXPECT_EQ(start->fullname, name);
+    const bool aShoots = start->nextRoundVo->nextRoundUserId == ua;
+    billiard::SocketClient& shooter = aShoots ? a : b;
+    const Bytes shot = HallTest::shotFrame(HallTest::shotAt(1, start->balls));
+    ASSERT_TRUE(shooter.sendMsg(shot));
+    ASSERT_TRUE(until(
+        [&] { return sa.count(MessageCode::S_HITTING_BALL) && sb.count(MessageCode::S_HITTING_BALL); }));
+    auto echo = (aShoots ? sb : sa).take(MessageCode::S_HITTING_BALL);
+    ASSERT_TRUE(echo && echo->msg);
+    EXPECT_EQ(*echo->msg, Bytes(shot.begin() + 3, shot.end()));
+    auto relayed = SocketUtils::genHitBallVo(*echo->msg);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(relayed->ballHittingCount, 1);
+    ASSERT_TRUE(a.sendMsg(HallTest::reportFrame(1, start->balls)));
+    ASSERT_TRUE(b.sendMsg(HallTest::reportFrame(1, start->balls)));
+    ASSERT_TRUE(
+        until([&] { return sa.count(MessageCode::S_NEXT_ROUND) && sb.count(MessageCode::S_NEXT_ROUND); }));
+    auto na = sa.take(MessageCode::S_NEXT_ROUND), nb = sb.take(MessageCode::S_NEXT_ROUND);
+    ASSERT_TRUE(na && nb && na->msg);
+    EXPECT_EQ(*na->msg, *nb->msg);
+    auto next = SocketUtils::genNextRoundVo(*na->msg, &why);
+    ASSERT_TRUE(next) << why;
+    EXPECT_EQ(next->hittingBallCount, 2);
+    ASSERT_TRUE(next->sourceHash && next->targetHash);
+    EXPECT_FALSE(next->sourceHash->empty());
+    EXPECT_EQ(*next->sourceHash, *next->targetHash);  // the digest the client checks
+    EXPECT_EQ(sa.faults + sb.faults, 0);
+    // The server stops: both connections see it go.
+    match.signal(SIGTERM);
+    EXPECT_EQ(match.wait(20s), 0);
+    EXPECT_TRUE(until([&] { return (sa.closed || sa.ioError) && (sb.closed || sb.ioError); }));
     std::filesystem::remove_all(dir);
 }
 
