@@ -15,11 +15,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "../../billiard/model/game/MatchTestEnv.h"
 #include "../../server/lobby/LobbyTestSupport.h"
 #include "../../server/match/MatchTestSupport.h"
+#include "billiard/model/ModelLog.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/socket/SocketClient.h"
+#include "billiard/model/socket/SocketProxy.h"
 #include "platform/core/Timers.h"
 #include "platform/net/TcpConnectionService.h"
 #include "server/common/ServerSecret.h"
@@ -762,6 +765,80 @@ TEST(MatchProcess, TheGamesOwnConnectionPlaysATurnWithTheProgram) {
     match.signal(SIGTERM);
     EXPECT_EQ(match.wait(20s), 0);
     EXPECT_TRUE(until([&] { return (sa.closed || sa.ioError) && (sb.closed || sb.ioError); }));
+    std::filesystem::remove_all(dir);
+}
+
+// The game's match connection itself (its proxy over the game's TCP transport, with the game
+// model of an online room) seated by the program against a player on a plain socket: the
+// log-in the program accepts, the start the game takes, chat both ways, and the program's stop.
+class GameConnection : public billiard::testing::MatchTestEnv {
+  protected:
+    void SetUp() override {
+        MatchTestEnv::SetUp();
+        svc.selfId = "250001";
+        svc.opponentId = "250002";
+        billiard::ModelLog::setSink([](billiard::ModelLog::Level, const std::string&) {});
+        listen();
+    }
+    void TearDown() override {
+        billiard::ModelLog::setSink(nullptr);
+        MatchTestEnv::TearDown();
+    }
+};
+
+TEST_F(GameConnection, TheGamesProxyIsSeatedAndStartedByTheProgram) {
+    const auto dir = scratch("proxy");
+    const auto secretFile = dir / "data" / "server.secret";
+    auto key = ServerSecret::load(secretFile);
+    ASSERT_TRUE(key);
+    SystemWallClock wall;
+    RoomTokenSigner signer(*key, wall);
+    Child match(ORVANTA_MATCH_BIN, {"--port", "0", "--secret-file", secretFile.string()});
+    const int port = match.readyPort("match");
+    ASSERT_GT(port, 0);
+    const std::string name = "1002036666";
+
+    Peer other(port);
+    other.send(loginFrame(svc.opponentId, *signer.issue(svc.opponentId, "100203", name)));
+    ASSERT_TRUE(other.waitFor(MessageCode::S_ENTER_ROOM_READY));
+
+    platform::TcpConnectionService service(loop.timers());
+    auto proxy = std::make_shared<billiard::SocketProxy>(*clock, loop.timers(),
+                                                         [&service] { return service.create(); });
+    facade().registerProxy(proxy);
+    auto answer = std::make_shared<billiard::ServerEnterGameVo>();
+    answer->serverAddr = "127.0.0.1";
+    answer->serverPort = port;
+    answer->token = *signer.issue(svc.selfId, "100203", name);
+    proxy->connect(answer);
+    auto pollUntil = [&](auto done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            service.poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    };
+    ASSERT_TRUE(pollUntil([&] { return recorder->count(F::START_ONLINE_GAME) == 1; })) << match.stderrSoFar();
+    EXPECT_EQ(proxy->state(), billiard::SocketProxy::STATE_WAIT_HIT_BALL);
+    auto start = Table::readStart(other);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->fullname, name);
+
+    // Chat both ways, each past the other's gap.
+    clock->advance(60000);
+    proxy->sendChat1(3);
+    auto chat = other.waitFor(MessageCode::S_SEND_CHAT);
+    ASSERT_TRUE(chat && chat->msg);
+    EXPECT_EQ(text(*chat), "1,3");
+    other.send(SocketUtils::genMsgStr(MessageCode::R_SEND_CHAT, std::string("1,7")));
+    EXPECT_TRUE(pollUntil([&] { return recorder->count(F::SHOW_OPPO_CHAT) == 1; }));
+
+    // The program stops: the game hears its connection go.
+    match.signal(SIGTERM);
+    EXPECT_EQ(match.wait(20s), 0);
+    EXPECT_TRUE(pollUntil([&] { return recorder->count(F::SOCKET_DISCONNECT) >= 1; }));
+    proxy->disconnect();
+    facade().removeProxy(billiard::SocketProxy::NAME);
     std::filesystem::remove_all(dir);
 }
 
