@@ -820,9 +820,30 @@ TEST_F(GameConnection, TheGamesProxyIsSeatedAndStartedByTheProgram) {
     };
     ASSERT_TRUE(pollUntil([&] { return recorder->count(F::START_ONLINE_GAME) == 1; })) << match.stderrSoFar();
     EXPECT_EQ(proxy->state(), billiard::SocketProxy::STATE_WAIT_HIT_BALL);
-    auto start = Table::readStart(other);
-    ASSERT_TRUE(start);
-    EXPECT_EQ(start->fullname, name);
+    auto begun = Table::readStart(other);
+    ASSERT_TRUE(begun);
+    EXPECT_EQ(begun->fullname, name);
+
+    // The first shot: the game model takes the program's first turn; whoever breaks, the other
+    // side gets the shot as it was written.
+    start(ONLINE_ROOM, false, 100);
+    game->startNextRound(*begun->nextRoundVo);
+    billiard::ServerHittingBallVo shot = HallTest::shotAt(1, begun->balls);
+    shot.userId = begun->nextRoundVo->nextRoundUserId;
+    const Bytes written = billiard::SocketUtils::genHitBallByteArray(shot);
+    if (begun->nextRoundVo->nextRoundUserId == svc.selfId) {
+        ASSERT_EQ(game->currPlayer(), 0u);
+        ASSERT_TRUE(proxy->sendHitBall(shot, true));
+        for (int i = 0; i < 200; ++i) service.poll();
+        auto echo = other.waitFor(MessageCode::S_HITTING_BALL);
+        ASSERT_TRUE(echo && echo->msg) << match.stderrSoFar();
+        EXPECT_EQ(*echo->msg, written);
+    } else {
+        other.send(SocketUtils::genMsgByteArray(MessageCode::R_HITTING_BALL, written));
+        ASSERT_TRUE(other.waitFor(MessageCode::S_HITTING_BALL));
+        EXPECT_TRUE(
+            pollUntil([&] { return proxy->state() == billiard::SocketProxy::STATE_WAIL_BALL_MOVE_FINISH; }));
+    }
 
     // Chat both ways, each past the other's gap.
     clock->advance(60000);
