@@ -770,7 +770,8 @@ TEST(MatchProcess, TheGamesOwnConnectionPlaysATurnWithTheProgram) {
 
 // The game's match connection itself (its proxy over the game's TCP transport, with the game
 // model of an online room) seated by the program against a player on a plain socket: the
-// log-in the program accepts, the start the game takes, chat both ways, and the program's stop.
+// log-in the program accepts, the start the game takes, the first shot and both rest reports
+// to the next turn, chat both ways, and the program's stop.
 class GameConnection : public billiard::testing::MatchTestEnv {
   protected:
     void SetUp() override {
@@ -786,7 +787,7 @@ class GameConnection : public billiard::testing::MatchTestEnv {
     }
 };
 
-TEST_F(GameConnection, TheGamesProxyIsSeatedAndStartedByTheProgram) {
+TEST_F(GameConnection, TheGamesProxyPlaysAWholeTurnWithTheProgram) {
     const auto dir = scratch("proxy");
     const auto secretFile = dir / "data" / "server.secret";
     auto key = ServerSecret::load(secretFile);
@@ -844,6 +845,29 @@ TEST_F(GameConnection, TheGamesProxyIsSeatedAndStartedByTheProgram) {
         EXPECT_TRUE(
             pollUntil([&] { return proxy->state() == billiard::SocketProxy::STATE_WAIL_BALL_MOVE_FINISH; }));
     }
+
+    // Both report the same rest: the table as the program dealt it, read by the game's own
+    // writer from its table; the program's next turn reaches both.
+    std::vector<billiard::BallPtr> laid;
+    billiard::BallPtr cue;
+    for (const auto& b : begun->balls) {
+        laid.push_back(ball(b.number, b.positionX, b.positionY, b.state));
+        if (b.number == 0) cue = laid.back();
+    }
+    billiard::PoolDatas::setBalls(laid, cue);
+    billiard::BallMoveFinishVo rest;
+    rest.userId = svc.selfId;
+    rest.currHittingCount = 1;
+    rest.gameOverType = -1;
+    const size_t turnsBefore = recorder->count(F::NEXT_ROUND);
+    proxy->sendBallMoveFinish(rest, std::nullopt);
+    other.send(HallTest::reportFrame(1, begun->balls));
+    auto next = other.waitFor(MessageCode::S_NEXT_ROUND);
+    ASSERT_TRUE(next) << match.stderrSoFar();
+    EXPECT_TRUE(pollUntil([&] { return recorder->count(F::NEXT_ROUND) == turnsBefore + 1; }));
+    auto vo = SocketUtils::genNextRoundVo(*next->msg);
+    ASSERT_TRUE(vo);
+    EXPECT_EQ(vo->hittingBallCount, 2);
 
     // Chat both ways, each past the other's gap.
     clock->advance(60000);
