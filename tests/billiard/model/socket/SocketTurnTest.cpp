@@ -239,5 +239,116 @@ TEST_F(SocketTurn, ThreeHundredTurns) {
     EXPECT_EQ(notes(F::RE_ENTER_ONLINE_ROOM), 0u);
 }
 
+// After the result: the reply goes out only in state 5, the opponent's answer is shown, and the
+// server's replay-ready and new start begin the next match.
+TEST_F(SocketTurn, PlayAgainAfterTheResult) {
+    beginMatch("u1");
+    proxy->sendGameOverReply(true);
+    EXPECT_TRUE(sentCodes().empty()) << "no result yet";
+    proxy->sendHitBall(shotVo(1), true);
+    proxy->sendBallMoveFinish(report(1), std::nullopt);
+    sendResult(serverResult(1));
+    ASSERT_EQ(proxy->state(), SocketProxy::STATE_GAME_OVER);
+    peer().take();
+    peer().frame(MC::S_REPLAY_AT_GAME_OVER, {1});
+    ASSERT_EQ(notes(F::SHOW_INFO_AT_GAMEOVER), 1u);
+    EXPECT_TRUE(*recorder->lastBody<bool>(F::SHOW_INFO_AT_GAMEOVER));
+    peer().frame(MC::S_REPLAY_AT_GAME_OVER, {0});
+    EXPECT_FALSE(*recorder->lastBody<bool>(F::SHOW_INFO_AT_GAMEOVER));
+    proxy->sendGameOverReply(true);
+    auto sent = peer().take();
+    std::erase_if(sent, [](const SocketMessage& f) { return f.code == MC::R_MSG_REVI_RESP; });
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, MC::R_REPLAY_AT_GAME_OVER);
+    EXPECT_EQ(*sent[0].msg, Bytes{1});
+    const auto entered = notes(F::SUCCESS_OF_ENTER_ONLINE_ROOM);
+    peer().frame(MC::S_REPLAY_READY);
+    EXPECT_EQ(notes(F::SUCCESS_OF_ENTER_ONLINE_ROOM), entered + 1);
+    const auto starts = notes(F::START_ONLINE_GAME);
+    sendStart(MC::S_START_GAME, playersJson(), nextJson("u2", 1), tableSnapshot(), true);
+    EXPECT_EQ(notes(F::START_ONLINE_GAME), starts + 1);
+    EXPECT_EQ(proxy->state(), SocketProxy::STATE_WAIT_HIT_BALL);
+}
+
+// S 17 starts the opponent's countdown only on the opponent's turn.
+TEST_F(SocketTurn, TheOpponentsCountdownOnlyOnTheirTurn) {
+    for (const char* first : {"u1", "u2"}) {
+        SCOPED_TRACE(first);
+        TearDown();
+        SetUp();
+        beginMatch(first);
+        const auto before = notes(F::START_SHOW_OPPO_COUNT_DOWN);
+        peer().frame(MC::S_START_COUNT_DOWN_AT_OPPO);
+        EXPECT_EQ(notes(F::START_SHOW_OPPO_COUNT_DOWN), before + (std::string(first) == "u2" ? 1 : 0));
+    }
+}
+
+// A ball rest the server never answers: after 7 s the report goes out again as the bytes first
+// sent (the table may have moved on since), a sync request follows, and 5 s of silence more
+// re-enter with reason 4.
+TEST_F(SocketTurn, AnUnansweredReportIsResentAsFirstSentThenReEnters) {
+    beginMatch("u1");
+    proxy->sendHitBall(shotVo(1), true);
+    sendShot(1);
+    peer().take();
+    proxy->sendBallMoveFinish(report(1), std::nullopt);
+    auto first = peer().take();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first[0].code, MC::R_BALL_MOVE_FINISH);
+    // The table changes before the resend.
+    PoolDatas::balls[2]->setPosition(10, 10);
+    clock->advance(6999);
+    loop.timers().runDue();
+    EXPECT_TRUE(peer().take().empty());
+    clock->advance(1);
+    loop.timers().runDue();
+    auto again = peer().take();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].code, MC::R_BALL_MOVE_FINISH);
+    EXPECT_EQ(again[0].msg, first[0].msg) << "the stored bytes, not a new report";
+    EXPECT_EQ(again[1].code, MC::R_SYNC_NEXT_MSG);
+    EXPECT_TRUE(proxy->syncWaitRunning());
+    clock->advance(5000);
+    loop.timers().runDue();
+    EXPECT_EQ(reEnterReason.substr(0, 4), "4,4,");
+    EXPECT_EQ(notes(F::RE_ENTER_ONLINE_ROOM), 1u);
+    EXPECT_FALSE(proxy->connected()) << "closed first";
+}
+
+// The server asks for a shot or report again by hit count: the stored bytes go out under the
+// code they were first sent with; one never sent is not made up.
+TEST_F(SocketTurn, TheServersResendRequestGetsTheStoredBytes) {
+    beginMatch("u1");
+    proxy->sendHitBall(shotVo(1), true);
+    auto shot = peer().take();
+    sendShot(1);
+    proxy->sendBallMoveFinish(report(1), std::nullopt);
+    auto rest = peer().take();
+    std::erase_if(rest, [](const SocketMessage& f) { return f.code == MC::R_MSG_REVI_RESP; });
+    struct Case {
+        int code, hc;
+        std::optional<Bytes> expected;
+    } cases[] = {
+        {MC::R_HITTING_BALL, 1, shot[0].msg},
+        {MC::R_BALL_MOVE_FINISH, 1, rest[0].msg},
+        {MC::R_HITTING_BALL, 2, std::nullopt},
+        {MC::R_UPDATE_POWER, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        peer().frame(MC::S_NEED_RE_SEND_DATA,
+                     {static_cast<std::uint8_t>(c.code), static_cast<std::uint8_t>(c.hc)});
+        auto sent = peer().take();
+        std::erase_if(sent, [](const SocketMessage& f) { return f.code == MC::R_MSG_REVI_RESP; });
+        if (!c.expected) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].code, c.code);
+        EXPECT_EQ(sent[0].msg, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace billiard::testing
