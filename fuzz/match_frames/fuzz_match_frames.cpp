@@ -2,6 +2,8 @@
 // as whole frames or a fault, never a crash, a hang or unbounded memory; when no read faults,
 // the frames must not depend on how the bytes were cut. Every body reader must take every body
 // as a record or a refusal, and a record that reads must write back to bytes that read the same.
+// The same bytes taken as a client's go through the match server's reader and decoder, which
+// must refuse what they do not take with a reason.
 //
 // Input: the first byte's low 3 bits give k, the next k bytes the read sizes (each 1..256, used
 // in turn), the rest is the stream.
@@ -14,6 +16,8 @@
 #include "billiard/utils/socket/HitCount.h"
 #include "billiard/utils/socket/MessageCode.h"
 #include "billiard/utils/socket/SocketUtils.h"
+#include "server/match/ClientMessageDecoder.h"
+#include "server/match/FrameHeadCheck.h"
 
 using namespace billiard;
 using Bytes = std::vector<std::uint8_t>;
@@ -71,6 +75,31 @@ void readBody(const SocketMessage& m) {
     (void)SocketUtils::genStartGameDataV2(b, b);
 }
 
+// The match server's side of the same bytes as a client would send them: its reader takes the
+// client codes, its head check stops at a short length, and its decoder takes each frame as a
+// message or a refusal that names its reason.
+void serverReads(const std::uint8_t* data, std::size_t size, const std::vector<std::size_t>& cuts) {
+    FrameReader reader(FrameReader::Accept::EvenCodes);
+    server::FrameHeadCheck heads;
+    std::size_t at = 0, i = 0;
+    while (at < size) {
+        const std::size_t n = std::min(size - at, cuts.empty() ? size : cuts[i++ % cuts.size()]);
+        if (!heads.feed(data + at, n)) return;
+        auto r = reader.feed(data + at, n);
+        for (const auto& f : r.frames) {
+            std::string why;
+            auto m = server::ClientMessageDecoder::decode(f, &why);
+            if (!m && why.empty()) std::abort();
+            if (m && (m->code == MessageCode::R_HITTING_BALL ||
+                      m->code == MessageCode::R_HITTING_BALL_WITH_COMPUTER))
+                (void)server::ClientMessageDecoder::validShot(m->shot, &why);
+        }
+        if (r.fault) return;
+        if (reader.held() > 65535 + 3) std::abort();
+        at += n;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!same(cut.frames[i], whole.frames[i])) std::abort();
     }
     for (const auto& f : cut.frames) readBody(f);
+    serverReads(stream, len, cuts);
     return 0;
 }

@@ -142,8 +142,13 @@ TEST(TcpConnection, TheConnectTimeOutRunsOnTheGivenClock) {
 }
 
 TEST(TcpConnection, CloseAndDestructionRaiseNothing) {
-    Peer peer([](tcp::socket& s) {
-        asio::write(s, asio::buffer(std::string("late")));
+    // The peer writes only once the connection is closed on our side: written earlier, the bytes
+    // could arrive in the very poll that reports the connection.
+    std::atomic<bool> closed{false};
+    Peer peer([&closed](tcp::socket& s) {
+        for (int i = 0; i < 5000 && !closed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        asio::error_code wec;
+        asio::write(s, asio::buffer(std::string("late")), wec);
         char b;
         asio::error_code ec;
         asio::read(s, asio::buffer(&b, 1), ec);
@@ -158,6 +163,7 @@ TEST(TcpConnection, CloseAndDestructionRaiseNothing) {
         c->connect("127.0.0.1", peer.port(), 10000);
         ASSERT_TRUE(pollUntil(svc, [&] { return c->connected(); }));
         c->close();
+        closed = true;
         EXPECT_FALSE(c->connected());
         EXPECT_FALSE(c->send(reinterpret_cast<const std::uint8_t*>("x"), 1));
     }
