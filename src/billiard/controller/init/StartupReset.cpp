@@ -37,6 +37,7 @@ void StartupReset::all() {
     platform::Juggler::main().removeAll();
     MainMediator::resetForTests();
     MainMediator::sceneFactories().clear();
+    MainMediator::tableMediatorFactory = {};
     DebugMediator::setTraceSink(nullptr);
     CC::resetForTests();
     SC::resetForTests();
