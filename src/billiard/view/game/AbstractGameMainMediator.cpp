@@ -189,6 +189,9 @@ AbstractGameDataProxy* AbstractGameMainMediator::game() const {
 
 TableMediator* AbstractGameMainMediator::table() const {
     if (_svc.table) return _svc.table();
+    // The scene manager's one table; the scene is entered before the table is registered.
+    if (auto* main = MainMediator::mediator())
+        if (auto* t = dynamic_cast<TableMediator*>(main->tableMediator().get())) return t;
     platform::mvc::Facade& f = facade() ? *facade() : VarevedGameFacade::getInstance();
     return f.retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
 }

@@ -6,7 +6,6 @@
 #include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "common/fui/utils/FUIUtils.h"
-#include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -118,10 +117,9 @@ void UiNormalGame::buildOptionButtons() {
         bt->setScale(k);
     if (!_mobile) {
         // A row at the bottom right, over the free right end of the PC bar; the cue choice first.
-        _choiceCueBt = std::make_shared<platform::Button>();
+        // Skins "btChangeCueNormal0000" and "btChangeCueDown0000", no theme style.
+        _choiceCueBt = std::make_shared<AbstractOptionsButton>("ChangeCue");
         _choiceCueBt->setName("choiceCueBt");
-        _choiceCueBt->setDefaultSkin(common::ImagePool::getImageByTextureName(CHANGE_CUE_NORMAL));
-        _choiceCueBt->setDownSkin(common::ImagePool::getImageByTextureName(CHANGE_CUE_DOWN));
         _choiceCueBt->setScale(k);
         _optionButtonsGroup = row(6);
         _optionButtonsGroup->addChild(_choiceCueBt);

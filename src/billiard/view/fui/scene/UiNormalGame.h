@@ -20,8 +20,6 @@ class UiNormalGame : public AbstractUiGame {
     static constexpr double PHONE_BARS_TOP = 90;
     static constexpr double MULTI_BOX_WIDTH = 120;
     static constexpr double MULTI_BOX_HEIGHT = 26;
-    static constexpr const char* CHANGE_CUE_NORMAL = "btChangeCueNormal0000";
-    static constexpr const char* CHANGE_CUE_DOWN = "btChangeCueDown0000";
 
     struct Env {
         AbstractUiGame::Env base;
