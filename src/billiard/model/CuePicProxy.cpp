@@ -1,5 +1,7 @@
 #include "billiard/model/CuePicProxy.h"
 
+#include <cctype>
+
 #include "common/fui/utils/A.h"
 #include "platform/display/Image.h"
 
@@ -22,9 +24,13 @@ CuePicProxy* CuePicProxy::proxy() {
 }
 
 std::shared_ptr<platform::Sprite> CuePicProxy::getCueSprite(const std::string& pId) const {
-    (void)pId;  // one picture for every cue until downloads exist
     auto sprite = std::make_shared<platform::Sprite>();
-    if (auto tex = common::A::getTexture(PACKAGED_PICTURE)) {
+    // Only a plain id names a picture; anything else shows the default cue.
+    bool plain = !pId.empty() && pId.size() <= 32;
+    for (char c : pId) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    auto tex = plain ? common::A::getTexture("img" + pId + "0000") : nullptr;
+    if (!tex) tex = common::A::getTexture(PACKAGED_PICTURE);
+    if (tex) {
         auto img = std::make_shared<platform::Image>(tex);
         img->setPosition(-32, -32);
         sprite->addChild(img);

@@ -8,12 +8,12 @@
 
 namespace billiard {
 
-// Cue pictures. Downloaded cue pictures are not built yet: every cue shows the packaged picture
-// of the default cue.
+// Cue pictures. Downloaded cue pictures are not built yet: a cue shows its packaged stick picture
+// ("img" + id + "0000", 64 x 512) when the atlases hold one, else the default cue's.
 class CuePicProxy : public platform::mvc::Proxy {
   public:
     static constexpr const char* NAME = "CuePicProxy";
-    static constexpr const char* PACKAGED_PICTURE = "imgCue0000";
+    static constexpr const char* PACKAGED_PICTURE = "imgcue00000";
     CuePicProxy();
     ~CuePicProxy() override;
     // The one registered (the last one made and still alive), or null.

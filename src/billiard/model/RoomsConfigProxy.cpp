@@ -31,20 +31,28 @@ std::vector<RoomVo> RoomsConfigProxy::readRooms(const std::vector<pugi::xml_node
             v.roomType = X::text(r, "", typeAttr);
             v.bet = X::integer(r, "", "bet");
             v.minCoin = X::integer(r, "", "minCoin");
-            v.gLen = X::integer(r, "", "gLen");
-            v.tLen = X::integer(r, "", "tLen");
-            v.pow = X::integer(r, "", "pow");
-            v.spin = X::integer(r, "", "spin");
-            v.exp = X::integer(r, "", "exp");
+            v.guideLength = X::integer(r, "", "gLen");
+            v.targetLength = X::integer(r, "", "tLen");
+            v.maxPow = X::integer(r, "", "pow");
+            v.maxSpin = X::integer(r, "", "spin");
+            v.minExp = X::integer(r, "", "exp");
             v.winExp = X::integer(r, "", "winExp");
             v.lostExp = X::integer(r, "", "lostExp");
-            v.robotLevel = X::integer(r, "", "robotLevel");
-            v.multipleMode = X::flag(r, "", "multipleMode");
+            v.isMultipleMode = X::flag(r, "", "multipleMode");
+            if (isLocal) {
+                const int32_t level = X::integer(r, "", "robotLevel");
+                if (level > 0 && !_robotLevels.count(v.roomType)) _robotLevels[v.roomType] = level;
+            }
             v.isLocal = isLocal;
             out.push_back(std::move(v));
         }
     }
     return out;
+}
+
+int32_t RoomsConfigProxy::robotLevel(const std::string& roomType) const {
+    auto it = _robotLevels.find(roomType);
+    return it == _robotLevels.end() ? 0 : it->second;
 }
 
 void RoomsConfigProxy::initOnlineRooms(const std::vector<pugi::xml_node>& onlineRooms) {

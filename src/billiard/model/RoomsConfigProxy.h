@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "billiard/model/KeptSections.h"
-#include "billiard/model/RoomVo.h"
+#include "billiard/model/data/client/RoomVo.h"
 #include "platform/mvc/Proxy.h"
 
 namespace billiard {
@@ -34,6 +35,8 @@ class RoomsConfigProxy : public platform::mvc::Proxy {
 
     // The online or local room of that type (online first); none when no room has it.
     std::optional<RoomVo> getRoom(const std::string& roomType) const;
+    // The computer's level configured for a local room; 0 when none is.
+    int32_t robotLevel(const std::string& roomType) const;
     // -1 when no online or local room has it.
     int32_t getBetByRoomType(const std::string& roomType) const;
     const std::vector<RoomVo>& onlineRooms() const { return _online; }
@@ -49,9 +52,10 @@ class RoomsConfigProxy : public platform::mvc::Proxy {
     KeptSections& sections() { return _sections; }
 
   private:
-    static std::vector<RoomVo> readRooms(const std::vector<pugi::xml_node>& lists, const char* typeAttr,
-                                         bool isLocal);
+    std::vector<RoomVo> readRooms(const std::vector<pugi::xml_node>& lists, const char* typeAttr,
+                                  bool isLocal);
     std::vector<RoomVo> _online, _local, _trick, _other;
+    std::map<std::string, int32_t> _robotLevels;
     bool _localRead = false;
     bool _trickRead = false;
     int32_t _initRoomType = 0;

@@ -278,7 +278,7 @@ std::optional<MatchServices::RoomLimits> ShellMatchServices::roomByType(const st
     if (!rooms) return MatchServices::roomByType(roomType);
     auto r = rooms->getRoom(roomType);
     if (!r) return std::nullopt;
-    return RoomLimits{r->gLen, r->tLen, r->pow, r->spin};
+    return RoomLimits{r->guideLength, r->targetLength, r->maxPow, r->maxSpin};
 }
 
 std::optional<MatchServices::CueLimits> ShellMatchServices::cueById(const std::string& productId) const {

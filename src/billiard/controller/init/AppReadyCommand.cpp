@@ -26,6 +26,7 @@
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/standin/StandInLobbyMediator.h"
 #include "common/utils/TimerUtils.h"
@@ -74,6 +75,8 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
+    // Dialogs built so far, for their openers.
+    CueAngleDialogMediator::wireDialog();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

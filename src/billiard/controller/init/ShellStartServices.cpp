@@ -19,7 +19,7 @@ std::optional<StartServices::Room> ShellStartServices::roomByType(const std::str
     if (!rooms) return StartServices::roomByType(roomType);
     auto r = rooms->getRoom(roomType);
     if (!r) return std::nullopt;
-    return Room{r->bet, r->minCoin, r->isLocal, r->multipleMode};
+    return Room{r->bet, r->minCoin, r->isLocal, r->isMultipleMode};
 }
 
 int ShellStartServices::getBetByRoomType(const std::string& roomType) const {

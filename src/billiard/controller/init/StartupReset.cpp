@@ -16,6 +16,8 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/CueAngleDialogMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -38,6 +40,8 @@ void StartupReset::all() {
     MainMediator::resetForTests();
     MainMediator::sceneFactories().clear();
     MainMediator::tableMediatorFactory = {};
+    CueAngleDialogMediator::resetForTests();
+    DialogUtils::unwire(CueAngleDialogMediator::NAME);
     DebugMediator::setTraceSink(nullptr);
     CC::resetForTests();
     SC::resetForTests();

@@ -64,7 +64,7 @@ bool localMulitRoomByType(const std::string& roomType) {
     const std::string mid = prefix(roomType, 2, 2);
     if (!rooms || mid.empty()) return false;
     for (const RoomVo& r : rooms->localRooms())
-        if (prefix(r.roomType, 2, 2) == mid) return r.multipleMode;
+        if (prefix(r.roomType, 2, 2) == mid) return r.isMultipleMode;
     return false;
 }
 

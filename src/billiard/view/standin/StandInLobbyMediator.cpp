@@ -30,8 +30,8 @@ void StandInLobbyMediator::startLocalGame() {
     NormalGameDataProxy::initGameData(vo);
     if (auto* game = NormalGameDataProxy::proxy()) {
         auto* rooms = RoomsConfigProxy::proxy();
-        auto room = rooms ? rooms->getRoom(ROOM_TYPE) : std::nullopt;
-        game->setRobotLevel(room && room->robotLevel > 0 ? room->robotLevel : 1);
+        const int32_t level = rooms ? rooms->robotLevel(ROOM_TYPE) : 0;
+        game->setRobotLevel(level > 0 ? level : 1);
     }
     StartServices::current().useComputerAsOpponent();
     GameStartUtils::startNormalGame(std::nullopt, true, true);

@@ -1,0 +1,103 @@
+#include "billiard/view/fui/comp/lobby/LobbyServices.h"
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/CC.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
+#include "billiard/model/game/time/TimeModeConfigProxy.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/ProxyGpuStage.h"
+#include "billiard/view/dialog/DialogUtils.h"
+#include "platform/core/MainLoop.h"
+#include "platform/display/Stage.h"
+#include "platform/gfx/GlRenderer.h"
+
+namespace billiard {
+
+std::shared_ptr<const LobbyServices> LobbyServices::game() {
+    auto s = std::make_shared<LobbyServices>();
+    s->levelByExp = [](int32_t exp) {
+        auto* c = ConfigProxy::proxy();
+        return c ? c->getUserLevelByExp(exp) : 1;
+    };
+    s->expAddFinishTrick = [] {
+        auto* c = ConfigProxy::proxy();
+        return c ? c->expAddFinishTrick() : 0;
+    };
+    s->localRoomRecord = [](const std::string& roomType) {
+        Record r;
+        if (auto* p = LocalGameRecordProxy::proxy()) {
+            auto rec = p->getLocalRoomRecrod(roomType);
+            r.win = rec.win;
+            r.lost = rec.lost;
+        }
+        return r;
+    };
+    s->timeModeHighScore = [] {
+        auto* p = TimeModeConfigProxy::proxy();
+        return p ? p->getHighScore() : 0;
+    };
+    s->enterRoom = [](const RoomVoPtr& room) {
+        VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::ENTER_AT_ROOMINFO_CLICK, room);
+    };
+
+    s->selfCoins = [] {
+        auto* p = PlayerProxy::proxy();
+        auto self = p ? p->self() : nullptr;
+        return self ? self->coin : 0;
+    };
+    s->dailyAwardShowMinCoin = [] {
+        auto* c = ConfigProxy::proxy();
+        return c ? c->dailyAwardShowMinCoin() : 0;
+    };
+    s->nowMs = [] { return platform::MainLoop::instance().nowMs(); };
+
+    s->showShopDialog = [](int type, int position) { DialogUtils::showShopDialog(type, position); };
+    s->showAwardDialog = [] { DialogUtils::showAwardDialog(); };
+    s->showRankPositionDialog = [] { DialogUtils::showRankPositionDialog(); };
+    s->showTaskListDialog = [] { DialogUtils::showTaskListDialog(); };
+    s->showMyReviewListDialog = [] { DialogUtils::showMyReviewListDialog(); };
+    s->showOwnDetail = [] {
+        auto* p = PlayerProxy::proxy();
+        DialogUtils::showUserDetail(p ? p->self() : nullptr, true, CC::IS_MOBILE_VER());
+    };
+    s->showFeedbackDialog = [](std::shared_ptr<platform::PixelImage> shot) {
+        DialogUtils::showFeedbackDialog(std::move(shot));
+    };
+    s->captureMain2D = [](int w, int h) -> std::shared_ptr<platform::PixelImage> {
+        auto* stage = ProxyGpuStage::instance();
+        platform::GlRenderer* r = stage ? stage->gpuStageProxy().renderer() : nullptr;
+        if (!r || w <= 0 || h <= 0) return nullptr;
+        return std::make_shared<platform::PixelImage>(r->renderToImage(stage->gpu2dMain(), w, h));
+    };
+    // The shop's diamond packs are not in this build, so the shop opens on aim tools.
+    s->isSupportBuyDiamonds = [] { return false; };
+
+    s->isPcVer = [] { return CC::IS_PC_VER(); };
+    s->showOfferWall = [](const std::string& placement) {
+        DebugMediator::error("showOfferWall " + placement +
+                             ": the offer wall is not available in this build");
+        return false;
+    };
+    s->showWebOfferWall = [] {
+        auto& f = VarevedGameFacade::getInstance();
+        if (!f.hasCommand(VarevedGameFacade::TRIALPAY_WALL_SHOW)) {
+            DebugMediator::error("TRIALPAY_WALL_SHOW: the web offer wall is not available in this build");
+            return false;
+        }
+        f.sendNotification(VarevedGameFacade::TRIALPAY_WALL_SHOW);
+        return true;
+    };
+
+    s->mute = [] {
+        auto* c = ConfigProxy::proxy();
+        return c ? c->mute() : false;
+    };
+    s->changeMute = [] {
+        if (auto* c = ConfigProxy::proxy()) c->changeMute();
+    };
+    return s;
+}
+
+}  // namespace billiard
