@@ -169,7 +169,7 @@ void AbstractGameMainMediator::bindView() {
     };
     on(v.gameOverReturnBt().get(), platform::UIControl::TRIGGERED, &AbstractGameMainMediator::onReturnBtClick);
     if (v.angleView())
-        on(&v.angleView()->selectorView(), IAngleView::EVT_ANGLE_UPDATE, &AbstractGameMainMediator::onAngleUpdated);
+        on(v.angleView().get(), AngleView::EVT_ANGLE_UPDATE, &AbstractGameMainMediator::onAngleUpdated);
     on(v.closeBt().get(), platform::UIControl::TRIGGERED, &AbstractGameMainMediator::onExitBtClick);
     on(v.muteBt().get(), platform::UIControl::TRIGGERED, &AbstractGameMainMediator::onMuteBtClick);
     on(v.feedbackBt().get(), platform::UIControl::TRIGGERED, &AbstractGameMainMediator::onFeedBackBtClick);

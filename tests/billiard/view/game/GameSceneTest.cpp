@@ -97,6 +97,7 @@ TEST_F(GameScene, OwnTurnBindsTheBarsTheSpinSelectorAndTheAimTools) {
         facade().sendNotification(F::ADD_HIT_BALL_EVENT);
         EXPECT_EQ(bar(1).enabled(), c.binds);
         EXPECT_EQ(bar(2).enabled(), c.binds);
+        EXPECT_NE(&bar(1), &bar(2));
         EXPECT_EQ(angle().listening(), c.binds);
         EXPECT_EQ(ui().aimTools()->isEnable(), c.binds);
         EXPECT_EQ(pow().pow(), c.binds ? 0 : 40);
@@ -163,11 +164,13 @@ TEST_F(GameScene, SpinSelectorFollowsTheTableAndThePlayer) {
     facade().sendNotification(F::UPDATE_GUIDE_ANGLE, Vector2D{0, 0});
     EXPECT_TRUE(scene->rememberedSpinPoint().has_value());
     facade().sendNotification(F::UPDATE_GUIDE_ANGLE, Vector2D{0.25, -0.5});
-    EXPECT_DOUBLE_EQ(angle().getValue().x, 0.25);
-    EXPECT_DOUBLE_EQ(angle().getValue().y, -0.5);
+    frames16(700);  // the 0.6 s glide
+    EXPECT_NEAR(angle().getValue().x, 0.25, 1e-9);
+    EXPECT_NEAR(angle().getValue().y, -0.5, 1e-9);
     // The remembered point again does not move the selector.
     angle().reset();
     facade().sendNotification(F::UPDATE_GUIDE_ANGLE, Vector2D{0.25, -0.5});
+    frames16(700);
     EXPECT_DOUBLE_EQ(angle().getValue().x, 0);
 
     // A spin limit of 5 reaches half the radius; a move beyond it is held there and sent.

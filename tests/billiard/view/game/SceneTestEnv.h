@@ -14,9 +14,6 @@
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "billiard/view/fui/comp/game/Ball2DViewPool.h"
-#include "billiard/view/fui/comp/game/NullAngleView.h"
-#include "billiard/view/fui/comp/game/NullCueCtrBar.h"
-#include "billiard/view/fui/comp/game/NullPowView.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FuiTrace.h"
@@ -86,6 +83,8 @@ class SceneTestEnv : public TableTestEnv {
         UiNormalGame::Env view;
         view.base.cues.clock = &frames;
         view.base.cues.timers = &loop.timers();
+        view.base.angle.juggler = &juggler;
+        view.base.angle.logError = [this](const std::string& l) { errors.push_back(l); };
         view.seats = UserSeatInfo::Services::game();
         view.seats->timers = &loop.timers();
         view.seats->juggler = &juggler;
@@ -140,10 +139,10 @@ class SceneTestEnv : public TableTestEnv {
     }
 
     UiNormalGame& ui() const { return scene->uiNormalGame(); }
-    NullAngleView& angle() const { return dynamic_cast<NullAngleView&>(*ui().angleView()); }
-    NullPowView& pow() const { return dynamic_cast<NullPowView&>(*ui().powView()); }
-    NullCueCtrBar& bar(int i) const {
-        return dynamic_cast<NullCueCtrBar&>(i == 1 ? *ui().cueCtr1() : *ui().cueCtr2());
+    AngleView& angle() const { return *ui().angleView(); }
+    PowView& pow() const { return *ui().powView(); }
+    AbstractCueCtrBar& bar(int i) const {
+        return dynamic_cast<AbstractCueCtrBar&>(i == 1 ? *ui().cueCtr1() : *ui().cueCtr2());
     }
     // Timers fire and the 2D animations run in 16 ms frames.
     void frames16(std::int64_t ms) {

@@ -6,9 +6,8 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
-#include "billiard/view/fui/comp/game/NullAngleView.h"
-#include "billiard/view/fui/comp/game/NullCueCtrBar.h"
-#include "billiard/view/fui/comp/game/NullPowView.h"
+#include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
+#include "billiard/view/fui/comp/game/CueCtrBarPc.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"
@@ -95,14 +94,20 @@ void AbstractUiGame::buildContainers() {
 }
 
 void AbstractUiGame::buildCueCtrBars() {
-    const bool pc = !_mobile;
-    CueCtrBars bars;
-    if (_env.makeCueCtrBars) bars = _env.makeCueCtrBars(pc);
-    if (!bars.bar1) bars.bar1 = std::make_shared<NullCueCtrBar>();
-    if (pc) bars.bar2 = bars.bar1;
-    if (!bars.bar2) bars.bar2 = std::make_shared<NullCueCtrBar>();
-    _cueCtr1 = bars.bar1;
-    _cueCtr2 = bars.bar2;
+    if (_mobile) {
+        // Two bars sharing their drag flags; switching the control mode on either switches both.
+        auto flags = std::make_shared<CueCtrBarMobile::SharedFlags>();
+        auto left = std::make_shared<CueCtrBarMobile>(flags, _env.bars);
+        auto right = std::make_shared<CueCtrBarMobile>(flags, _env.bars);
+        right->setRight(true);
+        left->setOtherChangeCtrModeBt(right->changeCtrModeBt());
+        right->setOtherChangeCtrModeBt(left->changeCtrModeBt());
+        _cueCtr1 = left;
+        _cueCtr2 = right;
+    } else {
+        // Every call of the scene on both bars reaches the one PC bar twice.
+        _cueCtr1 = _cueCtr2 = std::make_shared<CueCtrBarPc>(_env.bars);
+    }
     _cuesRootCtr = anchorGroup(static_cast<float>(ScreenUtils::realScreenWidth()), shownHeight());
     _cuesRootCtr->setName("cuesRootCtr");
     if (_mobile) {
@@ -137,14 +142,12 @@ void AbstractUiGame::buildGameOverOverlay() {
     _gameOverFullSpr->addChild(_gameOverReturnBt);
 }
 
-std::shared_ptr<IAngleView> AbstractUiGame::makeAngleView() const {
-    std::shared_ptr<IAngleView> v = _env.makeAngleView ? _env.makeAngleView() : nullptr;
-    return v ? v : std::make_shared<NullAngleView>();
+std::shared_ptr<AngleView> AbstractUiGame::makeAngleView() const {
+    return std::make_shared<AngleView>(true, false, _env.angle);
 }
 
-std::shared_ptr<IPowView> AbstractUiGame::makePowView() const {
-    std::shared_ptr<IPowView> v = _env.makePowView ? _env.makePowView() : nullptr;
-    return v ? v : std::make_shared<NullPowView>();
+std::shared_ptr<PowView> AbstractUiGame::makePowView() const {
+    return std::make_shared<PowView>();
 }
 
 void AbstractUiGame::setMulitSprVisible(bool visible) {

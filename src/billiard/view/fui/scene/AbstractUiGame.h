@@ -9,11 +9,12 @@
 #include "billiard/view/fui/HelpButton.h"
 #include "billiard/view/fui/MuteButton.h"
 #include "billiard/view/fui/comp/common/Aims.h"
+#include "billiard/view/fui/comp/game/AbstractCueCtrBar.h"
+#include "billiard/view/fui/comp/game/AngleView.h"
 #include "billiard/view/fui/comp/game/CueSiteComp.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
-#include "billiard/view/fui/comp/game/IAngleView.h"
 #include "billiard/view/fui/comp/game/ICueCtrBar.h"
-#include "billiard/view/fui/comp/game/IPowView.h"
+#include "billiard/view/fui/comp/game/PowView.h"
 #include "billiard/view/fui/comp/game/UserSeatInfo.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Quad.h"
@@ -37,23 +38,14 @@ class AbstractUiGame : public platform::Sprite {
     static constexpr float RETURN_BT_TOP = 60;
     static constexpr const char* SCREEN_PAD_16_10 = "pad_16_10";
 
-    // The cue control bars for the edition: two on the touch editions (the left one first), one
-    // on the PC edition, which fills both slots.
-    struct CueCtrBars {
-        std::shared_ptr<ICueCtrBar> bar1, bar2;
-    };
-
     struct Env {
         // The input layer's. Without cue sticks of its own it gets the two drawn sticks, made with
         // `cues`.
         GameTopContanter::Env gameTop;
         CueSiteComp::Env cues;
-        // Makes the bars (argument: the PC edition); none: bars that draw nothing.
-        std::function<CueCtrBars(bool pc)> makeCueCtrBars;
-        // The spin selector in its small form with touch input, and the power gauge, which the
-        // scenes place; none: widgets that draw nothing.
-        std::function<std::shared_ptr<IAngleView>()> makeAngleView;
-        std::function<std::shared_ptr<IPowView>()> makePowView;
+        // The cue control bars' and the spin selector's.
+        AbstractCueCtrBar::Env bars;
+        AngleView::Env angle;
         // The touch editions; none: CC::IS_MOBILE_VER().
         std::optional<bool> mobile;
     };
@@ -85,8 +77,8 @@ class AbstractUiGame : public platform::Sprite {
     const std::shared_ptr<UserSeatInfo>& seat1() const { return _seat1; }
     const std::shared_ptr<UserSeatInfo>& seat2() const { return _seat2; }
     const std::shared_ptr<platform::LayoutGroup>& cuePowAndAngleCtr() const { return _cuePowAndAngleCtr; }
-    const std::shared_ptr<IAngleView>& angleView() const { return _angleView; }
-    const std::shared_ptr<IPowView>& powView() const { return _powView; }
+    const std::shared_ptr<AngleView>& angleView() const { return _angleView; }
+    const std::shared_ptr<PowView>& powView() const { return _powView; }
     const std::shared_ptr<platform::LayoutGroup>& optionButtonsGroup() const { return _optionButtonsGroup; }
     const std::shared_ptr<Aims>& aimTools() const { return _aimTools; }
     const std::shared_ptr<ExitButton>& closeBt() const { return _closeBt; }
@@ -115,9 +107,10 @@ class AbstractUiGame : public platform::Sprite {
 
   protected:
     const std::shared_ptr<platform::Sprite>& gameCont() const { return _gameCont; }
-    // The spin selector and the power gauge from the factories (for the scene's own group).
-    std::shared_ptr<IAngleView> makeAngleView() const;
-    std::shared_ptr<IPowView> makePowView() const;
+    // The spin selector in its small form with touch input, and the power gauge, for the scene
+    // to place in its own group.
+    std::shared_ptr<AngleView> makeAngleView() const;
+    std::shared_ptr<PowView> makePowView() const;
 
     Env _env;
     bool _mobile = true;
@@ -132,8 +125,8 @@ class AbstractUiGame : public platform::Sprite {
 
     // Filled by the scene: required.
     std::shared_ptr<platform::LayoutGroup> _cuePowAndAngleCtr;
-    std::shared_ptr<IAngleView> _angleView;
-    std::shared_ptr<IPowView> _powView;
+    std::shared_ptr<AngleView> _angleView;
+    std::shared_ptr<PowView> _powView;
     std::shared_ptr<platform::LayoutGroup> _optionButtonsGroup;
     std::shared_ptr<MuteButton> _muteBt;
     std::shared_ptr<FeedbackButton> _feedbackBt;

@@ -75,10 +75,9 @@ void UiNormalGame::buildPowAndAngle() {
     _powView = makePowView();
     _cuePowAndAngleCtr = row(2);
     _cuePowAndAngleCtr->setName("cuePowAndAngleCtr");
-    platform::LayoutGroup& angle = _angleView->selectorView();
-    angle.setScale(1.05f);
-    _cuePowAndAngleCtr->addChild(angle.shared_from_this());
-    _cuePowAndAngleCtr->addChild(_powView->gaugeView().shared_from_this());
+    _angleView->setScale(1.05f);
+    _cuePowAndAngleCtr->addChild(_angleView);
+    _cuePowAndAngleCtr->addChild(_powView);
     _cuePowAndAngleCtr->setScale(static_cast<float>((ScreenUtils::isPad() ? 0.95 : 0.56) * s));
     _cuePowAndAngleCtr->setLayoutData(anchor({}, 4, {}, {}, 0));
     _centerLg->addChild(_cuePowAndAngleCtr);
@@ -132,7 +131,7 @@ void UiNormalGame::buildOptionButtons() {
         // on its right.
         _optionButtonsGroup = std::make_shared<platform::LayoutGroup>();
         _optionButtonsGroup->setLayout(std::make_shared<platform::AnchorLayout>());
-        _optionButtonsGroup->setSize(static_cast<float>(400 * s), static_cast<float>(56 * s));
+        _optionButtonsGroup->setSize(static_cast<float>(424 * s), static_cast<float>(56 * s));
         _muteBt->setLayoutData(anchor(0, {}, {}, {}, {}));
         auto right = row(6);
         right->addChild(_feedbackBt);
@@ -142,13 +141,13 @@ void UiNormalGame::buildOptionButtons() {
         _optionButtonsGroup->addChild(right);
         _optionButtonsGroup->setLayoutData(anchor({}, 8, {}, {}, 0));
     } else {
-        // Phones: a row right of the middle, under the seat panels and their trays (the band
-        // between the panels holds the spin and power group).
+        // Phones: a row from the middle to the right, under the seat panels and their trays (the
+        // band between the panels holds the spin and power group), clear of the corner pocket.
         _optionButtonsGroup = row(2);
         _optionButtonsGroup->addChild(_muteBt);
         _optionButtonsGroup->addChild(_feedbackBt);
         _optionButtonsGroup->addChild(_closeBt);
-        _optionButtonsGroup->setLayoutData(anchor(centerColumn().width / s / 2 + 4, 80));
+        _optionButtonsGroup->setLayoutData(anchor(centerColumn().width / s / 2 - 6, 80));
     }
     _optionButtonsGroup->setName("optionButtonsGroup");
     _centerLg->addChild(_optionButtonsGroup);
