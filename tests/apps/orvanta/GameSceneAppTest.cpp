@@ -19,6 +19,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/View3DStage.h"
+#include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/UdSystemInfo.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
@@ -78,11 +79,12 @@ class GameSceneRun {
     }
     static NormalGameDataProxy* game() { return NormalGameDataProxy::proxy(); }
 
-    // Frames of 33 ms until the condition holds or maxMs passed.
-    bool until(const std::function<bool()>& done, std::int64_t maxMs = 60000) {
-        for (std::int64_t t = 0; t < maxMs; t += 33) {
+    // Frames of frameMs until the condition holds or maxMs passed. Waits for the computer and for
+    // the balls take frames of 100 ms: the table steps by the time passed, and every frame is drawn.
+    bool until(const std::function<bool()>& done, std::int64_t maxMs = 60000, std::int64_t frameMs = 100) {
+        for (std::int64_t t = 0; t < maxMs; t += frameMs) {
             if (done()) return true;
-            run.app->advance(33, 33);
+            run.app->advance(frameMs, frameMs);
         }
         return done();
     }
@@ -219,7 +221,8 @@ void expectSceneWidgets(const platform::PixelImage& img, NormalGameMainMediator&
     const uint32_t mute = centreOf(*ui.muteBt()), close = centreOf(*ui.closeBt());
     EXPECT_GT(greenOf(mute), redOf(mute) + 30) << "the mute button";
     EXPECT_GT(redOf(close), greenOf(close) + 60) << "the close button";
-    const platform::Rect2D seat1 = ui.seat1()->getBounds(nullptr), seat2 = ui.seat2()->getBounds(nullptr),
+    const platform::Rect2D seat1 = ui.seat1()->comps()->getDispObj("imgSeat1")->getBounds(nullptr),
+                           seat2 = ui.seat2()->comps()->getDispObj("imgSeat2")->getBounds(nullptr),
                            options = ui.optionButtonsGroup()->getBounds(nullptr);
     EXPECT_LT(seat1.right(), seat2.x);
     EXPECT_FALSE(overlap(options, seat1));
@@ -246,6 +249,24 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     expectCueBallOnItsTablePixel(g.last);
     expectSceneWidgets(g.last, *g.scene());
     for (const auto& b : PoolDatas::balls) ASSERT_EQ(b->state(), BallData::nSTATE_IN_PLAY);
+
+    // The feedback button takes the drawn frame, cut to the usable screen, before it is shown.
+    g.scene()->uiNormalGame().feedbackBt()->trigger();
+    g.run.app->advance(66, 33);
+    auto feedback = FeedbackDialogMediator::mediator();
+    ASSERT_TRUE(feedback && feedback->isShow());
+    ASSERT_TRUE(feedback->screenshot());
+    const platform::PixelImage& taken = *feedback->screenshot();
+    EXPECT_EQ(taken.width, static_cast<int>(common::ScreenUtils::realScreenWidth()));
+    EXPECT_EQ(taken.height, static_cast<int>(common::ScreenUtils::showScreenHeight()));
+    {
+        const platform::Point2D p = GameSceneRun::tablePicturePixel(PoolDatas::guideBall->positionX() + 30,
+                                                                    PoolDatas::guideBall->positionY() + 30);
+        const auto& root = ProxyGpuStage::instance()->gpu2dMainRoot();
+        EXPECT_TRUE(ivory(taken.pixel(static_cast<int>(p.x - root->x()), static_cast<int>(p.y - root->y()))))
+            << "the cue ball where the screen shows it";
+    }
+    facade().sendNotification(F::UNSHOW_ALL_DIALOG);
 
     // The break, then shots at the nearest ball, the computer playing its turns between, until
     // a ball is seen dropping while others still roll.

@@ -236,8 +236,8 @@ void AbstractGameMainMediator::ready() {
     bool ring = false;
     if (_svc.ctrUserRing) {
         ring = _svc.ctrUserRing();
-    } else if (auto* player = PlayerProxy::proxy()) {
-        ring = player->ctrUserRing();
+    } else {
+        ring = AbstractUiGame::storedRingChoice();
     }
     forEachCueBar([ring](ICueCtrBar& bar) {
         if (auto* bt = bar.changeCtrModeBt()) bt->setSelected(ring);

@@ -5,6 +5,7 @@
 
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
 #include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
@@ -53,9 +54,16 @@ AbstractUiGame::Column AbstractUiGame::centerColumn() {
     return {static_cast<float>((W - w) / 2), static_cast<float>(w)};
 }
 
+bool AbstractUiGame::storedRingChoice() {
+    auto* player = PlayerProxy::proxy();
+    return player && player->self() && !player->self()->userId.empty() && player->ctrUserRing();
+}
+
 AbstractUiGame::AbstractUiGame() : AbstractUiGame(Env{}) {}
 
 AbstractUiGame::AbstractUiGame(Env env) : _env(std::move(env)) {
+    if (!_env.bars.ctrUserRing) _env.bars.ctrUserRing = &storedRingChoice;
+    if (!_env.gameTop.ctrUserRing) _env.gameTop.ctrUserRing = &storedRingChoice;
     _mobile = _env.mobile.value_or(CC::IS_MOBILE_VER());
     buildContainers();
     buildCueCtrBars();

@@ -68,6 +68,9 @@ class AbstractUiGame : public platform::Sprite {
         float x = 0, width = 0;
     };
     static Column centerColumn();
+    // The stored ring/direct choice of the player (PlayerProxy); direct while the player has no
+    // own record yet, which has no choice stored and would only log the read as an error.
+    static bool storedRingChoice();
 
     bool isMobile() const { return _mobile; }
     const std::shared_ptr<platform::Sprite>& uiCont() const { return _uiCont; }
