@@ -101,12 +101,20 @@ void strikeBreak() {
     f.sendNotification(VarevedGameFacade::START_HITTING_BALL, 0);
 }
 
-// A new rack: back to the lobby, which starts the next local game.
+// A new rack that the player breaks: back to the lobby, which starts the next local game, as
+// often as the computer gets the break.
 bool newRack(orvanta::OrvantaApp& app) {
-    VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::CHANGE_SCENE,
-                                                      std::string(MainMediator::LOBBY));
-    for (int i = 0; i < 1000 && !breakReady(); ++i) app.advance(16, 16);
-    return breakReady();
+    for (int rack = 0; rack < 20; ++rack) {
+        VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::CHANGE_SCENE,
+                                                          std::string(MainMediator::LOBBY));
+        for (int i = 0; i < 400 && !breakReady(); ++i) {
+            app.advance(16, 16);
+            auto* game = NormalGameDataProxy::proxy();
+            if (game && game->currPlayer() == 1 && game->canMoveBall()) break;  // the computer's break
+        }
+        if (breakReady()) return true;
+    }
+    return false;
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {
