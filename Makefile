@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench fuzz cross format clean
+.PHONY: all deps configure build run test bench fuzz cross format clean lobby
 
 all: build
 
@@ -21,6 +21,14 @@ build: configure
 # ARGS go to the game: make run ARGS="--edition phone"
 run: build
 	@bash scripts/run-game $(BUILD)/bin/orvanta $(ARGS)
+
+# The loopback lobby server on 127.0.0.1:8080 with its data under build/server-data (development
+# and tests only). The development accounts file, when present, gives social log-ins and roles.
+LOBBY_DATA ?= $(BUILD)/server-data
+lobby: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby
+	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
+	  --call-log $(LOBBY_DATA)/calls.log $(if $(wildcard apps/orvanta-lobby/dev-accounts.json),--dev-accounts apps/orvanta-lobby/dev-accounts.json)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
 # headless core: the same committed fixtures must match bit for bit.

@@ -22,7 +22,7 @@ namespace {
 
 // A table with a game in progress: the computer to shoot at turn 5 on the given layout.
 class Table {
-public:
+  public:
     explicit Table(bool lateGame) {
         platform::MainLoop::setInstance(&loop);
         auto& f = VarevedGameFacade::getInstance();
@@ -44,7 +44,7 @@ public:
         game->setCurrPlayer(1);
         if (lateGame) {
             // Three of each group, the 8 and the cue ball spread over the table.
-            const double spots[][3] = {{2, 200, 120}, {5, 420, 260}, {7, 560, 90},   {10, 150, 300},
+            const double spots[][3] = {{2, 200, 120},  {5, 420, 260},  {7, 560, 90}, {10, 150, 300},
                                        {13, 330, 180}, {15, 600, 250}, {8, 480, 150}};
             std::vector<BallPtr> list;
             for (const auto& s : spots) {
@@ -79,20 +79,28 @@ public:
     std::shared_ptr<TableProxy> table;
 };
 
+// Every run starts the draws from the same seed, so each one searches the same shots: the
+// figure is the cost of one choice, not an average over however many draws the run count reached.
 void choose(benchmark::State& state, bool lateGame) {
     Table t(lateGame);
     BeginHittingBallCommand cmd;
     cmd.setMaxPowForSearch(100);
     for (auto _ : state) {
+        t.rnd.seed(5);
         HittingBallVo shot = cmd.hittingBall();
         benchmark::DoNotOptimize(shot.power);
     }
 }
 
-void BM_ShotChoiceFullRack(benchmark::State& state) { choose(state, false); }
-void BM_ShotChoiceLateGame(benchmark::State& state) { choose(state, true); }
+void BM_ShotChoiceFullRack(benchmark::State& state) {
+    choose(state, false);
+}
+void BM_ShotChoiceLateGame(benchmark::State& state) {
+    choose(state, true);
+}
 
 }  // namespace
 
-BENCHMARK(BM_ShotChoiceFullRack)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShotChoiceLateGame)->Unit(benchmark::kMicrosecond);
+// A fixed run count keeps the figures comparable between runs and machines.
+BENCHMARK(BM_ShotChoiceFullRack)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_ShotChoiceLateGame)->Unit(benchmark::kMicrosecond)->Iterations(1000);

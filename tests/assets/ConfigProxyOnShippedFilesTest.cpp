@@ -1,7 +1,7 @@
-#include "AssetFiles.h"
-
 #include <gtest/gtest.h>
 
+#include "AssetFiles.h"
+#include "billiard/amf/RemotingClient.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ConfigXml.h"
@@ -16,13 +16,14 @@ namespace {
 std::shared_ptr<pugi::xml_document> parsed(const char* file, const char* root) {
     auto doc = std::make_shared<pugi::xml_document>();
     std::string error;
-    EXPECT_TRUE(ConfigProxy::parseConfigText(readFile(xmlDir() + file), root, *doc, &error)) << file << ": " << error;
+    EXPECT_TRUE(ConfigProxy::parseConfigText(readFile(xmlDir() + file), root, *doc, &error))
+        << file << ": " << error;
     return doc;
 }
 
 // The shipped files read by the real configuration model, as the start-up hands them over.
 class ConfigProxyOnShippedFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         billiard::S::clearForTests();
         config_.setConfigXML(parsed("config.xml", "config"));
@@ -58,13 +59,13 @@ TEST_F(ConfigProxyOnShippedFiles, ReadsTheVersionsOfTheThreeFiles) {
 
 TEST_F(ConfigProxyOnShippedFiles, HandsEverySectionToItsOwnerInOrder) {
     const std::vector<std::string> order = {
-        ConfigProxy::ROOMS_ONLINE,   ConfigProxy::ROOMS_LOCAL,     ConfigProxy::ROOMS_TRICK,
-        ConfigProxy::ROOMS_OTHER,    ConfigProxy::ROOMS_INIT_TYPE, ConfigProxy::LOCAL_GAME_LIMIT,
-        ConfigProxy::LOCAL_GAME_TIPS_LEFT, ConfigProxy::NORMAL_TASKS, ConfigProxy::DAILY_TASKS,
-        ConfigProxy::RANK_LIMIT,     ConfigProxy::SOCKET_CONFIG,   ConfigProxy::FACEBOOK_PAY,
-        ConfigProxy::TIME_CONFIG,    ConfigProxy::REVIEW_LOCAL,    ConfigProxy::DEFAULT_CUE,
-        ConfigProxy::ROBOT_CONFIG,   ConfigProxy::TIME_MODE,       ConfigProxy::LOBBY_SERVER,
-        ConfigProxy::ADS_CONFIG,     ConfigProxy::IAP_CONFIG,      ConfigProxy::OFFER_WALL,
+        ConfigProxy::ROOMS_ONLINE,         ConfigProxy::ROOMS_LOCAL,     ConfigProxy::ROOMS_TRICK,
+        ConfigProxy::ROOMS_OTHER,          ConfigProxy::ROOMS_INIT_TYPE, ConfigProxy::LOCAL_GAME_LIMIT,
+        ConfigProxy::LOCAL_GAME_TIPS_LEFT, ConfigProxy::NORMAL_TASKS,    ConfigProxy::DAILY_TASKS,
+        ConfigProxy::RANK_LIMIT,           ConfigProxy::SOCKET_CONFIG,   ConfigProxy::FACEBOOK_PAY,
+        ConfigProxy::TIME_CONFIG,          ConfigProxy::REVIEW_LOCAL,    ConfigProxy::DEFAULT_CUE,
+        ConfigProxy::ROBOT_CONFIG,         ConfigProxy::TIME_MODE,       ConfigProxy::LOBBY_SERVER,
+        ConfigProxy::ADS_CONFIG,           ConfigProxy::IAP_CONFIG,      ConfigProxy::OFFER_WALL,
     };
     auto log = config_.handOverLog();
     ASSERT_EQ(log, order);
@@ -88,8 +89,8 @@ TEST_F(ConfigProxyOnShippedFiles, LevelOfAnExperienceValue) {
         int32_t exp, level;
     };
     // Levels begin at 0, 10, 30, 50, 75, ... 3000 (twenty levels).
-    const Row rows[] = {{-5, 1}, {0, 1}, {9, 1}, {10, 2}, {29, 2}, {30, 3}, {387, 11}, {2999, 19}, {3000, 20},
-                        {1000000, 20}};
+    const Row rows[] = {{-5, 1}, {0, 1},    {9, 1},     {10, 2},    {29, 2},
+                        {30, 3}, {387, 11}, {2999, 19}, {3000, 20}, {1000000, 20}};
     for (const auto& r : rows) EXPECT_EQ(config_.getUserLevelByExp(r.exp), r.level) << r.exp;
     EXPECT_EQ(config_.getMaxUserLevel(), 20);
     EXPECT_EQ(config_.getUserExpByLevel(3), 30);
@@ -107,7 +108,8 @@ TEST_F(ConfigProxyOnShippedFiles, HeartLimitByExperience) {
     struct Row {
         int32_t exp, hearts;
     };
-    const Row rows[] = {{-1, 0}, {0, 5}, {29, 5}, {30, 6}, {75, 7}, {134, 7}, {135, 8}, {235, 10}, {99999, 10}};
+    const Row rows[] = {{-1, 0},  {0, 5},   {29, 5},   {30, 6},    {75, 7},
+                        {134, 7}, {135, 8}, {235, 10}, {99999, 10}};
     for (const auto& r : rows) EXPECT_EQ(config_.getMaxHeartByExt(r.exp), r.hearts) << r.exp;
     EXPECT_EQ(config_.heartRecoverTime(), 600000);
 }
@@ -149,7 +151,8 @@ TEST_F(ConfigProxyOnShippedFiles, ComputerLevelsHaveTheirRows) {
     EXPECT_EQ(aimJam.size(), rows.size());
     // Level 1 never tries a bank or a combination; the top level always may.
     EXPECT_EQ(ConfigXml::text(rows.front(), "", "val"), "0,0,101,101,101,101");
-    EXPECT_GT(ConfigXml::toInt(aimJam.front()), ConfigXml::toInt(aimJam.back())) << "higher levels aim better";
+    EXPECT_GT(ConfigXml::toInt(aimJam.front()), ConfigXml::toInt(aimJam.back()))
+        << "higher levels aim better";
     auto local = rooms(ConfigProxy::ROOMS_LOCAL);
     ASSERT_EQ(local.size(), 6u);
     for (const auto& room : local) {
@@ -198,7 +201,8 @@ TEST_F(ConfigProxyOnShippedFiles, ServerUrlsFromTheLobbyServerSection) {
     servers.initConfig(section(ConfigProxy::LOBBY_SERVER).nodes);
     ASSERT_EQ(servers.servers().size(), 2u);
     EXPECT_EQ(servers.getRemotingSeverUrl(), "http://localhost:8080/Pool/mb/amf");
-    EXPECT_EQ(servers.getSecureRemotingSeverUrl(), "https://localhost:8080/Pool/mb/amfsecure");
+    EXPECT_EQ(servers.getSecureRemotingSeverUrl(), "http://localhost:8080/Pool/mb/amfsecure");
+    EXPECT_TRUE(billiard::RemotingClient::isSecureEndpointAllowed(servers.getSecureRemotingSeverUrl()));
     EXPECT_EQ(servers.getMobileConfigUrl(), "http://127.0.0.1:8080/mc/");
     EXPECT_EQ(servers.getCuePicSeverUrl(), "http://localhost:8080/cues2/");
     EXPECT_EQ(servers.getTrickshotOpenUrl(), "http://127.0.0.1:8080/oa.html?t");

@@ -1,16 +1,16 @@
-#include "AssetFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+
+#include "AssetFiles.h"
 
 using namespace assets_test;
 
 namespace {
 
 class ConfigXml : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         config_ = new LoadedXml;
         load(*config_, xmlDir() + "config.xml");
@@ -96,7 +96,8 @@ const AttrRow kReadAttributes[] = {
     {"/config/facebookPay/product", "id price", Kind::Text},
     {"/config/facebookPay/product", "type val", Kind::Int},
     {"/config/weibo",
-     "appKey redirectUrl scope userShowUrl webLoginUrl webLoginRedirectUrlPostfix webLoginSuccess webLoginFail",
+     "appKey redirectUrl scope userShowUrl webLoginUrl webLoginRedirectUrlPostfix webLoginSuccess "
+     "webLoginFail",
      Kind::Text},
     {"/config/lobbyServer",
      "serverPrefix remotingPath secureServerPrefix secureRemotingPath monitorPath openUrlPath cuePicPath "
@@ -117,7 +118,9 @@ bool isReal(const std::string& s) {
     return end == s.c_str() + s.size();
 }
 
-std::vector<std::string> words(const char* s) { return split(s, ' '); }
+std::vector<std::string> words(const char* s) {
+    return split(s, ' ');
+}
 
 }  // namespace
 
@@ -140,10 +143,17 @@ TEST_F(ConfigXml, EveryAttributeTheGameReadsIsPresentAndTyped) {
                 ASSERT_TRUE(a) << "missing";
                 std::string v = a.as_string();
                 switch (row.kind) {
-                    case Kind::Text: break;
-                    case Kind::Int: EXPECT_TRUE(toInt(v)) << "'" << v << "' is no integer"; break;
-                    case Kind::Real: EXPECT_TRUE(isReal(v)) << "'" << v << "' is no number"; break;
-                    case Kind::IntList: EXPECT_TRUE(intList(v)) << "'" << v << "' is no integer list"; break;
+                    case Kind::Text:
+                        break;
+                    case Kind::Int:
+                        EXPECT_TRUE(toInt(v)) << "'" << v << "' is no integer";
+                        break;
+                    case Kind::Real:
+                        EXPECT_TRUE(isReal(v)) << "'" << v << "' is no number";
+                        break;
+                    case Kind::IntList:
+                        EXPECT_TRUE(intList(v)) << "'" << v << "' is no integer list";
+                        break;
                 }
             }
         }
@@ -211,7 +221,8 @@ TEST_F(ConfigXml, ShipsTheValuesThatAreFixed) {
         {"/config/cuesConfig/cue0", "productId", "cue0"},
         {"/config/cuesConfig/cue0", "type", "7"},
         {"/config/lobbyServer", "serverPrefix", "http://"},
-        {"/config/lobbyServer", "secureServerPrefix", "https://"},
+        // development: the loopback lobby server has no TLS (a deployment sets "https://")
+        {"/config/lobbyServer", "secureServerPrefix", "http://"},
         {"/config/lobbyServer", "remotingPath", "/Pool/mb/amf"},
         {"/config/lobbyServer", "secureRemotingPath", "/Pool/mb/amfsecure"},
         {"/config/lobbyServer", "monitorPath", "/check.html"},
@@ -383,7 +394,8 @@ TEST_F(ConfigXml, MultipleModeRoomsAndTheirTablesMatch) {
             multipleRooms.insert(r.attribute("type").as_string());
     std::set<std::string> tables;
     for (const auto& m : nodes("/config/multipleConfig/mulitple"))
-        EXPECT_TRUE(tables.insert(m.attribute("roomType").as_string()).second) << "a later entry would replace it";
+        EXPECT_TRUE(tables.insert(m.attribute("roomType").as_string()).second)
+            << "a later entry would replace it";
     EXPECT_EQ(tables, multipleRooms);
 }
 

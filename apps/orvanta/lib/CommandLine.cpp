@@ -21,6 +21,7 @@ std::string CommandLine::usage() {
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string* error) {
     CommandLine c;
+    c.options.lobbyOverHttp = true;  // the program talks to the configured lobby server
     auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
         if (error) *error = why;
         return std::nullopt;

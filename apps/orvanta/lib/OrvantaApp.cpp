@@ -154,6 +154,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     ctx.keepAwake = &_parts->keepAwake;
     ctx.clipboard = &_parts->clipboard;
     ctx.remotingTransport = options.remotingTransport;
+    ctx.lobbyOverHttp = options.lobbyOverHttp && !options.noNetwork;
     if (options.reachability) {
         ctx.reachability = options.reachability;
     } else if (!options.noNetwork) {
@@ -378,7 +379,9 @@ void OrvantaApp::render(int pixelW, int pixelH) {
     r.flush();
     if (_keepFrame || !_pendingShot.empty()) _lastFrame = r.readPixels(0, 0, pixelW, pixelH);
     if (!_pendingShot.empty()) {
-        _lastShotPath = platform::Screenshot::save(_lastFrame, _pendingShot);
+        // Written on the way out of a start-up run: speed over file size.
+        _lastShotPath =
+            platform::Screenshot::save(_lastFrame, _pendingShot, platform::PngCompression::Fastest);
         _pendingShot.clear();
     }
 }

@@ -60,7 +60,8 @@ class OrvantaApp {
     void keyDown(uint32_t keyCode);
     // The last frame drawn, read back (empty offscreen without a frame yet).
     platform::PixelImage frame();
-    // Saves the next frame under the screenshots folder; the written path, empty on failure.
+    // Saves the next frame under the screenshots folder, compressed for speed; the written path,
+    // empty on failure.
     std::string screenshot(const std::string& name);
 
     platform::MainLoop& loop() { return *_loop; }

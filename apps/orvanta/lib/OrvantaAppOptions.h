@@ -35,9 +35,11 @@ struct OrvantaAppOptions {
     // A turning screen (the mobile editions then run their device path); none on the desktop.
     platform::DeviceOrientation* orientation = nullptr;
     double dpi = 160;  // the device's DPI on that path
-    // The lobby server's transport and the reachability probe; none: every remote call fails at
-    // once, and the probe asks the network (none at all with noNetwork).
+    // The lobby server's transport and the reachability probe; none: the lobby server over HTTP
+    // when lobbyOverHttp is set (the program), else every remote call fails at once, and the probe
+    // asks the network (none at all with noNetwork).
     std::shared_ptr<billiard::RemotingTransport> remotingTransport;
+    bool lobbyOverHttp = false;
     platform::ReachabilityService* reachability = nullptr;
     bool noNetwork = false;
     // Launch arguments (a link that opens the game).

@@ -94,12 +94,16 @@ std::string RemotingFaultValue::text() const {
     return "null";
 }
 
-std::string RemotingClientOption::toString() const {
+std::string RemotingClientOption::paramsText() const {
+    if (!params || params->empty()) return "";
+    if (hideParams) return "***";
     std::string args;
-    if (params) {
-        for (size_t i = 0; i < params->size(); ++i) args += (i ? "," : "") + remoteValueText((*params)[i]);
-    }
-    return "{RemotingClientOption : " + method + " : " + destination + " : " + args + "}";
+    for (size_t i = 0; i < params->size(); ++i) args += (i ? "," : "") + remoteValueText((*params)[i]);
+    return args;
+}
+
+std::string RemotingClientOption::toString() const {
+    return "{RemotingClientOption : " + method + " : " + destination + " : " + paramsText() + "}";
 }
 
 }  // namespace billiard

@@ -1,5 +1,7 @@
 #include "billiard/amf/RemotingClient.h"
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 
 namespace billiard {
@@ -45,6 +47,60 @@ RemotingClient& RemotingClient::create(std::string endPoint, std::string secureE
 void RemotingClient::destroy() {
     instanceSlot().reset();
     _useHttpsAll = true;
+}
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The host of "scheme://host[:port]/path", brackets of an IPv6 literal removed.
+std::string hostOf(const std::string& url, std::string* scheme) {
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos) return "";
+    if (scheme) *scheme = lower(url.substr(0, sep));
+    size_t start = sep + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    if (!authority.empty() && authority[0] == '[') {
+        const size_t close = authority.find(']');
+        return close == std::string::npos ? "" : lower(authority.substr(1, close - 1));
+    }
+    return lower(authority.substr(0, authority.find(':')));
+}
+
+bool isLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    // 127.0.0.0/8 written as four decimal parts
+    int parts = 0;
+    size_t i = 0;
+    std::string first;
+    while (i <= host.size()) {
+        size_t dot = host.find('.', i);
+        if (dot == std::string::npos) dot = host.size();
+        const std::string part = host.substr(i, dot - i);
+        if (part.empty() || part.size() > 3 ||
+            !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            return false;
+        if (std::stoi(part) > 255) return false;
+        if (parts == 0) first = part;
+        ++parts;
+        i = dot + 1;
+    }
+    return parts == 4 && first == "127";
+}
+
+}  // namespace
+
+bool RemotingClient::isSecureEndpointAllowed(const std::string& url) {
+    std::string scheme;
+    const std::string host = hostOf(url, &scheme);
+    if (host.empty()) return false;
+    if (scheme == "https") return true;
+    return scheme == "http" && isLoopbackHost(host);
 }
 
 void RemotingClient::setEndPoint(const std::string& endPoint, const std::string& secureEndPoint) {
@@ -94,17 +150,25 @@ void RemotingClient::startCallRemoting() {
     _rcOptions.pop_front();
     const uint64_t token = ++_token;
     const RemotingClientOption& opt = _currROption->option;
-    const bool secure = opt.inSecure || _useHttpsAll;
+    // Every call is secure: the flag of the option and the server's useHttpsAll no longer choose.
+    const bool secure = true;
     if (_hooks.logAmf) {
         _hooks.logAmf("RemotingClient startCallRemoting " + std::string(secure ? "true" : "false") + " " +
-                      opt.method + " " + opt.destination + " " +
-                      (opt.params ? remoteValueText(makeRemoteList(*opt.params)) : std::string()) +
-                      "!!!!!!!!!!!!!!!!!!!!");
+                      opt.method + " " + opt.destination + " " + opt.paramsText() + "!!!!!!!!!!!!!!!!!!!!");
+    }
+    if (!isSecureEndpointAllowed(_secureEndPoint)) {
+        std::string scheme;
+        const std::string host = hostOf(_secureEndPoint, &scheme);
+        logError(
+            "RemotingClient " + opt.method + " " + opt.destination + " refused: the secure endpoint " +
+            (host.empty() ? std::string("is not a valid address") : scheme + "://" + host + " is not HTTPS"));
+        refuseLater(token, "insecureEndpoint", "the secure endpoint is not HTTPS");
+        return;
     }
     std::weak_ptr<bool> alive = _alive;
     static const std::vector<RemoteValue> kNoArgs;
     _transportId = _transport->send(
-        secure ? _secureEndPoint : _endPoint, opt.destination, opt.method, opt.params ? *opt.params : kNoArgs,
+        _secureEndPoint, opt.destination, opt.method, opt.params ? *opt.params : kNoArgs,
         [this, alive, token](RemotingAnswer a) {
             if (alive.lock()) onResult(token, std::move(a));
         },
@@ -113,16 +177,20 @@ void RemotingClient::startCallRemoting() {
         });
     if (token != _token) return;  // a callback already ended this call
     if (_transportId == 0) {
-        // Refused at once: report it from the timer phase, never from inside callRemoting.
-        _timeOutTimerHash = _timers->setTimeout(0, [this, token] {
-            RemotingFault f;
-            f.type = "ioError";
-            f.details = "refused by the transport";
-            onFault(token, f);
-        });
+        refuseLater(token, "ioError", "refused by the transport");
         return;
     }
     _timeOutTimerHash = _timers->setTimeout(CALL_TIME_OUT_MS, [this, token] { onOpertionTimerOut(token); });
+}
+
+void RemotingClient::refuseLater(uint64_t token, const std::string& type, const std::string& details) {
+    // Reported from the timer phase, never from inside callRemoting.
+    _timeOutTimerHash = _timers->setTimeout(0, [this, token, type, details] {
+        RemotingFault f;
+        f.type = type;
+        f.details = details;
+        onFault(token, f);
+    });
 }
 
 void RemotingClient::onResult(uint64_t token, RemotingAnswer answer) {
@@ -148,10 +216,10 @@ void RemotingClient::onResult(uint64_t token, RemotingAnswer answer) {
                 opt.resultFunc(RemoteValue(std::string("commVo is null")));
         }
     } catch (const std::exception& e) {
-        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.toString() +
+        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.paramsText() +
                  " " + e.what());
     } catch (...) {
-        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.toString());
+        logError("RemotingClient.onResult " + opt.method + " " + opt.destination + " " + opt.paramsText());
     }
     startCallRemoting();
 }

@@ -32,11 +32,16 @@ struct RemotingClientOption {
     std::string method;
     std::optional<std::vector<RemoteValue>> params;  // none: a call without arguments
     bool inSecure = false;
+    // The arguments carry credentials, keys or receipts (the log-ins, secure and payment calls):
+    // every text form shows them as "***".
+    bool hideParams = false;
     std::function<void(const RemoteValue&)> resultFunc;
     std::function<void(const RemotingFaultValue&)> faultFunc;
 
     // "{RemotingClientOption : method : destination : a,b,c}"
     std::string toString() const;
+    // "a,b,c", or "***" for hidden arguments; empty without arguments.
+    std::string paramsText() const;
 };
 
 }  // namespace billiard

@@ -43,11 +43,6 @@ void BallData::resetThisBall() {
     if (ballView_) ballView_->resetBall();
 }
 
-void BallData::move(double time) {
-    lastPosition_ = position_;
-    position_.reset(position_.x + velocity_.x * time, position_.y + velocity_.y * time);
-}
-
 void BallData::rotate(double time) {
     const double len = std::sqrt(w_.x * w_.x + w_.y * w_.y + w_.z * w_.z);
     // A spin whose squares underflow or overflow has no usable axis; a NaN would stay in the
@@ -68,15 +63,6 @@ void BallData::updateVisualBall() {
     }
     common::Vector3D axis{w_.x / len, w_.y / len, w_.z / len};
     ballView_->updateBallView(position_.x, position_.y, axis, ((len * 0.033) * 180) / common::Math2::PI);
-}
-
-bool BallData::isMoving() const {
-    return velocity_.x != 0 || velocity_.y != 0 || w_.x != 0 || w_.y != 0 || w_.z != 0;
-}
-
-void BallData::stopMoving() {
-    velocity_.reset();
-    w_ = {};
 }
 
 void BallData::setPocketPoint(const common::Vector2D* value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,11 +33,20 @@ class BallData {
     BallData(int number, double ballRadius, int renterType = RENDER_TYPE_NORMAL);
 
     void resetThisBall();
-    void move(double time = 1);
+    void move(double time = 1) {
+        lastPosition_ = position_;
+        position_.reset(position_.x + velocity_.x * time, position_.y + velocity_.y * time);
+    }
     void rotate(double time = 1);
     void updateVisualBall();
-    bool isMoving() const;
-    void stopMoving();
+    // Any velocity or spin component non-zero (NaN counts as non-zero, either zero as zero).
+    bool isMoving() const { return nonZero(bitsOf(velocity_.x) | bitsOf(velocity_.y) | spinBits()); }
+    // Any spin component non-zero (the orientation turns only then).
+    bool hasSpin() const { return nonZero(spinBits()); }
+    void stopMoving() {
+        velocity_.reset();
+        w_ = {};
+    }
     void setPocketPoint(const common::Vector2D* value);
     void dropPocket() { state_ = nSTATE_POCKETED; }
     void addCollision(std::shared_ptr<CollisionPoint> item);
@@ -106,6 +116,12 @@ class BallData {
     std::string toString() const;
 
   private:
+    // The moving tests OR the components' bit patterns: a double is zero (+0 or -0) exactly when
+    // all its bits but the sign are clear. This keeps the hot test free of branches.
+    static std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+    static bool nonZero(std::uint64_t orOfBits) { return (orOfBits << 1) != 0; }
+    std::uint64_t spinBits() const { return bitsOf(w_.x) | bitsOf(w_.y) | bitsOf(w_.z); }
+
     int number_;
     int state_ = nSTATE_IN_NONE;
     int renderType_;

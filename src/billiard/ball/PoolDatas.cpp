@@ -10,7 +10,7 @@ std::shared_ptr<const TableConfigBase> PoolDatas::tableConfig;
 std::shared_ptr<const BallConfigBase> PoolDatas::ballConfig;
 bool PoolDatas::isPcVer = false;
 std::function<void(double)> PoolDatas::ballRenderRadiusHook;
-std::map<std::string, std::vector<BallPtr>> PoolDatas::numberedFree_;
+std::map<int, std::vector<BallPtr>> PoolDatas::numberedFree_;
 std::vector<BallPtr> PoolDatas::redFree_;
 std::vector<BallPtr> PoolDatas::yellowFree_;
 
@@ -32,7 +32,7 @@ void PoolDatas::setBalls(const std::vector<BallPtr>& value, BallPtr guide) {
 BallPtr PoolDatas::getBallData(int number, double ballRadius, int renderType) {
     std::vector<BallPtr>* list = nullptr;
     if (renderType == BallData::RENDER_TYPE_NORMAL) {
-        auto it = numberedFree_.find(std::to_string(number));
+        auto it = numberedFree_.find(number);
         if (it != numberedFree_.end()) list = &it->second;
     } else if (renderType == BallData::RENDER_TYPE_RED) {
         list = &redFree_;
@@ -63,7 +63,7 @@ void PoolDatas::releaseBallData(const BallPtr& b) {
     if (!b) return;
     std::vector<BallPtr>* list = nullptr;
     if (b->renderType() == BallData::RENDER_TYPE_NORMAL)
-        list = &numberedFree_[std::to_string(b->number())];
+        list = &numberedFree_[b->number()];
     else if (b->renderType() == BallData::RENDER_TYPE_RED)
         list = &redFree_;
     else if (b->renderType() == BallData::RENDER_TYPE_YELLOW)

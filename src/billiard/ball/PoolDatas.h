@@ -47,7 +47,8 @@ class PoolDatas {
     static void resetForTests();
 
   private:
-    static std::map<std::string, std::vector<BallPtr>> numberedFree_;
+    // One list per ball number (numbers and their texts name the same lists).
+    static std::map<int, std::vector<BallPtr>> numberedFree_;
     static std::vector<BallPtr> redFree_;
     static std::vector<BallPtr> yellowFree_;
 };

@@ -27,9 +27,16 @@ void Collision::updateVelocity(BallData& ball, double time, bool force) {
     // sliding velocity of the contact point
     const double ux = -vx - wy * R;
     const double uy = -vy + wx * R;
-    double s = std::sqrt(ux * ux + uy * uy);
-    if (s != 0) s = Math2::round(s, 8);
-    double ts = (ROLL_PARENT * s) / 490;
+    const double u2 = ux * ux + uy * uy;
+    // Below 1e-17 the root is under 0.5e-8 and rounds to 0, as a rolling ball's does: such a ball
+    // skips the root, the rounding and the division, which give 0 for both s and ts.
+    double s = 0;
+    double ts = 0;
+    if (!(u2 < 1e-17)) {
+        s = std::sqrt(u2);
+        if (s != 0) s = Math2::round(s, 8);
+        ts = (ROLL_PARENT * s) / 490;
+    }
     const double s0 = std::sqrt(vx * vx + vy * vy);
 
     if (ts > MIN) {
@@ -121,8 +128,10 @@ void Collision::ballBallCollision(BallData& ball1, BallData& ball2) {
 }
 
 void Collision::ballLineCollision(BallData& ball, double angle) {
-    const double c = Math2::cos(-angle);
-    const double s = Math2::sin(-angle);
+    ballLineCollisionTurned(ball, Math2::cos(-angle), Math2::sin(-angle));
+}
+
+void Collision::ballLineCollisionTurned(BallData& ball, double c, double s) {
     Vector2D p = Math2::rotateCalculate(ball.velocityX(), ball.velocityY(), s, c, false);
     const double wz = ball.wZ();
     if (wz != 0) p.x = p.x + (wz * ball.radius()) * BL_COLLISION;
@@ -148,16 +157,28 @@ double Collision::ballPointCollisionTime(const BallData& ball, const Vector2D& p
     return Math2::round(t, 8);
 }
 
+SegmentConstants SegmentConstants::of(const Vector2D& pStart, const Vector2D& pEnd) {
+    SegmentConstants c;
+    c.dx = Math2::toInt(pEnd.x - pStart.x);
+    c.dy = Math2::toInt(pEnd.y - pStart.y);
+    c.len = Math2::round(std::sqrt(c.dx * c.dx + c.dy * c.dy), 8);
+    c.nx = -c.dy / c.len;
+    c.ny = c.dx / c.len;
+    return c;
+}
+
 double Collision::ballLineCollisionTime(const BallData& ball, const Vector2D& pStart, const Vector2D& pEnd,
                                         double time) {
+    return ballLineCollisionTime(ball, pStart, SegmentConstants::of(pStart, pEnd), time);
+}
+
+double Collision::ballLineCollisionTime(const BallData& ball, const Vector2D& pStart,
+                                        const SegmentConstants& seg, double time) {
     const double R = ball.radius();
-    const double dx = Math2::toInt(pEnd.x - pStart.x);
-    const double dy = Math2::toInt(pEnd.y - pStart.y);
-    const double len = Math2::round(std::sqrt(dx * dx + dy * dy), 8);
-    const double nx = -dy / len;
-    const double ny = dx / len;
-    const double qx = ball.positionX() - pStart.x + nx * R;
-    const double qy = ball.positionY() - pStart.y + ny * R;
+    const double dx = seg.dx;
+    const double dy = seg.dy;
+    const double qx = ball.positionX() - pStart.x + seg.nx * R;
+    const double qy = ball.positionY() - pStart.y + seg.ny * R;
     const double vx = ball.velocityX();
     const double vy = ball.velocityY();
     const double den = dx * (-vy) + dy * vx;

@@ -7,6 +7,17 @@ namespace billiard {
 
 class BallData;
 
+// What the segment contact-time test derives from a segment's two ends alone. The table's
+// cushions keep these from when the geometry is first used (TableCushions), so the test does not
+// redo them on every call; `of` is the one place they are computed, so both give the same doubles.
+struct SegmentConstants {
+    double dx = 0, dy = 0;  // end - start, held as 32-bit integers
+    double len = 0;         // round(sqrt(dx * dx + dy * dy), 8)
+    double nx = 0, ny = 0;  // the unit normal (-dy / len, dx / len)
+
+    static SegmentConstants of(const common::Vector2D& pStart, const common::Vector2D& pEnd);
+};
+
 // Friction and single contacts. Every formula is evaluated in the written order with rounding
 // only at the marked points: both clients of a match must compute the same bits.
 class Collision {
@@ -26,10 +37,15 @@ class Collision {
                                        double time);
     static void ballBallCollision(BallData& ball1, BallData& ball2);
     static void ballLineCollision(BallData& ball, double angle);
+    // The same bounce with c = Math2::cos(-angle) and s = Math2::sin(-angle) already taken.
+    static void ballLineCollisionTurned(BallData& ball, double c, double s);
     // Time until first touch within `time`, +infinity (or NaN) for none.
     static double ballPointCollisionTime(const BallData& ball, const common::Vector2D& p, double time);
     static double ballLineCollisionTime(const BallData& ball, const common::Vector2D& pStart,
                                         const common::Vector2D& pEnd, double time);
+    // The same test with the segment's constants already derived.
+    static double ballLineCollisionTime(const BallData& ball, const common::Vector2D& pStart,
+                                        const SegmentConstants& seg, double time);
     static double getAngle(double x, double y);
 };
 

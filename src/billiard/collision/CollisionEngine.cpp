@@ -1,10 +1,14 @@
 #include "billiard/collision/CollisionEngine.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableBounds.h"
 #include "billiard/collision/Collision.h"
+#include "billiard/collision/TableCushions.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "common/math/Math2.h"
 
@@ -16,23 +20,30 @@ using common::Vector2D;
 ShotBookkeeping CollisionEngine::book_;
 ICollisionSounds* CollisionEngine::sounds_ = nullptr;
 int CollisionEngine::subSteps_ = 0;
+std::unique_ptr<const TableCushions> CollisionEngine::cushions_;
 
 namespace {
 
 constexpr double kMin = 1e-11;
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-// The search keeps the candidate as plain data; only the chosen event becomes a record.
+// The search keeps the candidate as plain data; only the chosen event becomes a record, and only
+// when a ball still has room to keep it.
 struct Candidate {
     CollisionPoint::Kind kind = CollisionPoint::Kind::Ball;
     bool any = false;
     BallData* a = nullptr;
     BallData* b = nullptr;
     const Vector2D* point = nullptr;
-    const EdgeDataVo* edge = nullptr;
+    const CushionEdge* edge = nullptr;
     double time = 0;
     double speed2 = 0;
     Vector2D pos;
 };
+
+inline bool inPlay(const BallData& b) {
+    return b.state() == BallData::nSTATE_IN_PLAY;
+}
 
 // Closing time of a moving ball A on ball B, or a negative value when they do not meet.
 inline bool ballBallTime(const BallData& A, const BallData& B, double diamSquare, double& tOut,
@@ -59,9 +70,8 @@ std::shared_ptr<CollisionPoint> makeRecord(const Candidate& c) {
         case CollisionPoint::Kind::Ball:
             return std::make_shared<BBCollisionPoint>(c.a, c.b, c.time, c.speed2, c.pos);
         case CollisionPoint::Kind::Line:
-            return std::make_shared<BLCollisionPoint>(
-                c.a, Collision::getAngle(c.edge->end.x - c.edge->start.x, c.edge->end.y - c.edge->start.y),
-                c.time, c.speed2, c.pos, c.edge->start, c.edge->end);
+            return std::make_shared<BLCollisionPoint>(c.a, c.edge->angle, c.time, c.speed2, c.pos,
+                                                      c.edge->edge->start, c.edge->edge->end);
         case CollisionPoint::Kind::Point:
             return std::make_shared<BPCollisionPoint>(c.a, c.point, c.time, c.speed2, c.pos);
         case CollisionPoint::Kind::Pocket:
@@ -70,9 +80,58 @@ std::shared_ptr<CollisionPoint> makeRecord(const Candidate& c) {
     return nullptr;
 }
 
-// Vertex then segment search for one ball against `best`.
-void cushionSearch(BallData& A, const TableConfigBase& table, double& best, Candidate& chosen) {
-    for (const Vector2D& V : table.VERTEXS) {
+// The box a moving ball sweeps over the remaining time of a sub-step (a resting ball's is its
+// centre). It lets the pair search pass over two balls that cannot meet in that time without the
+// closing-time arithmetic, whose result would be rejected anyway: boxes more than a diameter plus
+// one unit apart keep the balls more than that apart for the whole time, so their closing time
+// lies beyond it by at least one unit of travel, far more than the arithmetic's rounding. A ball
+// outside the ranges below, or a time above 1 s, gets a box that rejects nothing.
+struct SweepBox {
+    double minX, maxX, minY, maxY;
+};
+
+inline SweepBox sweepOf(const BallData& b, double limit) {
+    const double x = b.positionX();
+    const double y = b.positionY();
+    const double vx = b.velocityX();
+    const double vy = b.velocityY();
+    if (!(limit <= 1 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
+          std::fabs(vy) <= 1e6))
+        return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
+    const double ex = x + vx * limit;
+    const double ey = y + vy * limit;
+    return {ex < x ? ex : x, ex > x ? ex : x, ey < y ? ey : y, ey > y ? ey : y};
+}
+
+inline SweepBox pointOf(const BallData& b) {
+    return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
+}
+
+// A box grown by `gap` on every side, and whether another box lies wholly outside it; without
+// branches, so that a ball's pass over the set compiles to straight-line code. NaN compares
+// false: such a pair is never passed over.
+inline SweepBox grown(const SweepBox& a, double gap) {
+    return {a.minX - gap, a.maxX + gap, a.minY - gap, a.maxY + gap};
+}
+
+inline bool outside(const SweepBox& grownBox, const SweepBox& b) {
+    return (b.maxX < grownBox.minX) | (b.minX > grownBox.maxX) | (b.maxY < grownBox.minY) |
+           (b.minY > grownBox.maxY);
+}
+
+// Vertex then segment search for one ball against `best`. `box` is what the ball sweeps up to the
+// search's time limit: a vertex or segment more than a radius plus one unit outside it cannot be
+// touched within that time, and its test, whose rounding is far finer than that unit, would reject
+// it, so it is passed over. A segment is only passed over when the ball does not run nearly
+// parallel to it (there the segment test's own rounding grows without bound).
+template <bool bounded>
+void cushionSearchIn(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen,
+                     const SweepBox& box) {
+    const double reach = A.radius() + 1;
+    const double loX = box.minX - reach, hiX = box.maxX + reach;
+    const double loY = box.minY - reach, hiY = box.maxY + reach;
+    for (const Vector2D& V : cushions.table().VERTEXS) {
+        if (bounded && ((V.x < loX) | (V.x > hiX) | (V.y < loY) | (V.y > hiY))) continue;
         const double t = Collision::ballPointCollisionTime(A, V, best);
         if (t < best) {
             best = t;
@@ -87,8 +146,14 @@ void cushionSearch(BallData& A, const TableConfigBase& table, double& best, Cand
                       A.positionClone()};
         }
     }
-    for (const EdgeDataVo& E : table.EDGES) {
-        const double t = Collision::ballLineCollisionTime(A, E.start, E.end, best);
+    const double vx = A.velocityX();
+    const double vy = A.velocityY();
+    const double parallelLimit = bounded ? 1e-6 * std::sqrt(vx * vx + vy * vy) : 0;
+    for (const CushionEdge& E : cushions.edges()) {
+        if (bounded && ((E.maxX < loX) | (E.minX > hiX) | (E.maxY < loY) | (E.minY > hiY)) &&
+            std::fabs(E.seg.dx * (-vy) + E.seg.dy * vx) >= parallelLimit * E.seg.len)
+            continue;
+        const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
         if (t < best) {
             best = t;
             chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
@@ -97,10 +162,83 @@ void cushionSearch(BallData& A, const TableConfigBase& table, double& best, Cand
     }
 }
 
+void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen,
+                   const SweepBox& box) {
+    if (box.minX != -kUnbounded)
+        cushionSearchIn<true>(A, cushions, best, chosen, box);
+    else
+        cushionSearchIn<false>(A, cushions, best, chosen, box);
+}
+
+void resolveBalls(BallData& a, BallData& b, ICollisionSounds* sounds) {
+    Collision::ballBallCollision(a, b);
+    if (sounds) sounds->playBBCollision((a.velocityLength() + b.velocityLength()) / 1500);
+}
+
+void resolveVertex(BallData& ball, const Vector2D& point, ICollisionSounds* sounds) {
+    const double dx = point.x - ball.positionX();
+    const double dy = point.y - ball.positionY();
+    const double angle = Collision::getAngle(dy, -dx);
+    const double g = Math2::getDist(point.x, point.y, ball.positionX(), ball.positionY()) - ball.radius();
+    if (g < 0) {
+        // overlapping the vertex: back along the path first
+        ball.setPosition(ball.positionX() + ball.velocityX() * g, ball.positionY() + ball.velocityY() * g);
+    }
+    Collision::ballLineCollision(ball, angle);
+    if (sounds) sounds->playBTCLilision(ball.velocityLength() / 1000);
+}
+
+// The same resolution as CollisionEngine::resolve of the candidate's record; a segment's bounce
+// takes the cosine and sine its cushion derived once.
+void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
+    switch (c.kind) {
+        case CollisionPoint::Kind::Line:
+            Collision::ballLineCollisionTurned(*c.a, c.edge->bounceCos, c.edge->bounceSin);
+            if (sounds) sounds->playBTCLilision(c.a->velocityLength() / 1000);
+            break;
+        case CollisionPoint::Kind::Ball:
+            resolveBalls(*c.a, *c.b, sounds);
+            break;
+        case CollisionPoint::Kind::Point:
+            resolveVertex(*c.a, *c.point, sounds);
+            break;
+        case CollisionPoint::Kind::Pocket:
+            break;
+    }
+}
+
+// What one sub-step's search knows of the set at its start: the balls in play in set order, which
+// of them move, and their sweep boxes, by place in that order. Only a capture changes a ball
+// during the search, and a captured ball takes no further part, so these stay true until the
+// contact is resolved. The buffers keep their capacity from step to step.
+struct StepScratch {
+    std::vector<std::uint32_t> order;
+    std::vector<unsigned char> moving;
+    std::vector<SweepBox> boxes;
+};
+
+StepScratch& stepScratch() {
+    static StepScratch s;
+    return s;
+}
+
+inline bool turnsOrientation(const BallData& b, Orientation orientation) {
+    return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
+}
+
 }  // namespace
 
+const TableCushions* CollisionEngine::cushions() {
+    const auto& table = PoolDatas::tableConfig;
+    const auto& balls = PoolDatas::ballConfig;
+    if (!table || !balls) return nullptr;
+    if (!cushions_ || !cushions_->isFor(table.get(), balls.get()))
+        cushions_ = std::make_unique<const TableCushions>(table, balls);
+    return cushions_.get();
+}
+
 bool CollisionEngine::runBallCollision(double time) {
-    return step(PoolDatas::balls, time, &book_, sounds_);
+    return step(PoolDatas::balls, time, &book_, sounds_, Orientation::OfShownBalls);
 }
 
 bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
@@ -115,17 +253,28 @@ bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
 }
 
 bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
-                           ICollisionSounds* sounds) {
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return false;  // no geometry: nothing to step
-    const TableConfigBase& table = *PoolDatas::tableConfig;
-    const double R = PoolDatas::ballConfig->RADIUS;
-    const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
-    const double nearLeft = table.TABLE_RECT.left + R;
-    const double nearRight = table.TABLE_RECT.right - R;
-    const double nearTop = table.TABLE_RECT.top + R;
-    const double nearBottom = table.TABLE_RECT.bottom - R;
-    const double pocketSq = table.IN_POCKET_DIST_SEQUARE;
+                           ICollisionSounds* sounds, Orientation orientation) {
+    const TableCushions* cushionsOrNull = cushions();
+    if (!cushionsOrNull) return false;  // no geometry: nothing to step
+    const TableCushions& cushions = *cushionsOrNull;
+    const TableConfigBase& table = cushions.table();
+    const double diamSquare = cushions.diamSquare;
+    const double nearLeft = cushions.nearLeft;
+    const double nearRight = cushions.nearRight;
+    const double nearTop = cushions.nearTop;
+    const double nearBottom = cushions.nearBottom;
+    const double pocketSq = cushions.pocketDistSquare;
+    const double pairGap = cushions.pairGap;
     const size_t n = balls.size();
+    StepScratch& scratch = stepScratch();
+    if (scratch.order.size() < n) {
+        scratch.order.resize(n);
+        scratch.moving.resize(n);
+        scratch.boxes.resize(n);
+    }
+    std::uint32_t* const order = scratch.order.data();
+    unsigned char* const movingAt = scratch.moving.data();
+    SweepBox* const boxAt = scratch.boxes.data();
 
     double remaining = time;
     subSteps_ = 0;
@@ -138,26 +287,41 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
         const double limit = remaining;
         double best = remaining;
         Candidate chosen;
+        size_t inPlayCount = 0;
         for (size_t i = 0; i < n; ++i) {
-            BallData& A = *balls[i];
-            if (A.state() != BallData::nSTATE_IN_PLAY || !A.isMoving()) continue;
-            for (size_t j = 0; j < n; ++j) {
-                if (j == i) continue;
-                BallData& B = *balls[j];
-                if (B.state() != BallData::nSTATE_IN_PLAY) continue;
-                if (j < i && B.isMoving()) continue;  // that pair was tested with B as A
+            const BallData& b = *balls[i];
+            if (!inPlay(b)) continue;
+            const size_t k = inPlayCount++;
+            order[k] = static_cast<std::uint32_t>(i);
+            movingAt[k] = b.isMoving();
+            boxAt[k] = movingAt[k] ? sweepOf(b, limit) : pointOf(b);
+        }
+        for (size_t k = 0; k < inPlayCount; ++k) {
+            if (!movingAt[k]) continue;
+            BallData& A = *balls[order[k]];
+            const SweepBox& boxA = boxAt[k];
+            const SweepBox nearA = grown(boxA, pairGap);
+            auto test = [&](size_t m) {
+                BallData& B = *balls[order[m]];
+                if (!inPlay(B)) return;  // captured in this sub-step
                 double t, a;
-                if (!ballBallTime(A, B, diamSquare, t, a)) continue;
+                if (!ballBallTime(A, B, diamSquare, t, a)) return;
                 if (t <= 0)
                     t = kMin;
                 else if (t - kMin > best)
-                    continue;
+                    return;
                 if (t < best) {
                     best = t;
                     chosen = {CollisionPoint::Kind::Ball, true, &A, &B, nullptr, nullptr, t, a,
                               A.positionClone()};
                 }
-            }
+            };
+            // In set order: the balls before A only when at rest (a moving one tested this pair
+            // as A), then every ball after A.
+            for (size_t m = 0; m < k; ++m)
+                if (!movingAt[m] && !outside(nearA, boxAt[m])) test(m);
+            for (size_t m = k + 1; m < inPlayCount; ++m)
+                if (!outside(nearA, boxAt[m])) test(m);
             const double ex = A.positionX() + A.velocityX() * limit;
             const double ey = A.positionY() + A.velocityY() * limit;
             const double minX = ex < A.positionX() ? ex : A.positionX();
@@ -175,34 +339,40 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
                     break;
                 }
             }
-            if (A.state() != BallData::nSTATE_IN_PLAY) continue;
-            cushionSearch(A, table, best, chosen);
+            if (!inPlay(A)) continue;
+            cushionSearch(A, cushions, best, chosen, boxA);
         }
 
         double dt = remaining;
-        std::shared_ptr<CollisionPoint> event;
-        if (best < limit && chosen.any) {
+        const bool event = best < limit && chosen.any;
+        if (event) {
             dt = chosen.time;
-            event = makeRecord(chosen);
-            chosen.a->addCollision(event);
-            if (event->kind == CollisionPoint::Kind::Ball) {
+            const bool isBall = chosen.kind == CollisionPoint::Kind::Ball;
+            // A ball keeps its first two contacts only; a contact neither ball keeps needs no record.
+            if (chosen.a->collisionPoints().size() < 2 ||
+                (isBall && chosen.b->collisionPoints().size() < 2)) {
+                const std::shared_ptr<CollisionPoint> record = makeRecord(chosen);
+                chosen.a->addCollision(record);
+                if (isBall) chosen.b->addCollision(record);
+            }
+            if (isBall) {
                 if (book && !book->firstCollisionBall)
                     book->firstCollisionBall = chosen.a->number() == 0 ? chosen.b : chosen.a;
-                chosen.b->addCollision(event);
             } else if (book) {
                 book->collisionLineCount += 1;
             }
         }
-        for (size_t i = 0; i < n; ++i) {
-            BallData& b = *balls[i];
-            if (b.state() != BallData::nSTATE_IN_PLAY || !b.isMoving()) continue;
+        for (size_t k = 0; k < inPlayCount; ++k) {
+            if (!movingAt[k]) continue;
+            BallData& b = *balls[order[k]];
+            if (!inPlay(b)) continue;
             b.move(dt);
             moved = true;
         }
-        if (event) resolve(*event, sounds);
+        if (event) resolveChosen(chosen, sounds);
         remaining = remaining - dt;
     }
-    const bool hadSpin = updateAllVelocityOf(balls, time);
+    const bool hadSpin = updateAllVelocityOf(balls, time, orientation);
     return hadSpin || moved;
 }
 
@@ -220,26 +390,12 @@ void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
         }
         case CollisionPoint::Kind::Ball: {
             auto& p = static_cast<BBCollisionPoint&>(point);
-            Collision::ballBallCollision(*p.ballA, *p.ballB);
-            if (sounds)
-                sounds->playBBCollision((p.ballA->velocityLength() + p.ballB->velocityLength()) / 1500);
+            resolveBalls(*p.ballA, *p.ballB, sounds);
             break;
         }
         case CollisionPoint::Kind::Point: {
             auto& p = static_cast<BPCollisionPoint&>(point);
-            BallData& ball = *p.ball;
-            const double dx = p.point->x - ball.positionX();
-            const double dy = p.point->y - ball.positionY();
-            const double angle = Collision::getAngle(dy, -dx);
-            const double g =
-                Math2::getDist(p.point->x, p.point->y, ball.positionX(), ball.positionY()) - ball.radius();
-            if (g < 0) {
-                // overlapping the vertex: back along the path first
-                ball.setPosition(ball.positionX() + ball.velocityX() * g,
-                                 ball.positionY() + ball.velocityY() * g);
-            }
-            Collision::ballLineCollision(ball, angle);
-            if (sounds) sounds->playBTCLilision(ball.velocityLength() / 1000);
+            resolveVertex(*p.ball, *p.point, sounds);
             break;
         }
         case CollisionPoint::Kind::Pocket:
@@ -248,16 +404,17 @@ void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
 }
 
 bool CollisionEngine::updateAllVelocity(double time) {
-    return updateAllVelocityOf(PoolDatas::balls, time);
+    return updateAllVelocityOf(PoolDatas::balls, time, Orientation::OfShownBalls);
 }
 
-bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time) {
+bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time,
+                                          Orientation orientation) {
     bool hadSpin = false;
     for (const BallPtr& bp : balls) {
         BallData& b = *bp;
-        if (b.state() != BallData::nSTATE_IN_PLAY || !b.isMoving()) continue;
-        if (b.wX() != 0 || b.wY() != 0 || b.wZ() != 0) {
-            b.rotate(time);
+        if (!inPlay(b) || !b.isMoving()) continue;
+        if (b.hasSpin()) {
+            if (turnsOrientation(b, orientation)) b.rotate(time);
             hadSpin = true;
         }
         Collision::updateVelocity(b, time);
@@ -273,16 +430,16 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(BallData
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
                                                                           BallData& ball, double time,
                                                                           int exceptBallNumber) {
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return nullptr;
-    const TableConfigBase& table = *PoolDatas::tableConfig;
-    const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
+    const TableCushions* cushionsOrNull = cushions();
+    if (!cushionsOrNull) return nullptr;
+    const TableCushions& cushions = *cushionsOrNull;
+    const TableConfigBase& table = cushions.table();
+    const double diamSquare = cushions.diamSquare;
     double best = time;
     Candidate chosen;
     for (const BallPtr& bp : balls) {
         BallData& B = *bp;
-        if (B.state() != BallData::nSTATE_IN_PLAY || B.number() == ball.number() ||
-            B.number() == exceptBallNumber)
-            continue;
+        if (!inPlay(B) || B.number() == ball.number() || B.number() == exceptBallNumber) continue;
         double t, a;
         if (!ballBallTime(ball, B, diamSquare, t, a)) continue;
         if (t <= 0)
@@ -306,7 +463,8 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const 
                 ball.positionClone()};
         }
     }
-    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any) cushionSearch(ball, table, best, chosen);
+    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any)
+        cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
 }

@@ -10,6 +10,7 @@
 namespace billiard {
 
 class HittingBallVo;
+class TableCushions;
 
 // The contact sounds of a table; the step only hands them volumes.
 class ICollisionSounds {
@@ -29,6 +30,10 @@ struct ShotBookkeeping {
     }
 };
 
+// Which balls a step turns the orientation of (BallData::rotate). Nothing in the physics reads the
+// orientation, so only the balls drawn on screen need it; re-simulations skip it.
+enum class Orientation { Skip, OfShownBalls, All };
+
 // The fixed-step event-driven simulation of the table. `step` is the one stepper: the live table
 // runs it on PoolDatas::balls with the table's bookkeeping and sounds (`runBallCollision`), the
 // re-simulation on its own ball set. Every order, comparison and rounding is part of the result.
@@ -36,7 +41,7 @@ class CollisionEngine {
   public:
     static constexpr int MAX_SUB_STEPS = 29;
 
-    // One step of the live table (always PoolDatas::timerMileSec).
+    // One step of the live table (always PoolDatas::timerMileSec); the balls with a view turn.
     static bool runBallCollision(double time);
     // One timer tick of the live table: a step, then further steps while the balls move, up to
     // elapsedMs / 33 steps in all. Returns the last step's result (false: the motion is over).
@@ -58,12 +63,16 @@ class CollisionEngine {
 
     // The shared stepper over any ball set; `book` and `sounds` may be null.
     static bool step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
-                     ICollisionSounds* sounds);
+                     ICollisionSounds* sounds, Orientation orientation = Orientation::Skip);
     static std::shared_ptr<CollisionPoint> findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
                                                                     BallData& ball, double time = 1,
                                                                     int exceptBallNumber = -1);
     static void resolve(CollisionPoint& point, ICollisionSounds* sounds);
-    static bool updateAllVelocityOf(const std::vector<BallPtr>& balls, double time);
+    static bool updateAllVelocityOf(const std::vector<BallPtr>& balls, double time, Orientation orientation);
+
+    // The cushion constants of the geometry in PoolDatas, derived when the search first meets that
+    // geometry; null while none is set.
+    static const TableCushions* cushions();
 
     // The stroke: the cue ball is placed at the record's position with the record's direction,
     // pulled inside the table when it crosses the range, given speed and spin by the shot rule and
@@ -74,6 +83,7 @@ class CollisionEngine {
     static ShotBookkeeping book_;
     static ICollisionSounds* sounds_;
     static int subSteps_;
+    static std::unique_ptr<const TableCushions> cushions_;
 };
 
 }  // namespace billiard

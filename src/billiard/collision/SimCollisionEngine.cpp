@@ -139,7 +139,7 @@ void SimCollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& po
 bool SimCollisionEngine::updateAllVelocity(double time) {
     if (!PoolDatas::ballConfig) return false;  // the slots take their radius from the geometry
     ensureSlots();
-    return CollisionEngine::updateAllVelocityOf(slots_, time);
+    return CollisionEngine::updateAllVelocityOf(slots_, time, Orientation::Skip);
 }
 
 }  // namespace billiard

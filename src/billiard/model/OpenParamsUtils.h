@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "billiard/model/OpenAppParamsVo.h"
+#include "billiard/model/ProcessOpenParamsVo.h"
 
 namespace billiard {
 

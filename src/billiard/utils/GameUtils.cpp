@@ -3,13 +3,16 @@
 #include <cmath>
 #include <set>
 
+#include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/utils/RecordCodec.h"
 #include "platform/core/LogText.h"
+#include "platform/core/MainLoop.h"
 
 namespace billiard {
 
@@ -490,6 +493,24 @@ std::vector<BallSimpleDataVo> GameUtils::cloneBallSimpleDatas(const std::vector<
     std::vector<BallSimpleDataVo> out;
     for (const auto& s : source) out.push_back(s.clone());
     return out;
+}
+
+RemotingClient& GameUtils::initRemoting(platform::MainLoop& loop,
+                                        std::shared_ptr<RemotingTransport> transport,
+                                        RemotingClient::Hooks hooks, RemotingClient::ClientValues values) {
+    if (RemotingClient* rc = RemotingClient::rc()) return *rc;
+    if (!transport) {
+        auto http = std::make_shared<AmfHttpRemotingTransport>();
+        http->attach(loop);
+        transport = http;
+    }
+    auto* servers = ServerConfigProxy::proxy();
+    RemotingClient& rc =
+        RemotingClient::create(servers ? servers->getRemotingSeverUrl() : std::string(),
+                               servers ? servers->getSecureRemotingSeverUrl() : std::string(),
+                               std::move(transport), loop.timers(), std::move(hooks));
+    rc.setClientValues(std::move(values));
+    return rc;
 }
 
 }  // namespace billiard

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "billiard/amf/RemotingClient.h"
 #include "billiard/model/data/client/SimpleRoundRecordVo.h"
 #include "billiard/model/game/ReviewRecordVo.h"
 #include "billiard/model/game/RoundRecordVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
+
+namespace platform {
+class MainLoop;
+}
 
 namespace billiard {
 
@@ -21,6 +27,13 @@ namespace billiard {
 // the table as they were.
 class GameUtils {
   public:
+    // Makes the one remote-call client, unless it exists, on the plain and secure remote-call
+    // URLs of the current server host. Without a transport it talks to the lobby server itself:
+    // AMF3 over HTTP, polled in the loop's network phase.
+    static RemotingClient& initRemoting(platform::MainLoop& loop,
+                                        std::shared_ptr<RemotingTransport> transport,
+                                        RemotingClient::Hooks hooks, RemotingClient::ClientValues values);
+
     // Balls string: numbers;render types;positions (x, y as hex doubles);states.
     static std::string getBallsStr(const std::vector<BallSimpleDataVo>& balls);
     // With onlyToVector the snapshots are appended to vos (when given); otherwise the balls are

@@ -28,6 +28,10 @@ void UserInfoHelper::showUserinfo(const UserInfoVo& record, IUserInfoPanel& pane
     if (auto* badge = panel.grpUserLvl()) badge->setVisible(record.exp >= 0);
 }
 
+bool UserInfoHelper::isFacebookUser(bool isLogin, const UserInfoVoPtr& self) {
+    return isLogin && self && self->userSource == 1;
+}
+
 std::string UserInfoHelper::levelText(std::int32_t exp) {
     const ConfigProxy* config = ConfigProxy::proxy();
     const std::int32_t level = config ? config->getUserLevelByExp(exp) : 1;

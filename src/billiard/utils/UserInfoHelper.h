@@ -16,6 +16,8 @@ class UserInfoHelper {
     static void showUserinfoWithPhoto(const UserInfoVoPtr& record, IUserInfoPanel& panel);
     // The name as plain text cut to its label, the level text, the badge's visibility.
     static void showUserinfo(const UserInfoVo& record, IUserInfoPanel& panel);
+    // Logged in with a social-network account: the own record's user source is 1.
+    static bool isFacebookUser(bool isLogin, const UserInfoVoPtr& self);
     // levelPrefix followed by the level of the experience.
     static std::string levelText(std::int32_t exp);
 };

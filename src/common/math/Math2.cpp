@@ -5,6 +5,7 @@
 #include <random>
 
 #include "common/math/DetTrig.h"
+#include "common/math/RoundedTrig.h"
 #include "common/math/SeededRandom.h"
 
 namespace common {
@@ -26,57 +27,37 @@ double pow10Int(std::uint32_t fix) {
 
 }  // namespace
 
-double Math2::nearestHalfUp(double x) {
-    if (!std::isfinite(x) || std::fabs(x) >= 0x1p52) return x;
-    double f = std::floor(x);
-    // x - f is exact below 2^52.
-    return (x - f) >= 0.5 ? f + 1.0 : f;
-}
-
-double Math2::round(double val, std::uint32_t fix) {
+double Math2::wrappedPow10(std::uint32_t fix) {
     // 10^fix is held as a 32-bit integer, as the rule says (10^10 and above wrap).
-    const double m = static_cast<double>(toInt(pow10Int(fix)));
-    double r = nearestHalfUp(val * m) / m;
-    if (r == 0.0) return 0.0;
-    return r;
+    return static_cast<double>(toInt(pow10Int(fix)));
 }
 
+// At the physics' 8 decimals RoundedTrig gives the same double as rounding DetTrig's value, with
+// far less work, except near a rounding midpoint, where DetTrig decides.
 double Math2::atan2(double y, double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::atan28(y, x, r)) return r;
     return round(DetTrig::atan2(y, x), fix);
 }
 double Math2::atan(double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::atan8(x, r)) return r;
     return round(DetTrig::atan(x), fix);
 }
 double Math2::sin(double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::sin8(x, r)) return r;
     return round(DetTrig::sin(x), fix);
 }
 double Math2::cos(double x, std::uint32_t fix) {
+    double r;
+    if (fix == 8 && RoundedTrig::cos8(x, r)) return r;
     return round(DetTrig::cos(x), fix);
-}
-double Math2::sqrt(double val, std::uint32_t roundFix) {
-    return round(std::sqrt(val), roundFix);
 }
 
 double Math2::radiansToDegrees(double val, std::uint32_t roundFix) {
     double d = (val * 180.0) / PI;
     return roundFix == 0 ? d : round(d, roundFix);
-}
-
-double Math2::getDist(double x1, double y1, double x2, double y2) {
-    double dx = x2 - x1;
-    double dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-double Math2::getDestByPoint(const Vector2D& p1, const Vector2D& p2) {
-    double dx = p1.x - p2.x;
-    double dy = p1.y - p2.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-Vector2D Math2::rotateCalculate(double xpos, double ypos, double sin, double cos, bool reverse) {
-    if (reverse) return Vector2D(xpos * cos + ypos * sin, ypos * cos - xpos * sin);
-    return Vector2D(xpos * cos - ypos * sin, ypos * cos + xpos * sin);
 }
 
 double Math2::acos(Vector2D& velo1, Vector2D& velo2) {
@@ -97,11 +78,7 @@ double Math2::random(std::int32_t max, std::int32_t min, std::uint32_t len) {
     return r;
 }
 
-std::int32_t Math2::toInt(double v) {
-    return static_cast<std::int32_t>(toUint(v));
-}
-
-std::uint32_t Math2::toUint(double v) {
+std::uint32_t Math2::toUintWrapped(double v) {
     if (!std::isfinite(v)) return 0;
     double t = std::trunc(v);
     double m = std::fmod(t, 4294967296.0);

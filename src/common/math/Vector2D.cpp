@@ -8,16 +8,6 @@
 
 namespace common {
 
-double Vector2D::length() const {
-    return std::sqrt(x * x + y * y);
-}
-
-void Vector2D::normalise() {
-    double l = length();
-    x = x / l;
-    y = y / l;
-}
-
 double Vector2D::angle() const {
     return DetTrig::atan2(y, x);
 }

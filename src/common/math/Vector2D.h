@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace common {
@@ -15,10 +16,14 @@ class Vector2D {
 
     static double dot(const Vector2D& v, const Vector2D& w) { return v.x * w.x + v.y * w.y; }
 
-    double length() const;
+    double length() const { return std::sqrt(x * x + y * y); }
     double modulo2() const { return x * x + y * y; }
     // A zero vector becomes (NaN, NaN); callers test first or only compare the result.
-    void normalise();
+    void normalise() {
+        const double l = length();
+        x = x / l;
+        y = y / l;
+    }
     void scale(double value) {
         x = x * value;
         y = y * value;

@@ -29,7 +29,7 @@ uint32_t PixelImage::pixel(int x, int y) const {
     return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
-bool PixelImage::savePng(const std::string& path) const {
+bool PixelImage::savePng(const std::string& path, PngCompression compression) const {
     if (empty() || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
     std::error_code ec;
     auto dir = std::filesystem::path(path).parent_path();
@@ -40,6 +40,7 @@ bool PixelImage::savePng(const std::string& path) const {
     img.width = static_cast<png_uint_32>(width);
     img.height = static_cast<png_uint_32>(height);
     img.format = PNG_FORMAT_RGBA;
+    if (compression == PngCompression::Fastest) img.flags |= PNG_IMAGE_FLAG_FAST;
     if (!png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), width * 4, nullptr)) {
         std::fprintf(stderr, "[gfx] cannot write %s: %s\n", path.c_str(), img.message);
         return false;

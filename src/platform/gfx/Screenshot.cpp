@@ -15,13 +15,13 @@ std::string Screenshot::directory() {
     return (cwd / "screenshots").string();
 }
 
-std::string Screenshot::save(const PixelImage& image, const std::string& name) {
+std::string Screenshot::save(const PixelImage& image, const std::string& name, PngCompression compression) {
     // Only a plain file name: a name from outside must not climb out of the folder.
     std::string file = std::filesystem::path(name).filename().string();
     if (file.empty() || file == "." || file == "..") return {};
     if (std::filesystem::path(file).extension() != ".png") file += ".png";
     std::string path = (std::filesystem::path(directory()) / file).string();
-    return image.savePng(path) ? path : std::string();
+    return image.savePng(path, compression) ? path : std::string();
 }
 
 std::string Screenshot::captureTree(GlRenderer& r, const DisplayObject& root, int w, int h,

@@ -16,7 +16,8 @@ class Screenshot {
   public:
     static std::string directory();
     // Returns the written path, or an empty string when the picture could not be saved.
-    static std::string save(const PixelImage& image, const std::string& name);
+    static std::string save(const PixelImage& image, const std::string& name,
+                            PngCompression compression = PngCompression::Smallest);
     // Renders a tree offscreen at w x h over an opaque colour and saves it.
     static std::string captureTree(GlRenderer& renderer, const DisplayObject& root, int w, int h,
                                    const std::string& name, uint32_t backgroundRgb = 0x000000);

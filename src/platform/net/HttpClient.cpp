@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <vector>
 
 #include "platform/core/MainLoop.h"
@@ -12,6 +13,8 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    Headers responseHeaders;
+    size_t headerBytes = 0;
     std::string request;
     size_t limit = 0;
     bool tooLarge = false;
@@ -31,6 +34,34 @@ size_t onData(char* data, size_t size, size_t n, void* user) {
     }
     t->body.append(data, bytes);
     return bytes;
+}
+
+constexpr size_t kMaxHeaderBytes = 256 * 1024;
+
+// Headers of one answer; a new status line (after a redirect or a 100 Continue) starts again.
+size_t onHeader(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    const size_t bytes = size * n;
+    t->headerBytes += bytes;
+    if (t->headerBytes > kMaxHeaderBytes) return 0;  // endless headers end the transfer
+    std::string line(data, bytes);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        t->responseHeaders.clear();
+        return bytes;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return bytes;
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    size_t v = colon + 1;
+    while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
+    t->responseHeaders.emplace_back(std::move(name), line.substr(v));
+    return bytes;
+}
+
+bool safeHeaderText(const std::string& s) {
+    return s.find_first_of("\r\n") == std::string::npos && s.find('\0') == std::string::npos;
 }
 
 void globalInit() {
@@ -77,21 +108,33 @@ HttpClient::RequestId HttpClient::start(const Request& req, Done onDone, Failed 
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, req.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     // redirects stay on the web schemes
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (req.method == "POST") {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.c_str());
+        // the body is bytes: its size, never a terminating zero, ends it
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.data());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(t->request.size()));
-        if (!req.contentType.empty()) {
+        if (!req.contentType.empty() && safeHeaderText(req.contentType))
             t->headers = curl_slist_append(t->headers, ("Content-Type: " + req.contentType).c_str());
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-        }
+        // curl would otherwise ask for a 100 Continue and wait for it
+        t->headers = curl_slist_append(t->headers, "Expect:");
     }
+    for (const auto& [name, value] : req.headers) {
+        if (name.empty() || !safeHeaderText(name) || !safeHeaderText(value) ||
+            name.find(':') != std::string::npos)
+            continue;
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    }
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(uintptr_t(_next)));
     if (curl_multi_add_handle(static_cast<CURLM*>(_multi), e) != CURLM_OK) {
         curl_easy_cleanup(e);
@@ -136,13 +179,21 @@ void HttpClient::poll() {
         curl_slist_free_all(t->headers);
         // callbacks last: they may start or cancel other requests
         if (code == CURLE_OK) {
-            if (t->onDone) t->onDone(Response{status, std::move(t->body)});
+            if (t->onDone) t->onDone(Response{status, std::move(t->body), std::move(t->responseHeaders)});
         } else if (t->onFailed) {
             std::string msg = t->tooLarge ? std::string("answer larger than the limit")
                                           : (t->error[0] ? std::string(t->error) : curl_easy_strerror(code));
             t->onFailed(msg);
         }
     }
+}
+
+std::string HttpClient::Response::header(const std::string& name) const {
+    std::string lowerName = name;
+    for (char& c : lowerName) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [n, v] : headers)
+        if (n == lowerName) return v;
+    return "";
 }
 
 void HttpClient::attach(MainLoop& loop) {

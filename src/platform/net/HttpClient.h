@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -13,12 +15,19 @@ class MainLoop;
 // HTTP on libcurl's multi interface, driven by poll() from the main loop's network phase: nothing
 // blocks the frame. Each request ends in exactly one callback, run inside poll(), unless it is
 // cancelled first. Answers larger than the body limit fail rather than grow without bound.
+// Bodies are bytes (a std::string may hold any); certificates and host names of HTTPS are always
+// checked.
 class HttpClient {
   public:
     using RequestId = uint64_t;  // 0: could not start
+    using Headers = std::vector<std::pair<std::string, std::string>>;
     struct Response {
         long status = 0;
         std::string body;
+        // The final answer's headers in order, names in lower case.
+        Headers headers;
+        // The first value of a header (the name in any case); empty when absent.
+        std::string header(const std::string& name) const;
     };
     using Done = std::function<void(const Response&)>;
     using Failed = std::function<void(const std::string& message)>;
@@ -28,8 +37,12 @@ class HttpClient {
         std::string url;
         std::string body;
         std::string contentType;
+        // Further request headers; a name or value holding a line break is left out.
+        Headers headers;
         long connectTimeoutMs = 10000;
         size_t maxBodyBytes = 4u << 20;
+        // Off: a redirect is the answer itself (its 3xx status), not followed.
+        bool followRedirects = true;
     };
 
     HttpClient();

@@ -10,7 +10,7 @@
 #include "billiard/controller/init/InitModelCommand.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/game/MatchServices.h"
-#include "billiard/model/game/NextRoundVo.h"
+#include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/SoundUtils.h"

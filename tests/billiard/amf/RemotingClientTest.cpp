@@ -140,16 +140,18 @@ TEST_F(ClientFixture, StartOfACallIsLoggedWithItsArguments) {
               "RemotingClient startCallRemoting true getUserDetailVo otherRomting 100,2!!!!!!!!!!!!!!!!!!!!");
 }
 
+// The server's useHttpsAll no longer moves the session, sync, purchases and awards to plain HTTP.
 TEST_F(ClientFixture, SecureEndpointChoice) {
     rc->callRemoting(option("a"));
     server->answerPending(RemoteValue());
     RemotingClient::setUseHttpsAll(false);
+    EXPECT_FALSE(RemotingClient::useHttpsAll());
     rc->callRemoting(option("plain"));
     server->answerPending(RemoteValue());
     rc->callRemoting(option("secure", true));
     server->answerPending(RemoteValue());
     EXPECT_EQ(server->call(0).endpointUrl, "https://h/amf");  // everything secure before log-in
-    EXPECT_EQ(server->call(1).endpointUrl, "http://h/amf");
+    EXPECT_EQ(server->call(1).endpointUrl, "https://h/amf");  // and after
     EXPECT_EQ(server->call(2).endpointUrl, "https://h/amf");
 }
 
@@ -233,7 +235,7 @@ TEST_F(ClientFixture, RemotingTableWireForms) {
     std::string joined;
     for (const auto& v : err) joined += remoteValueText(v) + "|";
     EXPECT_EQ(joined, "1|null|0|d|null|null|22|3|caps|");
-    EXPECT_EQ(server->call(2).endpointUrl, "http://h/amf");
+    EXPECT_EQ(server->call(2).endpointUrl, "https://h/amf");
 
     EXPECT_EQ(server->call(3).method, "getSelf");
     EXPECT_TRUE(server->call(3).params.empty());
@@ -252,4 +254,53 @@ TEST(RemotingClientOption, TextForm) {
     o.method = "getUserDetailVo";
     o.params = std::vector<RemoteValue>{RemoteValue(std::string("100")), RemoteValue(5), RemoteValue(true)};
     EXPECT_EQ(o.toString(), "{RemotingClientOption : getUserDetailVo : otherRomting : 100,5,true}");
+}
+
+TEST_F(ClientFixture, ACallWithoutCallbacksIsConsumedSilentlyButANegativeCodeIsAnnounced) {
+    RemotingClientOption o;
+    o.destination = "lobbyRemoting";
+    o.method = "startInviteUsers";
+    rc->callRemoting(o);
+    rc->callRemoting(o);
+    server->answer(0, RemoteValue(std::string("ignored")));
+    server->answer(1, RemoteValue(), -3);
+    EXPECT_EQ(log, (std::vector<std::string>{"COMM_VO_FAIL -3", "online"}));
+    EXPECT_FALSE(rc->inCall());
+}
+
+// Arguments marked hidden (log-ins, secure and payment calls) never reach a line: the start of
+// the call, its fault, a failing callback.
+TEST_F(ClientFixture, HiddenArgumentsShowAsStars) {
+    std::vector<std::string> lines;
+    RemotingClient::Hooks hooks;
+    hooks.logAmf = [&](const std::string& s) { lines.push_back(s); };
+    hooks.logError = [&](const std::string& s) { lines.push_back(s); };
+    rc->setHooks(hooks);
+    RemotingClientOption a = option("qqMobileLogin1501");
+    a.params =
+        std::vector<RemoteValue>{RemoteValue(std::string("OPEN-ID-1")), RemoteValue(std::string("KEY-2"))};
+    a.hideParams = true;
+    RemotingClientOption b = a;
+    b.method = "validGooglePlayReceipt";
+    b.resultFunc = [](const RemoteValue&) { throw std::runtime_error("bad receipt answer"); };
+    rc->callRemoting(a);
+    rc->callRemoting(b);
+    server->fault(0, 502);
+    server->answer(1, RemoteValue(std::string("x")));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0],
+              "RemotingClient startCallRemoting true qqMobileLogin1501 otherRomting ***!!!!!!!!!!!!!!!!!!!!");
+    EXPECT_EQ(lines[1],
+              "Remoting onFault {RemotingClientOption : qqMobileLogin1501 : otherRomting : ***} 502");
+    EXPECT_NE(
+        lines[3].find("RemotingClient.onResult validGooglePlayReceipt otherRomting *** bad receipt answer"),
+        std::string::npos)
+        << lines[3];
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find("OPEN-ID-1"), std::string::npos) << l;
+        EXPECT_EQ(l.find("KEY-2"), std::string::npos) << l;
+    }
+    EXPECT_EQ(a.toString(), "{RemotingClientOption : qqMobileLogin1501 : otherRomting : ***}");
+    a.params.reset();
+    EXPECT_EQ(a.paramsText(), "");  // no arguments: nothing to hide
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "billiard/ball/BallData.h"
@@ -54,6 +55,31 @@ TEST(BallData, SideSpinAloneCountsAsMoving) {
     EXPECT_TRUE(b.isMoving());
     b.stopMoving();
     EXPECT_FALSE(b.isMoving());
+}
+
+TEST(BallData, AnyNonZeroComponentMovesEitherZeroDoesNot) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        double value;
+        bool moving;
+    } cases[] = {
+        {0.0, false},   {-0.0, false}, {tiny, true}, {-tiny, true},
+        {1e-300, true}, {-5, true},    {nan, true},  {std::numeric_limits<double>::infinity(), true}};
+    for (const auto& c : cases) {
+        for (int component = 0; component < 5; ++component) {
+            BallData b(1, 12);
+            b.setVelocity(-0.0, 0.0);
+            b.setW(0.0, -0.0, 0.0);
+            double v[5] = {-0.0, 0.0, 0.0, -0.0, 0.0};
+            v[component] = c.value;
+            b.setVelocity(v[0], v[1]);
+            b.setW(v[2], v[3], v[4]);
+            // The same answer as comparing each component with zero.
+            EXPECT_EQ(b.isMoving(), c.moving) << c.value << " in component " << component;
+            EXPECT_EQ(b.hasSpin(), component >= 2 && c.moving) << c.value << " in component " << component;
+        }
+    }
 }
 
 TEST(BallData, MoveKeepsLastPosition) {

@@ -65,3 +65,21 @@ TEST(UserInfoHelper, SkipsWhatThePanelLacksAndANullRecord) {
     // Without a configuration every experience is level 1.
     EXPECT_EQ(UserInfoHelper::levelText(500), S::levelPrefix() + "1");
 }
+
+TEST(UserInfoHelper, AFacebookUserIsLoggedInWithASocialAccount) {
+    const struct {
+        bool login;
+        int source;
+        bool record;
+        bool facebook;
+    } cases[] = {
+        {true, 1, true, true},  {false, 1, true, false}, {true, 0, true, false},
+        {true, 2, true, false}, {true, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        auto u = record("Ann", 3);
+        u->userSource = c.source;
+        EXPECT_EQ(UserInfoHelper::isFacebookUser(c.login, c.record ? u : nullptr), c.facebook)
+            << c.login << " " << c.source << " " << c.record;
+    }
+}

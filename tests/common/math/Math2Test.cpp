@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "common/math/DetTrig.h"
 #include "common/math/Math2.h"
@@ -169,6 +172,79 @@ TEST(SeededRandom, SameSeedSameSequence) {
         differs = differs || x != c.next();
     }
     EXPECT_TRUE(differs);
+}
+
+// The rounding and the integer cut exactly as the rules write them: 10^fix by repeated products
+// stored into a 32-bit integer, and the cut toward zero wrapped modulo 2^32 through fmod. The
+// quick forms in Math2 must give the same bits for every value.
+std::uint32_t ruleToUint(double v) {
+    if (!std::isfinite(v)) return 0;
+    double m = std::fmod(std::trunc(v), 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return static_cast<std::uint32_t>(m);
+}
+
+double ruleRound(double val, unsigned fix) {
+    double p = 1;
+    for (unsigned i = 0; i < fix; ++i) p *= 10;
+    const double m = static_cast<double>(static_cast<std::int32_t>(ruleToUint(p)));
+    const double r = Math2::nearestHalfUp(val * m) / m;
+    return r == 0 ? 0.0 : r;
+}
+
+std::uint64_t bitsOf(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+TEST(Math2QuickForms, ToIntAndToUintMatchTheWrapRuleEverywhere) {
+    const double two31 = 2147483648.0, two32 = 4294967296.0;
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1,
+                                  -1,
+                                  two31 - 1,
+                                  two31,
+                                  two31 + 0.5,
+                                  -two31,
+                                  -two31 - 1,
+                                  two32 - 1,
+                                  two32 - 0.5,
+                                  two32,
+                                  two32 + 1,
+                                  -two32 + 0.5,
+                                  -two32,
+                                  -two32 - 1,
+                                  1e15,
+                                  -1e15,
+                                  0x1p62,
+                                  -0x1p63,
+                                  1e300,
+                                  4.9e-324,
+                                  -4.9e-324,
+                                  std::nextafter(two32, 0.0),
+                                  std::nextafter(-two32, 0.0)};
+    common::SeededRandom r(17);
+    for (int i = 0; i < 200000; ++i) values.push_back((r.next() - 0.5) * std::pow(2.0, r.next() * 70));
+    for (double v : values) {
+        ASSERT_EQ(Math2::toUint(v), ruleToUint(v)) << v;
+        ASSERT_EQ(Math2::toInt(v), static_cast<std::int32_t>(ruleToUint(v))) << v;
+    }
+}
+
+TEST(Math2QuickForms, RoundMatchesTheRuleForEveryFix) {
+    common::SeededRandom r(23);
+    for (unsigned fix = 0; fix <= 12; ++fix) {
+        for (int i = 0; i < 20000; ++i) {
+            const double v = (r.next() - 0.5) * std::pow(10.0, r.next() * 16 - 8);
+            ASSERT_EQ(bitsOf(Math2::round(v, fix)), bitsOf(ruleRound(v, fix))) << v << " fix " << fix;
+        }
+        for (double v : {0.125, -0.125, 2.5, -2.5, 1e-11, -0.0, 1e20, 123.456789})
+            EXPECT_EQ(bitsOf(Math2::round(v, fix)), bitsOf(ruleRound(v, fix))) << v << " fix " << fix;
+    }
 }
 
 }  // namespace

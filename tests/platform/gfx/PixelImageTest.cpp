@@ -55,17 +55,20 @@ TEST(PixelImagePng, TexturesAndBitmapsShareTheDecoderAndItsCap) {
 }
 
 TEST(PixelImagePng, SavedPicturesReadBackExactly) {
-    PixelImage img;
-    img.width = 4;
-    img.height = 2;
-    for (int i = 0; i < 8; ++i)
-        img.rgba.insert(img.rgba.end(),
-                        {uint8_t(i * 30), uint8_t(255 - i), uint8_t(i), uint8_t(10 + i * 20)});
-    const std::string path = (std::filesystem::temp_directory_path() / "orvanta_pix_saved.png").string();
-    ASSERT_TRUE(img.savePng(path));
-    const PixelImage back = PixelImage::loadPng(path);
-    EXPECT_EQ(back.width, 4);
-    EXPECT_EQ(back.rgba, img.rgba);
-    std::remove(path.c_str());
-    EXPECT_FALSE(PixelImage{}.savePng(path));
+    // Both compressions are lossless; the fast one only trades file size for time.
+    for (PngCompression c : {PngCompression::Smallest, PngCompression::Fastest}) {
+        PixelImage img;
+        img.width = 4;
+        img.height = 2;
+        for (int i = 0; i < 8; ++i)
+            img.rgba.insert(img.rgba.end(),
+                            {uint8_t(i * 30), uint8_t(255 - i), uint8_t(i), uint8_t(10 + i * 20)});
+        const std::string path = (std::filesystem::temp_directory_path() / "orvanta_pix_saved.png").string();
+        ASSERT_TRUE(img.savePng(path, c));
+        const PixelImage back = PixelImage::loadPng(path);
+        EXPECT_EQ(back.width, 4);
+        EXPECT_EQ(back.rgba, img.rgba);
+        std::remove(path.c_str());
+        EXPECT_FALSE(PixelImage{}.savePng(path, c));
+    }
 }

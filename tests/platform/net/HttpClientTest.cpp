@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -25,6 +26,13 @@ class HttpClientTest : public ::testing::Test {
                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+        });
+        server.Post("/binary", [](const httplib::Request& req, httplib::Response& res) {
+            std::string back = req.body;
+            std::reverse(back.begin(), back.end());
+            res.set_header("Set-Cookie", "S=" + req.get_header_value("X-Token") + "; Path=/");
+            res.set_header("X-Size", std::to_string(req.body.size()));
+            res.set_content(back, "application/octet-stream");
         });
         server.set_keep_alive_max_count(1);  // so stop() need not wait out idle connections
         port = server.bind_to_any_port("127.0.0.1");
@@ -127,4 +135,35 @@ TEST_F(HttpClientTest, AttachedToTheLoopItPollsInTheNetworkPhase) {
     }
     EXPECT_EQ(got, "hello");
     client.detach();
+}
+
+TEST_F(HttpClientTest, BinaryBodiesAndHeadersTravelBothWays) {
+    HttpClient::Request r;
+    r.method = "POST";
+    r.url = base + "/binary";
+    r.body = std::string("\x00\x01\xFF\x00z", 5);
+    r.contentType = "application/x-amf";
+    r.headers = {{"X-Token", "abc"}, {"X-Evil", "a\r\nInjected: 1"}, {"Bad:Name", "v"}};
+    HttpClient::Response got;
+    client.start(
+        r, [&](const HttpClient::Response& res) { got = res; }, nullptr);
+    drain();
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, std::string("z\x00\xFF\x01\x00", 5));
+    EXPECT_EQ(got.header("x-size"), "5");
+    EXPECT_EQ(got.header("SET-COOKIE"), "S=abc; Path=/");
+    EXPECT_EQ(got.header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(got.header("injected"), "");
+}
+
+TEST_F(HttpClientTest, ARedirectIsTheAnswerWhenNotFollowed) {
+    HttpClient::Request r;
+    r.url = base + "/redirect";
+    r.followRedirects = false;
+    HttpClient::Response got;
+    client.start(
+        r, [&](const HttpClient::Response& res) { got = res; }, nullptr);
+    drain();
+    EXPECT_EQ(got.status, 302);
+    EXPECT_EQ(got.header("location"), "/text");
 }

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "billiard/model/game/BallMoveFinishVo.h"
-#include "billiard/model/game/GameOverVo.h"
-#include "billiard/model/game/NextRoundVo.h"
+#include "billiard/model/data/server/BallMoveFinishVo.h"
+#include "billiard/model/data/server/GameOverVo.h"
+#include "billiard/model/data/server/NextRoundVo.h"
 #include "platform/mvc/Command.h"
 
 namespace billiard {

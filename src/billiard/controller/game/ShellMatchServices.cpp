@@ -276,7 +276,7 @@ void ShellMatchServices::setConfigToSO(const std::string& key, const nlohmann::j
 std::optional<MatchServices::RoomLimits> ShellMatchServices::roomByType(const std::string& roomType) const {
     auto* rooms = RoomsConfigProxy::proxy();
     if (!rooms) return MatchServices::roomByType(roomType);
-    auto r = rooms->getRoom(roomType);
+    auto r = rooms->getRoomVoByRoomType(roomType);
     if (!r) return std::nullopt;
     return RoomLimits{r->guideLength, r->targetLength, r->maxPow, r->maxSpin};
 }

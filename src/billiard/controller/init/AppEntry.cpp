@@ -3,6 +3,7 @@
 #include "billiard/CommonUtilsHooks.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
+#include "billiard/amf/RpcClass.h"
 #include "billiard/configs/CC.h"
 #include "billiard/controller/init/AppReadyCommand.h"
 #include "billiard/controller/init/InitAssetsCommand.h"
@@ -11,7 +12,7 @@
 #include "billiard/controller/init/StartupCommand.h"
 #include "billiard/controller/init/StartupObserver.h"
 #include "billiard/model/GooglePlayIabProxy.h"
-#include "billiard/model/data/server/PlayerRecordAliases.h"
+#include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -65,8 +66,10 @@ void AppEntry::startFacade() {
         facade.registerMediator(std::make_shared<StartupObserver>(_ctx));
     try {
         VarevedGameFacade::getInstance().startup(
-            static_cast<platform::DisplayContainer*>(this), StartupCommand::factory(_ctx),
-            [] { PlayerRecordAliases::registerAll(platform::ClassAliasRegistry::shared()); });
+            static_cast<platform::DisplayContainer*>(this), StartupCommand::factory(_ctx), [] {
+                RpcClass rpc(platform::ClassAliasRegistry::shared());
+                RegServerClass records(platform::ClassAliasRegistry::shared());
+            });
     } catch (...) {
         onUncaughtError(std::current_exception());
     }

@@ -23,6 +23,7 @@
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
@@ -113,14 +114,12 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         player->initLocalSelf();
     }
     if (!RemotingClient::rc()) {
-        auto* servers = ServerConfigProxy::proxy();
+        // Without a transport of its own a run talks to the lobby server only when asked to.
         std::shared_ptr<RemotingTransport> transport = _ctx->remotingTransport;
-        if (!transport) transport = std::make_shared<OfflineRemotingTransport>();
-        platform::TimerService& timers =
-            _ctx->loop ? _ctx->loop->timers() : platform::MainLoop::instance().timers();
-        RemotingClient::create(servers ? servers->getRemotingSeverUrl() : std::string(),
-                               servers ? servers->getSecureRemotingSeverUrl() : std::string(), transport,
-                               timers, PlayerWiring::remotingHooks());
+        if (!transport && !_ctx->lobbyOverHttp) transport = std::make_shared<OfflineRemotingTransport>();
+        platform::MainLoop& loop = _ctx->loop ? *_ctx->loop : platform::MainLoop::instance();
+        GameUtils::initRemoting(loop, transport, PlayerWiring::remotingHooks(),
+                                PlayerWiring::remotingValues(_ctx->capabilities));
     }
     PlayerWiring::installProbe(_ctx->reachability);
     PlayerWiring::installOpenParams();

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/CC.h"
+#include "billiard/configs/S.h"
 #include "billiard/configs/TC.h"
 #include "billiard/controller/game/robot/RobotConfig.h"
 #include "billiard/model/AdsProxy.h"
@@ -16,8 +19,10 @@
 #include "billiard/model/SocketProxy.h"
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 
 namespace billiard {
 
@@ -45,6 +50,23 @@ void keepIn(ConfigProxy& config, const char* receiver) {
 
 }  // namespace
 
+RoomsEnv ConfigWiring::roomsEnv() {
+    RoomsEnv env;
+    env.localWins = [](const std::string& roomType) {
+        auto* records = LocalGameRecordProxy::proxy();
+        return records ? records->getLocalRoomRecrod(roomType).win : 0;
+    };
+    env.showUpgradeDialog = [](const std::string& text) {
+        auto* config = ConfigProxy::proxy();
+        std::string store;
+        if (config) store = CC::IS_IOS_VER() ? config->upgradeAppStoreUrl() : config->upgradeGooglePlay();
+        // No title; both buttons close, the upgrade button also opens the store page.
+        DialogUtils::showSystemInfo(text, true, true, std::string(), false, S::btClose(), S::btUpgrade(),
+                                    NoteVo(VarevedGameFacade::OPEN_TO_LOCATION, store), true, true);
+    };
+    return env;
+}
+
 void ConfigWiring::connect(ConfigProxy& config) {
     using C = ConfigProxy;
     config.setSectionHandler(C::ROOMS_ONLINE, [](const ConfigSection& s) {
@@ -68,7 +90,7 @@ void ConfigWiring::connect(ConfigProxy& config) {
     // The handler owns the tables, so they live as long as the configuration model.
     auto tables = std::make_shared<RobotTables>();
     config.setSectionHandler(C::ROBOT_CONFIG, [tables](const ConfigSection& s) {
-        if (auto* r = RoomsConfigProxy::proxy()) r->sections().keep(C::ROBOT_CONFIG, s);
+        if (auto* r = RoomsConfigProxy::proxy()) r->initRobotConfig(s.nodes);
         std::vector<std::string> warnings;
         tables->config = RobotConfig::fromXml(firstOf(s), &warnings);
         for (const auto& w : warnings) DebugMediator::error("robotCofing", w);
@@ -96,7 +118,9 @@ void ConfigWiring::connect(ConfigProxy& config) {
     });
     keepIn<TaskProxy>(config, C::NORMAL_TASKS);
     keepIn<TaskProxy>(config, C::DAILY_TASKS);
-    keepIn<SocketProxy>(config, C::SOCKET_CONFIG);
+    config.setSectionHandler(C::SOCKET_CONFIG, [](const ConfigSection& s) {
+        if (auto* p = SocketProxy::proxy()) p->initConfig(s.nodes);
+    });
     keepIn<ShopDatasProxy>(config, C::FACEBOOK_PAY);
     keepIn<ShopDatasProxy>(config, C::IAP_CONFIG);
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_LOCAL);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billiard/model/RoomsConfigProxy.h"
+
 namespace billiard {
 
 class ConfigProxy;
@@ -11,6 +13,9 @@ class ConfigWiring {
     // The computer's level tables read here stay installed for the match flow while the
     // configuration model lives.
     static void connect(ConfigProxy& config);
+    // What the room catalogue asks of the game: the local room records, the upgrade dialog (its
+    // OK button opens this edition's store page).
+    static RoomsEnv roomsEnv();
 };
 
 }  // namespace billiard

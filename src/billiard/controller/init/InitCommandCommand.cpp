@@ -11,6 +11,14 @@
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/init/NotYetAvailableCommand.h"
+#include "billiard/controller/lobby/CloseAllDialogAndReturnToLobby.h"
+#include "billiard/controller/lobby/EnterGameByTypeCommand.h"
+#include "billiard/controller/lobby/EnterOnlineRoomCommand.h"
+#include "billiard/controller/lobby/EnterOnlineRoomTimeOutCommand.h"
+#include "billiard/controller/lobby/OnlineRoomCloseAtLeaveOneCommand.h"
+#include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
+#include "billiard/controller/lobby/ReEnterVfRoomCommand.h"
+#include "billiard/controller/lobby/StartOnlineGameCommand.h"
 #include "billiard/controller/login/LoginVoSuccessCommand.h"
 #include "billiard/controller/other/AddSyncDatasCommand.h"
 #include "billiard/controller/other/BigErrorCommand.h"
@@ -18,7 +26,12 @@
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
+#include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/controller/vsfriend/CreateVsFriendRoomCommand.h"
+#include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
+#include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
+#include "billiard/controller/vsfriend/StartGameJoinVsFriendRoomCommand.h"
 #include "platform/mvc/Facade.h"
 
 namespace billiard {
@@ -112,6 +125,19 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"AddSyncDatasCommand", commandFactory<AddSyncDatasCommand>()},
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
+        {"EnterGameByTypeCommand", commandFactory<EnterGameByTypeCommand>()},
+        {"EnterOnlineRoomCommand", commandFactory<EnterOnlineRoomCommand>()},
+        {"StartOnlineGameCommand", commandFactory<StartOnlineGameCommand>()},
+        {"EnterOnlineRoomTimeOutCommand", commandFactory<EnterOnlineRoomTimeOutCommand>()},
+        {"ReEnterOnlineRoomCommand", commandFactory<ReEnterOnlineRoomCommand>()},
+        {"ReEnterVfRoomCommand", commandFactory<ReEnterVfRoomCommand>()},
+        {"OnlineRoomCloseAtLeaveOneCommand", commandFactory<OnlineRoomCloseAtLeaveOneCommand>()},
+        {"CloseAllDialogAndReturnToLobby", commandFactory<CloseAllDialogAndReturnToLobby>()},
+        {"CreateVsFriendRoomCommand", commandFactory<CreateVsFriendRoomCommand>()},
+        {"JoinVsFriendRoomCommand", commandFactory<JoinVsFriendRoomCommand>()},
+        {"StartGameJoinVsFriendRoomCommand", commandFactory<StartGameJoinVsFriendRoomCommand>()},
+        {"QuitVsFriendRoomCommand", commandFactory<QuitVsFriendRoomCommand>()},
+        {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);

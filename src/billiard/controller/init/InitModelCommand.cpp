@@ -101,12 +101,17 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<TimeModeGameDataProxy>(timeConfig.get()));
     add(std::make_shared<TaskProxy>());
     add(std::make_shared<AccessTokenProxy>());
-    add(std::make_shared<RoomsConfigProxy>());
+    RoomsEnv rooms = ConfigWiring::roomsEnv();
+    std::shared_ptr<NotYetAvailable> notYet = _ctx->notYet;
+    rooms.updateDefaultCueFromServer = [notYet](const std::string&) {
+        if (notYet) notYet->note("CueDatasProxy.updateDefaultCueFromServer");
+    };
+    add(std::make_shared<RoomsConfigProxy>(std::move(rooms)));
     add(std::make_shared<AimToolsProxy>());
     add(std::make_shared<TrickEditProxy>());
     add(std::make_shared<LocalGameRecordProxy>());
     add(std::make_shared<TrickShotGameDataProxy>());
-    add(std::make_shared<SocketProxy>());
+    add(std::make_shared<SocketProxy>(_ctx->loop ? &_ctx->loop->timers() : nullptr));
     add(std::make_shared<AdsProxy>());
     add(std::make_shared<RankDatasProxy>());
     add(std::make_shared<ShopDatasProxy>());

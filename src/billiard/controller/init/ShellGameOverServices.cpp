@@ -36,9 +36,9 @@ void ShellGameOverServices::updateCurrCompleteVal(int, int) {}
 std::optional<int> ShellGameOverServices::getBetByRoomType(const std::string& roomType) const {
     auto* rooms = RoomsConfigProxy::proxy();
     if (!rooms) return GameOverServices::getBetByRoomType(roomType);
-    auto r = rooms->getRoom(roomType);
-    if (!r) return std::nullopt;
-    return r->bet;
+    const int32_t bet = rooms->getBetByRoomType(roomType);
+    if (bet < 0) return std::nullopt;
+    return bet;
 }
 
 bool ShellGameOverServices::isRateAtGameOverAndWin() {

@@ -2,14 +2,18 @@
 
 #include <random>
 
+#include "billiard/amf/Remoting.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ISocketProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
+#include "common/math/NumberText.h"
 #include "common/utils/GlobeConfigUtils.h"
 
 namespace billiard {
@@ -17,9 +21,34 @@ namespace billiard {
 std::optional<StartServices::Room> ShellStartServices::roomByType(const std::string& roomType) const {
     auto* rooms = RoomsConfigProxy::proxy();
     if (!rooms) return StartServices::roomByType(roomType);
-    auto r = rooms->getRoom(roomType);
+    RoomVoPtr r = rooms->getOnlineRoomVoByRoomType(roomType);
+    if (!r && rooms->isLocalRoomByRoomType(roomType)) r = rooms->getRoomVoByRoomType(roomType);
     if (!r) return std::nullopt;
     return Room{r->bet, r->minCoin, r->isLocal, r->isMultipleMode};
+}
+
+bool ShellStartServices::isLocalMulitRoom(const std::string& roomType) const {
+    auto* rooms = RoomsConfigProxy::proxy();
+    return rooms ? rooms->isLocalMulitRoom(roomType) : StartServices::isLocalMulitRoom(roomType);
+}
+
+bool ShellStartServices::socketConnected() const {
+    auto* socket = ISocketProxy::proxy();
+    return socket && socket->connected();
+}
+
+int ShellStartServices::socketLastCloseCode() const {
+    auto* socket = ISocketProxy::proxy();
+    return socket ? socket->disconnectCode() : 0;
+}
+
+void ShellStartServices::socketDisconnect() {
+    if (auto* socket = ISocketProxy::proxy()) socket->disconnect();
+}
+
+bool ShellStartServices::isVfCreater() const {
+    auto* game = AbstractGameDataProxy::proxy();
+    return game && game->currEnterGameVo().isVfCreater;
 }
 
 int ShellStartServices::getBetByRoomType(const std::string& roomType) const {
@@ -107,18 +136,41 @@ std::string ShellStartServices::newUuid() {
     return out;
 }
 
+namespace {
+// The server's integer answer; anything else is no answer.
+std::function<void(const RemoteValue&)> intAnswer(std::function<void(std::optional<int>)> done) {
+    return [done](const RemoteValue& v) {
+        if (!done) return;
+        done(v.type() == RemoteValue::Type::Integer ? std::optional<int>(v.asInt()) : std::nullopt);
+    };
+}
+std::string text(double v) {
+    return common::NumberText::format(v);
+}
+}  // namespace
+
 void ShellStartServices::postAns1(const std::string& id, std::function<void(std::optional<int>)> done) {
-    (void)id;
-    _ctx->notYet->note("Remoting.postAns1");
-    if (done) done(std::nullopt);
+    using G = common::GlobeConfigUtils;
+    Remoting::DeviceProfile p;
+    p.screenWidth = _ctx->screenWidth;
+    p.screenHeight = _ctx->screenHeight;
+    p.dpi = _ctx->dpi;
+    p.os = _ctx->osName;
+    p.postfix = G::classPostfix().value_or("");
+    p.secondPostfix = G::secondClassPostfix().value_or("");
+    p.ballRadius = std::to_string(G::viewBallRadius());
+    p.tableScale = text(G::tableScale());
+    p.fullScale = text(G::fullScale());
+    p.otherScale = text(G::otherScale());
+    p.isPad = G::isPad();
+    p.offsetX = text(G::xStart());
+    p.offsetY = text(G::yStart());
+    Remoting::postAns1(id, p, intAnswer(std::move(done)));
 }
 
-void ShellStartServices::postAns2(const std::string& id, const std::string& text,
+void ShellStartServices::postAns2(const std::string& id, const std::string& data,
                                   std::function<void(std::optional<int>)> done) {
-    (void)id;
-    (void)text;
-    _ctx->notYet->note("Remoting.postAns2");
-    if (done) done(std::nullopt);
+    Remoting::postAns2(id, data, intAnswer(std::move(done)));
 }
 
 void ShellStartServices::loadLibrary(const std::string& url, std::function<void(double, double)> progress,

@@ -7,9 +7,8 @@ namespace billiard {
 
 // The start, resume, replay and give-up services answered by the registered models: the room
 // catalogue, the player data, the main mediator's scene and dialogs, the configured table, the
-// device and the asset loader. The match connection, the start-game dialogs and the device report
-// are not built yet: no socket is ever connected, no start dialog is shown and a report step
-// answers as a failed call.
+// device, the match connection, the asset loader and the lobby server (the two secure steps of the
+// device report). The start-game dialogs are not built yet: no start dialog is shown.
 class ShellStartServices : public StartServices {
   public:
     // The context owns the services: they keep a plain pointer back.
@@ -18,6 +17,7 @@ class ShellStartServices : public StartServices {
     std::optional<Room> roomByType(const std::string& roomType) const override;
     int getBetByRoomType(const std::string& roomType) const override;
     int getMinCoinByRoomType(const std::string& roomType) const override;
+    bool isLocalMulitRoom(const std::string& roomType) const override;
     void addSyncDatas(const std::vector<SyncDatasVoPtr>& list) override;
     void useComputerAsOpponent() override;
 
@@ -29,10 +29,10 @@ class ShellStartServices : public StartServices {
     bool messageDialogShown() const override;
     void startReviewRecording() override {}
 
-    bool socketConnected() const override { return false; }
-    int socketLastCloseCode() const override { return 0; }
-    void socketDisconnect() override {}
-    bool isVfCreater() const override { return false; }
+    bool socketConnected() const override;
+    int socketLastCloseCode() const override;
+    void socketDisconnect() override;
+    bool isVfCreater() const override;
 
     void applyTableSettings() override;
     std::string osText() const override;

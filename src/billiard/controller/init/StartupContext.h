@@ -46,6 +46,9 @@ struct StartupContext {
     platform::Clipboard* clipboard = nullptr;
     // The lobby server's transport; none: every remote call fails at once.
     std::shared_ptr<RemotingTransport> remotingTransport;
+    // Without a transport: true talks to the lobby server over AMF3/HTTP, false fails every call
+    // at once.
+    bool lobbyOverHttp = false;
 
     // Creates the GPU stage owner on the root; none: start-up stops at that step.
     GpuStageFactory createGpuStage;

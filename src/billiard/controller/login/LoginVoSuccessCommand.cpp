@@ -5,7 +5,11 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/configs/CC.h"
+#include "billiard/controller/lobby/LobbyAnswers.h"
+#include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ModelLog.h"
+#include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/data/server/LoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -30,13 +34,18 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
         if (_notYet) _notYet->note(what);
     };
 
-    if (!vo->roomConfigs.empty()) named("RoomsConfigProxy.setRoomConfigFromServer");
+    auto* rooms = RoomsConfigProxy::proxy();
+    if (rooms) rooms->setRoomConfigFromServer(vo->roomConfigs);
     if (config) config->setOtherConfigsFromLoginVo(vo->otherConfigs);
     RemotingClient::setUseHttpsAll(vo->useHttpsAll);
     if (player) {
         player->setDailyAwardInfo(vo->userinfoVo->collectDailyAt.value_or(0), vo->serverNow.value_or(0),
                                   vo->loginAwardBetween);
         player->updateSelfAndClearPostedSyncDatas(vo->userinfoVo, vo->syncDatas, vo->postIds);
+    }
+    if (rooms) {
+        if (vo->trickRoomInfoVo) rooms->setTrickRoomInfoVo(*vo->trickRoomInfoVo);
+        rooms->setIsSupportOnlineRooms(vo->supportOnlineRooms);
     }
     // A saved local game holds aim tools it used that the server has not heard of yet.
     if (CC::IS_MOBILE_VER() && config && player) {
@@ -56,12 +65,14 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
     sendNotification(F::LOGIN_SUCCESS);
 
     const auto& u = *vo->userinfoVo;
-    if (!vo->enterGameVo.isNone()) {
-        named("StartGameJoinVsFriendRoomCommand");
+    if (vo->enterGameVo) {
+        sendNotification(F::START_GAME_JOIN_VS_FRIEND_ROOM, vo->enterGameVo);
         return;
     }
     if (!u.dest.empty() && !u.messageEp.empty() && !u.fullname.empty()) {
-        named("ReEnterOnlineRoomCommand");
+        ReEnterOnlineRoomCommand::showStartGameDialog = true;
+        ReEnterOnlineRoomCommand::reEnterExistType = "1";
+        sendNotification(F::RE_ENTER_ONLINE_ROOM, u.fullname);
         return;
     }
     const auto* request = std::any_cast<ClinetLoginVo>(&vo->clientLoginVo);

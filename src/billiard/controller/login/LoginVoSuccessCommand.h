@@ -6,10 +6,11 @@ namespace billiard {
 
 class NotYetAvailable;
 
-// "LOGIN_VO_SUCCESS": applies a log-in answer (other settings, secure calls, the daily-award
-// countdown, the player's record and the carried sync records, the aim tools a saved local game
-// used) and, while the loading scene is current, chooses the first scene. The room corrections,
-// friend rooms and unfinished online matches are not built yet and are only named.
+// "LOGIN_VO_SUCCESS": applies a log-in answer (the room corrections and trick-shot information,
+// other settings, secure calls, the daily-award countdown, the player's record and the carried
+// sync records, the aim tools a saved local game used), then joins the friend room it names,
+// re-enters the unfinished online match it names, or, while the loading scene is current,
+// chooses the first scene.
 class LoginVoSuccessCommand : public platform::mvc::SimpleCommand {
   public:
     static constexpr int64_t ENTER_ROOM_DELAY_MS = 200;

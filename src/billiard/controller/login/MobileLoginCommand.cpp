@@ -8,7 +8,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/model/OpenAppParamsVo.h"
+#include "billiard/model/ProcessOpenParamsVo.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/data/server/LoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"

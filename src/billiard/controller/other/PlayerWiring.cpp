@@ -3,6 +3,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/configs/SC.h"
 #include "billiard/controller/other/AddSyncDatasCommand.h"
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
 #include "billiard/controller/other/CheckUserHeartCommand.h"
@@ -147,6 +148,16 @@ RemotingClient::Hooks PlayerWiring::remotingHooks() {
     h.logAmf = [](const std::string& s) { DebugMediator::amf(DebugMediator::redact(s)); };
     h.logError = [](const std::string& s) { DebugMediator::error(DebugMediator::redact(s)); };
     return h;
+}
+
+RemotingClient::ClientValues PlayerWiring::remotingValues(const std::string& capabilities) {
+    RemotingClient::ClientValues v;
+    v.deviceId = [] { return config() ? config()->uuid() : std::string(); };
+    v.clientVersion = [] { return CC::clientFullVerStr(); };
+    v.capabilities = [capabilities] { return capabilities; };
+    v.osCode = [] { return SC::CLIENT_OS_VERSION().value_or(""); };
+    v.deviceType = [] { return std::to_string(CC::clientDeviceType()); };
+    return v;
 }
 
 MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents* lifecycle,

@@ -26,6 +26,8 @@ class PlayerWiring {
     // The player's stores on SOProxy's database; null when SOProxy has none.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();
+    // The device id, client version, capabilities, OS code and device type some calls fill in.
+    static RemotingClient::ClientValues remotingValues(const std::string& capabilities);
     static MobileMediator::Services mobileServices(platform::LifecycleEvents* lifecycle,
                                                    platform::KeepAwake* keepAwake);
     static BigErrorCommand::Services bigErrorServices();

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "billiard/ball/BallData.h"
-#include "billiard/model/game/EnterGameVo.h"
-#include "billiard/model/game/GameOverVo.h"
-#include "billiard/model/game/NextRoundVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
+#include "billiard/model/data/server/GameOverVo.h"
+#include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/model/game/RoundRecordVo.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "platform/mvc/Proxy.h"

@@ -1,7 +1,7 @@
 #include "billiard/model/game/MatchServices.h"
 
 #include "billiard/ball/BallData.h"
-#include "billiard/model/game/BallMoveFinishVo.h"
+#include "billiard/model/data/server/BallMoveFinishVo.h"
 #include "billiard/model/game/IGameSounds.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "common/utils/CategoryLogger.h"

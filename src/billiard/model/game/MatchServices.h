@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "billiard/model/data/server/BallMoveFinishVo.h"
+#include "billiard/model/data/server/GameOverVo.h"
+#include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/model/data/server/ServerHittingBallVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/game/BallInPocketVo.h"
-#include "billiard/model/game/BallMoveFinishVo.h"
-#include "billiard/model/game/GameOverVo.h"
 #include "billiard/model/game/MultipleModeVo.h"
-#include "billiard/model/game/NextRoundVo.h"
 
 namespace billiard {
 

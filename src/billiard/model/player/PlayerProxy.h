@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "billiard/amf/RemoteValue.h"
+#include "billiard/model/data/server/DailyAwardVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/data/server/UserDetailVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"

@@ -7,14 +7,14 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/over/DialogGameOverVo.h"
-#include "billiard/model/game/MatchServices.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/game/GAActionVo.h"
+#include "billiard/model/game/MatchServices.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/TopTipsVo.h"
-#include "billiard/view/dialog/VsFriendStartVo.h"
 
 namespace billiard {
 
@@ -136,7 +136,10 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
         sendNote(F::SHOW_TOP_TIPS, TopTipsVo(replaceAll(S::shopNotEnough(), "{val}", money)));
         return;
     }
-    BuyAtShopVo buy{moneyType, item.productId, usedAimTools ? *usedAimTools : std::vector<int>{}};
+    BuyAtShopVo buy;
+    buy.moneyType = moneyType;
+    buy.productId = item.productId;
+    if (usedAimTools) buy.usedAimTools = *usedAimTools;
     std::string verb = item.type == 8 ? S::buyTypeFix() : S::buyTypeBuy();
     std::string msg = S::buyConfirmInfo();
     msg = replaceAll(msg, "{val}", std::to_string(spendMoney) + " " + money);
@@ -159,7 +162,8 @@ void DialogUtils::showOutOfTimesCreateRoom(const std::string& infos) {
     std::string first = infos.substr(0, comma),
                 second = comma == std::string::npos ? "" : infos.substr(comma + 1);
     std::string msg = replaceAll(replaceAll(S::vfCreateTimesOutTips(), "{val1}", first), "{val2}", second);
-    VsFriendStartVo vo{true, 0};
+    VsFriendStartVo vo;
+    vo.useDiamonds = true;
     try {
         vo.payDiamonds = std::stoi(second);
     } catch (const std::exception&) {
@@ -185,7 +189,8 @@ void DialogUtils::showStartGame(std::any vo, bool reSync, bool multipleRoom) {
 std::string DialogUtils::verdictText(const GameOverVo& vo, bool isLocalGame) {
     const std::string self = isLocalGame ? std::string("0") : MatchServices::current().selfUserId();
     std::string text = vo.winPlayerId == self ? S::strIWin() : S::strILost();
-    const std::string* reasons[] = {nullptr, &S::gameover1(), &S::gameover2(), &S::gameover3(), &S::gameover4()};
+    const std::string* reasons[] = {nullptr, &S::gameover1(), &S::gameover2(), &S::gameover3(),
+                                    &S::gameover4()};
     if (vo.gameOverType >= 1 && vo.gameOverType <= 4) text += "\n" + *reasons[vo.gameOverType];
     return text;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "billiard/model/data/server/BuyAtShopVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
-#include "billiard/view/dialog/BuyAtShopVo.h"
 #include "billiard/view/dialog/NoteVo.h"
 #include "platform/gfx/PixelImage.h"
 

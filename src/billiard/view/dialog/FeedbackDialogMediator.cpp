@@ -120,26 +120,23 @@ void FeedbackDialogMediator::submit() {
         }
     }
     std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
-    RemotingClientOption o;
-    o.destination = Remoting::_DESTINATION_OTHER_REMOTING;
-    o.method = "postFeedback";
-    o.params = std::vector<RemoteValue>{RemoteValue(static_cast<int32_t>(_view->group().selectedIndex())),
-                                        RemoteValue(_view->input()->text()),
-                                        RemoteValue(CC::clientFullVerStr()), RemoteValue(capabilities), img};
-    o.resultFunc = [self](const RemoteValue&) {
-        if (auto s = std::static_pointer_cast<FeedbackDialogMediator>(self.lock())) s->_isDatasShowed = true;
-    };
-    o.faultFunc = [self](const RemotingFaultValue& fault) {
-        auto s = std::static_pointer_cast<FeedbackDialogMediator>(self.lock());
-        if (!s) return;
-        if (fault.isCode(-2)) {
-            s->_doSubmit = false;
-            return;
-        }
-        DebugMediator::error("postFeedback Fault", fault.text());
-        s->unShowNow();
-    };
-    Remoting::call(std::move(o));
+    Remoting::postFeedback(
+        static_cast<int32_t>(_view->group().selectedIndex()), _view->input()->text(), CC::clientFullVerStr(),
+        img,
+        [self](const RemoteValue&) {
+            if (auto s = std::static_pointer_cast<FeedbackDialogMediator>(self.lock()))
+                s->_isDatasShowed = true;
+        },
+        [self](const RemotingFaultValue& fault) {
+            auto s = std::static_pointer_cast<FeedbackDialogMediator>(self.lock());
+            if (!s) return;
+            if (fault.isCode(-2)) {
+                s->_doSubmit = false;
+                return;
+            }
+            DebugMediator::error("postFeedback Fault", fault.text());
+            s->unShowNow();
+        });
     _view->clearScreenShot();
     _ssData.reset();
     unShowNow();

@@ -1,18 +1,4 @@
 #pragma once
 
-#include <any>
-#include <string>
-
-namespace billiard {
-
-// Body of "SHOW_TOP_TIPS": the notice text; the action fields travel along unused.
-struct TopTipsVo {
-    TopTipsVo() = default;
-    explicit TopTipsVo(std::string tips, std::string note = {}, std::any param = {})
-        : tipsTxt(std::move(tips)), actionNote(std::move(note)), actionParam(std::move(param)) {}
-    std::string tipsTxt;
-    std::string actionNote;
-    std::any actionParam;
-};
-
-}  // namespace billiard
+// One record for "SHOW_TOP_TIPS", shared by the rules that announce and the notice that shows.
+#include "billiard/model/game/TopTipsVo.h"

@@ -61,11 +61,7 @@ bool trickRoomByType(const std::string& roomType) {
 // The multiple-mode flag of the local room of the same middle digits.
 bool localMulitRoomByType(const std::string& roomType) {
     auto* rooms = RoomsConfigProxy::proxy();
-    const std::string mid = prefix(roomType, 2, 2);
-    if (!rooms || mid.empty()) return false;
-    for (const RoomVo& r : rooms->localRooms())
-        if (prefix(r.roomType, 2, 2) == mid) return r.isMultipleMode;
-    return false;
+    return rooms && rooms->isLocalMulitRoom(roomType);
 }
 
 // The back buffer of the next drawn frame, read after the layers are drawn and before the
@@ -78,21 +74,23 @@ void readStageBackBuffer(std::function<void(std::shared_ptr<platform::PixelImage
     }
     GpuStageProxy& proxy = stage->gpuStageProxy();
     auto id = std::make_shared<GpuStageProxy::ListenerId>(0);
-    *id = proxy.addFrameListener([&proxy, stage, id, done](platform::GlRenderer& r, int pixelW, int, int64_t) {
-        proxy.removeFrameListener(*id);
-        const float stageW = proxy.gpuStage().width();
-        const double k = stageW > 0 ? pixelW / stageW : 1.0;
-        const auto& root = stage->gpu2dMainRoot();
-        const double ox = root ? root->x() : 0, oy = root ? root->y() : 0;
-        const double shown = common::ScreenUtils::showScreenHeight() > 0 ? common::ScreenUtils::showScreenHeight()
-                                                                         : common::ScreenUtils::realScreenHeight();
-        auto img = std::make_shared<platform::PixelImage>(r.readPixels(
-            static_cast<int>(std::lround(ox * k)), static_cast<int>(std::lround(oy * k)),
-            static_cast<int>(std::lround(common::ScreenUtils::realScreenWidth() * k)),
-            static_cast<int>(std::lround(shown * k))));
-        // The dialog opens outside the frame.
-        proxy.callLater([done, img] { done(img); });
-    });
+    *id =
+        proxy.addFrameListener([&proxy, stage, id, done](platform::GlRenderer& r, int pixelW, int, int64_t) {
+            proxy.removeFrameListener(*id);
+            const float stageW = proxy.gpuStage().width();
+            const double k = stageW > 0 ? pixelW / stageW : 1.0;
+            const auto& root = stage->gpu2dMainRoot();
+            const double ox = root ? root->x() : 0, oy = root ? root->y() : 0;
+            const double shown = common::ScreenUtils::showScreenHeight() > 0
+                                     ? common::ScreenUtils::showScreenHeight()
+                                     : common::ScreenUtils::realScreenHeight();
+            auto img = std::make_shared<platform::PixelImage>(
+                r.readPixels(static_cast<int>(std::lround(ox * k)), static_cast<int>(std::lround(oy * k)),
+                             static_cast<int>(std::lround(common::ScreenUtils::realScreenWidth() * k)),
+                             static_cast<int>(std::lround(shown * k))));
+            // The dialog opens outside the frame.
+            proxy.callLater([done, img] { done(img); });
+        });
 }
 
 }  // namespace
@@ -160,14 +158,17 @@ AbstractGameMainMediator::~AbstractGameMainMediator() {
 
 void AbstractGameMainMediator::bindView() {
     AbstractUiGame& v = *_abstractUiGame;
-    auto on = [this](platform::DisplayObject* target, const char* type, void (AbstractGameMainMediator::*fn)()) {
+    auto on = [this](platform::DisplayObject* target, const char* type,
+                     void (AbstractGameMainMediator::*fn)()) {
         if (!target) return;
         std::weak_ptr<bool> alive = _alive;
-        _listeners.emplace_back(target, target->addEventListener(type, [this, alive, fn](platform::DisplayEvent&) {
-            if (alive.lock()) (this->*fn)();
-        }));
+        _listeners.emplace_back(target,
+                                target->addEventListener(type, [this, alive, fn](platform::DisplayEvent&) {
+                                    if (alive.lock()) (this->*fn)();
+                                }));
     };
-    on(v.gameOverReturnBt().get(), platform::UIControl::TRIGGERED, &AbstractGameMainMediator::onReturnBtClick);
+    on(v.gameOverReturnBt().get(), platform::UIControl::TRIGGERED,
+       &AbstractGameMainMediator::onReturnBtClick);
     if (v.angleView())
         on(v.angleView().get(), AngleView::EVT_ANGLE_UPDATE, &AbstractGameMainMediator::onAngleUpdated);
     on(v.closeBt().get(), platform::UIControl::TRIGGERED, &AbstractGameMainMediator::onExitBtClick);
@@ -313,11 +314,14 @@ void AbstractGameMainMediator::handleNotification(const Notification& note) {
             v.angleView()->reset();
         }
     } else if (n == F::UPDATE_CUE_POWER_AND_VIEW) {
-        if (auto value = numberOf(note.body()); value && v.powView()) v.powView()->setPow(static_cast<int>(*value));
+        if (auto value = numberOf(note.body()); value && v.powView())
+            v.powView()->setPow(static_cast<int>(*value));
     } else if (n == F::UPDATE_GUIDE_ANDLE_BY_MOVE) {
-        if (const auto* p = note.bodyAs<Vector2D>(); p && v.angleView()) v.angleView()->setValueWithXY(p->x, p->y);
+        if (const auto* p = note.bodyAs<Vector2D>(); p && v.angleView())
+            v.angleView()->setValueWithXY(p->x, p->y);
     } else if (n == F::SHOW_TABLE_TIPS) {
-        if (const auto* text = note.bodyAs<std::string>(); text && v.gameTop()) v.gameTop()->showTableTips(*text);
+        if (const auto* text = note.bodyAs<std::string>(); text && v.gameTop())
+            v.gameTop()->showTableTips(*text);
     }
 }
 
@@ -342,8 +346,9 @@ void AbstractGameMainMediator::onRemoveHitBallEvent() {
 
 void AbstractGameMainMediator::onBackKey(const Notification& note) {
     if (const auto* e = note.bodyAs<BackKeyEventPtr>(); e && *e) (*e)->preventDefault();
-    const bool dialogOpen = _svc.isShowDialog ? _svc.isShowDialog()
-                                              : (MainMediator::mediator() && MainMediator::mediator()->isShowDialog());
+    const bool dialogOpen = _svc.isShowDialog
+                                ? _svc.isShowDialog()
+                                : (MainMediator::mediator() && MainMediator::mediator()->isShowDialog());
     // An open dialog takes the key itself.
     if (dialogOpen) return;
     auto* g = game();
@@ -425,8 +430,8 @@ void AbstractGameMainMediator::onExitBtClick() {
     std::string text = S::sysInfoGiveUpGame();
     if (multiple) {
         auto* normal = dynamic_cast<NormalGameDataProxy*>(g);
-        const long long stake =
-            static_cast<long long>((normal ? normal->getCurrMultiple() : 0) + 10) * g->currEnterGameVo().betCoin;
+        const long long stake = static_cast<long long>((normal ? normal->getCurrMultiple() : 0) + 10) *
+                                g->currEnterGameVo().betCoin;
         text = S::sysInfoGiveUpMutltiGame();
         if (auto at = text.find("{val}"); at != std::string::npos) text.replace(at, 5, std::to_string(stake));
     }

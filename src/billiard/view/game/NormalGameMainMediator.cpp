@@ -5,7 +5,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
-#include "billiard/model/game/NextRoundVo.h"
+#include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -34,20 +34,21 @@ std::optional<long long> integerOf(const std::any& body) {
 NormalGameMainMediator::NormalGameMainMediator()
     : NormalGameMainMediator(UiNormalGame::Env{}, AbstractGameMainMediator::Services{}, Services{}) {}
 
-NormalGameMainMediator::NormalGameMainMediator(UiNormalGame::Env viewEnv, AbstractGameMainMediator::Services base,
-                                               Services own)
+NormalGameMainMediator::NormalGameMainMediator(UiNormalGame::Env viewEnv,
+                                               AbstractGameMainMediator::Services base, Services own)
     : AbstractGameMainMediator(NAME, std::make_shared<UiNormalGame>(std::move(viewEnv)), {}, std::move(base)),
       _own(std::move(own)),
       _view(std::static_pointer_cast<UiNormalGame>(_abstractUiGame)) {
     if (auto& chat = _view->chatBt()) {
         std::weak_ptr<bool> alive = _alive;
-        _chatListener = chat->addEventListener(platform::UIControl::TRIGGERED, [this, alive](platform::DisplayEvent&) {
-            if (!alive.lock()) return;
-            if (_own.showChatDialog)
-                _own.showChatDialog();
-            else
-                DialogUtils::showChatDialog();
-        });
+        _chatListener =
+            chat->addEventListener(platform::UIControl::TRIGGERED, [this, alive](platform::DisplayEvent&) {
+                if (!alive.lock()) return;
+                if (_own.showChatDialog)
+                    _own.showChatDialog();
+                else
+                    DialogUtils::showChatDialog();
+            });
     }
 }
 
@@ -245,8 +246,8 @@ void NormalGameMainMediator::onAppActivate() {
         return;
     }
     const bool socketOver = _own.socketIsGameOver ? _own.socketIsGameOver() : false;
-    const bool resultShown =
-        _own.isShowOnlineGameOverDialog ? _own.isShowOnlineGameOverDialog() : DialogUtils::isShowOnlineGameOverDialog();
+    const bool resultShown = _own.isShowOnlineGameOverDialog ? _own.isShowOnlineGameOverDialog()
+                                                             : DialogUtils::isShowOnlineGameOverDialog();
     if (socketOver && resultShown) return;
     if (_own.reEnterOnlineRoom)
         _own.reEnterOnlineRoom(true, RE_ENTER_EXIST_TYPE);

@@ -30,8 +30,7 @@ void StandInLobbyMediator::startLocalGame() {
     NormalGameDataProxy::initGameData(vo);
     if (auto* game = NormalGameDataProxy::proxy()) {
         auto* rooms = RoomsConfigProxy::proxy();
-        const int32_t level = rooms ? rooms->robotLevel(ROOM_TYPE) : 0;
-        game->setRobotLevel(level > 0 ? level : 1);
+        game->setRobotLevel(rooms ? rooms->getLocalRobotType(ROOM_TYPE) : 1);
     }
     StartServices::current().useComputerAsOpponent();
     GameStartUtils::startNormalGame(std::nullopt, true, true);

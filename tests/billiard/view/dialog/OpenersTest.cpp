@@ -2,11 +2,11 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/data/server/BuyAtShopVo.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/dialog/BuyAtShopVo.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "billiard/view/dialog/TopTipsVo.h"
-#include "billiard/view/dialog/VsFriendStartVo.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "billiard/controller/game/over/TaskInfoVo.h"
-#include "billiard/model/game/EnterGameVo.h"
-#include "billiard/model/game/GameOverVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
+#include "billiard/model/data/server/GameOverVo.h"
 
 namespace billiard {
 

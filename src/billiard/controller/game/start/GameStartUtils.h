@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "billiard/model/game/EnterGameVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 
 namespace billiard {
 
 // The match start sequences and the start-up helpers.
 class GameStartUtils {
-public:
+  public:
     static constexpr std::int64_t CLOSE_DIALOG_DELAY_MS = 500;
     static constexpr std::int64_t TIME_MODE_SCENE_DELAY_MS = 100;
     static constexpr std::int64_t REPORT_TIMEOUT_MS = 15000;
@@ -22,7 +22,8 @@ public:
 
     using Balls = std::optional<std::vector<BallSimpleDataVo>>;
 
-    static void startNormalGame(const Balls& balls, bool hideStartgameDialog, bool startGame, bool randomBall = false);
+    static void startNormalGame(const Balls& balls, bool hideStartgameDialog, bool startGame,
+                                bool randomBall = false);
     static void startTimeModeGame(const Balls& balls, bool showStartDialog = true);
 
     // The device performance test and the two-step device report of the time-mode start.
@@ -45,8 +46,8 @@ public:
                                const std::string& pcPrefix = {}, const std::string& dateText = {});
 
     // Sets the client's version text and number from the loaded files' versions.
-    static void initVerData(const std::string& verConfig, const std::string& verLang, const std::string& verMobile,
-                            int userType = 0);
+    static void initVerData(const std::string& verConfig, const std::string& verLang,
+                            const std::string& verMobile, int userType = 0);
 
     // a.b.c as a * 1e9 + b * 1e7 + c * 1e5 in 64 bits (versions from 2.15 on do not fit 32);
     // -1 on error.
@@ -54,7 +55,7 @@ public:
     static int getIOSMainVer(const std::string& osText);
     static std::optional<std::string> getIOSFullVer(const std::string& osText);
 
-private:
+  private:
     static void closeStartDialogsLater();
     static std::string _postAns2;
 };

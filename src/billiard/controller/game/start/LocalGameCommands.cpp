@@ -10,6 +10,7 @@
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/game/start/SavedLocalGame.h"
 #include "billiard/controller/game/start/StartServices.h"
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/TableProxy.h"
@@ -42,6 +43,15 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
     auto& ss = StartServices::current();
     auto stored = svc.getLocalGameData();
     std::optional<SavedLocalGame> saved = stored ? SavedLocalGame::read(*stored) : std::nullopt;
+    if (saved) {
+        auto room = ss.roomByType(saved->roomType);
+        if (!room || !room->isLocal) {
+            // A room the configuration no longer has: its game cannot be played on.
+            svc.logError("CheckLocalGameCommand",
+                         "saved game of room " + saved->roomType + " is in no local room list; discarded");
+            saved.reset();
+        }
+    }
     if (stored && !saved) svc.clearLocalGameData();
     if (!saved) {
         sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
@@ -132,7 +142,7 @@ void ReplayGameCommand::execute(const platform::mvc::Notification& note) {
         return;
     }
     if (GameStartUtils::isOnlineVsFriend(room)) {
-        EnterGameVo friendRoom;  // the new, empty vs-friend request
+        VsFriendStartVo friendRoom;  // the new, free vs-friend request
         if (ss.isVfCreater()) {
             sendNotification(F::CREATE_VS_FRIEND_ROOM, friendRoom);
             return;

@@ -6,9 +6,8 @@ class ClassAliasRegistry;
 
 namespace billiard {
 
-// Registers the player's typed records (UserInfoVo, SyncDatasVo, GameRecordVo, ReturnSyncDataVo,
-// UserDetailVo, DailyAwardVo, LoginVo) under their class aliases with the fields the servers
-// know. Dates travel as AMF dates; the sync record's local owner stays out.
+// The player's records are part of RegServerClass; this registers all of its aliases, for the
+// start-up code that still calls it by this name.
 class PlayerRecordAliases {
   public:
     static void registerAll(platform::ClassAliasRegistry& registry);

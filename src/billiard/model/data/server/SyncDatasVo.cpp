@@ -3,8 +3,8 @@
 #include <chrono>
 #include <random>
 
-#include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/Md5.h"
+#include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "platform/core/MainLoop.h"
 
@@ -55,34 +55,28 @@ std::string SyncDatasVo::datasText() const {
 }
 
 RemoteValue SyncDatasVo::toAmf(bool withOwner) const {
-    AmfRecordBuilder b(ALIAS);
-    b.add("dataType", dataType).add("datas", datas).text("hash", _hash).add("isWin", isWin);
-    b.text("roomType", roomType).add("getCoins", getCoins);
-    if (withOwner && !ownerUserId.empty()) b.dynamicMember("ownerUserId", ownerUserId);
-    return b.build();
+    RemoteValue v = RegServerClass::write(*this);
+    if (withOwner && !ownerUserId.empty()) {
+        v.asObject()->dynamic = true;
+        v.asObject()->dynamicMembers.emplace_back("ownerUserId", ownerUserId);
+    }
+    return v;
 }
 
 std::shared_ptr<SyncDatasVo> SyncDatasVo::fromAmf(const RemoteValue& v) {
-    AmfFields f(v);
-    if (!f.isObject() || f.className() != ALIAS) return nullptr;
-    auto s = std::make_shared<SyncDatasVo>();
-    s->dataType = f.i32("dataType");
-    s->datas = f.value("datas");
-    s->_hash = f.text("hash");
-    s->isWin = f.flag("isWin");
-    s->roomType = f.text("roomType");
-    s->getCoins = f.i32("getCoins");
-    s->ownerUserId = f.text("ownerUserId");
+    auto s = RegServerClass::read<SyncDatasVo>(v);
+    if (!s) return nullptr;
+    if (const RemoteValue* owner = remoteMember(v, "ownerUserId");
+        owner && owner->type() == RemoteValue::Type::String)
+        s->ownerUserId = owner->asString();
     return s;
 }
 
 ReturnSyncDataVo ReturnSyncDataVo::fromAmf(const RemoteValue& v) {
     ReturnSyncDataVo r;
-    AmfFields f(v);
-    if (!f.isObject()) return r;
-    const RemoteValue* u = f.get("userinfoVo");
-    if (u) r.userinfoVo = UserInfoVo::fromAmf(*u);
-    if (const RemoteValue* list = f.get("syncDatas")) {
+    if (v.type() != RemoteValue::Type::Object || !v.asObject()) return r;
+    if (const RemoteValue* u = remoteMember(v, "userinfoVo")) r.userinfoVo = UserInfoVo::fromAmf(*u);
+    if (const RemoteValue* list = remoteMember(v, "syncDatas")) {
         for (const RemoteValue& item : remoteListItems(*list)) {
             if (auto s = SyncDatasVo::fromAmf(item)) r.syncDatas.push_back(s);
         }

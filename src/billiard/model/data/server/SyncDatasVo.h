@@ -41,7 +41,7 @@ class SyncDatasVo {
 
     // The AMF form. The owner goes along only into the local store, never to the server.
     RemoteValue toAmf(bool withOwner) const;
-    // Null when the value is not a sync record.
+    // Null unless the value is a typed sync record.
     static std::shared_ptr<SyncDatasVo> fromAmf(const RemoteValue& v);
 
     // The data as text or int, when it is one.

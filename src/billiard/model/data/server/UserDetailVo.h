@@ -19,18 +19,8 @@ struct UserDetailVo {
     int32_t winCount = 0, weekWinCount = 0, monthWinCount = 0;
     int32_t lostCount = 0, weekLostCount = 0, monthLostCount = 0;
 
+    // Null unless the value is a typed object of this alias.
     static std::shared_ptr<UserDetailVo> fromAmf(const RemoteValue& v);
-};
-
-// The daily log-in award countdown (alias "zdv.billards.vo.DailyAward").
-struct DailyAwardVo {
-    static constexpr const char* ALIAS = "zdv.billards.vo.DailyAward";
-    std::string userId;
-    int32_t awardCoin = 0;
-    int32_t newCoin = 0;
-    int32_t betweenTime = 0;  // seconds until the award can be collected
-    double getThisTime = 0;   // client: ms clock when made
-    int32_t lastTime = 0;     // client
 };
 
 }  // namespace billiard

@@ -20,7 +20,7 @@ class UserInfoVo {
     int32_t userSource = 0;
     int32_t coin = 0;
     int32_t diamond = 0;
-    std::vector<int32_t> aimTools;  // golden, silver, bronze
+    std::vector<int32_t> aimTools;  // golden, silver, bronze; a read always leaves three
     std::string cueDatas;
     int32_t normalTaskId = 0;
     int32_t normalTaskVal = 0;
@@ -47,7 +47,7 @@ class UserInfoVo {
     std::shared_ptr<UserInfoVo> clone() const { return std::make_shared<UserInfoVo>(*this); }
 
     RemoteValue toAmf() const;
-    // Null when the value is no object.
+    // Null unless the value is a typed object of this alias.
     static std::shared_ptr<UserInfoVo> fromAmf(const RemoteValue& v);
 
   private:

@@ -242,6 +242,24 @@ TEST_F(StartTest, BadSavedGameOpensTheLobby) {
     EXPECT_EQ(NormalGameDataProxy::proxy(), nullptr);
 }
 
+// A save of a room the configuration no longer has (or of an online room) is discarded: the
+// lobby opens and nothing is resumed.
+TEST_F(StartTest, SavedGameOfARoomInNoLocalListIsDiscarded) {
+    listen();
+    svc.echoErrors = false;
+    for (std::uint32_t room : {101099u, ONLINE_ROOM}) {
+        SCOPED_TRACE(room);
+        recorder->clear();
+        svc.localGameData = savedGame(room, 2);
+        facade().sendNotification(F::CHECK_LOCAL_GAME_DATA, 0);
+        EXPECT_FALSE(svc.localGameData.has_value());
+        EXPECT_EQ(*recorder->lastBody<std::string>(F::CHANGE_SCENE), "LOBBY");
+        EXPECT_EQ(NormalGameDataProxy::proxy(), nullptr);
+        ASSERT_FALSE(svc.errors.empty());
+        EXPECT_NE(svc.errors.back().find("is in no local room list"), std::string::npos);
+    }
+}
+
 TEST_F(StartTest, GiveUpCosts) {
     listen();
     struct Case {

@@ -7,12 +7,13 @@
 
 using namespace billiard;
 
+// The player's records are part of the whole alias table now.
 TEST(PlayerRecordAliases, RegistryAndOwnFormAgree) {
     platform::ClassAliasRegistry reg;
     PlayerRecordAliases::registerAll(reg);
     EXPECT_TRUE(reg.hasAlias("zdv.billards.vo.UserinfoVo"));
     EXPECT_TRUE(reg.hasAlias("zdv.billards.vo.SyncDatasVo"));
-    EXPECT_EQ(reg.size(), 7u);
+    EXPECT_EQ(reg.size(), 39u);
 
     SyncDatasVo s;
     s.dataType = 231;

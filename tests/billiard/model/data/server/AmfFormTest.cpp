@@ -70,9 +70,13 @@ TEST(ReturnSyncDataVoAmf, ReadsCollectionsAndSkipsForeignItems) {
     ASSERT_EQ(r.syncDatas.size(), 1u);
     EXPECT_EQ(r.syncDatas[0]->datasText(), "3,24");
 
-    auto login = LoginVo::fromAmf(RemoteValue(answer));
+    // the log-in answer reads the same two fields; an answer of another alias is no log-in answer
+    auto loginAnswer = std::make_shared<platform::AmfObject>(*answer);
+    loginAnswer->className = "zdv.billards.vo.LoginVo";
+    auto login = LoginVo::fromAmf(RemoteValue(loginAnswer));
     ASSERT_TRUE(login);
     EXPECT_EQ(login->syncDatas.size(), 1u);
+    EXPECT_EQ(LoginVo::fromAmf(RemoteValue(answer)), nullptr);
     auto noUser = platform::makeAmfObject("zdv.billards.vo.LoginVo");
     EXPECT_EQ(LoginVo::fromAmf(RemoteValue(noUser))->userinfoVo, nullptr);
 }

@@ -44,9 +44,7 @@ AwardInfo::~AwardInfo() {
 }
 
 int32_t AwardInfo::setLastTime(DailyAwardVo& r, int64_t nowMs) {
-    int64_t passed = r.getThisTime > 0 ? (nowMs - static_cast<int64_t>(r.getThisTime)) / 1000 : 0;
-    int64_t left = static_cast<int64_t>(r.betweenTime) - std::max<int64_t>(0, passed);
-    r.lastTime = static_cast<int32_t>(std::clamp<int64_t>(left, 0, INT32_MAX));
+    r.setLastTime(static_cast<double>(nowMs));
     return r.lastTime;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "billiard/model/data/server/DailyAwardVo.h"
 #include "billiard/model/data/server/UserDetailVo.h"
 #include "billiard/view/compoment/TimeCountDown.h"
 #include "billiard/view/fui/comp/lobby/LobbyServices.h"

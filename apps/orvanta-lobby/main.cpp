@@ -1,0 +1,51 @@
+// orvanta-lobby: the loopback lobby server, for development and tests only.
+#include <signal.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "server/lobby/LobbyServer.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = server::LobbyOptions::parse(args);
+    if (parsed.help) {
+        std::cout << server::LobbyOptions::usage();
+        return 0;
+    }
+    if (!parsed.options) {
+        std::cerr << "orvanta-lobby: " << parsed.error << "\n" << server::LobbyOptions::usage();
+        return 2;
+    }
+    // Stop signals are taken by sigwait below, never by a handler on some server thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    auto lobby = server::LobbyServer::create(*parsed.options, {}, &error);
+    if (!lobby) {
+        std::cerr << "orvanta-lobby: " << error << "\n";
+        return 1;
+    }
+    int port = lobby->start(&error);
+    if (port < 0) {
+        std::cerr << "orvanta-lobby: " << error << "\n";
+        return 1;
+    }
+    if (parsed.options->bind != "127.0.0.1" && parsed.options->bind != "::1" &&
+        parsed.options->bind != "localhost")
+        std::cerr << "orvanta-lobby: listening on " << parsed.options->bind
+                  << " without TLS; this server is for development and tests only\n";
+    std::printf("{\"lobby\":\"ready\",\"port\":%d}\n", port);
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    lobby->stop();
+    return 0;
+}

@@ -1,0 +1,198 @@
+#include "billiard/amf/http/AmfHttpRemotingTransport.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "billiard/amf/CommVo.h"
+#include "platform/amf/Amf3Codec.h"
+#include "platform/amf/AmfPacketRemoting.h"
+#include "platform/core/LogText.h"
+
+namespace billiard {
+
+namespace {
+
+// A server's session cookies are few and short; more than this is not a session.
+constexpr size_t kMaxCookiesPerHost = 16;
+constexpr size_t kMaxCookieBytes = 4096;
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool cookieText(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x21 || c == 0x7F || c == ';' || c == ',') return false;
+    return true;
+}
+
+RemotingFault fault(const std::string& type, int status, std::string details) {
+    RemotingFault f;
+    f.type = type;
+    f.statusCode = status;
+    f.details = std::move(details);
+    return f;
+}
+
+}  // namespace
+
+AmfHttpRemotingTransport::AmfHttpRemotingTransport(Options options)
+    : _options(std::move(options)), _random(std::random_device{}()) {}
+
+AmfHttpRemotingTransport::~AmfHttpRemotingTransport() {
+    for (auto& [id, call] : _calls) _http.cancel(call.request);
+}
+
+std::string AmfHttpRemotingTransport::hostKey(const std::string& url) {
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos) return "";
+    const size_t start = sep + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    return lower(authority);
+}
+
+bool AmfHttpRemotingTransport::hasSession(const std::string& url) const {
+    auto it = _cookies.find(hostKey(url));
+    return it != _cookies.end() && !it->second.empty();
+}
+
+std::string AmfHttpRemotingTransport::newMessageId() {
+    // A version-4 UUID, as the framework's clients name their messages.
+    const uint64_t a = _random(), b = _random();
+    char out[37];
+    std::snprintf(out, sizeof out, "%08X-%04X-4%03X-%04X-%012llX", unsigned(a >> 32),
+                  unsigned((a >> 16) & 0xFFFF), unsigned(a & 0x0FFF), unsigned(((b >> 48) & 0x3FFF) | 0x8000),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+    return out;
+}
+
+std::string AmfHttpRemotingTransport::cookieHeader(const std::string& host) const {
+    auto it = _cookies.find(host);
+    if (it == _cookies.end()) return "";
+    std::string h;
+    for (const auto& [name, value] : it->second) h += (h.empty() ? "" : "; ") + name + "=" + value;
+    return h;
+}
+
+void AmfHttpRemotingTransport::keepCookies(const std::string& host, const platform::HttpClient::Response& r) {
+    for (const auto& [name, value] : r.headers) {
+        if (name != "set-cookie") continue;
+        const std::string pair = value.substr(0, value.find(';'));
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = trim(pair.substr(0, eq));
+        const std::string val = trim(pair.substr(eq + 1));
+        if (key.empty() || !cookieText(key) || !cookieText(val) || key.size() + val.size() > kMaxCookieBytes)
+            continue;
+        const std::string attributes = lower(value);
+        auto& jar = _cookies[host];
+        if (val.empty() || attributes.find("max-age=0") != std::string::npos) {
+            jar.erase(key);
+            continue;
+        }
+        if (jar.size() >= kMaxCookiesPerHost && !jar.count(key)) continue;
+        jar[key] = val;
+    }
+}
+
+RemotingTransport::CallId AmfHttpRemotingTransport::send(const std::string& endpointUrl,
+                                                         const std::string& destination,
+                                                         const std::string& method,
+                                                         const std::vector<RemoteValue>& params,
+                                                         std::function<void(RemotingAnswer)> onResult,
+                                                         std::function<void(RemotingFault)> onFault) {
+    const CallId id = _nextId++;
+    const std::string responseUri = "/" + std::to_string(id);
+    platform::AmfRemotingMessage m;
+    m.destination = destination;
+    m.operation = method;
+    m.messageId = newMessageId();
+    m.body = params;
+    auto headers = platform::makeAmfObject();
+    headers->dynamic = true;
+    headers->dynamicMembers = {{"DSId", std::string("nil")}};
+    m.headers = RemoteValue(headers);
+    const std::vector<uint8_t> bytes = platform::AmfPacketRemoting::request(m, responseUri).encode();
+
+    const std::string host = hostKey(endpointUrl);
+    platform::HttpClient::Request req;
+    req.method = "POST";
+    req.url = endpointUrl;
+    req.body.assign(bytes.begin(), bytes.end());
+    req.contentType = platform::AmfPacket::CONTENT_TYPE;
+    req.connectTimeoutMs = _options.connectTimeoutMs;
+    req.maxBodyBytes = _options.maxAnswerBytes;
+    req.followRedirects = false;
+    if (const std::string c = cookieHeader(host); !c.empty()) req.headers.emplace_back("Cookie", c);
+
+    auto requestId = _http.start(
+        req,
+        [this, id, host, responseUri](const platform::HttpClient::Response& r) {
+            onAnswer(id, host, responseUri, r);
+        },
+        [this, id](const std::string& message) {
+            auto it = _calls.find(id);
+            if (it == _calls.end()) return;
+            auto cb = std::move(it->second.onFault);
+            _calls.erase(it);
+            if (cb) cb(fault("ioError", 0, platform::LogText::cut(message)));
+        });
+    if (requestId == 0) return 0;
+    _calls[id] = Call{requestId, std::move(onResult), std::move(onFault)};
+    return id;
+}
+
+void AmfHttpRemotingTransport::onAnswer(CallId id, const std::string& host, const std::string& responseUri,
+                                        const platform::HttpClient::Response& r) {
+    auto it = _calls.find(id);
+    if (it == _calls.end()) return;
+    Call call = std::move(it->second);
+    _calls.erase(it);
+    // The session follows the server's answer, whatever it says.
+    keepCookies(host, r);
+    auto failWith = [&](RemotingFault f) {
+        if (call.onFault) call.onFault(std::move(f));
+    };
+    if (r.status != 200)
+        return failWith(fault("httpStatus", int(r.status), "HTTP status " + std::to_string(r.status)));
+    std::string error;
+    auto packet = platform::AmfPacket::decode(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size(),
+                                              &error, _options.limits);
+    if (!packet) return failWith(fault("fault", 200, "the answer is no AMF packet: " + error));
+    auto reply = platform::AmfPacketRemoting::readReply(*packet, responseUri, &error);
+    if (!reply) return failWith(fault("fault", 200, "the answer is not this call's: " + error));
+    if (reply->isError) {
+        const std::string code = platform::printableName(reply->error.faultCode, 64);
+        const std::string text = platform::printableName(reply->error.faultString, 200);
+        return failWith(fault("fault", 200, code + (text.empty() ? "" : ": " + text)));
+    }
+    RemotingAnswer a;
+    if (auto comm = CommVo::fromAmf(reply->result.body)) {
+        a.isEnvelope = true;
+        a.command = comm->command;
+        a.message = std::move(comm->message);
+    } else {
+        a.isEnvelope = false;
+        a.message = reply->result.body;
+    }
+    if (call.onResult) call.onResult(std::move(a));
+}
+
+void AmfHttpRemotingTransport::cancel(CallId id) {
+    auto it = _calls.find(id);
+    if (it == _calls.end()) return;
+    _http.cancel(it->second.request);
+    _calls.erase(it);
+}
+
+}  // namespace billiard

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "billiard/amf/RemotingTransport.h"
+#include "platform/amf/AmfPacket.h"
+#include "platform/net/HttpClient.h"
+
+namespace platform {
+class MainLoop;
+}
+
+namespace billiard {
+
+// The lobby server's transport: each call is one POST of an AMF remoting packet
+// ("application/x-amf") to the endpoint, answered by one packet holding the CommVo envelope. A
+// status other than 200 (a redirect is not followed), a failed transfer (status 0), an answer
+// that is no packet or no answer to this call, and the server's error message all become a
+// RemotingFault. The session is the server's cookie, kept in memory per host and sent back with
+// every later call to that host; it is never stored or logged, and neither is any body or header.
+// Nothing blocks: the transfers run in the main loop's network phase (attach) or in poll().
+class AmfHttpRemotingTransport final : public RemotingTransport {
+  public:
+    struct Options {
+        size_t maxAnswerBytes = 4u << 20;
+        long connectTimeoutMs = 10000;
+        platform::AmfPacketLimits limits;
+    };
+
+    AmfHttpRemotingTransport() : AmfHttpRemotingTransport(Options{}) {}
+    explicit AmfHttpRemotingTransport(Options options);
+    ~AmfHttpRemotingTransport() override;
+
+    CallId send(const std::string& endpointUrl, const std::string& destination, const std::string& method,
+                const std::vector<RemoteValue>& params, std::function<void(RemotingAnswer)> onResult,
+                std::function<void(RemotingFault)> onFault) override;
+    void cancel(CallId id) override;
+
+    void attach(platform::MainLoop& loop) { _http.attach(loop); }
+    void detach() { _http.detach(); }
+    void poll() { _http.poll(); }
+    size_t inFlight() const { return _calls.size(); }
+    // Whether a session cookie is held for the host of the URL.
+    bool hasSession(const std::string& url) const;
+    void clearSessions() { _cookies.clear(); }
+
+    // "host:port" of a URL, lower case; empty when it has none.
+    static std::string hostKey(const std::string& url);
+
+  private:
+    void onAnswer(CallId id, const std::string& host, const std::string& responseUri,
+                  const platform::HttpClient::Response& r);
+    void keepCookies(const std::string& host, const platform::HttpClient::Response& r);
+    std::string cookieHeader(const std::string& host) const;
+    std::string newMessageId();
+
+    struct Call {
+        platform::HttpClient::RequestId request = 0;
+        std::function<void(RemotingAnswer)> onResult;
+        std::function<void(RemotingFault)> onFault;
+    };
+
+    Options _options;
+    platform::HttpClient _http;
+    std::map<CallId, Call> _calls;
+    std::map<std::string, std::map<std::string, std::string>> _cookies;
+    CallId _nextId = 1;
+    std::mt19937_64 _random;
+};
+
+}  // namespace billiard

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Clock.h"
+#include "server/lobby/AccountStore.h"
+#include "server/lobby/AwardDesk.h"
+#include "server/lobby/CredentialVerifier.h"
+#include "server/lobby/LobbyConfig.h"
+#include "server/lobby/LobbyDatabase.h"
+#include "server/lobby/RankBoard.h"
+#include "server/lobby/ReviewStore.h"
+#include "server/lobby/RoomDesk.h"
+#include "server/lobby/SessionStore.h"
+#include "server/lobby/ShopStore.h"
+#include "server/lobby/TrickStore.h"
+
+namespace server {
+
+// The parts of one lobby server that the remote methods work on. One server owns them all; tests
+// may make several servers in one process.
+struct LobbyContext {
+    LobbyDatabase& db;
+    const LobbyConfig& config;
+    const platform::Clock& clock;  // wall time
+    AccountStore& accounts;
+    SessionStore& sessions;
+    RoomDesk& rooms;
+    TrickStore& tricks;
+    ReviewStore& reviews;
+    RankBoard& ranks;
+    ShopStore& shop;
+    AwardDesk& awards;
+    CredentialVerifier& verifier;
+    // Error lines (never argument values, tokens or session ids).
+    std::function<void(const std::string&)> logError;
+
+    int64_t now() const { return clock.nowMs(); }
+    void error(const std::string& line) const {
+        if (logError) logError(line);
+    }
+};
+
+}  // namespace server

@@ -1,0 +1,112 @@
+#include "server/lobby/LobbyOptions.h"
+
+namespace server {
+
+namespace {
+
+bool parsePort(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > 65535) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string LobbyOptions::usage() {
+    return "usage: orvanta-lobby [options]\n"
+           "The loopback lobby server of Orvanta, for development and tests only: AMF3 remote calls over\n"
+           "plain HTTP (no TLS), state in SQLite. The first line on standard output is\n"
+           "{\"lobby\":\"ready\",\"port\":N} once it listens.\n"
+           "\n"
+           "options:\n"
+           "  --bind ADDR           address to listen on (default 127.0.0.1)\n"
+           "  --port N              port, 0 for any free one (default 8080)\n"
+           "  --data DIR            folder of the database and the secret (default server-data)\n"
+           "  --config FILE         the game's config.xml: rooms, start values, tasks, and the\n"
+           "                        configuration files served to clients (default assets/xml/config.xml)\n"
+           "  --match HOST:PORT     the match server named in room answers (default 127.0.0.1:9500)\n"
+           "  --secret-file FILE    the 32-byte secret shared with the match server, made when missing\n"
+           "                        (default DIR/server.secret)\n"
+           "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
+           "  --call-log FILE       append one JSON line per call (no argument values)\n"
+           "  --help                this text\n";
+}
+
+LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
+    Parsed out;
+    LobbyOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+            return out;
+        }
+        static const char* const withValue[] = {"--bind",  "--port",        "--data",         "--config",
+                                                "--match", "--secret-file", "--dev-accounts", "--call-log"};
+        bool known = false;
+        for (const char* w : withValue) known = known || name == w;
+        if (!known) {
+            out.error = "unknown option " + name;
+            return out;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                out.error = name + " needs a value";
+                return out;
+            }
+            value = args[++i];
+        }
+        if (name == "--bind") {
+            if (value.empty()) {
+                out.error = "--bind needs an address";
+                return out;
+            }
+            o.bind = value;
+        } else if (name == "--port") {
+            if (!parsePort(value, o.port)) {
+                out.error = "--port must be 0 to 65535";
+                return out;
+            }
+        } else if (name == "--data") {
+            o.dataDir = value;
+        } else if (name == "--config") {
+            o.configFile = value;
+        } else if (name == "--match") {
+            auto colon = value.rfind(':');
+            int port = 0;
+            if (colon == std::string::npos || colon == 0 || !parsePort(value.substr(colon + 1), port) ||
+                port == 0) {
+                out.error = "--match must be HOST:PORT";
+                return out;
+            }
+            o.matchHost = value.substr(0, colon);
+            o.matchPort = port;
+        } else if (name == "--secret-file") {
+            o.secretFile = value;
+        } else if (name == "--dev-accounts") {
+            o.devAccountsFile = value;
+        } else if (name == "--call-log") {
+            o.callLogFile = value;
+        }
+        if (value.empty() && name != "--bind") {
+            out.error = name + " needs a value";
+            return out;
+        }
+    }
+    out.options = o;
+    return out;
+}
+
+}  // namespace server

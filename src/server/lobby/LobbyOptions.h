@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// The command line of orvanta-lobby.
+struct LobbyOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8080;  // 0: any free port (the ready line names it)
+    std::filesystem::path dataDir = "server-data";
+    std::filesystem::path configFile = "assets/xml/config.xml";
+    std::string matchHost = "127.0.0.1";
+    int matchPort = 9500;
+    std::filesystem::path secretFile;  // empty: <data>/server.secret
+    std::filesystem::path devAccountsFile;
+    std::filesystem::path callLogFile;
+
+    std::filesystem::path secretPath() const {
+        return secretFile.empty() ? dataDir / "server.secret" : secretFile;
+    }
+    std::filesystem::path databasePath() const { return dataDir / "lobby.sqlite"; }
+
+    struct Parsed;
+    static Parsed parse(const std::vector<std::string>& args);
+    static std::string usage();
+};
+
+struct LobbyOptions::Parsed {
+    std::optional<LobbyOptions> options;  // none: see help or error
+    bool help = false;
+    std::string error;
+};
+
+}  // namespace server

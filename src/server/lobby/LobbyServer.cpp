@@ -1,0 +1,308 @@
+#include "server/lobby/LobbyServer.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "billiard/amf/CommVo.h"
+#include "platform/amf/Amf3Codec.h"
+#include "platform/amf/AmfPacket.h"
+#include "platform/amf/AmfPacketRemoting.h"
+#include "server/common/ServerCrypto.h"
+#include "server/common/ServerSecret.h"
+#include "server/common/SystemWallClock.h"
+#include "server/lobby/DevAccountVerifier.h"
+#include "server/lobby/GameCalls.h"
+#include "server/lobby/LobbyCalls.h"
+#include "server/lobby/LoginCalls.h"
+#include "server/lobby/MatchBook.h"
+#include "server/lobby/OtherCalls.h"
+#include "server/lobby/ReviewCalls.h"
+#include "server/lobby/ShopCalls.h"
+#include "server/lobby/SyncApplier.h"
+#include "server/lobby/TrickCalls.h"
+
+namespace server {
+
+namespace {
+
+bool setError(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// A verifier that knows nobody: every social log-in is answered without a user.
+class NoAccounts final : public CredentialVerifier {
+  public:
+    std::optional<VerifiedIdentity> verify(const SocialCredential&) override { return std::nullopt; }
+};
+
+std::string sessionOf(const httplib::Request& req) {
+    const std::string cookies = req.get_header_value("Cookie");
+    const std::string key = std::string(LobbyServer::SESSION_COOKIE) + "=";
+    size_t at = 0;
+    while ((at = cookies.find(key, at)) != std::string::npos) {
+        if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
+            size_t end = cookies.find(';', at);
+            std::string v = cookies.substr(
+                at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+            return SessionStore::wellFormedId(v) ? v : std::string();
+        }
+        at += key.size();
+    }
+    return {};
+}
+
+bool loopback(const std::string& addr) {
+    return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
+}
+
+}  // namespace
+
+LobbyServer::~LobbyServer() {
+    stop();
+}
+
+void LobbyServer::log(const std::string& line) const {
+    if (_log)
+        _log(line);
+    else
+        std::cerr << "orvanta-lobby: " << line << std::endl;
+}
+
+std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Extras extras,
+                                                 std::string* error) {
+    std::unique_ptr<LobbyServer> s(new LobbyServer());
+    s->_options = options;
+    s->_log = std::move(extras.log);
+    if (extras.clock) {
+        s->_clock = extras.clock;
+    } else {
+        s->_ownClock = std::make_unique<SystemWallClock>();
+        s->_clock = s->_ownClock.get();
+    }
+    std::string why;
+    auto config = LobbyConfig::load(options.configFile, &why);
+    if (!config) {
+        setError(error, why);
+        return nullptr;
+    }
+    s->_config = std::make_unique<LobbyConfig>(std::move(*config));
+    auto secret = ServerSecret::load(options.secretPath(), &why);
+    if (!secret) {
+        setError(error, "secret: " + why);
+        return nullptr;
+    }
+    s->_db = LobbyDatabase::open(extras.inMemory ? std::filesystem::path(":memory:") : options.databasePath(),
+                                 &why);
+    if (!s->_db) {
+        setError(error, why);
+        return nullptr;
+    }
+    if (extras.verifier) {
+        s->_verifier = extras.verifier;
+    } else if (!options.devAccountsFile.empty()) {
+        auto dev = DevAccountVerifier::load(options.devAccountsFile, &why);
+        if (!dev) {
+            setError(error, why);
+            return nullptr;
+        }
+        s->_verifier = std::make_shared<DevAccountVerifier>(std::move(*dev));
+    } else {
+        s->_verifier = std::make_shared<NoAccounts>();
+    }
+    if (!s->_callLog.open(options.callLogFile, &why)) {
+        setError(error, why);
+        return nullptr;
+    }
+    const platform::Clock& clock = *s->_clock;
+    s->_tokens = std::make_unique<RoomTokenSigner>(*secret, clock);
+    s->_internal = std::make_unique<InternalCallSigner>(*secret, clock);
+    s->_accounts = std::make_unique<AccountStore>(*s->_db, *s->_config, clock);
+    s->_sessions = std::make_unique<SessionStore>(*s->_db, clock);
+    s->_rooms = std::make_unique<RoomDesk>(*s->_db, *s->_config, *s->_tokens, options.matchHost,
+                                           options.matchPort, clock);
+    s->_tricks = std::make_unique<TrickStore>(*s->_db, clock);
+    int32_t keep = 30;
+    if (auto last = s->_config->reviewSettings.rfind(','); last != std::string::npos)
+        keep = std::atoi(s->_config->reviewSettings.c_str() + last + 1);
+    s->_reviews = std::make_unique<ReviewStore>(*s->_db, clock, keep);
+    s->_ranks = std::make_unique<RankBoard>(*s->_db, clock);
+    s->_shop = std::make_unique<ShopStore>(*s->_db, *s->_config);
+    s->_awards = std::make_unique<AwardDesk>(*s->_db, *s->_config, clock);
+    LobbyServer* self = s.get();
+    s->_ctx.reset(new LobbyContext{*s->_db, *s->_config, clock, *s->_accounts, *s->_sessions, *s->_rooms,
+                                   *s->_tricks, *s->_reviews, *s->_ranks, *s->_shop, *s->_awards,
+                                   *s->_verifier, [self](const std::string& line) { self->log(line); }});
+    if (!s->_shop->seed()) {
+        setError(error, "cannot seed the shop table");
+        return nullptr;
+    }
+    s->_sync = std::make_unique<SyncApplier>(*s->_ctx);
+    s->_table = std::make_unique<CallTable>(*s->_ctx);
+    LoginCalls::registerAll(*s->_table, *s->_ctx, *s->_sync);
+    LobbyCalls::registerAll(*s->_table, *s->_ctx);
+    GameCalls::registerAll(*s->_table, *s->_ctx);
+    OtherCalls::registerAll(*s->_table, *s->_ctx, *s->_sync);
+    ShopCalls::registerAll(*s->_table, *s->_ctx, *s->_sync);
+    TrickCalls::registerAll(*s->_table, *s->_ctx);
+    ReviewCalls::registerAll(*s->_table, *s->_ctx);
+    s->_matchBook = std::make_unique<MatchBook>(*s->_db, *s->_accounts, *s->_config, options.matchHost,
+                                                options.matchPort, clock);
+    return s;
+}
+
+LobbyAnswer LobbyServer::call(LobbyCall& c) {
+    std::lock_guard lock(_mutex);
+    LobbyAnswer a = _table->dispatch(c);
+    _callLog.write({_clock->nowMs(), c.secure ? SECURE_PATH : PLAIN_PATH, c.destination, c.method, c.userId,
+                    a.isError ? LobbyAnswer::FAULT : a.command});
+    return a;
+}
+
+LobbyServer::PacketReply LobbyServer::remotingPacket(const std::string& path,
+                                                     const std::vector<uint8_t>& body,
+                                                     const std::string& sessionId,
+                                                     const std::string& remoteAddr) {
+    PacketReply out;
+    std::string why;
+    auto packet = platform::AmfPacket::decode(body, &why);
+    auto request = packet ? platform::AmfPacketRemoting::readRequest(*packet, &why) : std::nullopt;
+    if (!request) {
+        log("a remoting packet on " + path + " was refused: " + platform::printableName(why, 200));
+        out.status = 400;
+        return out;
+    }
+    LobbyCall c;
+    c.destination = request->message.destination;
+    c.method = request->message.operation;
+    c.args = request->message.body;
+    c.secure = path == SECURE_PATH;
+    c.sessionId = sessionId;
+    c.remoteAddr = remoteAddr;
+    LobbyAnswer a = call(c);
+    const double now = double(_clock->nowMs());
+    const std::string messageId = ServerCrypto::randomHex(16);
+    const std::string clientId =
+        request->message.clientId.empty() ? ServerCrypto::randomHex(16) : request->message.clientId;
+    platform::AmfPacket reply;
+    if (a.isError) {
+        platform::AmfErrorMessage e;
+        e.messageId = messageId;
+        e.correlationId = request->message.messageId;
+        e.clientId = clientId;
+        e.destination = request->message.destination;
+        e.timestamp = now;
+        e.faultCode = a.errorCode;
+        e.faultString = a.errorText;
+        reply = platform::AmfPacketRemoting::fault(request->responseUri, e);
+    } else {
+        platform::AmfAcknowledgeMessage ack;
+        ack.messageId = messageId;
+        ack.correlationId = request->message.messageId;
+        ack.clientId = clientId;
+        ack.destination = request->message.destination;
+        ack.timestamp = now;
+        billiard::CommVo envelope;
+        envelope.command = a.command;
+        envelope.message = a.message;
+        ack.body = envelope.toAmf();
+        reply = platform::AmfPacketRemoting::result(request->responseUri, ack);
+    }
+    out.body = reply.encode();
+    out.newSessionId = c.newSessionId;
+    return out;
+}
+
+void LobbyServer::routes() {
+    auto remoting = [this](const httplib::Request& req, httplib::Response& res) {
+        std::vector<uint8_t> body(req.body.begin(), req.body.end());
+        PacketReply r = remotingPacket(req.path, body, sessionOf(req), req.remote_addr);
+        res.status = r.status;
+        if (!r.newSessionId.empty())
+            res.set_header("Set-Cookie", std::string(SESSION_COOKIE) + "=" + r.newSessionId +
+                                             "; Path=/; HttpOnly; SameSite=Strict");
+        if (r.status == 200)
+            res.set_content(std::string(r.body.begin(), r.body.end()), platform::AmfPacket::CONTENT_TYPE);
+        else
+            res.set_content("bad remoting packet", "text/plain");
+    };
+    _http->Post(PLAIN_PATH, remoting);
+    _http->Post(SECURE_PATH, remoting);
+    _http->Get(CHECK_PATH,
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/html"); });
+    // The configuration files the client refreshes from this host, by their fixed names only.
+    _http->Get(R"(/mc/config_[0-9.]+/xml/(config|lang_en|lang_zh-CN|mobile_config|xml_ver)\.xml)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   std::filesystem::path file = _config->folder / (std::string(req.matches[1]) + ".xml");
+                   std::ifstream in(file, std::ios::binary);
+                   if (!in) {
+                       res.status = 404;
+                       return;
+                   }
+                   std::stringstream ss;
+                   ss << in.rdbuf();
+                   res.set_content(ss.str(), "text/xml; charset=utf-8");
+               });
+    _http->Post(MatchBook::PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        // Only the match server on this machine, signed with the shared secret.
+        if (!loopback(req.remote_addr) ||
+            !_internal->verify("POST", MatchBook::PATH, req.body,
+                               req.get_header_value(InternalCallSigner::TIME_HEADER),
+                               req.get_header_value(InternalCallSigner::SIGNATURE_HEADER))) {
+            log("an internal call was refused (not loopback or not signed)");
+            res.status = 403;
+            return;
+        }
+        std::lock_guard lock(_mutex);
+        MatchBook::Reply r = _matchBook->handle(req.body);
+        res.status = r.status;
+        res.set_content(r.body, "application/json");
+    });
+}
+
+int LobbyServer::start(std::string* error) {
+    if (_http) return _port;
+    _http = std::make_unique<httplib::Server>();
+    _http->set_payload_max_length(MAX_PACKET_BYTES);
+    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
+    // one already serves and share its calls; a port in use must be an error instead.
+    _http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    _http->set_read_timeout(10, 0);
+    _http->set_write_timeout(10, 0);
+    _http->set_keep_alive_max_count(100);
+    // Idle connections end soon, so stopping never waits long for them.
+    _http->set_keep_alive_timeout(1);
+    routes();
+    _port = _options.port == 0 ? _http->bind_to_any_port(_options.bind)
+                               : (_http->bind_to_port(_options.bind, _options.port) ? _options.port : -1);
+    if (_port < 0) {
+        setError(error, "cannot listen on " + _options.bind + ":" + std::to_string(_options.port));
+        _http.reset();
+        return -1;
+    }
+    _thread = std::thread([this] { _http->listen_after_bind(); });
+    for (int i = 0; i < 5000 && !_http->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!_http->is_running()) {
+        setError(error, "the listener did not start");
+        stop();
+        return -1;
+    }
+    return _port;
+}
+
+void LobbyServer::stop() {
+    if (!_http) return;
+    _http->stop();
+    if (_thread.joinable()) _thread.join();
+    _http.reset();
+}
+
+}  // namespace server

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/core/Clock.h"
+#include "server/common/InternalCallSigner.h"
+#include "server/common/RoomTokenSigner.h"
+#include "server/lobby/CallLog.h"
+#include "server/lobby/CallTable.h"
+#include "server/lobby/LobbyOptions.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace server {
+
+class MatchBook;
+class SyncApplier;
+
+// The loopback lobby server, for development and tests only: AMF3 remote calls on both remoting
+// paths over plain HTTP, "/check.html", the configuration files the client downloads, and the
+// match server's signed internal calls. Tests may run several in one process.
+class LobbyServer {
+  public:
+    // The remoting paths of the shipped configuration.
+    static constexpr const char* PLAIN_PATH = "/Pool/mb/amf";
+    static constexpr const char* SECURE_PATH = "/Pool/mb/amfsecure";
+    static constexpr const char* CHECK_PATH = "/check.html";
+    static constexpr const char* CONFIG_PREFIX = "/mc/";
+    static constexpr const char* SESSION_COOKIE = "ORVSESSION";
+    // Larger bodies are refused before they are read: the feedback picture (2 MiB) and a full
+    // sync queue fit.
+    static constexpr size_t MAX_PACKET_BYTES = 4 * 1024 * 1024;
+
+    struct Extras {
+        // Wall time; none: the system clock.
+        const platform::Clock* clock = nullptr;
+        // Social credentials; none: the --dev-accounts file (or no accounts).
+        std::shared_ptr<CredentialVerifier> verifier;
+        // Error lines; none: standard error.
+        std::function<void(const std::string&)> log;
+        // Keep the state in memory (tests that need no files).
+        bool inMemory = false;
+    };
+
+    // Opens the data, reads the configuration and the secret; none with the reason on failure.
+    static std::unique_ptr<LobbyServer> create(const LobbyOptions& options, Extras extras,
+                                               std::string* error);
+    ~LobbyServer();
+    LobbyServer(const LobbyServer&) = delete;
+    LobbyServer& operator=(const LobbyServer&) = delete;
+
+    // Binds and serves on a thread of its own; the bound port (the chosen one for port 0), or -1.
+    int start(std::string* error = nullptr);
+    void stop();
+    int port() const { return _port; }
+
+    // One call without HTTP (the same checks and handlers).
+    LobbyAnswer call(LobbyCall& call);
+    // An AMF remoting packet as the HTTP paths take it: the answer packet's bytes and the HTTP
+    // status; a log-in puts its new session id into newSessionId.
+    struct PacketReply {
+        int status = 200;
+        std::vector<uint8_t> body;
+        std::string newSessionId;
+    };
+    PacketReply remotingPacket(const std::string& path, const std::vector<uint8_t>& body,
+                               const std::string& sessionId, const std::string& remoteAddr);
+
+    const RoomTokenSigner& tokens() const { return *_tokens; }
+    const InternalCallSigner& internalSigner() const { return *_internal; }
+    const CallTable& table() const { return *_table; }
+    const LobbyConfig& config() const { return *_config; }
+
+  private:
+    LobbyServer() = default;
+    void routes();
+    void log(const std::string& line) const;
+
+    LobbyOptions _options;
+    std::unique_ptr<platform::Clock> _ownClock;
+    const platform::Clock* _clock = nullptr;
+    std::function<void(const std::string&)> _log;
+    std::unique_ptr<LobbyConfig> _config;
+    std::unique_ptr<LobbyDatabase> _db;
+    std::unique_ptr<RoomTokenSigner> _tokens;
+    std::unique_ptr<InternalCallSigner> _internal;
+    std::shared_ptr<CredentialVerifier> _verifier;
+    std::unique_ptr<AccountStore> _accounts;
+    std::unique_ptr<SessionStore> _sessions;
+    std::unique_ptr<RoomDesk> _rooms;
+    std::unique_ptr<TrickStore> _tricks;
+    std::unique_ptr<ReviewStore> _reviews;
+    std::unique_ptr<RankBoard> _ranks;
+    std::unique_ptr<ShopStore> _shop;
+    std::unique_ptr<AwardDesk> _awards;
+    std::unique_ptr<LobbyContext> _ctx;
+    std::unique_ptr<SyncApplier> _sync;
+    std::unique_ptr<CallTable> _table;
+    std::unique_ptr<MatchBook> _matchBook;
+    CallLog _callLog;
+    std::unique_ptr<httplib::Server> _http;
+    std::thread _thread;
+    std::mutex _mutex;  // one call at a time on the state
+    int _port = -1;
+};
+
+}  // namespace server

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/amf/Amf3Codec.h"
+#include "server/lobby/CallArgs.h"
+
+namespace {
+
+using platform::AmfValue;
+using server::ArgSpec;
+using server::CallArgs;
+
+AmfValue collection(std::vector<AmfValue> items) {
+    auto o = platform::makeAmfObject(platform::kAmfArrayCollection);
+    o->externalizable = true;
+    o->external = AmfValue(platform::makeAmfArray(std::move(items)));
+    return AmfValue(o);
+}
+
+AmfValue record(const char* alias) {
+    return AmfValue(platform::makeAmfObject(alias));
+}
+
+AmfValue bytesOf(size_t n) {
+    auto b = std::make_shared<platform::AmfByteArray>();
+    b->bytes.assign(n, 0xff);
+    return AmfValue(b);
+}
+
+TEST(CallArgs, EachPositionTakesOnlyItsType) {
+    struct Case {
+        ArgSpec spec;
+        AmfValue value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {ArgSpec::text(), AmfValue("a"), true},
+        {ArgSpec::text(), AmfValue(), false},
+        {ArgSpec::text(), AmfValue(int32_t(1)), false},
+        {ArgSpec::textOrNull(), AmfValue(), true},
+        {ArgSpec::integer(), AmfValue(int32_t(-5)), true},
+        {ArgSpec::integer(), AmfValue(3.0), true},
+        {ArgSpec::integer(), AmfValue(3.5), false},
+        {ArgSpec::integer(), AmfValue(4294967296.0), false},
+        {ArgSpec::integer(), AmfValue("3"), false},
+        {ArgSpec::uinteger(), AmfValue(4294967295.0), true},
+        {ArgSpec::uinteger(), AmfValue(int32_t(-1)), false},
+        {ArgSpec::flag(), AmfValue(true), true},
+        {ArgSpec::flag(), AmfValue(int32_t(1)), false},
+        {ArgSpec::list(), AmfValue(platform::makeAmfArray({AmfValue("x")})), true},
+        {ArgSpec::list(), collection({AmfValue("x")}), true},
+        {ArgSpec::list(), AmfValue(), false},
+        {ArgSpec::list(), AmfValue(platform::makeAmfObject()), false},
+        {ArgSpec::listOrNull(), AmfValue(), true},
+        {ArgSpec::record("zdv.billards.vo.BuyAtShopVo"), record("zdv.billards.vo.BuyAtShopVo"), true},
+        {ArgSpec::record("zdv.billards.vo.BuyAtShopVo"), record("zdv.billards.vo.ShopItemVo"), false},
+        {ArgSpec::record("zdv.billards.vo.BuyAtShopVo"), AmfValue(), false},
+        {ArgSpec::recordOrNull("zdv.billards.vo.OpenAppParamsVo"), AmfValue(platform::AmfUndefined{}), true},
+        {ArgSpec::bytesOrNull(), bytesOf(3), true},
+        {ArgSpec::bytesOrNull(), AmfValue("jpeg"), false},
+        {ArgSpec::any(), AmfValue(platform::AmfDate{1}), true},
+    };
+    for (const auto& c : cases) {
+        std::string why = CallArgs::check({c.value}, {c.spec});
+        EXPECT_EQ(why.empty(), c.fits) << c.value.debugText() << ": " << why;
+    }
+}
+
+TEST(CallArgs, TheCountMustMatch) {
+    EXPECT_FALSE(CallArgs::check({}, {ArgSpec::text()}).empty());
+    EXPECT_FALSE(CallArgs::check({AmfValue("a"), AmfValue("b")}, {ArgSpec::text()}).empty());
+    EXPECT_TRUE(CallArgs::check({}, {}).empty());
+}
+
+TEST(CallArgs, OversizedInputAnywhereInAnArgumentIsRefused) {
+    const std::string big(CallArgs::MAX_TEXT_BYTES + 1, 'x');
+    const std::string fits(CallArgs::MAX_TEXT_BYTES, 'x');
+    std::vector<AmfValue> many(CallArgs::MAX_LIST_ITEMS + 1, AmfValue(int32_t(1)));
+    std::vector<AmfValue> enough(CallArgs::MAX_LIST_ITEMS, AmfValue(int32_t(1)));
+    auto nested = platform::makeAmfObject("zdv.billards.vo.SyncDatasVo");
+    nested->sealed.emplace_back("datas", AmfValue(big));
+    struct Case {
+        const char* what;
+        AmfValue value;
+        ArgSpec spec;
+        bool fits;
+        size_t maxBytes = CallArgs::MAX_BYTES_DEFAULT;
+    };
+    const Case cases[] = {
+        {"text at the cap", AmfValue(fits), ArgSpec::text(), true},
+        {"text past the cap", AmfValue(big), ArgSpec::text(), false},
+        {"list at the cap", AmfValue(platform::makeAmfArray(enough)), ArgSpec::list(), true},
+        {"list past the cap", AmfValue(platform::makeAmfArray(many)), ArgSpec::list(), false},
+        {"collection past the cap", collection(many), ArgSpec::list(), false},
+        {"big text inside a record of a list", collection({AmfValue(nested)}), ArgSpec::list(), false},
+        {"picture at its cap", bytesOf(2 * 1024 * 1024), ArgSpec::bytesOrNull(), true, 2 * 1024 * 1024},
+        {"picture past its cap", bytesOf(2 * 1024 * 1024 + 1), ArgSpec::bytesOrNull(), false,
+         2 * 1024 * 1024},
+        {"bytes where none are expected", bytesOf(CallArgs::MAX_BYTES_DEFAULT + 1), ArgSpec::any(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallArgs::check({c.value}, {c.spec}, c.maxBytes).empty(), c.fits) << c.what;
+}
+
+TEST(CallArgs, WrongArgumentsAreNamedByPositionAndTypeOnly) {
+    std::string why = CallArgs::check({AmfValue("secret-token-value")}, {ArgSpec::integer()});
+    EXPECT_NE(why.find("argument 1"), std::string::npos);
+    EXPECT_EQ(why.find("secret-token-value"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "server/lobby/LobbyOptions.h"
+
+namespace {
+
+using server::LobbyOptions;
+
+TEST(LobbyOptions, DefaultsAreTheLoopbackDevelopmentServer) {
+    auto p = LobbyOptions::parse({});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->bind, "127.0.0.1");
+    EXPECT_EQ(p.options->port, 8080);
+    EXPECT_EQ(p.options->matchHost, "127.0.0.1");
+    EXPECT_EQ(p.options->matchPort, 9500);
+    EXPECT_EQ(p.options->secretPath(), std::filesystem::path("server-data") / "server.secret");
+}
+
+TEST(LobbyOptions, EveryOptionIsReadInBothForms) {
+    auto p = LobbyOptions::parse({"--bind", "::1", "--port=0", "--data", "d", "--config=c.xml", "--match",
+                                  "localhost:9600", "--secret-file", "s.key", "--dev-accounts=dev.json",
+                                  "--call-log", "calls.log"});
+    ASSERT_TRUE(p.options) << p.error;
+    const auto& o = *p.options;
+    EXPECT_EQ(o.bind, "::1");
+    EXPECT_EQ(o.port, 0);
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.configFile, "c.xml");
+    EXPECT_EQ(o.matchHost, "localhost");
+    EXPECT_EQ(o.matchPort, 9600);
+    EXPECT_EQ(o.secretPath(), "s.key");
+    EXPECT_EQ(o.devAccountsFile, "dev.json");
+    EXPECT_EQ(o.callLogFile, "calls.log");
+    EXPECT_EQ(o.databasePath(), std::filesystem::path("d") / "lobby.sqlite");
+}
+
+TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--port", "65536"}, {"--port", "-1"},   {"--port", "80a"},    {"--port"},
+        {"--match", "9500"}, {"--match", "h:0"}, {"--match", ":9500"}, {"--frobnicate"},
+        {"--data", ""},      {"--bind="},        {"positional"},
+    };
+    for (const auto& args : bad) {
+        auto p = LobbyOptions::parse(args);
+        EXPECT_FALSE(p.options) << args.front();
+        EXPECT_FALSE(p.error.empty()) << args.front();
+    }
+}
+
+TEST(LobbyOptions, HelpNamesEveryOption) {
+    EXPECT_TRUE(LobbyOptions::parse({"--help"}).help);
+    const std::string usage = LobbyOptions::usage();
+    for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
+                          "--dev-accounts", "--call-log", "--help"})
+        EXPECT_NE(usage.find(o), std::string::npos) << o;
+    EXPECT_NE(usage.find("development and tests only"), std::string::npos);
+}
+
+}  // namespace
