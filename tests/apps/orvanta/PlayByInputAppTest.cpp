@@ -1,7 +1,8 @@
 // The real game, started offscreen on the virtual clock and played only through SDL's event
 // queue, as a person plays it: on the PC edition the pointer hovers to aim, a press in front of
 // the cue ball, a pull back toward it, W (top spin) and Z (a fine turn) and the release shoot; on
-// the phone edition a finger taps the table to aim and another drags a bar's power slot. Each run
+// the phone edition a finger taps the table to aim and another drags a bar's power slot, and on
+// the pad and phone editions the mouse does the same as the one finger. Each run
 // waits for the computer's reply and saves screenshots at the aim, mid-shot and after the
 // computer's turn; the struck power must match the drag, and no error line may appear but the
 // stand-ins' "not available yet".
@@ -40,6 +41,9 @@ struct Config {
     Edition edition;
     const char* lang;
     const char* tag;
+    // On a touch edition: the mouse plays as the one finger (the desktop build of the pad and
+    // phone editions).
+    bool mouseAsFinger = false;
 };
 
 F& facade() {
@@ -158,6 +162,13 @@ class InputRun {
         }
     }
     void finger(Uint32 type, SDL_FingerID id, const platform::Point2D& p) {
+        if (config.mouseAsFinger) {
+            if (type == SDL_FINGERMOTION)
+                mouseMove(p, true);
+            else
+                mouseButton(p, type == SDL_FINGERDOWN);
+            return;
+        }
         const Vector2D w = toWindow(p);
         SDL_Event e{};
         e.type = type;
@@ -332,7 +343,9 @@ int phoneDragSlot(InputRun& r, double travel) {
 const Config kRuns[] = {{Edition::Pc, "en-GB", "1280x720_en"},
                         {Edition::Pc, "zh_CN.UTF-8", "1280x720_zh-CN"},
                         {Edition::Phone, "en-GB", "540x960_en"},
-                        {Edition::Phone, "zh_CN.UTF-8", "540x960_zh-CN"}};
+                        {Edition::Phone, "zh_CN.UTF-8", "540x960_zh-CN"},
+                        {Edition::Pad, "en-GB", "1024x768_mouse_en", true},
+                        {Edition::Phone, "en-GB", "540x960_mouse_en", true}};
 
 class PlayByInput : public ::testing::TestWithParam<Config> {};
 
