@@ -420,8 +420,13 @@ TEST_P(PlayByInput, ShotsFromTheEventQueueAndTheComputersReply) {
     ASSERT_GT(r.recorder->count(F::START_HITTING_BALL_WITH_VO), 0u) << "the computer replied";
     // After the computer's turn: the player's turn again, or the verdict.
     ASSERT_TRUE(r.until([&] { return r.ownTurnReady() || r.over(); }, 180000)) << "the computer's turn ends";
-    r.frames(300);
+    r.frames(800);  // the controls fade back in
     ASSERT_FALSE(r.shot("after_computer").empty());
+    if (!pc && !r.over()) {
+        const auto* barsRoot = r.scene()->uiNormalGame().cueCtr1()->barView().parent();
+        ASSERT_NE(barsRoot, nullptr);
+        EXPECT_EQ(barsRoot->alpha(), 1.0f) << "the bars are back for the player's turn";
+    }
     EXPECT_GT(r.last.width, 0);
 
     const auto errors = r.unexpectedErrors();
