@@ -214,8 +214,7 @@ class InputRun {
         std::vector<std::string> out;
         for (const std::string& line : run.app->trace().errors()) {
             const bool standIn = line.find("not available yet") != std::string::npos;
-            const bool noLobby =
-                line.find("onFault") != std::string::npos && line.find("type=ioError") != std::string::npos;
+            const bool noLobby = line.find("[FaultEvent type=ioError") != std::string::npos;
             const bool remoting = line.find("Remoting onFault {RemotingClientOption") != std::string::npos;
             if (!standIn && !noLobby && !remoting) out.push_back(line);
         }
