@@ -439,4 +439,28 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayByInput, ::testing::ValuesIn(kRuns), [](const
     return s;
 });
 
+// On the PC, Esc while a pull is held takes its power away and the release then shoots nothing;
+// with no pull held Esc closes the program.
+TEST(PlayByInputKeys, EscDuringAPullCancelsThePowerNotTheProgram) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    InputRun r({Edition::Pc, "en-GB", "1280x720_esc"});
+    ASSERT_TRUE(r.start()) << r.run.why;
+    ASSERT_TRUE(r.waitOwnTurn());
+    pcAimAndPull(r, PoolDatas::balls.front()->positionClone(), 60, 50, false);
+    const auto* pulled = r.recorder->lastBody<int>(F::UPDATE_CUE_POWER_AND_VIEW);
+    ASSERT_TRUE(pulled && *pulled > 0);
+    r.key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(r.run.app->quitting());
+    const auto* now = r.recorder->lastBody<int>(F::UPDATE_CUE_POWER_AND_VIEW);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(*now, 0);
+    r.mouseButton(InputRun::onScreen(InputRun::cueBall()), false);
+    r.frames(1500);
+    EXPECT_EQ(r.recorder->count(F::SAVE_HITTING_VO), 0u) << "a release without power shoots nothing";
+    EXPECT_EQ(InputRun::game()->currPlayer(), 0u) << "still the player's turn";
+    EXPECT_FALSE(InputRun::game()->inHittingBall());
+    r.key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(r.run.app->quitting());
+}
+
 }  // namespace
