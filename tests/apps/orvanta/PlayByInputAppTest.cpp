@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "AppTestEnv.h"
 #include "billiard/VarevedGameFacade.h"
@@ -22,6 +23,7 @@
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/fui/comp/game/AbstractCueCtrBar.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
+#include "billiard/view/fui/comp/game/HandComp.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TableMediator.h"
 #include "billiard/vo/HittingBallVo.h"
@@ -461,6 +463,84 @@ TEST(PlayByInputKeys, EscDuringAPullCancelsThePowerNotTheProgram) {
     EXPECT_FALSE(InputRun::game()->inHittingBall());
     r.key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(r.run.app->quitting());
+}
+
+// Ball in hand on the PC: when the computer's foul gives the player the cue ball, the mouse drags
+// its marker to a new spot, the ball follows and the release reports where it lies; the shot
+// from there is then played by the mouse as usual.
+TEST(PlayByInputKeys, BallInHandDraggedByTheMouse) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    InputRun r({Edition::Pc, "en-GB", "1280x720_hand"});
+    ASSERT_TRUE(r.start()) << r.run.why;
+    auto moves =
+        std::make_shared<NoteRecorder>(std::vector<std::string>{F::MOVE_GUIDE_BALL_END}, "HandProbe");
+    facade().registerMediator(moves);
+    bool inHand = false;
+    for (int turn = 0; turn < 40 && !inHand && !r.over(); ++turn) {
+        ASSERT_TRUE(r.waitOwnTurn(180000));
+        if (InputRun::game()->currRoundIsFreeBall()) {
+            inHand = true;
+            break;
+        }
+        const size_t saved = r.recorder->count(F::SAVE_HITTING_VO);
+        pcAimAndPull(r, InputRun::nearestObjectBall()->positionClone(), 60, 35, false);
+        r.mouseButton(InputRun::onScreen(InputRun::cueBall()), false);
+        ASSERT_TRUE(r.until([&] { return r.recorder->count(F::SAVE_HITTING_VO) > saved; }, 3000, 16));
+        ASSERT_TRUE(r.until([&] { return r.ownTurnReady() || r.over(); }, 180000));
+    }
+    ASSERT_TRUE(inHand) << "the computer never gave the player the cue ball";
+
+    // A free spot for the cue ball, away from every other ball and inside the area it may lie in.
+    const auto& cfg = PoolDatas::tableConfig;
+    const double* range = r.table()->isGuideBallInKitchen() ? cfg->KITCHEN_RANGE : cfg->TABLE_RANGE;
+    const Vector2D from = InputRun::cueBall();
+    std::optional<Vector2D> spot;
+    for (double dy : {40.0, -40.0, 70.0, -70.0, 0.0})
+        for (double dx : {-50.0, 50.0, -90.0, 90.0, 0.0}) {
+            const Vector2D p{from.x + dx, from.y + dy};
+            if (spot || (dx == 0 && dy == 0)) continue;
+            if (p.x - 14 < range[0] || p.x + 14 > range[1] || p.y - 14 < range[2] || p.y + 14 > range[3])
+                continue;
+            bool clear = true;
+            for (const auto& b : PoolDatas::balls)
+                if (b != PoolDatas::guideBall && b->state() == BallData::nSTATE_IN_PLAY &&
+                    std::hypot(b->positionX() - p.x, b->positionY() - p.y) < 40)
+                    clear = false;
+            if (clear) spot = p;
+        }
+    ASSERT_TRUE(spot) << "no free spot near the cue ball";
+
+    // Press on the marker, drag it in steps, let go.
+    const platform::Point2D grab = r.top()->handComp()->localToGlobal({0, 0});
+    r.mouseMove(grab, false);
+    r.frames(33);
+    r.mouseButton(grab, true);
+    r.frames(33);
+    const platform::Point2D to = InputRun::onScreen(*spot), at0 = InputRun::onScreen(from);
+    for (int step = 1; step <= 5; ++step) {
+        r.mouseMove({static_cast<float>(grab.x + (to.x - at0.x) * step / 5),
+                     static_cast<float>(grab.y + (to.y - at0.y) * step / 5)},
+                    true);
+        r.frames(33);
+    }
+    r.mouseButton({static_cast<float>(grab.x + to.x - at0.x), static_cast<float>(grab.y + to.y - at0.y)},
+                  false);
+    r.frames(100);
+    EXPECT_NEAR(InputRun::cueBall().x, spot->x, 1.5) << "the cue ball follows the marker";
+    EXPECT_NEAR(InputRun::cueBall().y, spot->y, 1.5);
+    EXPECT_EQ(moves->count(F::MOVE_GUIDE_BALL_END), 1u) << "the drag's end reports where the ball lies";
+    ASSERT_FALSE(r.shot("ball_in_hand").empty());
+
+    // The shot from the new spot, by the mouse.
+    const size_t saved = r.recorder->count(F::SAVE_HITTING_VO);
+    const Vector2D placed = InputRun::cueBall();
+    const PcShot s = pcAimAndPull(r, InputRun::nearestObjectBall()->positionClone(), 60, 40, false);
+    r.mouseButton(InputRun::onScreen(InputRun::cueBall()), false);
+    expectStruck(r, saved, s.expectedPower, s.aimAngle, {0, 0});
+    const auto* vo = r.recorder->lastBody<HittingBallVo>(F::SAVE_HITTING_VO);
+    ASSERT_NE(vo, nullptr);
+    EXPECT_NEAR(vo->guideBallPosition.x, placed.x, 1e-9);
+    EXPECT_NEAR(vo->guideBallPosition.y, placed.y, 1e-9);
 }
 
 }  // namespace
