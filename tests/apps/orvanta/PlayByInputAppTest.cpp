@@ -22,6 +22,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/fui/comp/game/AbstractCueCtrBar.h"
+#include "billiard/view/fui/comp/game/CueCtrBarPc.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/fui/comp/game/HandComp.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
@@ -31,6 +32,7 @@
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
 #include "platform/display/Stage.h"
+#include "platform/ui/ToggleButton.h"
 
 using namespace billiard;
 using common::Vector2D;
@@ -541,6 +543,36 @@ TEST(PlayByInputKeys, BallInHandDraggedByTheMouse) {
     ASSERT_NE(vo, nullptr);
     EXPECT_NEAR(vo->guideBallPosition.x, placed.x, 1e-9);
     EXPECT_NEAR(vo->guideBallPosition.y, placed.y, 1e-9);
+}
+
+// The PC bar's hand button switches to the touch controls, where the mouse is a finger: a tap on
+// the table aims there instead of the hover.
+TEST(PlayByInputKeys, ThePcBarsHandButtonSwitchesToTouchControls) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    InputRun r({Edition::Pc, "en-GB", "1280x720_touch", true});
+    ASSERT_TRUE(r.start()) << r.run.why;
+    ASSERT_TRUE(r.waitOwnTurn());
+    ASSERT_TRUE(r.top()->mouseMode());
+    auto* bar = dynamic_cast<CueCtrBarPc*>(r.scene()->uiNormalGame().cueCtr1().get());
+    ASSERT_NE(bar, nullptr);
+    platform::ToggleButton* toggle = &bar->mobileCtrBt();
+    const platform::Rect2D b = toggle->getBounds(nullptr);
+    const platform::Point2D centre{b.x + b.width / 2, b.y + b.height / 2};
+    r.mouseMove(centre, false);
+    r.frames(33);
+    r.mouseButton(centre, true);
+    r.frames(33);
+    r.mouseButton(centre, false);
+    r.frames(300);
+    EXPECT_FALSE(r.top()->mouseMode()) << "touch controls";
+    // Hovering no longer aims; a tap does.
+    const Vector2D before = InputRun::aimDirection();
+    const BallPtr target = InputRun::nearestObjectBall();
+    r.mouseMove(InputRun::onScreen({target->positionX(), target->positionY() + 60}), false);
+    r.frames(50);
+    EXPECT_NEAR(angleDiff(angleOf(InputRun::aimDirection()), angleOf(before)), 0, 1e-9)
+        << "a hover does not aim";
+    phoneTap(r, target->positionClone());
 }
 
 }  // namespace
