@@ -10,7 +10,30 @@
 #include "billiard/controller/game/simmatch/SimMatch.h"
 #endif
 
+namespace {
+
+const char* const kUsage =
+    "usage: orvanta-sim COMMAND [options]\n"
+    "Simulates the table without a screen and prints JSON.\n"
+    "\n"
+    "commands:\n"
+    "  resim [input.json|-]   re-simulate recorded shots from a layout\n"
+    "  table [input.json|-]   play shots from a layout and print the table after each\n"
+    "  aim [input.json|-]     print the aiming guide's prediction for a layout and an aim\n"
+    "  match --seed N [--level L] [--mode 8ball|time] [--games K]\n"
+    "                         play whole matches, the computer in both seats\n"
+    "\n"
+    "Input is read from stdin when no file (or -) is given.\n"
+    "options:\n"
+    "  -h, --help             show this help\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc >= 2 && std::string(argv[1]) == "match") {
 #ifdef ORVANTA_SIM_MATCH
         std::string error;
@@ -28,7 +51,7 @@ int main(int argc, char** argv) {
 #endif
     }
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: orvanta-sim resim|table|aim [input.json]  (stdin when no file is given)\n";
+        std::cerr << kUsage;
         return 2;
     }
     // Stop reading just past the size limit, so that an endless source (a pipe, /dev/zero) cannot
