@@ -115,8 +115,8 @@ TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
             EXPECT_FALSE(run.app->quitting()) << "the question closes";
             EXPECT_FALSE(main->isShowDialog());
             // The lobby takes no back key.
-            billiard::VarevedGameFacade::getInstance().sendNotification(billiard::VarevedGameFacade::CHANGE_SCENE,
-                                                                         std::string(billiard::MainMediator::LOBBY));
+            billiard::VarevedGameFacade::getInstance().sendNotification(
+                billiard::VarevedGameFacade::CHANGE_SCENE, std::string(billiard::MainMediator::LOBBY));
         }
         run.app->keyDown(platform::KeyCodes::ESCAPE);
         EXPECT_TRUE(run.app->quitting());

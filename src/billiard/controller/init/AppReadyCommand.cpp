@@ -30,6 +30,7 @@
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
+#include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
@@ -75,6 +76,8 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::LOBBY] = [] { return std::make_shared<LobbyMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_NORMAL))
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
+    if (!scenes.count(MainMediator::GAMEMAIN_TIME))
+        scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
