@@ -107,10 +107,11 @@ class LobbyFlowRun {
     size_t addHitSeen = 0;
 };
 
-// Error lines a run may have here: the log-in and the record posting find no lobby server, and
-// unbuilt dialogs' openers say so.
+// Error lines a run may have here: the log-in, the record posting and the device report find no
+// lobby server, and unbuilt dialogs' openers say so.
 bool expectedError(const std::string& line) {
-    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault", "not available"})
+    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault",
+                             "device report timed out", "not available"})
         if (line.find(part) != std::string::npos) return true;
     return false;
 }
@@ -176,14 +177,16 @@ TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
     const bool won = over->data().gameOverVo->winPlayerId == "0";
     EXPECT_FALSE(g.run.app->screenshot(std::string("lobby_flow_result_") + (won ? "win" : "loss")).empty());
 
-    // The result record booked the stake; hearts and coins show it.
+    // The play record took the bet at the start; the result record carries the stake won or lost
+    // for the lobby server, which books it (nothing changes here until its answer).
     SyncDatasVoPtr result;
     for (const auto& r : player->storedSyncDatas())
         if (r->dataType == SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD) result = r;
     ASSERT_TRUE(result) << "the result record";
     EXPECT_EQ(result->isWin, won);
     EXPECT_EQ(std::abs(result->getCoins), bet);
-    EXPECT_EQ(player->self()->coin, coins + (won ? bet : -bet));
+    EXPECT_EQ(result->getCoins, won ? bet : -bet);
+    EXPECT_EQ(player->self()->coin, coins - bet);
     EXPECT_EQ(player->self()->heart, hearts - 1);
 
     // Quit: back in the lobby, whose widgets and tile show the new figures.

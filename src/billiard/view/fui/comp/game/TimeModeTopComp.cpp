@@ -51,7 +51,7 @@ void TimeModeTopComp::addBox(double width, std::shared_ptr<platform::Label>& inf
     TextBgCont box(width, BOX_HEIGHT);
     const double s = scaleFactor();
     info = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_RIGHT);
-    info->setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, {}, (width - infoRight) * s, {}, {}, 0));
+    info->setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, {}, infoRight * s, {}, {}, 0));
     val = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_LEFT);
     val->setLayoutData(FUIUtils::genAnchorLayoutOtherData(valLeft * s, {}, {}, {}, {}, 0));
     val->setText("0");
