@@ -309,16 +309,11 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     dlg->view()->okBt()->trigger();
     EXPECT_EQ(g.recorder->count(F::GIVE_UP_LOCAL_GAME), 1u);
 
-    // The result dialog's replay starts the next game; the player now loses by three fouls in a
-    // row, shooting where no ball lies.
-    ASSERT_TRUE(g.until(
-        [&] {
-            auto over = GameOverDialogMediator::mediator();
-            return over && over->isShow();
-        },
-        5000))
-        << "the result of giving up";
-    GameOverDialogMediator::mediator()->view()->rePlayBt()->trigger();
+    // Giving up returns to the lobby, whose tile starts the next game; the player now loses by
+    // three fouls in a row, shooting where no ball lies.
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 5000));
+    g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
+    ASSERT_TRUE(enterLocalRoom(g.run));
     const size_t overs = g.recorder->count(F::GAME_OVER);
     for (int foul = 0; foul < 8 && g.recorder->count(F::GAME_OVER) == overs; ++foul) {
         ASSERT_TRUE(g.until([&] { return g.ownTurnReady() || g.recorder->count(F::GAME_OVER) > overs; }, 120000));
