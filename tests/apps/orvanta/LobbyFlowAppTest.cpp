@@ -239,17 +239,60 @@ TEST(LobbyFlowApp, TheTimeModeTileToItsResultAndBack) {
     for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
 }
 
+// Without a heart, or without the room's coins, a tap leaves the player in the lobby with a
+// notice (or the break dialog) and spends nothing.
+TEST(LobbyFlowApp, ARefusedEntrySpendsNothing) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    struct Row {
+        const char* name;
+        const char* room;
+        int hearts, coins;
+    } rows[] = {{"no heart", "100101", 0, 1000}, {"too few coins", "100601", 5, 300}};
+    LobbyFlowRun g("lobby-flow-refused");
+    ASSERT_TRUE(g.start()) << g.run.why;
+    auto* player = PlayerProxy::proxy();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        player->setHeartDatas(r.hearts, std::nullopt);
+        player->setSelfCoins(r.coins);
+        const size_t queued = player->storedSyncDatas().size(), tips = g.recorder->count(F::SHOW_TOP_TIPS);
+        RoomItem* tile = lobbyTile(r.room);
+        ASSERT_TRUE(tile);
+        g.run.app->advance(32);
+        platform::Button* play = tile->comps()->getButton("butPlay");
+        ASSERT_TRUE(play && play->visible());
+        ASSERT_TRUE(tapOn(play));
+        g.run.app->advance(1000, 100);
+        EXPECT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
+        EXPECT_EQ(g.recorder->count(F::SHOW_TOP_TIPS), tips + 1) << "a notice";
+        EXPECT_FALSE(DialogUtils::isShown("StartGameDialogMediator"));
+        EXPECT_EQ(player->self()->heart, r.hearts);
+        EXPECT_EQ(player->self()->coin, r.coins);
+        EXPECT_EQ(player->storedSyncDatas().size(), queued) << "no record";
+    }
+    for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
+}
+
 TEST(LobbyFlowApp, TheLobbysTabsOnLandscapeAndPortraitScreens) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    for (Edition e : {Edition::Pc, Edition::Phone}) {
-        const std::string name = orvanta::editionInfo(e).name;
+    struct Row {
+        Edition edition;
+        const char* systemLanguage;
+        const char* lang;
+    } rows[] = {{Edition::Pc, "en-GB", "en"},
+                {Edition::Pc, "zh_CN.UTF-8", "zh-CN"},
+                {Edition::Phone, "en-GB", "en"},
+                {Edition::Phone, "zh_CN.UTF-8", "zh-CN"}};
+    for (const auto& r : rows) {
+        const std::string name = orvanta::editionInfo(r.edition).name + std::string("_") + r.lang;
         SCOPED_TRACE(name);
         LobbyFlowRun g("lobby-tabs-" + name);
-        g.run.options.edition = e;
+        g.run.options.edition = r.edition;
+        g.run.options.systemLanguage = r.systemLanguage;
         ASSERT_TRUE(g.start()) << g.run.why;
         ASSERT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
-        const std::string size =
-            std::to_string(g.run.app->windowWidth()) + "x" + std::to_string(g.run.app->windowHeight());
+        const std::string size = std::to_string(g.run.app->windowWidth()) + "x" +
+                                 std::to_string(g.run.app->windowHeight()) + "_" + r.lang;
         g.run.app->advance(500);
         EXPECT_FALSE(g.run.app->screenshot("lobby_local_" + size).empty());
         RoomList* list = LobbyMediator::mediator()->uiLobby()->roomList();
