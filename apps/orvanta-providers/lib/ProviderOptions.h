@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace providers {
+
+// The command line of orvanta-providers.
+struct ProviderOptions {
+    int socialPort = 8091;  // 0: any free port (the ready line names it)
+    int weiboPort = 8092;
+    std::filesystem::path dataDir = "provider-data";
+    std::string signedIn;  // a test user signed in at the browser, consent given
+
+    std::filesystem::path databasePath() const { return dataDir / "providers.sqlite"; }
+
+    struct Parsed;
+    static Parsed parse(const std::vector<std::string>& args);
+    static std::string usage();
+};
+
+struct ProviderOptions::Parsed {
+    std::optional<ProviderOptions> options;  // none: see help or error
+    bool help = false;
+    std::string error;
+};
+
+}  // namespace providers

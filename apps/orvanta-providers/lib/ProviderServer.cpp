@@ -1,0 +1,135 @@
+#include "ProviderServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+#include "MicroBlogSite.h"
+#include "QqSite.h"
+#include "SiteRequests.h"
+#include "SocialSite.h"
+
+namespace providers {
+
+namespace {
+
+int bindLoopback(httplib::Server& server, int port) {
+    if (port == 0) return server.bind_to_any_port("127.0.0.1");
+    return server.bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+}  // namespace
+
+std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& options, Extras extras,
+                                                       std::string* error) {
+    std::unique_ptr<ProviderServer> s(new ProviderServer());
+    s->_options = options;
+    s->_extras = std::move(extras);
+    std::filesystem::path file = ":memory:";
+    if (!s->_extras.inMemory) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) {
+            if (error) *error = "cannot make " + options.dataDir.string() + ": " + ec.message();
+            return nullptr;
+        }
+        file = options.databasePath();
+    }
+    s->_state = ProviderState::open(file, s->_extras.clock, error);
+    if (!s->_state) return nullptr;
+    if (!options.signedIn.empty()) {
+        auto user = s->_state->userByKey(options.signedIn);
+        for (Network n : {Network::Social, Network::Weibo, Network::QQ})
+            if (!user) user = s->_state->userByNetworkId(n, options.signedIn);
+        if (!user) {
+            if (error) *error = "--signed-in: no test user " + options.signedIn;
+            return nullptr;
+        }
+        s->_state->signInEverywhere(user->key);
+    }
+    return s;
+}
+
+ProviderServer::~ProviderServer() {
+    stop();
+}
+
+void ProviderServer::log(const std::string& line) const {
+    if (_extras.quiet) return;
+    if (_extras.log) {
+        _extras.log(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+std::string ProviderServer::socialBase() const {
+    return "http://localhost:" + std::to_string(_socialPort);
+}
+std::string ProviderServer::weiboBase() const {
+    return "http://localhost:" + std::to_string(_weiboPort);
+}
+
+std::string ProviderServer::readyLine() const {
+    return "{\"providers\":\"ready\",\"social\":" + std::to_string(_socialPort) +
+           ",\"weibo\":" + std::to_string(_weiboPort) + "}";
+}
+
+bool ProviderServer::start(std::string* error) {
+    stop();
+    _socialServer = std::make_unique<httplib::Server>();
+    _weiboServer = std::make_unique<httplib::Server>();
+    // A port already served is an error: without this the library would share it.
+    for (auto* server : {_socialServer.get(), _weiboServer.get()}) {
+        server->set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
+        });
+        // Stopping waits for kept connections: keep them briefly.
+        server->set_keep_alive_timeout(1);
+    }
+    _socialPort = bindLoopback(*_socialServer, _options.socialPort);
+    if (_socialPort <= 0) {
+        if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.socialPort);
+        stop();
+        return false;
+    }
+    _weiboPort = bindLoopback(*_weiboServer, _options.weiboPort);
+    if (_weiboPort <= 0) {
+        if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.weiboPort);
+        stop();
+        return false;
+    }
+    auto sink = [this](const std::string& line) { log(line); };
+    _social = std::make_unique<SocialSite>(*_state, socialBase());
+    _weibo = std::make_unique<MicroBlogSite>(*_state, weiboBase());
+    _qq = std::make_unique<QqSite>(*_state, weiboBase());
+    SiteRequests::prepare(*_socialServer, "social", sink);
+    SiteRequests::prepare(*_weiboServer, "weibo", sink);
+    _social->install(*_socialServer);
+    _weibo->install(*_weiboServer);
+    _qq->install(*_weiboServer);
+    _socialThread = std::thread([s = _socialServer.get()] { s->listen_after_bind(); });
+    _weiboThread = std::thread([s = _weiboServer.get()] { s->listen_after_bind(); });
+    // A stop before the servers run would be missed and leave their threads listening: return
+    // once both serve.
+    for (int i = 0; i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void ProviderServer::stop() {
+    if (_socialServer) _socialServer->stop();
+    if (_weiboServer) _weiboServer->stop();
+    if (_socialThread.joinable()) _socialThread.join();
+    if (_weiboThread.joinable()) _weiboThread.join();
+    _socialServer.reset();
+    _weiboServer.reset();
+    _social.reset();
+    _weibo.reset();
+    _qq.reset();
+}
+
+}  // namespace providers

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ProviderOptions.h"
+#include "ProviderState.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace providers {
+
+class MicroBlogSite;
+class QqSite;
+class SocialSite;
+
+// The providers' stand-ins, for development and tests only: the social network on one port, the
+// micro-blog and QQ on another, both on 127.0.0.1, each served by a thread of its own. Tests may
+// run several in one process.
+class ProviderServer {
+  public:
+    struct Extras {
+        ProviderState::WallClock clock;               // none: the system clock
+        std::function<void(const std::string&)> log;  // request lines; none: standard error
+        bool inMemory = false;                        // keep the state in memory (tests)
+        bool quiet = false;                           // no request lines
+    };
+
+    // Opens the state; none with the reason on failure (also for an unknown --signed-in user).
+    static std::unique_ptr<ProviderServer> create(const ProviderOptions& options, Extras extras,
+                                                  std::string* error);
+    ~ProviderServer();
+    ProviderServer(const ProviderServer&) = delete;
+    ProviderServer& operator=(const ProviderServer&) = delete;
+
+    // Binds both ports and serves; false with the reason.
+    bool start(std::string* error = nullptr);
+    void stop();
+    int socialPort() const { return _socialPort; }
+    int weiboPort() const { return _weiboPort; }
+    // http://localhost:<port>
+    std::string socialBase() const;
+    std::string weiboBase() const;
+    // {"providers":"ready","social":N,"weibo":M}
+    std::string readyLine() const;
+    ProviderState& state() { return *_state; }
+
+  private:
+    ProviderServer() = default;
+    void log(const std::string& line) const;
+
+    ProviderOptions _options;
+    Extras _extras;
+    std::unique_ptr<ProviderState> _state;
+    std::unique_ptr<httplib::Server> _socialServer, _weiboServer;
+    std::unique_ptr<SocialSite> _social;
+    std::unique_ptr<MicroBlogSite> _weibo;
+    std::unique_ptr<QqSite> _qq;
+    std::thread _socialThread, _weiboThread;
+    int _socialPort = 0, _weiboPort = 0;
+};
+
+}  // namespace providers

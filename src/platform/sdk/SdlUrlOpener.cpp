@@ -1,0 +1,14 @@
+#include "platform/sdk/SdlUrlOpener.h"
+
+#include <SDL.h>
+
+#include "platform/sdk/WebAddress.h"
+
+namespace platform {
+
+bool SdlUrlOpener::openUrl(const std::string& address) {
+    if (!WebAddress::isWeb(address)) return false;
+    return SDL_OpenURL(address.c_str()) == 0;
+}
+
+}  // namespace platform
