@@ -35,6 +35,7 @@ using F = VarevedGameFacade;
 namespace {
 
 constexpr const char* ROOM = "100101";
+constexpr const char* FRIEND_ROOM = "109901";
 
 F& facade() {
     return F::getInstance();
@@ -67,15 +68,17 @@ class LobbyFlowRun {
     static TableMediator* table() {
         return facade().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
     }
-    bool ownTurnReady() const {
+    // The player may aim: seat 0's turn, or either seat's in a game of two on the device.
+    bool ownTurnReady(bool bothSeats = false) const {
         auto* g = NormalGameDataProxy::proxy();
         auto* t = table();
-        return g && t && g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() &&
+        return g && t && (bothSeats || g->currPlayer() == 0) && g->canMoveBall() && !g->inHittingBall() &&
                !g->isGameOver() && t->gameTop() && !t->isMoveTimerRunning() &&
                recorder->count(F::ADD_HIT_BALL_EVENT) > addHitSeen;
     }
-    // Seat 0's shot as the computer would choose it, committed the way the cue controls do.
-    void computerShotForSeat0() {
+    // The shot of the seat to play as the computer would choose it, committed the way the cue
+    // controls do.
+    void computerShotForPlayer() {
         addHitSeen = recorder->count(F::ADD_HIT_BALL_EVENT);
         BeginHittingBallCommand cmd;
         cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
@@ -116,9 +119,11 @@ bool expectedError(const std::string& line) {
     return false;
 }
 
-TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
-    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    LobbyFlowRun g("lobby-flow-computer");
+// From the lobby's tile of a local room through its start dialog and a whole game to the result
+// dialog and its Quit: the computer's seat plays itself, the player's seats (both in a friend room)
+// play the computer's shot choice.
+void walkLocalRoom(const std::string& room, bool friendRoom) {
+    LobbyFlowRun g(std::string("lobby-flow-") + (friendRoom ? "friend" : "computer"));
     ASSERT_TRUE(g.start()) << g.run.why;
     ASSERT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
     auto* lobby = LobbyMediator::mediator();
@@ -128,13 +133,13 @@ TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
     auto* player = PlayerProxy::proxy();
     ASSERT_TRUE(player && player->self());
     const int hearts = player->self()->heart, coins = player->self()->coin;
-    const int bet = RoomsConfigProxy::proxy()->getBetByRoomType(std::string(ROOM));
+    const int bet = RoomsConfigProxy::proxy()->getBetByRoomType(std::string(room));
     ASSERT_GT(hearts, 0);
     ASSERT_GE(coins, bet);
-    const auto before = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(ROOM);
+    const auto before = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(room);
 
     // The tile's play button: the start dialog, then the game.
-    RoomItem* tile = lobbyTile(ROOM);
+    RoomItem* tile = lobbyTile(room);
     ASSERT_TRUE(tile);
     g.run.app->advance(32);
     platform::Button* play = tile->comps()->getButton("butPlay");
@@ -151,19 +156,20 @@ TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
         for (const auto& r : player->storedSyncDatas()) types.push_back(r->dataType);
         return types;
     };
-    const int playType = RoomsConfigProxy::proxy()->getSyncTypeByRoomType(ROOM);
+    const int playType = RoomsConfigProxy::proxy()->getSyncTypeByRoomType(room);
     {
         auto types = queued();
         EXPECT_NE(std::find(types.begin(), types.end(), playType), types.end()) << "the play record";
     }
 
-    // Both seats by the computer's choice until the game ends.
+    // Shots by the computer's choice until the game ends.
     int shots = 0;
     for (; shots < 200 && g.recorder->count(F::GAME_OVER) == 0; ++shots) {
-        ASSERT_TRUE(g.until([&] { return g.ownTurnReady() || g.recorder->count(F::GAME_OVER) > 0; }, 180000))
+        ASSERT_TRUE(g.until([&] { return g.ownTurnReady(friendRoom) || g.recorder->count(F::GAME_OVER) > 0; },
+                            180000))
             << "shot " << shots;
         if (g.recorder->count(F::GAME_OVER) > 0) break;
-        g.computerShotForSeat0();
+        g.computerShotForPlayer();
     }
     ASSERT_EQ(g.recorder->count(F::GAME_OVER), 1u) << "no end after " << shots << " shots";
     ASSERT_TRUE(g.until(
@@ -175,13 +181,18 @@ TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
     auto over = GameOverDialogMediator::mediator();
     ASSERT_TRUE(over->data().gameOverVo);
     const bool won = over->data().gameOverVo->winPlayerId == "0";
-    EXPECT_FALSE(g.run.app->screenshot(std::string("lobby_flow_result_") + (won ? "win" : "loss")).empty());
+    EXPECT_FALSE(g.run.app
+                     ->screenshot(std::string("lobby_flow_result_") + (friendRoom ? "friend_" : "") +
+                                  (won ? "win" : "loss"))
+                     .empty());
 
     // The play record took the bet at the start; the result record carries the stake won or lost
     // for the lobby server, which books it (nothing changes here until its answer).
     SyncDatasVoPtr result;
     for (const auto& r : player->storedSyncDatas())
-        if (r->dataType == SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD) result = r;
+        if (r->dataType ==
+            (friendRoom ? SC::SYNC_TYPE_POST_VS_FRIEND_GAME_RECORD : SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD))
+            result = r;
     ASSERT_TRUE(result) << "the result record";
     EXPECT_EQ(result->isWin, won);
     EXPECT_EQ(std::abs(result->getCoins), bet);
@@ -196,10 +207,22 @@ TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
     EXPECT_FALSE(MainMediator::mediator()->isShowDialog());
     EXPECT_EQ(lobby->uiLobby()->coinVal()->coinLab()->text(), std::to_string(player->self()->coin));
     EXPECT_EQ(lobby->uiLobby()->coinVal()->heartLab()->text(), std::to_string(hearts - 1));
-    const auto after = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(ROOM);
-    EXPECT_EQ(after.win, before.win + (won ? 1 : 0));
-    EXPECT_EQ(after.lost, before.lost + (won ? 0 : 1));
+    const auto after = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(room);
+    if (!friendRoom) {
+        EXPECT_EQ(after.win, before.win + (won ? 1 : 0));
+        EXPECT_EQ(after.lost, before.lost + (won ? 0 : 1));
+    }
     for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
+}
+
+TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    walkLocalRoom(ROOM, false);
+}
+
+TEST(LobbyFlowApp, AFriendRoomBothSeatsToTheResultAndBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    walkLocalRoom(FRIEND_ROOM, true);
 }
 
 TEST(LobbyFlowApp, TheTimeModeTileToItsResultAndBack) {
