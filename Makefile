@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench fuzz cross format clean lobby
+.PHONY: all deps configure build run test bench fuzz cross format clean lobby servers
 
 all: build
 
@@ -29,6 +29,14 @@ lobby: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby
 	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
 	  --call-log $(LOBBY_DATA)/calls.log $(if $(wildcard apps/orvanta-lobby/dev-accounts.json),--dev-accounts apps/orvanta-lobby/dev-accounts.json)
+
+# Both loopback servers for `make run` and a second client: the lobby as `make lobby` starts it, and
+# the match server on 127.0.0.1:9500 booking results with it through their shared secret. Ctrl-C
+# stops both. SERVER_ARGS go to the match server: make servers SERVER_ARGS="--robot-after-ms 5000"
+SERVER_ARGS ?=
+servers: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby orvanta-match
+	@bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
 # headless core: the same committed fixtures must match bit for bit.

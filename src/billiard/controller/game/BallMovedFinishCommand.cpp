@@ -6,6 +6,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/controller/game/rules/TurnChangeRule.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/MatchSchedule.h"
@@ -27,7 +28,7 @@ using F = VarevedGameFacade;
 
 constexpr int FAULT_GUIDE_IN_POCKET = 1;
 constexpr int FAULT_NONE_COLLISION_BALL = 2;
-constexpr int FAULT_OPPONENT_BALL_IN_POCKET = 4;
+constexpr int FAULT_OPPONENT_BALL_IN_POCKET = static_cast<int>(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET);
 constexpr int FAULT_WRONG_FIRST_COLLISON_BALL = 32;
 constexpr int FAULT_ILLEGAL_8 = 64;
 constexpr int FAULT_NONE_COLLISION_LINE_WITHOUT_IN_POCKET = 128;
@@ -229,7 +230,7 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
     const auto& facts = ShotFacts::current();
     const int first = facts.firstCollisionBallNumber();
     const int pots = game.getCurrRoundInPocketBallLenth();
-    j.fouls = game.getFaultDatasByRole(shooter).value_or(std::vector<int>{});
+    const std::vector<int> foulsBefore = game.getFaultDatasByRole(shooter).value_or(std::vector<int>{});
 
     if (first < 0) {
         game.addFaultByType(FAULT_NONE_COLLISION_BALL);
@@ -249,9 +250,10 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
             game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
         }
     }
-    if (game.faultType() != 0) j.fouls.push_back(static_cast<int>(game.faultType()));
-    // A list carried in from a server or a save may already hold three: keep the newest three.
-    if (j.fouls.size() > 3) j.fouls.erase(j.fouls.begin(), j.fouls.end() - 3);
+    // The shooter's list with this shot's foul, before bit 4 is decided (it is never part of an
+    // entry, so the list comes out the same either way).
+    const TurnChangeRule::Result withShot = TurnChangeRule::afterShot(game.faultType(), pots, foulsBefore);
+    j.fouls = withShot.foulsWithShot;
 
     if (game.faultType() & FAULT_ILLEGAL_8) {
         if (total == 1) {
@@ -268,7 +270,7 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
             j.verdict = 3;
             j.winner = other;
         }
-    } else if (j.fouls.size() >= 3) {
+    } else if (withShot.threeFouls) {
         j.verdict = 4;
         j.winner = other;
         game.setFaultDatasAtGameOver(j.fouls);
@@ -279,17 +281,12 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
         if (!anyCounts) game.addFaultByType(FAULT_OPPONENT_BALL_IN_POCKET);
     }
 
-    const std::uint32_t mask = game.faultType();
-    const bool passes = mask != 0 || pots == 0;
     if (!j.verdict) {
-        if (passes) {
-            j.nextRole = other;
-            j.nextIsFreeBall = mask != 0 && mask != FAULT_OPPONENT_BALL_IN_POCKET;
-        } else {
-            j.nextRole = shooter;
-            j.nextIsFreeBall = false;
-        }
-        if (mask == 0 || mask == FAULT_OPPONENT_BALL_IN_POCKET) j.fouls.clear();
+        // The same rule the match server applies to the reported fault bits.
+        const TurnChangeRule::Result turn = TurnChangeRule::afterShot(game.faultType(), pots, foulsBefore);
+        j.nextRole = turn.passes ? other : shooter;
+        j.nextIsFreeBall = turn.nextIsFreeBall;
+        j.fouls = turn.foulsAfter;
     }
     return j;
 }

@@ -12,6 +12,7 @@
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
 #include "billiard/vo/HittingBallVo.h"
 
 namespace billiard {
@@ -114,6 +115,31 @@ std::optional<MultipleModeVo> ShellMatchServices::multipleConfigByRoomType(
     vo.foulAdd = m->foulAdd;
     vo.foulMax = m->foulMax;
     return vo;
+}
+
+void ShellMatchServices::sendUseAimTool(const std::string& userId, int type) {
+    auto* socket = SocketProxy::proxy();
+    if (!socket) return MatchServices::sendUseAimTool(userId, type);
+    socket->sendUseAimTool(userId, type);
+}
+
+void ShellMatchServices::sendBallMoveFinish(const BallMoveFinishVo& report,
+                                            const std::optional<GameOverVo>& verdict) {
+    auto* socket = SocketProxy::proxy();
+    if (!socket) return MatchServices::sendBallMoveFinish(report, verdict);
+    socket->sendBallMoveFinish(report, verdict);
+}
+
+void ShellMatchServices::setGameOverAtFirst8BallInPocket() {
+    auto* socket = SocketProxy::proxy();
+    if (!socket) return MatchServices::setGameOverAtFirst8BallInPocket();
+    socket->setGameOverAtFirst8BallInPocket();
+}
+
+bool ShellMatchServices::sendHitBall(const ServerHittingBallVo& vo, bool strikeAtOnce) {
+    auto* socket = SocketProxy::proxy();
+    if (!socket) return MatchServices::sendHitBall(vo, strikeAtOnce);
+    return socket->sendHitBall(vo, strikeAtOnce);
 }
 
 std::string ShellMatchServices::selfUserId() const {

@@ -12,7 +12,7 @@ namespace billiard {
 // The match flow's services answered by the shell's own models where they exist: the room and
 // cue catalogues, the saved local game, the run's game-over flag and the multiple-mode tables of
 // the configuration model, the common store, the player records and the time-mode model. What
-// has no model yet (the match connection, the review recorder) keeps the stand-in's answers.
+// has no model yet (the review recorder) keeps the stand-in's answers.
 // Each call falls back to the stand-in when its model is not registered.
 class ShellMatchServices : public MatchServices {
   public:
@@ -28,6 +28,13 @@ class ShellMatchServices : public MatchServices {
     int selfCoins() const override;
     UserInfoVoPtr userInfoOfRole(int role) const override;
     std::vector<int>& selfAimTools() override;
+
+    // The match connection's, when one is registered.
+    void sendUseAimTool(const std::string& userId, int type) override;
+    void sendBallMoveFinish(const BallMoveFinishVo& report,
+                            const std::optional<GameOverVo>& verdict) override;
+    void setGameOverAtFirst8BallInPocket() override;
+    bool sendHitBall(const ServerHittingBallVo& vo, bool strikeAtOnce) override;
 
     std::optional<nlohmann::json> getLocalGameData() const override;
     void clearLocalGameData() override;

@@ -16,11 +16,11 @@
 #include "billiard/model/ReviewMyRecordProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
-#include "billiard/model/SocketProxy.h"
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 

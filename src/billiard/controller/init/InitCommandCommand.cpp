@@ -28,10 +28,16 @@
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/controller/socket/OwnAimRelay.h"
+#include "billiard/controller/socket/UpdateCuePowerCommand.h"
+#include "billiard/controller/socket/UpdateCueVelocityCommand.h"
+#include "billiard/controller/socket/UpdateGuidePointCommand.h"
+#include "billiard/controller/socket/UpdateGuidePositionCommand.h"
 #include "billiard/controller/vsfriend/CreateVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/StartGameJoinVsFriendRoomCommand.h"
+#include "platform/core/MainLoop.h"
 #include "platform/mvc/Facade.h"
 
 namespace billiard {
@@ -105,6 +111,11 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
     if (!f) return;
     using platform::mvc::commandFactory;
     NotYetAvailable* notYet = _ctx->notYet.get();
+    // The own aim's send times live for the run, shared by its four commands.
+    auto aim = OwnAimRelay::forApp(_ctx->loop ? _ctx->loop->clock() : platform::MainLoop::instance().clock());
+    auto aimCommand = [aim]<class T>(T*) -> platform::mvc::CommandFactory {
+        return [aim] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(aim)); };
+    };
     const std::map<std::string, platform::mvc::CommandFactory> built = {
         {"BallMovedFinishCommand", commandFactory<BallMovedFinishCommand>()},
         {"BallInPocketCommand", commandFactory<BallInPocketCommand>()},
@@ -138,6 +149,10 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"StartGameJoinVsFriendRoomCommand", commandFactory<StartGameJoinVsFriendRoomCommand>()},
         {"QuitVsFriendRoomCommand", commandFactory<QuitVsFriendRoomCommand>()},
         {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
+        {"UpdateCueVelocityCommand", aimCommand(static_cast<UpdateCueVelocityCommand*>(nullptr))},
+        {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
+        {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},
+        {"UpdateGuidePositionCommand", aimCommand(static_cast<UpdateGuidePositionCommand*>(nullptr))},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);

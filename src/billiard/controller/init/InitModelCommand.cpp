@@ -9,6 +9,7 @@
 #include "billiard/controller/init/ConfigWiring.h"
 #include "billiard/controller/init/ShellGameOverServices.h"
 #include "billiard/controller/init/ShellStartServices.h"
+#include "billiard/controller/init/SocketWiring.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/AdsProxy.h"
@@ -24,7 +25,6 @@
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
-#include "billiard/model/SocketProxy.h"
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/TrickListProxy.h"
@@ -36,6 +36,7 @@
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "platform/core/MainLoop.h"
@@ -111,7 +112,9 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<TrickEditProxy>());
     add(std::make_shared<LocalGameRecordProxy>());
     add(std::make_shared<TrickShotGameDataProxy>());
-    add(std::make_shared<SocketProxy>(_ctx->loop ? &_ctx->loop->timers() : nullptr));
+    auto socket = std::make_shared<SocketProxy>(_ctx->loop ? *_ctx->loop : platform::MainLoop::instance());
+    SocketWiring::connect(*socket);
+    add(socket);
     add(std::make_shared<AdsProxy>());
     add(std::make_shared<RankDatasProxy>());
     add(std::make_shared<ShopDatasProxy>());

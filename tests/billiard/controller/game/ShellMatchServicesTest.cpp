@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "../../model/game/MatchTestEnv.h"
+#include "../../model/socket/ScriptedPeer.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/ShellMatchServices.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
+#include "billiard/utils/socket/MessageCode.h"
 
 using namespace billiard;
 
@@ -30,6 +33,45 @@ TEST(ShellMatchServices, StoredValuesConvertBothWays) {
     vec->items = {3, 4};
     EXPECT_EQ(ShellMatchServices::toJson(platform::AmfValue(vec)), nlohmann::json({3, 4}));
     EXPECT_EQ(ShellMatchServices::toJson(platform::AmfValue(platform::AmfDate{1234})), 1234.0);
+}
+
+// The table's shot, the ball-rest report, the 8-on-the-break mark and aim-tool use reach the
+// registered match connection, not the stand-in's call list.
+TEST(ShellMatchServices, MatchCallsGoToTheMatchConnection) {
+    using MC = MessageCode;
+    platform::VirtualClock clock(1000);
+    platform::TimerService timers(clock);
+    std::shared_ptr<billiard::testing::ScriptedPeer> peer;
+    ShellMatchServices svc;
+    svc.echoErrors = false;
+    svc.setGameOverAtFirst8BallInPocket();
+    EXPECT_EQ(svc.calls, std::vector<std::string>{"setGameOverAtFirst8BallInPocket"})
+        << "no connection: recorded";
+    svc.calls.clear();
+    {
+        SocketProxy socket(clock, timers, [&peer] {
+            peer = std::make_shared<billiard::testing::ScriptedPeer>();
+            return std::make_unique<billiard::testing::PeerLink>(peer);
+        });
+        auto answer = std::make_shared<ServerEnterGameVo>();
+        answer->serverAddr = "127.0.0.1";
+        answer->serverPort = 9500;
+        answer->token = "t";
+        socket.connect(answer);
+        peer->accept();
+        peer->greet();
+        peer->take();
+        svc.sendUseAimTool("self", 1);
+        BallMoveFinishVo report;
+        report.currHittingCount = 3;
+        svc.sendBallMoveFinish(report, std::nullopt);
+        EXPECT_EQ(socket.state(), SocketProxy::STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND);
+        svc.setGameOverAtFirst8BallInPocket();
+        EXPECT_EQ(socket.state(), SocketProxy::STATE_GAME_OVER);
+        EXPECT_FALSE(svc.sendHitBall(ServerHittingBallVo{}, true)) << "no turn to shoot in";
+        EXPECT_EQ(peer->takeCodes(), (std::vector<int>{MC::R_USE_AIM_TOOLS, MC::R_BALL_MOVE_FINISH}));
+        EXPECT_TRUE(svc.calls.empty());
+    }
 }
 
 TEST(ShellMatchServices, FallsBackWithoutTheShellModels) {

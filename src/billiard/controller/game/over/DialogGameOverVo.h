@@ -5,6 +5,7 @@
 #include "billiard/controller/game/over/TaskInfoVo.h"
 #include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/data/server/GameOverVo.h"
+#include "billiard/model/game/ProvisionalGameOverVo.h"
 
 namespace billiard {
 
@@ -19,12 +20,6 @@ struct DialogGameOverVo {
     bool isNewHight = false;
     // The verdict is the local stand-in for a server result that did not come in time.
     bool isProvisional = false;
-};
-
-// The body of "GAME_OVER" when the match server's result did not come within 3000 ms and the
-// local verdict stands in: shown, but booked by nobody until the server's user record comes.
-struct ProvisionalGameOverVo {
-    GameOverVo vo;
 };
 
 }  // namespace billiard

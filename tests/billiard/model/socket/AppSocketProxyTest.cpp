@@ -8,7 +8,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/model/ConfigXml.h"
-#include "billiard/model/SocketProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
 #include "platform/core/Timers.h"
 #include "platform/mvc/Mediator.h"
 
@@ -32,13 +32,13 @@ class Heard : public platform::mvc::Mediator {
     std::vector<std::any> bodies;
 };
 
-// The application's match connection while no socket is built: it keeps the markers and the
-// watchdog of a room request on the test's clock.
+// The match connection before any connection is made: the markers and the watchdog of a room
+// request on the test's clock.
 class AppSocketProxy : public ::testing::Test {
   protected:
     void SetUp() override {
         facade().clear();
-        socket = std::make_shared<SocketProxy>(&timers);
+        socket = std::make_shared<SocketProxy>(clock, timers, nullptr);
         facade().registerProxy(socket);
         heard = std::make_shared<Heard>();
         facade().registerMediator(heard);
@@ -62,24 +62,23 @@ class AppSocketProxy : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AppSocketProxy, SettingsAsConfiguredAbsentOnesZero) {
+TEST_F(AppSocketProxy, SettingsAsConfiguredAbsentOnesKeepTheirDefaults) {
     EXPECT_EQ(socket->settings().connForceReleaseTimeOut, 13000);
     EXPECT_EQ(socket->settings().waitNextRoundAdd, 2000);
     EXPECT_EQ(socket->settings().waitSyncTimeOut, 2500);
-    EXPECT_EQ(socket->settings().activeTimeOut, 0) << "read as a plain integer";
+    EXPECT_EQ(socket->settings().activeTimeOut, 30000) << "absent: a 0 ms keep-alive would never run";
     EXPECT_EQ(ISocketProxy::proxy(), socket.get());
     EXPECT_EQ(SocketProxy::proxy(), socket.get());
 }
 
 TEST_F(AppSocketProxy, NeverConnectedNothingGoesOut) {
-    auto answer = std::make_shared<ServerEnterGameVo>();
-    answer->serverAddr = "10.0.0.1";
-    answer->token = "secret";
-    socket->connect(answer);
     EXPECT_FALSE(socket->connected());
-    EXPECT_FALSE(socket->enterRoomToken()) << "no token kept without a connection";
+    EXPECT_FALSE(socket->enterRoomToken()) << "no token kept without a room answer";
     EXPECT_EQ(socket->lastConnectTimer(), 0);
+    // A shot outside a match asks to re-enter rather than going nowhere unnoticed.
     EXPECT_FALSE(socket->sendHitBall(ServerHittingBallVo{}, true));
+    EXPECT_EQ(heard->names, std::vector<std::string>{F::RE_ENTER_ONLINE_ROOM});
+    heard->names.clear();
     socket->sendSyncExistRoom("3");
     EXPECT_EQ(socket->state(), ISocketProxy::STATE_WAIT_SYNC);
     // Without a kept answer a reconnect goes back to the lobby.
@@ -158,7 +157,7 @@ TEST_F(AppSocketProxy, MatchNameAndMarkers) {
 TEST_F(AppSocketProxy, NextTurnWait) {
     socket->startSyncNextRoundTimer(30);
     tick(31999);
-    EXPECT_TRUE(socket->syncNextRoundTimerRunning());
+    EXPECT_EQ(socket->messageWaitKind(), 3);
     tick(1);
-    EXPECT_FALSE(socket->syncNextRoundTimerRunning());
+    EXPECT_EQ(socket->messageWaitKind(), 0);
 }

@@ -1,0 +1,145 @@
+#include "server/match/MatchOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace server {
+
+namespace {
+
+bool parseWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
+    if (text.empty() || text.size() > 12) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseHostPort(const std::string& text, std::string& host, int& port) {
+    auto colon = text.rfind(':');
+    int64_t p = 0;
+    if (colon == std::string::npos || colon == 0 || !parseWhole(text.substr(colon + 1), 1, 65535, p))
+        return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    port = int(p);
+    return true;
+}
+
+}  // namespace
+
+std::string MatchOptions::usage() {
+    return "usage: orvanta-match [options]\n"
+           "The loopback match server of Orvanta, for development and tests only: the framed TCP protocol\n"
+           "of online matches in clear (no TLS), one thread. The first line on standard output is\n"
+           "{\"match\":\"ready\",\"port\":N} once it listens.\n"
+           "\n"
+           "options:\n"
+           "  --bind ADDR                 address to listen on (default 127.0.0.1)\n"
+           "  --port N                    port, 0 for any free one (default 9500)\n"
+           "  --lobby HOST:PORT           the lobby server that marks unfinished matches and books\n"
+           "                              results (default: none, results are not booked)\n"
+           "  --secret-file FILE          the 32-byte secret shared with the lobby server, made when\n"
+           "                              missing (default server-data/server.secret)\n"
+           "  --turn-seconds N            the shot clock of a turn, 5 to 600 (default 30)\n"
+           "  --robot-after-ms N          a player alone in an online room plays the computer after\n"
+           "                              N ms (default 0: never)\n"
+           "  --reentry-grace-ms N        how long the seat of a player who lost the connection is\n"
+           "                              kept (default 60000)\n"
+           "  --time-scale F              run every clock F times as fast, 0 < F <= 1000 (tests)\n"
+           "  --test-drop USER@HC:shot|turn\n"
+           "                              drop USER's connection once at hit count HC, while the balls\n"
+           "                              move (shot) or while the shot is awaited (turn) (tests)\n"
+           "  --test-delay-gameover-ms N  hold each result N ms before booking and sending it (tests)\n"
+           "  --help                      this text\n";
+}
+
+MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
+    Parsed out;
+    MatchOptions o;
+    auto fail = [&](std::string why) {
+        out.error = std::move(why);
+        return out;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+            return out;
+        }
+        static const char* const withValue[] = {"--bind",
+                                                "--port",
+                                                "--lobby",
+                                                "--secret-file",
+                                                "--turn-seconds",
+                                                "--robot-after-ms",
+                                                "--reentry-grace-ms",
+                                                "--time-scale",
+                                                "--test-drop",
+                                                "--test-delay-gameover-ms"};
+        bool known = false;
+        for (const char* w : withValue) known = known || name == w;
+        if (!known) return fail("unknown option " + name);
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail(name + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) return fail(name + " needs a value");
+        int64_t n = 0;
+        if (name == "--bind") {
+            o.bind = value;
+        } else if (name == "--port") {
+            if (!parseWhole(value, 0, 65535, n)) return fail("--port must be 0 to 65535");
+            o.port = int(n);
+        } else if (name == "--lobby") {
+            if (!parseHostPort(value, o.lobbyHost, o.lobbyPort)) return fail("--lobby must be HOST:PORT");
+        } else if (name == "--secret-file") {
+            o.secretFile = value;
+        } else if (name == "--turn-seconds") {
+            if (!parseWhole(value, 5, 600, n)) return fail("--turn-seconds must be 5 to 600");
+            o.turnSeconds = int(n);
+        } else if (name == "--robot-after-ms") {
+            if (!parseWhole(value, 0, 86400000, n)) return fail("--robot-after-ms must be 0 to 86400000");
+            o.robotAfterMs = n;
+        } else if (name == "--reentry-grace-ms") {
+            if (!parseWhole(value, 0, 86400000, n)) return fail("--reentry-grace-ms must be 0 to 86400000");
+            o.reentryGraceMs = n;
+        } else if (name == "--time-scale") {
+            char* end = nullptr;
+            double f = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !std::isfinite(f) || f <= 0 || f > 1000)
+                return fail("--time-scale must be a number above 0 and at most 1000");
+            o.timeScale = f;
+        } else if (name == "--test-drop") {
+            // USER@HC:shot|turn
+            auto at = value.find('@'), colon = value.rfind(':');
+            TestDrop d;
+            if (at == std::string::npos || at == 0 || colon == std::string::npos || colon < at ||
+                !parseWhole(value.substr(at + 1, colon - at - 1), 1, 1000000, n))
+                return fail("--test-drop must be USER@HC:shot or USER@HC:turn");
+            d.userId = value.substr(0, at);
+            d.hitCount = int(n);
+            const std::string when = value.substr(colon + 1);
+            if (when != "shot" && when != "turn") return fail("--test-drop must end in :shot or :turn");
+            d.atShot = when == "shot";
+            o.testDrop = d;
+        } else if (name == "--test-delay-gameover-ms") {
+            if (!parseWhole(value, 0, 600000, n)) return fail("--test-delay-gameover-ms must be 0 to 600000");
+            o.testDelayGameOverMs = n;
+        }
+    }
+    out.options = o;
+    return out;
+}
+
+}  // namespace server

@@ -1,0 +1,50 @@
+#include "server/match/RackMaker.h"
+
+#include <memory>
+#include <string>
+
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+#include "uitls/BallUtils.h"
+
+namespace server {
+
+RackMaker::RackMaker(std::uint64_t seed) : _random(seed) {
+    // The rack builder reads the table geometry the game installs at start; the server has one
+    // table, the game's.
+    if (!billiard::PoolDatas::tableConfig)
+        billiard::PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
+    if (!billiard::PoolDatas::ballConfig)
+        billiard::PoolDatas::setBallConfig(std::make_shared<billiard::Ball01Config>(0));
+}
+
+std::vector<billiard::BallSimpleDataVo> RackMaker::rack() {
+    billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &_random);
+    std::vector<billiard::BallPtr> all = vo.balls;
+    all.push_back(vo.guideBall);
+    std::vector<billiard::BallSimpleDataVo> out;
+    for (const billiard::BallPtr& b : all) {
+        billiard::BallSimpleDataVo s;
+        s.number = b->number();
+        s.state = b->state();
+        s.renderType = b->renderType();
+        s.positionX = b->positionX();
+        s.positionY = b->positionY();
+        out.push_back(s);
+    }
+    billiard::PoolDatas::releaseBallDatas(all);
+    return out;
+}
+
+int RackMaker::breaker() {
+    return _random.next() < 0.5 ? 0 : 1;
+}
+
+std::string RackMaker::letters(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char('a' + int(_random.next() * 26) % 26);
+    return s;
+}
+
+}  // namespace server

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "billiard/vo/BallSimpleDataVo.h"
+#include "common/math/SeededRandom.h"
+
+namespace server {
+
+// New racks and break draws for the rooms, from one seeded source: the 8-ball rack of the game's
+// own rack builder, in the table's ball order (the cue ball last).
+class RackMaker {
+  public:
+    explicit RackMaker(std::uint64_t seed);
+
+    std::vector<billiard::BallSimpleDataVo> rack();
+    // 0 or 1: which seat breaks.
+    int breaker();
+    // n random lower-case letters.
+    std::string letters(int n);
+
+  private:
+    common::SeededRandom _random;
+};
+
+}  // namespace server

@@ -1,0 +1,308 @@
+#pragma once
+
+// A match hall on a virtual clock with scripted peers: each peer is a connection id whose frames
+// the test writes and whose answers it reads back with the game's own parsers.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "billiard/utils/socket/FrameReader.h"
+#include "billiard/utils/socket/HitCount.h"
+#include "billiard/utils/socket/MessageCode.h"
+#include "billiard/utils/socket/SocketUtils.h"
+#include "platform/core/Clock.h"
+#include "server/common/RoomTokenSigner.h"
+#include "server/lobby/LobbyConfig.h"
+#include "server/match/CueRecords.h"
+#include "server/match/LobbyLink.h"
+#include "server/match/MatchHall.h"
+#include "server/match/MatchRoom.h"
+#include "server/match/TimerQueue.h"
+
+namespace server::test {
+
+using billiard::MessageCode;
+using billiard::SocketMessage;
+using billiard::SocketUtils;
+using Bytes = std::vector<std::uint8_t>;
+using nlohmann::json;
+
+inline const LobbyConfig& shippedConfig() {
+    static const LobbyConfig config = [] {
+        std::string error;
+        auto c = LobbyConfig::load(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/config.xml", &error);
+        if (!c) ADD_FAILURE() << error;
+        return c ? *c : LobbyConfig{};
+    }();
+    return config;
+}
+
+// The lobby's side door as a script: answers at once (or holds the answers), books results like
+// the lobby does (once per match and game), and can fail a number of bookings first.
+struct FakeLobby : LobbyLink {
+    std::vector<json> posts;
+    std::deque<int> failBookings;  // statuses answered to the next result posts
+    bool hold = false;
+    std::vector<std::pair<json, Done>> held;
+    std::map<std::string, int64_t> coins;
+    std::map<std::string, json> booked;  // "match/game" -> answer
+
+    int64_t coinOf(const std::string& user) {
+        auto it = coins.find(user);
+        return it == coins.end() ? (coins[user] = 1000) : it->second;
+    }
+    void answer(const json& j, const Done& done) {
+        if (j.value("op", "") != "result") {
+            done(200, R"({"ok":true})");
+            return;
+        }
+        if (!failBookings.empty()) {
+            const int status = failBookings.front();
+            failBookings.pop_front();
+            done(status, "");
+            return;
+        }
+        const std::string key =
+            j["matchName"].get<std::string>() + "/" + std::to_string(j["gameNo"].get<int>());
+        if (booked.count(key)) {
+            done(200, booked[key].dump());
+            return;
+        }
+        const std::string w = j["winnerId"], l = j["loserId"];
+        if (w == MatchRoom::ROBOT_USER_ID || l == MatchRoom::ROBOT_USER_ID) {
+            done(404, R"({"error":"no such user"})");
+            return;
+        }
+        const int64_t c = j["winCoin"].get<int64_t>();
+        coins[w] = coinOf(w) + c;
+        coins[l] = coinOf(l) - c;
+        json a = {{"booked", true},
+                  {"players",
+                   {{{"userId", w}, {"coin", coins[w]}, {"diamonds", 5}, {"aimTools", {1, 2, 3}}},
+                    {{"userId", l}, {"coin", coins[l]}, {"diamonds", 5}, {"aimTools", {1, 2, 3}}}}}};
+        booked[key] = a;
+        done(200, a.dump());
+    }
+    void post(const std::string& body, Done done) override {
+        json j = json::parse(body);
+        posts.push_back(j);
+        if (hold) {
+            held.emplace_back(j, std::move(done));
+            return;
+        }
+        answer(j, done);
+    }
+    void release() {
+        auto h = std::move(held);
+        held.clear();
+        for (auto& [j, d] : h) answer(j, d);
+    }
+    int count(const std::string& op) const {
+        int n = 0;
+        for (const json& p : posts) n += p.value("op", "") == op;
+        return n;
+    }
+};
+
+// What the hall sent on each connection, cut into frames by the client's reader.
+struct Recorder : MatchOutbox {
+    struct Conn {
+        std::string greeting;
+        bool greeted = false;
+        bool closed = false;
+        bool aborted = false;
+        billiard::FrameReader reader{billiard::FrameReader::Accept::OddCodes};
+        std::deque<SocketMessage> inbox;
+        size_t bytes = 0;
+    };
+    std::map<ConnectionId, Conn> conns;
+
+    void send(ConnectionId id, std::vector<std::uint8_t> b) override {
+        Conn& c = conns[id];
+        ASSERT_FALSE(c.closed) << "bytes after the close on " << id;
+        c.bytes += b.size();
+        if (!c.greeted) {
+            c.greeted = true;
+            c.greeting.assign(b.begin(), b.end());
+            return;
+        }
+        auto r = c.reader.feed(b);
+        ASSERT_FALSE(r.fault) << "the server sent an even code";
+        for (auto& f : r.frames) c.inbox.push_back(std::move(f));
+    }
+    void close(ConnectionId id) override { conns[id].closed = true; }
+    void abort(ConnectionId id) override {
+        conns[id].aborted = true;
+        conns[id].closed = true;
+    }
+};
+
+inline std::string text(const SocketMessage& m) {
+    return m.msg ? std::string(m.msg->begin(), m.msg->end()) : std::string();
+}
+
+inline json bodyJson(const SocketMessage& m) {
+    return json::parse(text(m), nullptr, false);
+}
+
+class HallTest : public ::testing::Test {
+  protected:
+    platform::VirtualClock clock{0};
+    platform::VirtualClock wall{1'800'000'000'000};
+    TimerQueue timers{clock};
+    ServerSecretKey key{};
+    RoomTokenSigner tokens{key, wall};
+    FakeLobby lobby;
+    Recorder out;
+    std::unique_ptr<CueRecords> cues = std::make_unique<CueRecords>(shippedConfig());
+    MatchOptions options;
+    std::unique_ptr<MatchHall> hall;
+    std::vector<std::string> logLines;
+    ConnectionId nextId = 1;
+    bool withLobby = true;
+
+    HallTest() {
+        for (size_t i = 0; i < key.size(); ++i) key[i] = std::uint8_t(i * 7 + 1);
+    }
+
+    void make() {
+        MatchHall::Services s{clock,
+                              timers,
+                              out,
+                              tokens,
+                              shippedConfig(),
+                              withLobby ? &lobby : nullptr,
+                              cues.get(),
+                              [this](const std::string& l) { logLines.push_back(l); },
+                              42};
+        hall = std::make_unique<MatchHall>(s, options);
+    }
+    void SetUp() override { make(); }
+    void TearDown() override { hall.reset(); }
+
+    void advance(int64_t ms, int64_t step = 50) {
+        for (int64_t t = 0; t < ms; t += step) {
+            clock.advance(std::min(step, ms - t));
+            timers.runDue();
+        }
+    }
+    ConnectionId connect() {
+        const ConnectionId id = nextId++;
+        hall->opened(id);
+        return id;
+    }
+    void raw(ConnectionId id, const Bytes& bytes) { hall->received(id, bytes.data(), bytes.size()); }
+    std::string token(const std::string& user, const std::string& roomType = "100203",
+                      const std::string& match = "1002030001") {
+        auto t = tokens.issue(user, roomType, match);
+        EXPECT_TRUE(t);
+        return t ? *t : "";
+    }
+    Bytes loginFrame(const std::string& user, const std::string& tok, const std::string& fullname = "") {
+        json j = {{"token", tok}, {"userId", user}, {"needResp", true}, {"chatVer", 1}};
+        if (!fullname.empty()) j["fullname"] = fullname;
+        return SocketUtils::genMsgObj(MessageCode::R_VAILD_TOKEN, j);
+    }
+    ConnectionId login(const std::string& user, const std::string& roomType = "100203",
+                       const std::string& match = "1002030001", const std::string& fullname = "") {
+        const ConnectionId id = connect();
+        raw(id, loginFrame(user, token(user, roomType, match), fullname));
+        return id;
+    }
+    std::vector<SocketMessage> take(ConnectionId id) {
+        auto& in = out.conns[id].inbox;
+        std::vector<SocketMessage> v(in.begin(), in.end());
+        in.clear();
+        return v;
+    }
+    std::vector<int> codes(ConnectionId id) {
+        std::vector<int> c;
+        for (const auto& m : take(id)) c.push_back(m.code);
+        return c;
+    }
+    // The first frame of that code, dropping the ones before it; none (and nothing dropped) when
+    // it is not there.
+    std::optional<SocketMessage> find(ConnectionId id, int code) {
+        auto& in = out.conns[id].inbox;
+        for (size_t i = 0; i < in.size(); ++i)
+            if (in[i].code == code) {
+                SocketMessage m = in[i];
+                in.erase(in.begin(), in.begin() + long(i) + 1);
+                return m;
+            }
+        return std::nullopt;
+    }
+    bool closedWith(ConnectionId id, int errCode) {
+        auto& c = out.conns[id];
+        if (!c.closed) return false;
+        for (const auto& m : c.inbox)
+            if (m.code == MessageCode::S_DISCONNECT_BY_SERVER)
+                return bodyJson(m).value("errCode", 0) == errCode;
+        return false;
+    }
+    bool closed(ConnectionId id) { return out.conns[id].closed; }
+
+    // ---- the game as a client plays it
+    struct Start {
+        billiard::StartGameVo vo;
+        int code = 0;
+    };
+    // Reads the two halves of an S 1 (or S 3) from what the connection got.
+    std::optional<billiard::StartGameVo> readStart(ConnectionId id, int code = MessageCode::S_START_GAME) {
+        std::optional<SocketMessage> a = find(id, code), b = find(id, code);
+        if (!a || !b || !a->msg || !b->msg) return std::nullopt;
+        const Bytes& p = (*a->msg)[0] == SocketUtils::PLAYERS_PART ? *a->msg : *b->msg;
+        const Bytes& q = (*a->msg)[0] == SocketUtils::PLAYERS_PART ? *b->msg : *a->msg;
+        std::string why;
+        auto vo = SocketUtils::genStartGameDataV2(p, q, &why);
+        EXPECT_TRUE(vo) << why;
+        return vo;
+    }
+
+  public:
+    // Also for tests that talk to the server over TCP.
+    static billiard::ServerHittingBallVo shotAt(int hc,
+                                                const std::vector<billiard::BallSimpleDataVo>& balls) {
+        billiard::ServerHittingBallVo s;
+        s.ballHittingCount = hc;
+        s.power = 50;
+        s.velocityX = 1;
+        s.velocityY = 0;
+        for (const auto& b : balls)
+            if (b.number == 0) {
+                s.guideBallPositionX = b.positionX;
+                s.guideBallPositionY = b.positionY;
+            }
+        return s;
+    }
+    static Bytes shotFrame(const billiard::ServerHittingBallVo& s, int code = MessageCode::R_HITTING_BALL) {
+        return SocketUtils::genMsgByteArray(code, SocketUtils::genHitBallByteArray(s));
+    }
+    static Bytes reportFrame(int hc, const std::vector<billiard::BallSimpleDataVo>& balls, int fault = 0,
+                             int gameOverType = -1, std::vector<int> pocketed = {},
+                             std::optional<std::vector<std::string>> side = std::nullopt, int combo = 0,
+                             std::optional<std::string> counters = std::nullopt) {
+        billiard::BallMoveFinishVo vo;
+        vo.currHittingCount = hc;
+        vo.faultCode = fault;
+        vo.gameOverType = gameOverType;
+        vo.inPocketBalls = std::move(pocketed);
+        vo.ballSide = std::move(side);
+        vo.ballCounts = 0;
+        vo.comboBall = combo;
+        vo.operDatas = std::move(counters);
+        return SocketUtils::genMsgByteArray(
+            MessageCode::R_BALL_MOVE_FINISH,
+            SocketUtils::genBallMoveFinishByteArray(vo, SocketUtils::genBallsByteArry(balls)));
+    }
+
+  protected:
+};
+
+}  // namespace server::test
