@@ -20,10 +20,10 @@
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/cue/CueEngine.h"
-#include "billiard/view/fui/comp/game/AimsView.h"
-#include "billiard/view/fui/comp/game/CuesView.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/fui/comp/game/AimsView.h"
+#include "billiard/view/fui/comp/game/CuesView.h"
 #include "billiard/view/fui/scene/AbstractUiGame.h"
 #include "billiard/view/game/TableMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
@@ -92,7 +92,8 @@ bool breakReady() {
 void strikeBreak() {
     auto& f = VarevedGameFacade::getInstance();
     auto table = f.retrieveMediatorAs<TableMediator>(TableMediator::NAME);
-    f.sendNotification(VarevedGameFacade::UPDATE_CUE_VELOCITY_WITH_POSITION, PoolDatas::balls.front()->positionClone());
+    f.sendNotification(VarevedGameFacade::UPDATE_CUE_VELOCITY_WITH_POSITION,
+                       PoolDatas::balls.front()->positionClone());
     f.sendNotification(VarevedGameFacade::UPDATE_CUE_POWER_AND_VIEW, 100);
     HittingBallVo vo = table->hitBallVoClone();
     vo.guideBallPosition = PoolDatas::guideBall->positionClone();

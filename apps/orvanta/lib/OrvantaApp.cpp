@@ -30,12 +30,13 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
-#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
+#include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TableMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
@@ -54,6 +55,7 @@
 #include "platform/device/DeviceIdentity.h"
 #include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
@@ -281,6 +283,13 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     _loop->frames().add([this](int64_t dt) { _frameDt = dt; });
     _sdl->setRenderCallback([this](platform::GlRenderer&, int w, int h) { render(w, h); });
     _sdl->addKeyListener([this](const platform::KeyEvent& k) {
+        // The main 2D layer's stage hears every key first: the PC edition's cue keys listen there.
+        if (_gpu && _gpu->stage().status() == billiard::ProxyGpuStage::Status::Ready) {
+            platform::KeyboardEvent e(
+                k.down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP, k.keyCode,
+                k.charCode, k.ctrl, k.shift, k.alt, k.repeat);
+            _gpu->stage().gpu2dMain().dispatchEvent(e);
+        }
         if (k.down && !k.repeat) keyDown(k.keyCode);
     });
     return true;
@@ -298,7 +307,8 @@ void OrvantaApp::installGameScene() {
             billiard::DebugMediator::error("OrvantaApp: the GPU stage has no ball scene or aiming guide");
             return nullptr;
         }
-        return std::make_shared<billiard::TableMediator>(*_loop, *balls, *bg->aimsView(), &_parts->gameSounds);
+        return std::make_shared<billiard::TableMediator>(*_loop, *balls, *bg->aimsView(),
+                                                         &_parts->gameSounds);
     };
     auto sceneEnv = [this] {
         billiard::AbstractUiGame::Env base;
@@ -453,12 +463,20 @@ const billiard::StartupTrace& OrvantaApp::trace() const {
 
 void OrvantaApp::keyDown(uint32_t keyCode) {
     if (_options.edition == Edition::Pc) {
-        if (keyCode == platform::KeyCodes::ESCAPE) _loop->quit();
+        // While the mouse holds a pull on the table, Esc takes the power back instead.
+        if (keyCode == platform::KeyCodes::ESCAPE && !cuePullHeld()) _loop->quit();
         return;
     }
     // The mobile editions' back key is Escape on a keyboard.
     if (keyCode == platform::KeyCodes::ESCAPE) keyCode = platform::KeyCodes::BACK;
     _entry->onKeyDown(keyCode);
+}
+
+bool OrvantaApp::cuePullHeld() const {
+    auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<billiard::TableMediator>(
+        billiard::TableMediator::NAME);
+    const auto* top = table ? dynamic_cast<const billiard::GameTopContanter*>(table->gameTop()) : nullptr;
+    return top && top->mouseMode() && top->mouseButtonDown();
 }
 
 platform::PixelImage OrvantaApp::frame() {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include "AppTestEnv.h"
 #include "billiard/VarevedGameFacade.h"
@@ -68,15 +69,18 @@ class GameSceneRun {
         if (!run.start()) return false;
         if (!run.app->runUntilInteractive()) return false;
         recorder = std::make_shared<NoteRecorder>(
-            std::vector<std::string>{F::ADD_HIT_BALL_EVENT, F::HITTING_BALL, F::BALL_MOVED_FINISH, F::GAME_OVER,
-                                     F::GIVE_UP_LOCAL_GAME, F::START_HITTING_BALL_WITH_VO, F::BALL_IN_POCKET},
+            std::vector<std::string>{F::ADD_HIT_BALL_EVENT, F::HITTING_BALL, F::BALL_MOVED_FINISH,
+                                     F::GAME_OVER, F::GIVE_UP_LOCAL_GAME, F::START_HITTING_BALL_WITH_VO,
+                                     F::BALL_IN_POCKET},
             "GameSceneProbe");
         facade().registerMediator(recorder);
         // From the lobby by the first computer room's tile.
         return enterLocalRoom(run);
     }
 
-    TableMediator* table() const { return facade().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get(); }
+    TableMediator* table() const {
+        return facade().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
+    }
     NormalGameMainMediator* scene() const {
         return facade().retrieveMediatorAs<NormalGameMainMediator>(NormalGameMainMediator::NAME).get();
     }
@@ -95,19 +99,24 @@ class GameSceneRun {
     bool ownTurnReady() const {
         auto* g = game();
         auto* t = table();
-        return g && t && g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() && !g->isGameOver() &&
-               t->gameTop() && !t->isMoveTimerRunning() &&
+        return g && t && g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() &&
+               !g->isGameOver() && t->gameTop() && !t->isMoveTimerRunning() &&
                recorder->count(F::ADD_HIT_BALL_EVENT) > addHitSeen;
     }
     bool waitOwnTurn(std::int64_t maxMs = 90000) {
         const bool ok = until([this] { return ownTurnReady(); }, maxMs);
         if (!ok) {
+            // Where the wait stopped, for the failure's message.
             auto* gg = game();
             auto* t = table();
-            fprintf(stderr, "DBG game=%p table=%p scene=%s\n", (void*)gg, (void*)t, MainMediator::currScene().c_str());
-            if (gg) fprintf(stderr, "DBG player=%u canMove=%d inHit=%d over=%d\n", gg->currPlayer(), gg->canMoveBall(), gg->inHittingBall(), gg->isGameOver());
-            if (t) fprintf(stderr, "DBG gameTop=%p moving=%d\n", (void*)t->gameTop(), t->isMoveTimerRunning());
-            fprintf(stderr, "DBG addHit=%zu seen=%zu bmf=%zu\n", recorder->count(F::ADD_HIT_BALL_EVENT), addHitSeen, recorder->count(F::BALL_MOVED_FINISH));
+            std::ostringstream why;
+            why << "scene " << MainMediator::currScene();
+            if (gg)
+                why << ", player " << gg->currPlayer() << " canMove " << gg->canMoveBall() << " inHit "
+                    << gg->inHittingBall() << " over " << gg->isGameOver();
+            if (t) why << ", controls " << (t->gameTop() != nullptr) << " moving " << t->isMoveTimerRunning();
+            why << ", turns bound " << recorder->count(F::ADD_HIT_BALL_EVENT) << " seen " << addHitSeen;
+            ADD_FAILURE() << "no own turn: " << why.str();
         }
         addHitSeen = recorder->count(F::ADD_HIT_BALL_EVENT);
         return ok;
@@ -199,14 +208,16 @@ void expectCueBallOnItsTablePixel(const platform::PixelImage& img) {
     int n = 0;
     for (int y = static_cast<int>(p.y - 2 * r); y <= static_cast<int>(p.y + 2 * r); ++y)
         for (int x = static_cast<int>(p.x - 2 * r); x <= static_cast<int>(p.x + 2 * r); ++x)
-            if (x >= 0 && y >= 0 && x < img.width && y < img.height && ivory(img.pixel(x, y))) sx += x, sy += y, ++n;
+            if (x >= 0 && y >= 0 && x < img.width && y < img.height && ivory(img.pixel(x, y)))
+                sx += x, sy += y, ++n;
     ASSERT_GT(n, 20);
     EXPECT_NEAR(sx / n + 0.5, p.x, 2.0);
     EXPECT_NEAR(sy / n + 0.5, p.y, 2.0);
     // Beyond the rim the felt shows, except where the aiming guide or the cue stick lies.
     int feltAround = 0;
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-        if (felt(img.pixel(static_cast<int>(p.x + dx * (r + 4)), static_cast<int>(p.y + dy * (r + 4))))) ++feltAround;
+        if (felt(img.pixel(static_cast<int>(p.x + dx * (r + 4)), static_cast<int>(p.y + dy * (r + 4)))))
+            ++feltAround;
     EXPECT_GE(feltAround, 2);
 }
 
@@ -292,10 +303,7 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
 
     // The computer has replied at least once before the player gives up.
     ASSERT_TRUE(g.until(
-        [&] {
-            return g.recorder->count(F::START_HITTING_BALL_WITH_VO) > 0 && g.ownTurnReady();
-        },
-        120000))
+        [&] { return g.recorder->count(F::START_HITTING_BALL_WITH_VO) > 0 && g.ownTurnReady(); }, 120000))
         << "the computer never played";
     g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
 
@@ -316,7 +324,8 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     ASSERT_TRUE(enterLocalRoom(g.run));
     const size_t overs = g.recorder->count(F::GAME_OVER);
     for (int foul = 0; foul < 8 && g.recorder->count(F::GAME_OVER) == overs; ++foul) {
-        ASSERT_TRUE(g.until([&] { return g.ownTurnReady() || g.recorder->count(F::GAME_OVER) > overs; }, 120000));
+        ASSERT_TRUE(
+            g.until([&] { return g.ownTurnReady() || g.recorder->count(F::GAME_OVER) > overs; }, 120000));
         if (g.recorder->count(F::GAME_OVER) > overs) break;
         g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
         const Vector2D d = GameSceneRun::emptyDirection();
@@ -330,13 +339,12 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     ASSERT_FALSE(g.shot("verdict").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Plays, GameSceneApp, ::testing::ValuesIn(kPlays),
-                         [](const auto& info) {
-                             std::string s = info.param.tag;
-                             for (char& c : s)
-                                 if (c == '-') c = '_';
-                             return s;
-                         });
+INSTANTIATE_TEST_SUITE_P(Plays, GameSceneApp, ::testing::ValuesIn(kPlays), [](const auto& info) {
+    std::string s = info.param.tag;
+    for (char& c : s)
+        if (c == '-') c = '_';
+    return s;
+});
 
 // The camera, the table picture and the 3D balls agree on every screen type.
 TEST(GameSceneScreens, CamerasAndTheTablePlacement) {

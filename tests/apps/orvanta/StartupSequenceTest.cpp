@@ -9,8 +9,8 @@
 #include "billiard/controller/init/InitCommandCommand.h"
 #include "billiard/controller/init/InitModelCommand.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/model/game/MatchServices.h"
 #include "billiard/model/data/server/NextRoundVo.h"
+#include "billiard/model/game/MatchServices.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/SoundUtils.h"
@@ -98,10 +98,12 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
                   {"config.xml", "stored"}, {"lang_en.xml", "stored"}, {"mobile_config.xml", "stored"}}));
     EXPECT_FALSE(ConfigProxy::proxy()->isNewApp());
     expectLoadingCourse(t2.shownPercents());
-    // The only error lines are the log-in's: every remote call fails until the transport exists.
+    // The only error lines are the lobby calls' faults, with no lobby server to answer: the
+    // log-in's, and the keep-alive's once the computer's turn has started.
     for (const auto& e : t2.errors())
         EXPECT_TRUE(e.find("didLogin1301") != std::string::npos ||
-                    e.find("MobileLoginCommand") != std::string::npos)
+                    e.find("MobileLoginCommand") != std::string::npos ||
+                    e.find("SelfCoin") != std::string::npos)
             << e;
 }
 

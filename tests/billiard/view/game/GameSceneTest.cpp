@@ -27,7 +27,8 @@ class GameScene : public SceneTestEnv {
         facade().sendNotification(F::START_PLAY_GAME);
         loop.advance(400, 1);  // the settling run's rest and the first turn 200 ms later
     }
-    static UserInfoVoPtr player(const std::string& id, const std::string& name, const std::string& cue = "cue0") {
+    static UserInfoVoPtr player(const std::string& id, const std::string& name,
+                                const std::string& cue = "cue0") {
         auto vo = std::make_shared<UserInfoVo>();
         vo->userId = id;
         vo->username = name;

@@ -71,7 +71,8 @@ class SceneTestEnv : public TableTestEnv {
         CC::setLANG(lang);
         CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
-        LangCfgLoader::initLangCfg(readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
+        LangCfgLoader::initLangCfg(
+            readFile(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_" + lang + ".xml"));
         common::FuiTrace::setSink([](const std::string&) {});
         store = std::make_unique<common::A>(
             std::vector<std::string>{std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures",
@@ -110,7 +111,9 @@ class SceneTestEnv : public TableTestEnv {
             img->rgba.assign(4 * 3 * 4, 0x80);
             done(img);
         };
-        base.showFeedbackDialog = [this](std::shared_ptr<platform::PixelImage> img) { feedback.push_back(img); };
+        base.showFeedbackDialog = [this](std::shared_ptr<platform::PixelImage> img) {
+            feedback.push_back(img);
+        };
         base.showGameOverDialog = [this](const DialogGameOverVo& vo) { resultDialogs.push_back(vo); };
         base.showHelpDialog = [this] { ++helps; };
         base.showCueoiceDialog = [this](bool own) { cueChoices.push_back(own); };

@@ -6,9 +6,9 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/fui/comp/game/CuesView.h"
 #include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
+#include "billiard/view/fui/comp/game/CuesView.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"
@@ -143,7 +143,8 @@ void AbstractUiGame::buildGameOverOverlay() {
     _gameOverFullSpr->addChild(_gameOverFullQuad);
     _gameOverReturnBt = std::make_shared<platform::Button>();
     _gameOverReturnBt->setName("gameOverReturnBt");
-    _gameOverReturnBt->setSize(static_cast<float>(RETURN_BT_WIDTH * s), static_cast<float>(RETURN_BT_HEIGHT * s));
+    _gameOverReturnBt->setSize(static_cast<float>(RETURN_BT_WIDTH * s),
+                               static_cast<float>(RETURN_BT_HEIGHT * s));
     _gameOverReturnBt->setLabel(S::btReturn());
     _gameOverReturnBt->setPosition(static_cast<float>((W - RETURN_BT_WIDTH * s) / 2),
                                    static_cast<float>(RETURN_BT_TOP * s));

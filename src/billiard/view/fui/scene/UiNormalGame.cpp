@@ -31,8 +31,9 @@ std::shared_ptr<platform::LayoutGroup> row(double gap) {
 }
 
 // Edge anchors of design lengths.
-platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t, std::optional<double> r = {},
-                                     std::optional<double> b = {}, std::optional<double> h = {}) {
+platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
+                                     std::optional<double> r = {}, std::optional<double> b = {},
+                                     std::optional<double> h = {}) {
     const double s = scaleFactor();
     auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
     return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
@@ -52,7 +53,8 @@ UiNormalGame::UiNormalGame(Env env) : AbstractUiGame(env.base) {
     // On phones the side bars start below the seat panels.
     if (_mobile && !ScreenUtils::isPad()) {
         for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
-            auto data = bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
+            auto data =
+                bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
             data.top = static_cast<float>(PHONE_BARS_TOP * scaleFactor());
             bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
         }
@@ -84,7 +86,8 @@ void UiNormalGame::buildPowAndAngle() {
 }
 
 void UiNormalGame::buildMultipleBox() {
-    nlohmann::json props = {{FUIUtils::HORIZONTAL_CENTER, 0}, {FUIUtils::TOP, ScreenUtils::isPad() ? 84 : 62}};
+    nlohmann::json props = {{FUIUtils::HORIZONTAL_CENTER, 0},
+                            {FUIUtils::TOP, ScreenUtils::isPad() ? 84 : 62}};
     TextBgCont box(MULTI_BOX_WIDTH, MULTI_BOX_HEIGHT, &props);
     auto line = row(6);
     auto caption = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_CENTER);
@@ -156,7 +159,8 @@ void UiNormalGame::buildOptionButtons() {
 void UiNormalGame::buildAimsAndChat(const Env& env) {
     const double s = scaleFactor();
     const bool pad = ScreenUtils::isPad();
-    _aimTools = std::make_shared<Aims>((pad ? 0.85 : 0.78) * s, env.aims ? *env.aims : Aims::Services::game());
+    _aimTools =
+        std::make_shared<Aims>((pad ? 0.85 : 0.78) * s, env.aims ? *env.aims : Aims::Services::game());
     _aimTools->setName("aimTools");
     _aimTools->setPosition(static_cast<float>(12 * s), static_cast<float>((pad ? 140 : 110) * s));
     _centerLg->addChild(_aimTools);
