@@ -39,6 +39,7 @@
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TableMediator.h"
+#include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
 #include "common/fui/utils/A.h"
@@ -309,21 +310,32 @@ void OrvantaApp::installGameScene() {
         return std::make_shared<billiard::TableMediator>(*_loop, *balls, *bg->aimsView(),
                                                          &_parts->gameSounds);
     };
-    MainMediator::sceneFactories()[MainMediator::GAMEMAIN_NORMAL] = [this] {
-        billiard::UiNormalGame::Env view;
+    auto sceneEnv = [this] {
+        billiard::AbstractUiGame::Env base;
         if (billiard::ProxyGpuStage* stage = _gpu ? &_gpu->stage() : nullptr) {
             // The sticks animate on the frames of the main layer they are drawn in.
-            view.base.cues.clock = &stage->gpu2dMain().clock();
+            base.cues.clock = &stage->gpu2dMain().clock();
             platform::Stage* keys = &stage->gpu2dMain();
-            view.base.gameTop.keyStage = [keys] { return keys; };
+            base.gameTop.keyStage = [keys] { return keys; };
             if (const auto& bg = stage->gpu2dGameBgRoot()) {
-                view.base.gameTop.tableWidth = bg->tableWidth();
-                view.base.gameTop.tableHeight = bg->tableHeight();
+                base.gameTop.tableWidth = bg->tableWidth();
+                base.gameTop.tableHeight = bg->tableHeight();
             }
         }
+        return base;
+    };
+    MainMediator::sceneFactories()[MainMediator::GAMEMAIN_NORMAL] = [sceneEnv] {
+        billiard::UiNormalGame::Env view;
+        view.base = sceneEnv();
         return std::make_shared<billiard::NormalGameMainMediator>(
             std::move(view), billiard::AbstractGameMainMediator::Services{},
             billiard::NormalGameMainMediator::Services{});
+    };
+    MainMediator::sceneFactories()[MainMediator::GAMEMAIN_TIME] = [sceneEnv] {
+        billiard::UiTimeModeGame::Env view;
+        view.base = sceneEnv();
+        return std::make_shared<billiard::TimeModeGameMainMediator>(
+            std::move(view), billiard::AbstractGameMainMediator::Services{});
     };
 }
 

@@ -94,7 +94,7 @@ TEST(DeviceIdentity, ASimulatorIsNamedByItsDeviceTypeAndAStoredIdIsKept) {
 
 // Esc closes the PC edition. On the mobile editions it is the back key: in the match the scene
 // takes it and asks whether to give up, the open question takes the next one and closes; a back
-// key that nobody takes (the lobby stand-in has no use for it) closes the program.
+// key that nobody takes (the lobby has no use for it) closes the program.
 TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
     for (Edition e : {Edition::Pc, Edition::Pad, Edition::Phone}) {
         SCOPED_TRACE(orvanta::editionInfo(e).name);
@@ -102,7 +102,7 @@ TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
         run.options.edition = e;
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.app->runUntilInteractive());
-        run.app->advance(100);
+        ASSERT_TRUE(enterLocalRoom(run));
         ASSERT_EQ(billiard::MainMediator::currScene(), billiard::MainMediator::GAMEMAIN_NORMAL);
         run.app->keyDown('A');
         EXPECT_FALSE(run.app->quitting());
@@ -114,7 +114,7 @@ TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
             run.app->keyDown(platform::KeyCodes::ESCAPE);
             EXPECT_FALSE(run.app->quitting()) << "the question closes";
             EXPECT_FALSE(main->isShowDialog());
-            // The lobby stand-in, before it starts the next game, takes no back key.
+            // The lobby takes no back key.
             billiard::VarevedGameFacade::getInstance().sendNotification(
                 billiard::VarevedGameFacade::CHANGE_SCENE, std::string(billiard::MainMediator::LOBBY));
         }

@@ -21,6 +21,8 @@
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "billiard/view/dialog/GameOverDialogMediator.h"
+#include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/UdSystemInfo.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
@@ -72,7 +74,8 @@ class GameSceneRun {
                                      F::BALL_IN_POCKET},
             "GameSceneProbe");
         facade().registerMediator(recorder);
-        return true;
+        // From the lobby by the first computer room's tile.
+        return enterLocalRoom(run);
     }
 
     TableMediator* table() const {
@@ -314,8 +317,11 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     dlg->view()->okBt()->trigger();
     EXPECT_EQ(g.recorder->count(F::GIVE_UP_LOCAL_GAME), 1u);
 
-    // The lobby starts the next game; the player now loses by three fouls in a row, shooting
-    // where no ball lies.
+    // Giving up returns to the lobby, whose tile starts the next game; the player now loses by
+    // three fouls in a row, shooting where no ball lies.
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 5000));
+    g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
+    ASSERT_TRUE(enterLocalRoom(g.run));
     const size_t overs = g.recorder->count(F::GAME_OVER);
     for (int foul = 0; foul < 8 && g.recorder->count(F::GAME_OVER) == overs; ++foul) {
         ASSERT_TRUE(
@@ -326,9 +332,10 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
         const auto& cue = PoolDatas::guideBall;
         g.shoot({cue->positionX() + d.x, cue->positionY() + d.y}, 20);
     }
-    ASSERT_TRUE(g.until([&] { return dlg->isShow(); }, 5000)) << "a verdict";
-    EXPECT_EQ(dlg->view()->titleLabel()->text(), S::gameOverTitile());
-    EXPECT_EQ(dlg->view()->infoLab()->text().rfind(S::strILost(), 0), 0u) << dlg->view()->infoLab()->text();
+    auto over = GameOverDialogMediator::mediator();
+    ASSERT_TRUE(g.until([&] { return over->isShow(); }, 5000)) << "a verdict";
+    ASSERT_TRUE(over->data().gameOverVo);
+    EXPECT_NE(over->data().gameOverVo->winPlayerId, "0") << "the player lost";
     ASSERT_FALSE(g.shot("verdict").empty());
 }
 

@@ -83,7 +83,8 @@ class InputRun {
                                      F::BALL_MOVED_FINISH, F::GAME_OVER, F::UPDATE_CUE_POWER_AND_VIEW},
             "PlayByInputProbe");
         facade().registerMediator(recorder);
-        return true;
+        // From the lobby by the first computer room's tile.
+        return enterLocalRoom(run);
     }
 
     TableMediator* table() const {

@@ -77,8 +77,10 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
     ASSERT_TRUE(common::SoundUtils::current());
     EXPECT_EQ(common::SoundUtils::current()->size(), 7u) << "the game sounds of the loaded library";
     EXPECT_FALSE(common::SoundUtils::current()->mute());
-    // The lobby stand-in starts a local game against the computer at once.
+    // The lobby waits for a room; its first computer room's tile starts a local game.
     run.app->advance(100);
+    EXPECT_EQ(MainMediator::currScene(), "LOBBY");
+    ASSERT_TRUE(enterLocalRoom(run));
     EXPECT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
     // The update check goes out 10000 ms after the ready command, whatever the log-in does.
     run.app->advance(10000 - (run.clock->nowMs() - *t.at("ready")) + 32);
@@ -110,7 +112,7 @@ TEST(Startup, ASavedLocalGameIsResumedAtTheNextStart) {
     AppRun run("resume");
     ASSERT_TRUE(run.start()) << run.why;
     ASSERT_TRUE(run.app->runUntilInteractive());
-    run.app->advance(100);
+    ASSERT_TRUE(enterLocalRoom(run));
     ASSERT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
     NextRoundVo next;
     next.nextRoundUserId = "0";
