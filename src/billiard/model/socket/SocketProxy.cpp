@@ -210,11 +210,10 @@ void SocketProxy::timer(platform::TimerId& id, int64_t ms, std::function<void()>
     stop(id);
     if (ms < 1) ms = 1;  // a 0 ms timer would fire in the middle of the work that set it
     platform::TimerId* slot = &id;
-    id = _timers.setTimeout(ms, [this, slot, fn = std::move(fn)] {
+    id = _timers.setTimeout(ms, [slot, fn = std::move(fn)] {
         *slot = 0;
         fn();
     });
-    (void)this;
 }
 
 void SocketProxy::stop(platform::TimerId& id) {

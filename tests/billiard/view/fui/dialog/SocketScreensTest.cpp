@@ -147,10 +147,10 @@ class SocketScreens : public ::testing::TestWithParam<Shot> {
 
     std::shared_ptr<MatchDialogServices> services() {
         auto s = std::make_shared<MatchDialogServices>();
-        s->edition = [this] {
+        s->edition = [] {
             return GetParam().pad ? MatchDialogServices::Edition::Pc : MatchDialogServices::Edition::Android;
         };
-        s->isPad = [this] { return GetParam().pad; };
+        s->isPad = [] { return GetParam().pad; };
         s->self = [this] { return self; };
         s->opponent = [this] { return oppo; };
         s->isLogin = [] { return true; };
