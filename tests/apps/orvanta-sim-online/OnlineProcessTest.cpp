@@ -270,3 +270,27 @@ TEST(SimOnline, ALobbyThatDoesNotAnswerIsAStallWithItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimOnline, AFriendJoinsByTheCreatorsCodeAndBothPlayTheGame) {
+    Servers s("friend");
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    auto creator = player(s, "online-friend-a", {"--vs-friend", "create"}, 1);
+    const json code = json::parse(creator->firstLine(30s), nullptr, false);
+    ASSERT_TRUE(code.is_object() && code.contains("entryCode")) << creator->out << creator->err;
+    const std::string entry = code["entryCode"];
+    ASSERT_FALSE(entry.empty());
+    auto joiner = player(s, "online-friend-b", {"--vs-friend", "join:" + entry}, 1);
+    const int rc = creator->wait(120s), rj = joiner->wait(120s);
+    s.match->drain();
+    EXPECT_EQ(rc, 0) << creator->err << "\n" << s.match->err;
+    EXPECT_EQ(rj, 0) << joiner->err;
+    const json a = resultOf(*creator), b = resultOf(*joiner);
+    expectTheSameMatch(a, b, 1);
+    ASSERT_TRUE(a.is_object() && !a["games"].empty());
+    EXPECT_EQ(a["games"][0]["fullname"].get<std::string>().substr(0, 6),
+              b["games"][0]["fullname"].get<std::string>().substr(0, 6));
+}
+
+}  // namespace

@@ -537,11 +537,20 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
     if (!o.roomType.empty())
         seatAnswer = lobby.call("gameRemoting", "enterRoomByType1701",
                                 {RemoteValue(o.roomType), RemoteValue(CLIENT_VERSION)}, error);
+    else if (o.friendMode == "create")
+        seatAnswer = lobby.call("gameRemoting", "createVsFriendRoom1701",
+                                {RemoteValue(false), RemoteValue(CLIENT_VERSION)}, error);
     else
-        return fail("vs-friend rooms are not played by this client yet");
+        seatAnswer = lobby.call("gameRemoting", "joinVsFriendRoom1701",
+                                {RemoteValue(o.entryCode), RemoteValue(CLIENT_VERSION)}, error);
     auto seat = seatAnswer ? RegServerClass::read<ServerEnterGameVo>(seatAnswer->message) : nullptr;
     if (!seat || seat->serverAddr.empty() || seat->serverPort <= 0 || seat->token.empty())
-        return fail("no seat: " + error);
+        return fail("no seat: " + (error.empty() ? std::string("the lobby gave no room") : error));
+    if (o.friendMode == "create") {
+        // The friend needs the code before anything else: it goes out on a line of its own.
+        out << json{{"entryCode", seat->entryCode}}.dump() << "\n";
+        out.flush();
+    }
 
     auto scaled = std::make_shared<platform::ScaledClock>(o.timeScale);
     auto clock = std::make_shared<platform::VirtualClock>(scaled->nowMs());
