@@ -294,3 +294,34 @@ TEST(SimOnline, AFriendJoinsByTheCreatorsCodeAndBothPlayTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lone player gets the computer in the second seat; this client strikes the computer's shots
+// too, as the game does, and the hit counts still run on without a gap.
+TEST(SimOnline, ALonePlayerPlaysTheComputerToTheEnd) {
+    Servers s("computer", {"--robot-after-ms", "1000"});
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    auto p = player(s, "online-computer", {"--room", "100203"}, 1);
+    const int rc = p->wait(120s);
+    s.match->drain();
+    ASSERT_EQ(rc, 0) << p->err << "\n" << s.match->err;
+    const json r = resultOf(*p);
+    ASSERT_TRUE(r.is_object()) << p->out;
+    ASSERT_EQ(r["games"].size(), 1u);
+    const json& g = r["games"][0];
+    ASSERT_FALSE(g["turns"].empty());
+    bool computerShot = false;
+    for (size_t i = 0; i < g["turns"].size(); ++i) {
+        const json& t = g["turns"][i];
+        EXPECT_EQ(t["hc"], int(i + 1));
+        EXPECT_FALSE(t["shot"].get<std::string>().empty()) << "hc " << i + 1;
+        EXPECT_FALSE(t["rest"].get<std::string>().empty()) << "hc " << i + 1;
+        if (t["shooter"] == "1") computerShot = true;
+    }
+    EXPECT_TRUE(computerShot);
+    EXPECT_TRUE(g["result"]["got"].get<bool>());
+    EXPECT_EQ(g["result"]["hitBallCount"], int(g["turns"].size()));
+}
+
+}  // namespace

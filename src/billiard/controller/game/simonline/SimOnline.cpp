@@ -589,6 +589,14 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
         });
         socket->setRandomSeed(static_cast<std::uint32_t>(o.seed));
         facade.registerProxy(socket);
+        // In a room against the computer this client plays the computer's shots too, as the game does.
+        RobotOnlineSender::setSinks(
+            [](const ServerHittingBallVo& vo) {
+                if (auto* s = SocketProxy::proxy()) s->sendHitBallWithComputer(vo);
+            },
+            [](const std::string& id, int type) {
+                if (auto* s = SocketProxy::proxy()) s->sendUseAimTool(id, type);
+            });
         registerMatchCommands(facade);
         registerRobotCommands(facade);
         registerGameOverCommands(facade);
@@ -625,6 +633,7 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
         for (int i = 0; i < 20; ++i) net.poll();
         StartHittingBallWithVoCommand::killHitDelays();
         RobotOnlineSender::cancelAll();
+        RobotOnlineSender::setSinks(nullptr, nullptr);
         AbstractGameDataProxy::clearGameData();
         MatchSchedule::cancelAll();
         facade.clear();
