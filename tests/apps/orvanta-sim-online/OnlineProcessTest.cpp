@@ -325,3 +325,30 @@ TEST(SimOnline, ALonePlayerPlaysTheComputerToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server drops the first account's connection once at hit count 3, while the balls move or
+// while its shot is awaited: that player connects again and picks the game up, and both sides
+// still agree on every turn and the result.
+TEST(SimOnline, APlayerDroppedMidGameComesBackAndTheMatchStillAgrees) {
+    for (const char* when : {"shot", "turn"}) {
+        SCOPED_TRACE(when);
+        Servers s(std::string("drop-") + when, {"--test-drop", std::string("2000001@3:") + when});
+        ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+        auto a = player(s, std::string("online-drop-a-") + when, {"--room", "100203"}, 1);
+        auto b = player(s, std::string("online-drop-b-") + when, {"--room", "100203", "--seed", "3"}, 1);
+        const int ra = a->wait(120s), rb = b->wait(120s);
+        s.match->drain();
+        EXPECT_EQ(ra, 0) << a->err << "\n" << s.match->err;
+        EXPECT_EQ(rb, 0) << b->err;
+        const json ja = resultOf(*a), jb = resultOf(*b);
+        expectTheSameMatch(ja, jb, 1);
+        ASSERT_TRUE(ja.is_object() && jb.is_object());
+        const json& dropped = ja["userId"] == "2000001" ? ja : jb;
+        EXPECT_GE(dropped["connections"]["connects"].get<int>(), 2);
+        EXPECT_NE(s.match->err.find("test drop of 2000001 at 3"), std::string::npos) << s.match->err;
+    }
+}
+
+}  // namespace
