@@ -5,7 +5,7 @@
 #   (src/platform/core -> orv_platform_core). HEADLESS marks the physics core and what it needs:
 #   the only modules configured when ORVANTA_HEADLESS is on. Those must use the standard library
 #   alone.
-# orvanta_tests([HEADLESS] [DEPS ...] [LABELS ...])
+# orvanta_tests([HEADLESS] [DEPS ...] [LABELS ...] [PROCESSORS N])
 #   One GoogleTest program of the *.cpp files of the current folder (tests/x/y -> test_x_y).
 # orvanta_bench([HEADLESS] [DEPS ...])   one Google Benchmark program (bench/x -> bench_x).
 # orvanta_app(NAME [HEADLESS] [DEPS ...])  a program built into build/bin.
@@ -62,7 +62,7 @@ function(orvanta_module)
 endfunction()
 
 function(orvanta_tests)
-  cmake_parse_arguments(T "HEADLESS" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "HEADLESS" "PROCESSORS" "DEPS;LABELS" ${ARGN})
   if(ORVANTA_HEADLESS AND NOT T_HEADLESS)
     return()
   endif()
@@ -87,8 +87,13 @@ function(orvanta_tests)
   else()
     set(_label "unit")
   endif()
+  # PROCESSORS: what one test of the program takes of `ctest -j`, for tests that run the whole game
+  # (about 2.3 GB each) so that a many-core run cannot start enough of them to exhaust memory.
+  if(NOT T_PROCESSORS)
+    set(T_PROCESSORS 1)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${_label}")
+    PROPERTIES LABELS "${_label}" PROCESSORS ${T_PROCESSORS})
   set(ORVANTA_TARGET ${name} PARENT_SCOPE)
 endfunction()
 

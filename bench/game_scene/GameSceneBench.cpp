@@ -1,23 +1,31 @@
-// Frames of the game scene at 1920 x 1080 (the PC edition's 4:3 area of 1440 x 1080): the table
-// picture with the band-mode guide on the background layer, the rack of 3D balls, and both cue
-// sticks in the main layer, the shooter's at the cue ball swinging its waiting stroke (a tween on
-// every frame), the other at rest beside the table.
+// Frames of the game scene at 1920 x 1080 (the PC edition's 4:3 area of 1440 x 1080).
+// BM_GameSceneFrame: the real game's normal match scene against the computer, its 16 balls in a
+// break, every layer drawn as the program draws it. BM_GameSceneFrame1080p: the table picture with
+// the band-mode guide on the background layer, the rack of 3D balls, and both cue sticks in the
+// main layer, the shooter's at the cue ball swinging its waiting stroke (a tween on every frame),
+// the other at rest beside the table.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "OrvantaApp.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/cue/CueEngine.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/view/MainMediator.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
 #include "billiard/view/fui/scene/AbstractUiGame.h"
+#include "billiard/view/game/TableMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
@@ -30,6 +38,7 @@
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/GlRenderer.h"
 #include "platform/gfx/GpuStage.h"
+#include "platform/sdl/SdlPlatform.h"
 
 using namespace billiard;
 using common::Vector2D;
@@ -69,6 +78,95 @@ void aimAndDraw(AimsView& aims, const Vector2D& at, int pow) {
     aims.rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, pow, 500, 500, true,
                                  true, true, 0, 3, true, false);
 }
+
+// The player may break: the own turn of a fresh rack, the cue at the table.
+bool breakReady() {
+    auto* game = NormalGameDataProxy::proxy();
+    auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME);
+    return game && table && game->currPlayer() == 0 && game->canMoveBall() && !game->inHittingBall() &&
+           game->getTotalHittingBallCount() <= 1 && table->gameTop() && !table->isMoveTimerRunning() &&
+           table->cuesView() && PoolDatas::guideBall;
+}
+
+// The break as the cue controls commit it: at the apex ball, full power.
+void strikeBreak() {
+    auto& f = VarevedGameFacade::getInstance();
+    auto table = f.retrieveMediatorAs<TableMediator>(TableMediator::NAME);
+    f.sendNotification(VarevedGameFacade::UPDATE_CUE_VELOCITY_WITH_POSITION,
+                       PoolDatas::balls.front()->positionClone());
+    f.sendNotification(VarevedGameFacade::UPDATE_CUE_POWER_AND_VIEW, 100);
+    HittingBallVo vo = table->hitBallVoClone();
+    vo.guideBallPosition = PoolDatas::guideBall->positionClone();
+    vo.velocity = PoolDatas::guideBall->velocityClone();
+    f.sendNotification(VarevedGameFacade::SET_HIT_BALL_VO, vo);
+    f.sendNotification(VarevedGameFacade::START_HITTING_BALL, 0);
+}
+
+// A new rack that the player breaks: back to the lobby, which starts the next local game, as
+// often as the computer gets the break.
+bool newRack(orvanta::OrvantaApp& app) {
+    for (int rack = 0; rack < 20; ++rack) {
+        VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::CHANGE_SCENE,
+                                                          std::string(MainMediator::LOBBY));
+        for (int i = 0; i < 400 && !breakReady(); ++i) {
+            app.advance(16, 16);
+            auto* game = NormalGameDataProxy::proxy();
+            if (game && game->currPlayer() == 1 && game->canMoveBall()) break;  // the computer's break
+        }
+        if (breakReady()) return true;
+    }
+    return false;
+}
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    orvanta::OrvantaAppOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    o.visible = false;
+    o.noNetwork = true;
+    o.clock = std::make_shared<platform::VirtualClock>(0);  // frames follow each other unpaced
+    o.packageDir = ORVANTA_BUILD_ASSETS_DIR;
+    o.dataDir = std::filesystem::temp_directory_path() / "orvanta_bench_game_scene";
+    std::filesystem::remove_all(o.dataDir);
+    std::string why;
+    auto app = orvanta::OrvantaApp::create(o, &why);
+    if (!app) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    if (!app->runUntilInteractive(20000) || !newRack(*app)) {
+        state.SkipWithError("the game did not reach the player's break");
+        return;
+    }
+    strikeBreak();
+    auto* gl = &app->sdl().renderer();
+    app->advance(16, 16);
+    glFinish();
+    gl->resetStats();
+    int frames = 0, movingFrames = 0;
+    for (auto _ : state) {
+        app->advance(16, 16);
+        glFinish();  // count the GPU's work, not just the queueing
+        ++frames;
+        auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME);
+        if (table && table->isMoveTimerRunning()) {
+            ++movingFrames;
+        } else if (frames > 60) {
+            // The break has come to rest: rack again, untimed.
+            state.PauseTiming();
+            if (newRack(*app)) strikeBreak();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["drawCalls"] = gl->stats().drawCalls / n;
+    state.counters["rolling"] = movingFrames / n;
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arg 0 leaves the sticks out, for their share of the frame.
 void BM_GameSceneFrame1080p(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include "OrvantaApp.h"
 #include "billiard/view/MainMediator.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/QuadList.h"
 #include "platform/display/Stage.h"
@@ -70,13 +71,15 @@ void addUi(DisplayContainer& stage) {
 
 void BM_TableFrame1080p(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // The game as it starts: the table on the background layer of the GPU stage, the loading
-    // screen gone, and a scene's worth of UI on the main layer.
+    // The game as it starts: the normal match scene on the GPU stage (table, balls, sticks, seats,
+    // bars), the loading screen gone, and 200 more display objects on the main layer. The virtual
+    // clock leaves the frames unpaced.
     orvanta::OrvantaAppOptions o;
     o.width = 1920;
     o.height = 1080;
     o.visible = false;
     o.noNetwork = true;
+    o.clock = std::make_shared<platform::VirtualClock>(0);
     o.packageDir = assetsDir();
     o.dataDir = std::filesystem::temp_directory_path() / "orvanta_bench_render";
     std::string why;
@@ -91,11 +94,11 @@ void BM_TableFrame1080p(benchmark::State& state) {
     }
     if (auto* main = billiard::MainMediator::mediator()) addUi(*main->view());
     auto* gl = &app->sdl().renderer();
-    app->runFrame();  // the first frame lays the labels out and uploads their glyphs
+    app->advance(16, 16);  // the first frame lays the labels out and uploads their glyphs
     glFinish();
     gl->resetStats();
     for (auto _ : state) {
-        app->runFrame();
+        app->advance(16, 16);
         glFinish();  // count the GPU's work, not just the queueing
     }
     const double frames = static_cast<double>(state.iterations());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GameSounds.h"
 #include "GpuStageAdapter.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
@@ -29,9 +30,18 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/View3DStage.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "billiard/view/fui/comp/game/AimsView.h"
+#include "billiard/view/fui/comp/game/GameTopContanter.h"
+#include "billiard/view/game/NormalGameMainMediator.h"
+#include "billiard/view/game/TableMediator.h"
+#include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/scene3d/GameMainView.h"
+#include "billiard/view/scene3d/comps/View3DUtils.h"
 #include "common/fui/utils/A.h"
 #include "common/load/ObjectPool.h"
 #include "common/utils/FileUtils.h"
@@ -45,6 +55,7 @@
 #include "platform/device/DeviceIdentity.h"
 #include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
@@ -71,6 +82,7 @@ struct OrvantaApp::Parts {
     platform::SoundPlayer player;
     std::unique_ptr<common::SoundUtils> sounds;
     std::unique_ptr<billiard::BallRender> ballRender;
+    GameSounds gameSounds;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
 };
@@ -183,19 +195,17 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         [pool = _parts->pool.get()](const std::string& name) { return pool->classSpace().findSound(name); },
         [](const std::string& line) { billiard::DebugMediator::error(line); });
     common::SoundUtils::setCurrent(_parts->sounds.get());
-    // The device speed test draws balls with the library's own ball pictures.
+    // One software ball renderer for the run, on the package's ball pictures; the ball geometry
+    // gives it its radius, and the device speed test draws with it.
+    const std::string library = (ctx.packageDir / "library").string();
     _parts->ballRender = std::make_unique<billiard::BallRender>(
-        [pool = _parts->pool.get()](const std::string& name) -> std::optional<billiard::BallBitmap> {
-            auto cls = pool->classSpace().find(name);
-            const platform::BitmapData* bmp = cls ? cls->bitmapData().get() : nullptr;
-            if (!bmp) return std::nullopt;
-            billiard::BallBitmap out(bmp->width(), bmp->height());
-            for (int y = 0; y < bmp->height(); ++y)
-                for (int x = 0; x < bmp->width(); ++x) out.setPixel32(x, y, bmp->getPixel32(x, y));
-            return out;
-        },
+        billiard::View3DUtils::libraryFolder(library),
         [](const std::string& line) { billiard::DebugMediator::error(line); });
+    billiard::PoolDatas::ballRenderRadiusHook = [render = _parts->ballRender.get()](double r) {
+        render->setRadius(static_cast<int>(r));
+    };
     ctx.ballRender = _parts->ballRender.get();
+    ctx.gameSounds = &_parts->gameSounds;
     ctx.initSounds = [] { billiard::Sounds::initSounds(); };
     ctx.playSound = [](const std::string& name) {
         if (auto* s = common::SoundUtils::current()) s->playSound(name);
@@ -217,7 +227,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     if (options.gpuStage) {
         ctx.createGpuStage = options.gpuStage;
     } else {
-        ctx.createGpuStage = [this, stageW, stageH, areaX](billiard::GpuStageRequest req) {
+        ctx.createGpuStage = [this, stageW, stageH, areaX, library](billiard::GpuStageRequest req) {
             auto proxy = std::make_unique<billiard::GlGpuStageProxy>(
                 _loop->timers(), &_sdl->context(), &_sdl->renderer(), static_cast<float>(stageW),
                 static_cast<float>(stageH));
@@ -226,11 +236,24 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
             env.timers = &_loop->timers();
             env.originX = areaX;
             env.onFailure = req.onFailure;
+            // The ball scene on the 3D stage, its drops on the background list's frames.
+            env.makeGameMainView = [library](billiard::View3DStage& s) {
+                billiard::GameMainView::Wiring w;
+                w.addViewToStage = [&s] { s.addToStage(); };
+                w.pictures = billiard::View3DUtils::libraryFolder(library);
+                w.logError = [](const std::string& line) { billiard::DebugMediator::error(line); };
+                auto view = std::make_shared<billiard::GameMainView>(
+                    s.scene(), s.gpuStageProxy().gpuStage().background().clock(), w);
+                view->init();
+                view->addToStage();
+                return view;
+            };
             auto stage = std::make_unique<billiard::ProxyGpuStage>(_entry, req.onReady, env);
             _gpu = std::make_shared<GpuStageAdapter>(std::move(proxy), std::move(stage));
             return std::static_pointer_cast<billiard::GpuStageOwner>(_gpu);
         };
     }
+    installGameScene();
     billiard::StartupContext* raw = _ctx.get();
     billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -260,9 +283,60 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     _loop->frames().add([this](int64_t dt) { _frameDt = dt; });
     _sdl->setRenderCallback([this](platform::GlRenderer&, int w, int h) { render(w, h); });
     _sdl->addKeyListener([this](const platform::KeyEvent& k) {
+        // The main 2D layer's stage hears every key first: the PC edition's cue keys listen there.
+        if (_gpu && _gpu->stage().status() == billiard::ProxyGpuStage::Status::Ready) {
+            platform::KeyboardEvent e(
+                k.down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP, k.keyCode,
+                k.charCode, k.ctrl, k.shift, k.alt, k.repeat);
+            _gpu->stage().gpu2dMain().dispatchEvent(e);
+        }
         if (k.down && !k.repeat) keyDown(k.keyCode);
     });
     return true;
+}
+
+void OrvantaApp::installGameScene() {
+    using billiard::MainMediator;
+    // The one table, on the stage's real views: the ball scene and the aiming guide of the
+    // background layer; the scene attaches its input layer and cue sticks on entry.
+    MainMediator::tableMediatorFactory = [this]() -> std::shared_ptr<platform::mvc::Mediator> {
+        billiard::ProxyGpuStage* stage = _gpu ? &_gpu->stage() : nullptr;
+        std::shared_ptr<billiard::GameMainView> balls = stage ? stage->scene3dGameMain() : nullptr;
+        std::shared_ptr<billiard::Gpu2DGameBg> bg = stage ? stage->gpu2dGameBgRoot() : nullptr;
+        if (!balls || !bg || !bg->aimsView()) {
+            billiard::DebugMediator::error("OrvantaApp: the GPU stage has no ball scene or aiming guide");
+            return nullptr;
+        }
+        return std::make_shared<billiard::TableMediator>(*_loop, *balls, *bg->aimsView(),
+                                                         &_parts->gameSounds);
+    };
+    auto sceneEnv = [this] {
+        billiard::AbstractUiGame::Env base;
+        if (billiard::ProxyGpuStage* stage = _gpu ? &_gpu->stage() : nullptr) {
+            // The sticks animate on the frames of the main layer they are drawn in.
+            base.cues.clock = &stage->gpu2dMain().clock();
+            platform::Stage* keys = &stage->gpu2dMain();
+            base.gameTop.keyStage = [keys] { return keys; };
+            if (const auto& bg = stage->gpu2dGameBgRoot()) {
+                base.gameTop.tableWidth = bg->tableWidth();
+                base.gameTop.tableHeight = bg->tableHeight();
+            }
+        }
+        return base;
+    };
+    MainMediator::sceneFactories()[MainMediator::GAMEMAIN_NORMAL] = [sceneEnv] {
+        billiard::UiNormalGame::Env view;
+        view.base = sceneEnv();
+        return std::make_shared<billiard::NormalGameMainMediator>(
+            std::move(view), billiard::AbstractGameMainMediator::Services{},
+            billiard::NormalGameMainMediator::Services{});
+    };
+    MainMediator::sceneFactories()[MainMediator::GAMEMAIN_TIME] = [sceneEnv] {
+        billiard::UiTimeModeGame::Env view;
+        view.base = sceneEnv();
+        return std::make_shared<billiard::TimeModeGameMainMediator>(
+            std::move(view), billiard::AbstractGameMainMediator::Services{});
+    };
 }
 
 OrvantaApp::~OrvantaApp() {
@@ -272,6 +346,8 @@ OrvantaApp::~OrvantaApp() {
 void OrvantaApp::teardown() {
     if (!_loop) return;
     billiard::StartupReset::all();
+    billiard::MainMediator::tableMediatorFactory = {};
+    billiard::PoolDatas::ballRenderRadiusHook = nullptr;
     _entry.reset();
     _native.reset();
     _gpu.reset();
@@ -387,12 +463,20 @@ const billiard::StartupTrace& OrvantaApp::trace() const {
 
 void OrvantaApp::keyDown(uint32_t keyCode) {
     if (_options.edition == Edition::Pc) {
-        if (keyCode == platform::KeyCodes::ESCAPE) _loop->quit();
+        // While the mouse holds a pull on the table, Esc takes the power back instead.
+        if (keyCode == platform::KeyCodes::ESCAPE && !cuePullHeld()) _loop->quit();
         return;
     }
     // The mobile editions' back key is Escape on a keyboard.
     if (keyCode == platform::KeyCodes::ESCAPE) keyCode = platform::KeyCodes::BACK;
     _entry->onKeyDown(keyCode);
+}
+
+bool OrvantaApp::cuePullHeld() const {
+    auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<billiard::TableMediator>(
+        billiard::TableMediator::NAME);
+    const auto* top = table ? dynamic_cast<const billiard::GameTopContanter*>(table->gameTop()) : nullptr;
+    return top && top->mouseMode() && top->mouseButtonDown();
 }
 
 platform::PixelImage OrvantaApp::frame() {

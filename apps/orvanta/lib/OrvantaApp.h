@@ -75,7 +75,11 @@ class OrvantaApp {
   private:
     OrvantaApp() = default;
     bool start(const OrvantaAppOptions& options, std::string* error);
+    // The table mediator on the stage's views and the normal match scene.
+    void installGameScene();
     void render(int pixelW, int pixelH);
+    // The PC mouse holds a pull on the table (Esc then cancels the power, not the program).
+    bool cuePullHeld() const;
     void teardown();
 
     struct Parts;

@@ -195,7 +195,13 @@ void MainMediator::handleNotification(const Notification& note) {
     } else if (n == F::SHOW_DIALOG) {
         if (auto* d = note.bodyAs<AbstractDialogMediatorPtr>(); d && *d) showDialog(*d);
     } else if (n == F::UNSHOW_DIALOG) {
-        if (auto* d = note.bodyAs<AbstractDialogMediatorPtr>(); d && *d) unShowDialog(*d);
+        if (auto* d = note.bodyAs<AbstractDialogMediatorPtr>(); d && *d) {
+            unShowDialog(*d);
+        } else if (auto* name = note.bodyAs<std::string>()) {
+            // The match flow names the dialog it closes: the one open under that name.
+            auto it = _mapPopWindowNames.find(*name);
+            if (it != _mapPopWindowNames.end()) unShowDialog(AbstractDialogMediatorPtr(it->second));
+        }
     } else if (n == F::UNSHOW_ALL_DIALOG) {
         unShowAllDialog();
     } else if (n == F::SHOW_TOP_TIPS) {

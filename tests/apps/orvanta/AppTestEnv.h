@@ -11,9 +11,14 @@
 #include "OrvantaApp.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/view/LoadingMediator.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/ProxyGpuStage.h"
+#include "billiard/view/fui/comp/lobby/RoomItem.h"
+#include "billiard/view/lobby/LobbyMediator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/Reachability.h"
+#include "platform/ui/Button.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +95,50 @@ struct AppRun {
             billiard::LoadingMediator::NAME);
     }
 };
+
+// A synthetic tap on the main 2D layer at the middle of an object, as a finger would give it.
+inline bool tapOn(const platform::DisplayObject* obj) {
+    auto* gpu = billiard::ProxyGpuStage::instance();
+    if (!gpu || !obj) return false;
+    platform::Stage& stage = gpu->gpu2dMain();
+    const auto b = obj->getBounds(&stage);
+    const float x = b.x + b.width / 2, y = b.y + b.height / 2;
+    const int64_t now = platform::MainLoop::instance().nowMs();
+    stage.touchBegan(1, x, y, now);
+    stage.touchEnded(1, x, y, now);
+    return true;
+}
+
+// The lobby's tile of a room on its tab (local or online), shown; null when the lobby is not the
+// scene or has no such tile.
+inline billiard::RoomItem* lobbyTile(const std::string& roomType) {
+    auto* lobby = billiard::LobbyMediator::mediator();
+    if (!lobby || billiard::MainMediator::currScene() != billiard::MainMediator::LOBBY) return nullptr;
+    billiard::RoomList* list = lobby->uiLobby()->roomList();
+    for (int tab : {billiard::RoomList::ROOMS_TYPE_ROBOT, billiard::RoomList::ROOMS_TYPE_ONLINE})
+        for (const auto& tile : list->tiles(tab))
+            if (tile->roomVo() && tile->roomVo()->roomType == roomType) {
+                list->showRoomsByType(tab);
+                return tile.get();
+            }
+    return nullptr;
+}
+
+// From the lobby into a local game of a room by tapping its tile; the game's scene is current and
+// the start dialog closed when it returns true.
+inline bool enterLocalRoom(AppRun& run, const std::string& roomType = "100101") {
+    billiard::RoomItem* tile = lobbyTile(roomType);
+    if (!tile) return false;
+    run.app->advance(32);  // the tab shown and laid out
+    // A tile with a play button plays from it; the others from anywhere on the tile.
+    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
+    const platform::DisplayObject* target =
+        play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile;
+    if (!tapOn(target)) return false;
+    for (int t = 0; t < 3000 && !billiard::MainMediator::inGameScene(); t += 16) run.app->advance(16);
+    run.app->advance(600);  // the start dialog closes half a second after the game starts
+    return billiard::MainMediator::inGameScene();
+}
 
 // A package folder that shares the built art and layouts but has its own configuration files.
 struct PackageCopy {

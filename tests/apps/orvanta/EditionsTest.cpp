@@ -92,6 +92,9 @@ TEST(DeviceIdentity, ASimulatorIsNamedByItsDeviceTypeAndAStoredIdIsKept) {
     EXPECT_EQ(id.find("4f2c1d0e"), std::string::npos) << "the machine id itself never shows";
 }
 
+// Esc closes the PC edition. On the mobile editions it is the back key: in the match the scene
+// takes it and asks whether to give up, the open question takes the next one and closes; a back
+// key that nobody takes (the lobby has no use for it) closes the program.
 TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
     for (Edition e : {Edition::Pc, Edition::Pad, Edition::Phone}) {
         SCOPED_TRACE(orvanta::editionInfo(e).name);
@@ -99,8 +102,22 @@ TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
         run.options.edition = e;
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(enterLocalRoom(run));
+        ASSERT_EQ(billiard::MainMediator::currScene(), billiard::MainMediator::GAMEMAIN_NORMAL);
         run.app->keyDown('A');
         EXPECT_FALSE(run.app->quitting());
+        if (e != Edition::Pc) {
+            auto* main = billiard::MainMediator::mediator();
+            run.app->keyDown(platform::KeyCodes::ESCAPE);
+            EXPECT_FALSE(run.app->quitting()) << "the match asks";
+            EXPECT_TRUE(main->isDialogOpen("SystemInfoDialogMedaitor"));
+            run.app->keyDown(platform::KeyCodes::ESCAPE);
+            EXPECT_FALSE(run.app->quitting()) << "the question closes";
+            EXPECT_FALSE(main->isShowDialog());
+            // The lobby takes no back key.
+            billiard::VarevedGameFacade::getInstance().sendNotification(
+                billiard::VarevedGameFacade::CHANGE_SCENE, std::string(billiard::MainMediator::LOBBY));
+        }
         run.app->keyDown(platform::KeyCodes::ESCAPE);
         EXPECT_TRUE(run.app->quitting());
     }

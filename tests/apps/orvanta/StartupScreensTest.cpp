@@ -116,6 +116,7 @@ TEST(StartupScreens, TheTableOnTheBackgroundLayerAfterStartUp) {
         run.options.edition = e;
         ASSERT_TRUE(run.start()) << run.why;
         ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(enterLocalRoom(run));
         run.app->advance(200);
         EXPECT_FALSE(
             run.app->screenshot(std::string("startup_table_") + orvanta::editionInfo(e).name).empty());

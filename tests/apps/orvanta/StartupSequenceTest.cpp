@@ -9,8 +9,8 @@
 #include "billiard/controller/init/InitCommandCommand.h"
 #include "billiard/controller/init/InitModelCommand.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/model/game/MatchServices.h"
 #include "billiard/model/data/server/NextRoundVo.h"
+#include "billiard/model/game/MatchServices.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/SoundUtils.h"
@@ -77,8 +77,10 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
     ASSERT_TRUE(common::SoundUtils::current());
     EXPECT_EQ(common::SoundUtils::current()->size(), 7u) << "the game sounds of the loaded library";
     EXPECT_FALSE(common::SoundUtils::current()->mute());
-    // The lobby stand-in starts a local game against the computer at once.
+    // The lobby waits for a room; its first computer room's tile starts a local game.
     run.app->advance(100);
+    EXPECT_EQ(MainMediator::currScene(), "LOBBY");
+    ASSERT_TRUE(enterLocalRoom(run));
     EXPECT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
     // The update check goes out 10000 ms after the ready command, whatever the log-in does.
     run.app->advance(10000 - (run.clock->nowMs() - *t.at("ready")) + 32);
@@ -96,10 +98,12 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
                   {"config.xml", "stored"}, {"lang_en.xml", "stored"}, {"mobile_config.xml", "stored"}}));
     EXPECT_FALSE(ConfigProxy::proxy()->isNewApp());
     expectLoadingCourse(t2.shownPercents());
-    // The only error lines are the log-in's: every remote call fails until the transport exists.
+    // The only error lines are the lobby calls' faults, with no lobby server to answer: the
+    // log-in's, and the keep-alive's once the computer's turn has started.
     for (const auto& e : t2.errors())
         EXPECT_TRUE(e.find("didLogin1301") != std::string::npos ||
-                    e.find("MobileLoginCommand") != std::string::npos)
+                    e.find("MobileLoginCommand") != std::string::npos ||
+                    e.find("SelfCoin") != std::string::npos)
             << e;
 }
 
@@ -108,7 +112,7 @@ TEST(Startup, ASavedLocalGameIsResumedAtTheNextStart) {
     AppRun run("resume");
     ASSERT_TRUE(run.start()) << run.why;
     ASSERT_TRUE(run.app->runUntilInteractive());
-    run.app->advance(100);
+    ASSERT_TRUE(enterLocalRoom(run));
     ASSERT_EQ(MainMediator::currScene(), "GAMEMAIN_NORMAL");
     NextRoundVo next;
     next.nextRoundUserId = "0";

@@ -28,8 +28,10 @@
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
-#include "billiard/view/standin/StandInGameMainMediator.h"
-#include "billiard/view/standin/StandInLobbyMediator.h"
+#include "billiard/view/dialog/MatchDialogs.h"
+#include "billiard/view/game/NormalGameMainMediator.h"
+#include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/lobby/LobbyMediator.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/DeviceIdentity.h"
@@ -68,16 +70,19 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
                                 config->userType());
 
     f->registerProxy(std::make_shared<CuePicProxy>());
-    // Scenes whose own mediators are not built yet stand in under their names.
+    // The program may bring its own scenes.
     auto& scenes = MainMediator::sceneFactories();
     if (!scenes.count(MainMediator::LOBBY))
-        scenes[MainMediator::LOBBY] = [] { return std::make_shared<StandInLobbyMediator>(); };
+        scenes[MainMediator::LOBBY] = [] { return std::make_shared<LobbyMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_NORMAL))
-        scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<StandInGameMainMediator>(); };
+        scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
+    if (!scenes.count(MainMediator::GAMEMAIN_TIME))
+        scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
+    MatchDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

@@ -138,9 +138,11 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     match->gameSceneSource = [] { return MainMediator::inGameScene(); };
     match->errorLog = [](const std::string& line) { DebugMediator::error(line); };
     StartupContext* ctx = _ctx.get();  // owns the services
-    match->soundPlayer = [ctx](const std::string& name) {
-        if (ctx->playSound) ctx->playSound(name);
-    };
+    match->sounds = ctx->gameSounds;
+    if (!ctx->gameSounds)
+        match->soundPlayer = [ctx](const std::string& name) {
+            if (ctx->playSound) ctx->playSound(name);
+        };
     auto start = std::make_shared<ShellStartServices>(ctx);
     start->ballRender = ctx->ballRender;
     auto over = std::make_shared<ShellGameOverServices>();

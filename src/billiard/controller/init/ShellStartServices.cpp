@@ -91,6 +91,14 @@ void ShellStartServices::showTimeModeStartDialog() {
     DialogUtils::showTimeModeStartGameDialog();
 }
 
+std::string ShellStartServices::activeStartDialog() const {
+    auto* main = MainMediator::mediator();
+    if (!main) return {};
+    for (const char* name : {"StartGameMultipleModeMedaitor", "StartGameDialogMediator"})
+        if (main->isDialogOpen(name)) return name;
+    return {};
+}
+
 bool ShellStartServices::messageDialogShown() const {
     auto* main = MainMediator::mediator();
     return main && main->isDialogOpen("SystemInfoDialogMedaitor");

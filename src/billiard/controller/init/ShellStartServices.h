@@ -8,7 +8,7 @@ namespace billiard {
 // The start, resume, replay and give-up services answered by the registered models: the room
 // catalogue, the player data, the main mediator's scene and dialogs, the configured table, the
 // device, the match connection, the asset loader and the lobby server (the two secure steps of the
-// device report). The start-game dialogs are not built yet: no start dialog is shown.
+// device report).
 class ShellStartServices : public StartServices {
   public:
     // The context owns the services: they keep a plain pointer back.
@@ -25,7 +25,8 @@ class ShellStartServices : public StartServices {
     void closeMessageDialog() override;
     void showPlayTrick(int trickId) override;
     void showTimeModeStartDialog() override;
-    std::string activeStartDialog() const override { return {}; }
+    // The start-game dialog open now (the multiple mode's first), empty when none is.
+    std::string activeStartDialog() const override;
     bool messageDialogShown() const override;
     void startReviewRecording() override {}
 

@@ -26,6 +26,7 @@ class Clipboard;
 namespace billiard {
 
 class BallRender;
+class IGameSounds;
 
 // Everything one start-up works with, made by the edition's entry object and handed to the
 // start-up commands when they are created: the classes found by name, the runtime's services,
@@ -59,6 +60,9 @@ struct StartupContext {
     // Registers the game sounds of the loaded library, and plays one of them by name.
     std::function<void()> initSounds;
     std::function<void(const std::string&)> playSound;
+    // The table's and the match flow's sounds (none: the turn sounds play by name through
+    // playSound).
+    IGameSounds* gameSounds = nullptr;
     // The stored mute setting goes to the sound player.
     std::function<void(bool)> applyMute;
     // The stage's current size (width, height), for the client settings at application ready.

@@ -39,6 +39,7 @@ void StartupReset::all() {
     platform::Juggler::main().removeAll();
     MainMediator::resetForTests();
     MainMediator::sceneFactories().clear();
+    MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     DebugMediator::setTraceSink(nullptr);

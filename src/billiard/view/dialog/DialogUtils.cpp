@@ -6,8 +6,10 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/controller/game/over/DialogGameOverVo.h"
 #include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/model/game/GAActionVo.h"
+#include "billiard/model/game/MatchServices.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
@@ -184,14 +186,31 @@ void DialogUtils::showStartGame(std::any vo, bool reSync, bool multipleRoom) {
     if (!d->isShow()) sendNote(F::SHOW_DIALOG, d->asBody());
 }
 
+std::string DialogUtils::verdictText(const GameOverVo& vo, bool isLocalGame) {
+    const std::string self = isLocalGame ? std::string("0") : MatchServices::current().selfUserId();
+    std::string text = vo.winPlayerId == self ? S::strIWin() : S::strILost();
+    const std::string* reasons[] = {nullptr, &S::gameover1(), &S::gameover2(), &S::gameover3(),
+                                    &S::gameover4()};
+    if (vo.gameOverType >= 1 && vo.gameOverType <= 4) text += "\n" + *reasons[vo.gameOverType];
+    return text;
+}
+
 void DialogUtils::showGameOverDialog(std::any vo, bool isTimeMode, bool isMultiple) {
     sendNote(F::UNSHOW_ALL_DIALOG);
     if (isTimeMode) {
         open("GameOverTimeModeMediator", {vo}, true, "showTimeModeGameOverDialog");
-    } else {
-        open(isMultiple ? "GameOverMultipleModeMediator" : "GameOverDialogMediator", {vo}, false,
-             "showGameOverDialog");
+        return;
     }
+    const std::string cls = isMultiple ? "GameOverMultipleModeMediator" : "GameOverDialogMediator";
+    const auto* record = std::any_cast<DialogGameOverVo>(&vo);
+    if (!isWired(cls) && record && record->gameOverVo) {
+        // Until the result dialog is wired in, the message dialog gives the verdict and plays again.
+        const bool local = record->enterGameVo ? record->enterGameVo->isLocalGame : true;
+        showSystemInfo(verdictText(*record->gameOverVo, local), true, true, S::gameOverTitile(), false,
+                       std::nullopt, std::nullopt, NoteVo(F::REPLAY_GAME, *record->gameOverVo), true);
+        return;
+    }
+    open(cls, {vo}, false, "showGameOverDialog");
 }
 
 void DialogUtils::showTaskInfoAtGameOver(std::any n, std::any d) {

@@ -14,6 +14,8 @@
 
 namespace billiard {
 
+struct GameOverVo;
+
 // The one entry point through which every subsystem opens a dialog: find or create the
 // dialog's single instance, hand it the data, send "SHOW_DIALOG". Dialogs of other subsystems
 // are wired in by class name (wire) as they land; an opener of a dialog not wired yet logs an
@@ -64,7 +66,11 @@ class DialogUtils {
 
     // Openers of the other subsystems' dialogs; data passes through as it comes.
     static void showStartGame(std::any vo, bool reSync = false, bool multipleRoom = false);
+    // The result dialog of a DialogGameOverVo; while that dialog is not wired in, the message
+    // dialog with the verdict (title S.gameOverTitile), whose OK sends "REPLAY_GAME".
     static void showGameOverDialog(std::any vo, bool isTimeMode, bool isMultiple);
+    // S.strIWin or S.strILost for the own side, and the reason of a game-over type 1 to 4.
+    static std::string verdictText(const GameOverVo& vo, bool isLocalGame);
     static void showTaskInfoAtGameOver(std::any normalTask, std::any dailyTask);
     static void showCueAngleDialog();
     static void showTaskListDialog();

@@ -27,6 +27,7 @@ class FeedbackDialogMediator : public AbstractDialogMediator {
     static inline std::string capabilities = "os=Linux&renderer=GLES3";
 
     void setData(std::shared_ptr<platform::PixelImage> screenshot) { _ssData = std::move(screenshot); }
+    const std::shared_ptr<platform::PixelImage>& screenshot() const { return _ssData; }
     void prepareShow() override;
     void handleNotification(const platform::mvc::Notification& note) override;
     // The send button.

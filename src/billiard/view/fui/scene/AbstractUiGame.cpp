@@ -1,12 +1,38 @@
 #include "billiard/view/fui/scene/AbstractUiGame.h"
 
 #include <numbers>
+#include <string>
 
+#include "billiard/configs/CC.h"
+#include "billiard/configs/S.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
+#include "billiard/view/fui/comp/game/CueCtrBarPc.h"
+#include "billiard/view/fui/comp/game/CuesView.h"
+#include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/ui/AnchorLayout.h"
 
 namespace billiard {
 
+using common::FUIUtils;
 using common::ScreenUtils;
+
+namespace {
+
+std::shared_ptr<platform::LayoutGroup> anchorGroup(float w, float h) {
+    auto g = std::make_shared<platform::LayoutGroup>();
+    g->setLayout(std::make_shared<platform::AnchorLayout>());
+    g->setSize(w, h);
+    return g;
+}
+
+float shownHeight() {
+    const double h = ScreenUtils::showScreenHeight();
+    return static_cast<float>(h > 0 ? h : ScreenUtils::realScreenHeight());
+}
+
+}  // namespace
 
 void AbstractUiGame::setGameCont(platform::DisplayObject& cont) {
     const double F = ScreenUtils::scene3DFullScale(), T = ScreenUtils::scene3DTargetHeight();
@@ -18,6 +44,134 @@ void AbstractUiGame::setGameCont(platform::DisplayObject& cont) {
         cont.setRotation(static_cast<float>(-std::numbers::pi / 2));
         cont.setPosition(static_cast<float>(ScreenUtils::realScreenWidth() - ScreenUtils::scene3DSkipY() / F),
                          static_cast<float>(T - ScreenUtils::scene3DSkipX() / F));
+    }
+}
+
+AbstractUiGame::Column AbstractUiGame::centerColumn() {
+    const double W = ScreenUtils::realScreenWidth();
+    if (ScreenUtils::screenType() != SCREEN_PAD_16_10) return {0, static_cast<float>(W)};
+    const double w = W * 10 / 16 * 4 / 3;
+    return {static_cast<float>((W - w) / 2), static_cast<float>(w)};
+}
+
+bool AbstractUiGame::storedRingChoice() {
+    auto* player = PlayerProxy::proxy();
+    return player && player->self() && !player->self()->userId.empty() && player->ctrUserRing();
+}
+
+AbstractUiGame::AbstractUiGame() : AbstractUiGame(Env{}) {}
+
+AbstractUiGame::AbstractUiGame(Env env) : _env(std::move(env)) {
+    if (!_env.bars.ctrUserRing) _env.bars.ctrUserRing = &storedRingChoice;
+    if (!_env.gameTop.ctrUserRing) _env.gameTop.ctrUserRing = &storedRingChoice;
+    _mobile = _env.mobile.value_or(CC::IS_MOBILE_VER());
+    buildContainers();
+    buildCueCtrBars();
+    buildGameOverOverlay();
+}
+
+AbstractUiGame::~AbstractUiGame() = default;
+
+void AbstractUiGame::buildContainers() {
+    _gameCont = std::make_shared<platform::Sprite>();
+    _gameCont->setName("gameCont");
+    setGameCont(*_gameCont);
+    GameTopContanter::Env top = _env.gameTop;
+    if (!top.cues) top.cues = std::make_shared<CuesView>(_env.cues);
+    _gameTop = std::make_shared<GameTopContanter>(std::move(top));
+    _gameCont->addChild(_gameTop);
+    _uiCont = std::make_shared<platform::Sprite>();
+    _uiCont->setName("uiCont");
+    _ctrGameOverFullSpr = std::make_shared<platform::Sprite>();
+    _ctrGameOverFullSpr->setName("ctrGameOverFullSpr");
+    _rootCont = std::make_shared<platform::Sprite>();
+    _rootCont->addChild(_gameCont);
+    _rootCont->addChild(_uiCont);
+    _rootCont->addChild(_ctrGameOverFullSpr);
+    addChild(_rootCont);
+
+    const float W = static_cast<float>(ScreenUtils::realScreenWidth());
+    _rootLg = anchorGroup(W, static_cast<float>(ScreenUtils::realScreenHeight()));
+    _rootLg->setName("rootLg");
+    _uiCont->addChild(_rootLg);
+    const Column col = centerColumn();
+    _centerLg = anchorGroup(col.width, static_cast<float>(ScreenUtils::realScreenHeight()));
+    _centerLg->setName("centerLg");
+    _centerLg->setLayoutData(FUIUtils::genAnchorLayoutOtherData(col.x, 0));
+    _rootLg->addChild(_centerLg);
+}
+
+void AbstractUiGame::buildCueCtrBars() {
+    if (_mobile) {
+        // Two bars sharing their drag flags; switching the control mode on either switches both.
+        auto flags = std::make_shared<CueCtrBarMobile::SharedFlags>();
+        auto left = std::make_shared<CueCtrBarMobile>(flags, _env.bars);
+        auto right = std::make_shared<CueCtrBarMobile>(flags, _env.bars);
+        right->setRight(true);
+        left->setOtherChangeCtrModeBt(right->changeCtrModeBt());
+        right->setOtherChangeCtrModeBt(left->changeCtrModeBt());
+        _cueCtr1 = left;
+        _cueCtr2 = right;
+    } else {
+        // Every call of the scene on both bars reaches the one PC bar twice.
+        _cueCtr1 = _cueCtr2 = std::make_shared<CueCtrBarPc>(_env.bars);
+    }
+    _cuesRootCtr = anchorGroup(static_cast<float>(ScreenUtils::realScreenWidth()), shownHeight());
+    _cuesRootCtr->setName("cuesRootCtr");
+    if (_mobile) {
+        _cueCtr1->barView().setLayoutData(FUIUtils::genAnchorLayoutOtherData(0, 0));
+        _cueCtr2->barView().setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, 0, 0));
+        _cuesRootCtr->addChild(_cueCtr1->barView().shared_from_this());
+        _cuesRootCtr->addChild(_cueCtr2->barView().shared_from_this());
+        // At the real screen edges and above every scene widget, also where the column is narrower.
+        _rootLg->addChild(_cuesRootCtr);
+    } else {
+        _cuesRootCtr->addChild(_cueCtr1->barView().shared_from_this());
+        // Beneath the scene's widgets, which the scene adds after it.
+        _centerLg->addChild(_cuesRootCtr);
+    }
+}
+
+void AbstractUiGame::buildGameOverOverlay() {
+    const double s = ScreenUtils::gpu2dScaleFactor();
+    const float W = static_cast<float>(ScreenUtils::realScreenWidth());
+    _gameOverFullSpr = std::make_shared<platform::Sprite>();
+    _gameOverFullSpr->setName("gameOverFullSpr");
+    // Invisible, but it takes every touch: neither the table nor the controls answer meanwhile.
+    _gameOverFullQuad = std::make_shared<platform::Quad>(W, shownHeight(), 0x000000);
+    _gameOverFullQuad->setAlpha(0);
+    _gameOverFullSpr->addChild(_gameOverFullQuad);
+    _gameOverReturnBt = std::make_shared<platform::Button>();
+    _gameOverReturnBt->setName("gameOverReturnBt");
+    _gameOverReturnBt->setSize(static_cast<float>(RETURN_BT_WIDTH * s),
+                               static_cast<float>(RETURN_BT_HEIGHT * s));
+    _gameOverReturnBt->setLabel(S::btReturn());
+    _gameOverReturnBt->setPosition(static_cast<float>((W - RETURN_BT_WIDTH * s) / 2),
+                                   static_cast<float>(RETURN_BT_TOP * s));
+    _gameOverFullSpr->addChild(_gameOverReturnBt);
+}
+
+std::shared_ptr<AngleView> AbstractUiGame::makeAngleView() const {
+    return std::make_shared<AngleView>(true, false, _env.angle);
+}
+
+std::shared_ptr<PowView> AbstractUiGame::makePowView() const {
+    return std::make_shared<PowView>();
+}
+
+void AbstractUiGame::setMulitSprVisible(bool visible) {
+    if (_mulitSpr) _mulitSpr->setVisible(visible);
+}
+
+void AbstractUiGame::setMulitLabVal(int value) {
+    if (_mulitValLab) _mulitValLab->setText(std::to_string(value));
+}
+
+void AbstractUiGame::setGameOverFullSprVisible(bool visible) {
+    if (visible) {
+        if (!gameOverFullSprShown()) _ctrGameOverFullSpr->addChild(_gameOverFullSpr);
+    } else if (gameOverFullSprShown()) {
+        _gameOverFullSpr->removeFromParent();
     }
 }
 

@@ -1,0 +1,176 @@
+#include "billiard/view/fui/scene/UiNormalGame.h"
+
+#include <nlohmann/json.hpp>
+
+#include "billiard/configs/S.h"
+#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/StyleNames.h"
+#include "common/fui/utils/FUIUtils.h"
+#include "common/utils/ScreenUtils.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/HorizontalLayout.h"
+
+namespace billiard {
+
+using common::FUIUtils;
+using common::ScreenUtils;
+
+namespace {
+
+double scaleFactor() {
+    return ScreenUtils::gpu2dScaleFactor();
+}
+
+std::shared_ptr<platform::LayoutGroup> row(double gap) {
+    auto g = std::make_shared<platform::LayoutGroup>();
+    auto l = std::make_shared<platform::HorizontalLayout>();
+    l->gap = static_cast<float>(gap * scaleFactor());
+    l->verticalAlign = "middle";
+    g->setLayout(l);
+    return g;
+}
+
+// Edge anchors of design lengths.
+platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
+                                     std::optional<double> r = {}, std::optional<double> b = {},
+                                     std::optional<double> h = {}) {
+    const double s = scaleFactor();
+    auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
+    return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
+}
+
+}  // namespace
+
+UiNormalGame::UiNormalGame() : UiNormalGame(Env{}) {}
+
+UiNormalGame::UiNormalGame(Env env) : AbstractUiGame(env.base) {
+    setName("uiNormalGame");
+    buildSeats(env);
+    buildPowAndAngle();
+    buildMultipleBox();
+    buildOptionButtons();
+    buildAimsAndChat(env);
+    // On phones the side bars start below the seat panels.
+    if (_mobile && !ScreenUtils::isPad()) {
+        for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
+            auto data =
+                bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
+            data.top = static_cast<float>(PHONE_BARS_TOP * scaleFactor());
+            bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
+        }
+    }
+}
+
+void UiNormalGame::buildSeats(const Env& env) {
+    UserSeatInfo::Services svc = env.seats ? *env.seats : UserSeatInfo::Services::game();
+    _seat1 = std::make_shared<UserSeatInfo>(1, svc);
+    _seat2 = std::make_shared<UserSeatInfo>(2, svc);
+    _seat1->setLayoutData(anchor(SEAT_MARGIN, SEAT_MARGIN));
+    _seat2->setLayoutData(anchor({}, SEAT_MARGIN, SEAT_MARGIN));
+    _centerLg->addChild(_seat1);
+    _centerLg->addChild(_seat2);
+}
+
+void UiNormalGame::buildPowAndAngle() {
+    const double s = scaleFactor();
+    _angleView = makeAngleView();
+    _powView = makePowView();
+    _cuePowAndAngleCtr = row(2);
+    _cuePowAndAngleCtr->setName("cuePowAndAngleCtr");
+    _angleView->setScale(1.05f);
+    _cuePowAndAngleCtr->addChild(_angleView);
+    _cuePowAndAngleCtr->addChild(_powView);
+    _cuePowAndAngleCtr->setScale(static_cast<float>((ScreenUtils::isPad() ? 0.95 : 0.56) * s));
+    _cuePowAndAngleCtr->setLayoutData(anchor({}, 4, {}, {}, 0));
+    _centerLg->addChild(_cuePowAndAngleCtr);
+}
+
+void UiNormalGame::buildMultipleBox() {
+    nlohmann::json props = {{FUIUtils::HORIZONTAL_CENTER, 0},
+                            {FUIUtils::TOP, ScreenUtils::isPad() ? 84 : 62}};
+    TextBgCont box(MULTI_BOX_WIDTH, MULTI_BOX_HEIGHT, &props);
+    auto line = row(6);
+    auto caption = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_CENTER);
+    caption->setText(S::tm_m());
+    _mulitValLab = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_LEFT_REGULAR_DIAMOND);
+    _mulitValLab->setText("999");
+    line->addChild(caption);
+    line->addChild(_mulitValLab);
+    line->setLayoutData(FUIUtils::genAnchorLayoutCenterData(0, 0));
+    box.addView(line);
+    _mulitSpr = box.view();
+    _mulitSpr->setName("mulitSpr");
+    _mulitSpr->setVisible(false);
+    _centerLg->addChild(_mulitSpr);
+}
+
+void UiNormalGame::buildOptionButtons() {
+    const double s = scaleFactor();
+    const bool pad = ScreenUtils::isPad();
+    const float k = static_cast<float>(pad ? s : 1.1 * s);
+    _muteBt = std::make_shared<MuteButton>();
+    _feedbackBt = std::make_shared<FeedbackButton>();
+    _closeBt = std::make_shared<ExitButton>();
+    _helpBt = std::make_shared<HelpButton>();  // built like the others; no scene places it
+    for (platform::DisplayObject* bt : {static_cast<platform::DisplayObject*>(_muteBt.get()),
+                                        static_cast<platform::DisplayObject*>(_feedbackBt.get()),
+                                        static_cast<platform::DisplayObject*>(_closeBt.get()),
+                                        static_cast<platform::DisplayObject*>(_helpBt.get())})
+        bt->setScale(k);
+    if (!_mobile) {
+        // A row at the bottom right, over the free right end of the PC bar; the cue choice first.
+        // Skins "btChangeCueNormal0000" and "btChangeCueDown0000", no theme style.
+        _choiceCueBt = std::make_shared<AbstractOptionsButton>("ChangeCue");
+        _choiceCueBt->setName("choiceCueBt");
+        _choiceCueBt->setScale(k);
+        _optionButtonsGroup = row(6);
+        _optionButtonsGroup->addChild(_choiceCueBt);
+        _optionButtonsGroup->addChild(_muteBt);
+        _optionButtonsGroup->addChild(_feedbackBt);
+        _optionButtonsGroup->addChild(_closeBt);
+        _optionButtonsGroup->setLayoutData(anchor({}, {}, 10, 3));
+    } else if (pad) {
+        // Centred at the top: mute on the left of the spin and power group, feedback and close
+        // on its right.
+        _optionButtonsGroup = std::make_shared<platform::LayoutGroup>();
+        _optionButtonsGroup->setLayout(std::make_shared<platform::AnchorLayout>());
+        _optionButtonsGroup->setSize(static_cast<float>(424 * s), static_cast<float>(56 * s));
+        _muteBt->setLayoutData(anchor(0, {}, {}, {}, {}));
+        auto right = row(6);
+        right->addChild(_feedbackBt);
+        right->addChild(_closeBt);
+        right->setLayoutData(anchor({}, {}, 0));
+        _optionButtonsGroup->addChild(_muteBt);
+        _optionButtonsGroup->addChild(right);
+        _optionButtonsGroup->setLayoutData(anchor({}, 8, {}, {}, 0));
+    } else {
+        // Phones: a row from the middle to the right, under the seat panels and their trays (the
+        // band between the panels holds the spin and power group), clear of the corner pocket.
+        _optionButtonsGroup = row(2);
+        _optionButtonsGroup->addChild(_muteBt);
+        _optionButtonsGroup->addChild(_feedbackBt);
+        _optionButtonsGroup->addChild(_closeBt);
+        _optionButtonsGroup->setLayoutData(anchor(centerColumn().width / s / 2 - 6, 80));
+    }
+    _optionButtonsGroup->setName("optionButtonsGroup");
+    _centerLg->addChild(_optionButtonsGroup);
+}
+
+void UiNormalGame::buildAimsAndChat(const Env& env) {
+    const double s = scaleFactor();
+    const bool pad = ScreenUtils::isPad();
+    _aimTools =
+        std::make_shared<Aims>((pad ? 0.85 : 0.78) * s, env.aims ? *env.aims : Aims::Services::game());
+    _aimTools->setName("aimTools");
+    _aimTools->setPosition(static_cast<float>(12 * s), static_cast<float>((pad ? 140 : 110) * s));
+    _centerLg->addChild(_aimTools);
+    nlohmann::json chatProps = {{FUIUtils::X, 80},
+                                {FUIUtils::Y, pad ? 140 : 110},
+                                {FUIUtils::SCALE_X, pad ? 1 : 0.8},
+                                {FUIUtils::SCALE_Y, pad ? 1 : 0.8}};
+    _chatBt = std::make_shared<ChatButton>(&chatProps);
+    _chatBt->setName("chatBt");
+    _centerLg->addChild(_chatBt);
+}
+
+}  // namespace billiard

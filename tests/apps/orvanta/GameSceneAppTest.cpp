@@ -1,0 +1,389 @@
+// The real game, started offscreen on the virtual clock, in the normal match scene against the
+// computer: the player's shots go in as the cue controls send them (aim, power, the shot record,
+// the strike), the computer replies, the player gives up and, in the next game, loses by three
+// fouls. Screenshots of the rack, a shot in full flow with a ball dropping, the give-up question
+// and the verdict go to build/screenshots; pixels of the table and the balls are checked, and so
+// is the one table placement that the camera, the table picture and the scene share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "AppTestEnv.h"
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/S.h"
+#include "billiard/controller/game/NoteRecorder.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/view/Gpu2DGameBg.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/ProxyGpuStage.h"
+#include "billiard/view/View3DStage.h"
+#include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "billiard/view/dialog/GameOverDialogMediator.h"
+#include "billiard/view/fui/dialog/UdAbstractGameOver.h"
+#include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
+#include "billiard/view/dialog/UdSystemInfo.h"
+#include "billiard/view/game/NormalGameMainMediator.h"
+#include "billiard/view/game/TableMediator.h"
+#include "common/math/Math2.h"
+#include "common/math/SeededRandom.h"
+#include "common/utils/ScreenUtils.h"
+
+using namespace billiard;
+using common::Vector2D;
+using orvanta::Edition;
+using F = VarevedGameFacade;
+
+namespace {
+
+struct Config {
+    Edition edition;
+    int width, height;  // 0: the edition's own
+    const char* lang;
+    const char* tag;
+};
+
+F& facade() {
+    return F::getInstance();
+}
+
+// One run of the game with a recorder of the match's notifications and a fixed random source,
+// so every run plays the same games.
+class GameSceneRun {
+  public:
+    explicit GameSceneRun(const Config& c) : run(std::string("game-scene-") + c.tag), config(c) {
+        run.options.edition = c.edition;
+        run.options.width = c.width;
+        run.options.height = c.height;
+        run.options.systemLanguage = c.lang;
+        common::Math2::setRandomSource(&random);
+    }
+    ~GameSceneRun() {
+        run.stop();
+        common::Math2::setRandomSource(nullptr);
+    }
+
+    bool start() {
+        if (!run.start()) return false;
+        if (!run.app->runUntilInteractive()) return false;
+        recorder = std::make_shared<NoteRecorder>(
+            std::vector<std::string>{F::ADD_HIT_BALL_EVENT, F::HITTING_BALL, F::BALL_MOVED_FINISH,
+                                     F::GAME_OVER, F::GIVE_UP_LOCAL_GAME, F::START_HITTING_BALL_WITH_VO,
+                                     F::BALL_IN_POCKET},
+            "GameSceneProbe");
+        facade().registerMediator(recorder);
+        // From the lobby by the first computer room's tile.
+        return enterLocalRoom(run);
+    }
+
+    TableMediator* table() const {
+        return facade().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
+    }
+    NormalGameMainMediator* scene() const {
+        return facade().retrieveMediatorAs<NormalGameMainMediator>(NormalGameMainMediator::NAME).get();
+    }
+    static NormalGameDataProxy* game() { return NormalGameDataProxy::proxy(); }
+
+    // Frames of frameMs until the condition holds or maxMs passed. Waits for the computer and for
+    // the balls take frames of 100 ms: the table steps by the time passed, and every frame is drawn.
+    bool until(const std::function<bool()>& done, std::int64_t maxMs = 60000, std::int64_t frameMs = 100) {
+        for (std::int64_t t = 0; t < maxMs; t += frameMs) {
+            if (done()) return true;
+            run.app->advance(frameMs, frameMs);
+        }
+        return done();
+    }
+    // The player may aim: the own turn with the cue at the table and the controls bound.
+    bool ownTurnReady() const {
+        auto* g = game();
+        auto* t = table();
+        return g && t && g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() &&
+               !g->isGameOver() && t->gameTop() && !t->isMoveTimerRunning() &&
+               recorder->count(F::ADD_HIT_BALL_EVENT) > addHitSeen;
+    }
+    bool waitOwnTurn(std::int64_t maxMs = 90000) {
+        const bool ok = until([this] { return ownTurnReady(); }, maxMs);
+        if (!ok) {
+            // Where the wait stopped, for the failure's message.
+            auto* gg = game();
+            auto* t = table();
+            std::ostringstream why;
+            why << "scene " << MainMediator::currScene();
+            if (gg)
+                why << ", player " << gg->currPlayer() << " canMove " << gg->canMoveBall() << " inHit "
+                    << gg->inHittingBall() << " over " << gg->isGameOver();
+            if (t) why << ", controls " << (t->gameTop() != nullptr) << " moving " << t->isMoveTimerRunning();
+            why << ", turns bound " << recorder->count(F::ADD_HIT_BALL_EVENT) << " seen " << addHitSeen;
+            ADD_FAILURE() << "no own turn: " << why.str();
+        }
+        addHitSeen = recorder->count(F::ADD_HIT_BALL_EVENT);
+        return ok;
+    }
+
+    // The shot as the cue controls commit it: aim point, power, the shot record, the strike.
+    void shoot(const Vector2D& at, int power) {
+        facade().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION, at);
+        facade().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, power);
+        HittingBallVo vo = table()->hitBallVoClone();
+        const auto& cue = PoolDatas::guideBall;
+        vo.guideBallPosition = cue->positionClone();
+        vo.velocity = cue->velocityClone();
+        facade().sendNotification(F::SET_HIT_BALL_VO, vo);
+        facade().sendNotification(F::START_HITTING_BALL, 0);
+    }
+
+    // A direction from the cue ball whose line passes no ball, for a shot that hits nothing.
+    static Vector2D emptyDirection() {
+        const auto& cue = PoolDatas::guideBall;
+        for (int step = 0; step < 72; ++step) {
+            const double a = step * std::numbers::pi / 36;
+            const Vector2D d{std::cos(a), std::sin(a)};
+            bool clear = true;
+            for (const auto& b : PoolDatas::balls) {
+                if (!b || b == cue || b->state() != BallData::nSTATE_IN_PLAY) continue;
+                const double ox = b->positionX() - cue->positionX(), oy = b->positionY() - cue->positionY();
+                const double along = ox * d.x + oy * d.y;
+                const double across = std::abs(ox * d.y - oy * d.x);
+                if (along > 0 && across < 30) clear = false;
+            }
+            if (clear) return d;
+        }
+        return {1, 0};
+    }
+    static BallPtr nearestObjectBall() {
+        const auto& cue = PoolDatas::guideBall;
+        BallPtr best;
+        double bestD = 1e9;
+        for (const auto& b : PoolDatas::balls) {
+            if (!b || b == cue || b->state() != BallData::nSTATE_IN_PLAY) continue;
+            const double d = std::hypot(b->positionX() - cue->positionX(), b->positionY() - cue->positionY());
+            if (d < bestD) bestD = d, best = b;
+        }
+        return best;
+    }
+
+    std::string shot(const std::string& what) {
+        const std::string path = run.app->screenshot(std::string("game_scene_") + what + "_" + config.tag);
+        last = platform::PixelImage::loadPng(path);
+        return path;
+    }
+
+    // The stage pixel of table-picture pixel (px, py) at reference scale.
+    static platform::Point2D tablePicturePixel(double px, double py) {
+        const auto& bg = ProxyGpuStage::instance()->gpu2dGameBgRoot();
+        return bg->tablePicture()->localToGlobal({static_cast<float>(px), static_cast<float>(py)});
+    }
+
+    common::SeededRandom random{20240611};
+    AppRun run;
+    Config config;
+    std::shared_ptr<NoteRecorder> recorder;
+    size_t addHitSeen = 0;
+    platform::PixelImage last;
+};
+
+bool overlap(const platform::Rect2D& a, const platform::Rect2D& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+bool ivory(uint32_t p) {
+    return redOf(p) > 190 && greenOf(p) > 185 && blueOf(p) > 150;
+}
+bool felt(uint32_t p) {
+    return greenOf(p) > redOf(p) + 40 && greenOf(p) > blueOf(p) + 20;
+}
+
+// The cue ball drawn by the 3D view covers the table picture's pixel (x + 30, y + 30), its centre
+// there within two pixels, and the felt shows just beyond its rim.
+void expectCueBallOnItsTablePixel(const platform::PixelImage& img) {
+    const auto& cue = PoolDatas::guideBall;
+    ASSERT_TRUE(cue);
+    const platform::Point2D p = GameSceneRun::tablePicturePixel(cue->positionX() + Gpu2DGameBg::TABLE_SKIP_X,
+                                                                cue->positionY() + Gpu2DGameBg::TABLE_SKIP_Y);
+    const double r = 12 * common::ScreenUtils::tableScale();
+    EXPECT_TRUE(ivory(img.pixel(static_cast<int>(p.x), static_cast<int>(p.y)))) << p.x << "," << p.y;
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = static_cast<int>(p.y - 2 * r); y <= static_cast<int>(p.y + 2 * r); ++y)
+        for (int x = static_cast<int>(p.x - 2 * r); x <= static_cast<int>(p.x + 2 * r); ++x)
+            if (x >= 0 && y >= 0 && x < img.width && y < img.height && ivory(img.pixel(x, y)))
+                sx += x, sy += y, ++n;
+    ASSERT_GT(n, 20);
+    EXPECT_NEAR(sx / n + 0.5, p.x, 2.0);
+    EXPECT_NEAR(sy / n + 0.5, p.y, 2.0);
+    // Beyond the rim the felt shows, except where the aiming guide or the cue stick lies.
+    int feltAround = 0;
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (felt(img.pixel(static_cast<int>(p.x + dx * (r + 4)), static_cast<int>(p.y + dy * (r + 4)))))
+            ++feltAround;
+    EXPECT_GE(feltAround, 2);
+}
+
+// The seat panels at the top (seat 1 blue, seat 2 red) and the option buttons placed.
+void expectSceneWidgets(const platform::PixelImage& img, NormalGameMainMediator& scene) {
+    UiNormalGame& ui = scene.uiNormalGame();
+    auto centreOf = [&](const platform::DisplayObject& o) {
+        const platform::Rect2D b = o.getBounds(nullptr);
+        return img.pixel(static_cast<int>(b.x + b.width * 0.5f), static_cast<int>(b.y + b.height * 0.8f));
+    };
+    const uint32_t s1 = centreOf(*ui.seat1()->comps()->getDispObj("imgSeat1")),
+                   s2 = centreOf(*ui.seat2()->comps()->getDispObj("imgSeat2"));
+    EXPECT_GT(blueOf(s1), redOf(s1) + 20) << "seat 1's panel";
+    EXPECT_GT(redOf(s2), blueOf(s2) + 20) << "seat 2's panel";
+    const uint32_t mute = centreOf(*ui.muteBt()), close = centreOf(*ui.closeBt());
+    EXPECT_GT(greenOf(mute), redOf(mute) + 30) << "the mute button";
+    EXPECT_GT(redOf(close), greenOf(close) + 60) << "the close button";
+    const platform::Rect2D seat1 = ui.seat1()->comps()->getDispObj("imgSeat1")->getBounds(nullptr),
+                           seat2 = ui.seat2()->comps()->getDispObj("imgSeat2")->getBounds(nullptr),
+                           options = ui.optionButtonsGroup()->getBounds(nullptr);
+    EXPECT_LT(seat1.right(), seat2.x);
+    EXPECT_FALSE(overlap(options, seat1));
+    EXPECT_FALSE(overlap(options, seat2));
+}
+
+const Config kPlays[] = {{Edition::Pc, 0, 0, "en-GB", "1280x720_en"},
+                         {Edition::Pc, 0, 0, "zh_CN.UTF-8", "1280x720_zh-CN"},
+                         {Edition::Phone, 0, 0, "en-GB", "540x960_en"},
+                         {Edition::Phone, 0, 0, "zh_CN.UTF-8", "540x960_zh-CN"}};
+
+class GameSceneApp : public ::testing::TestWithParam<Config> {};
+
+TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    GameSceneRun g(GetParam());
+    ASSERT_TRUE(g.start()) << g.run.why;
+    ASSERT_TRUE(g.waitOwnTurn()) << "the first turn is the player's";
+    ASSERT_EQ(MainMediator::currScene(), MainMediator::GAMEMAIN_NORMAL);
+    ASSERT_NE(g.scene(), nullptr);
+
+    // The rack.
+    ASSERT_FALSE(g.shot("rack").empty());
+    expectCueBallOnItsTablePixel(g.last);
+    expectSceneWidgets(g.last, *g.scene());
+    for (const auto& b : PoolDatas::balls) ASSERT_EQ(b->state(), BallData::nSTATE_IN_PLAY);
+
+    // The feedback button takes the drawn frame, cut to the usable screen, before it is shown.
+    g.scene()->uiNormalGame().feedbackBt()->trigger();
+    g.run.app->advance(66, 33);
+    auto feedback = FeedbackDialogMediator::mediator();
+    ASSERT_TRUE(feedback && feedback->isShow());
+    ASSERT_TRUE(feedback->screenshot());
+    const platform::PixelImage& taken = *feedback->screenshot();
+    EXPECT_EQ(taken.width, static_cast<int>(common::ScreenUtils::realScreenWidth()));
+    EXPECT_EQ(taken.height, static_cast<int>(common::ScreenUtils::showScreenHeight()));
+    {
+        const platform::Point2D p = GameSceneRun::tablePicturePixel(PoolDatas::guideBall->positionX() + 30,
+                                                                    PoolDatas::guideBall->positionY() + 30);
+        const auto& root = ProxyGpuStage::instance()->gpu2dMainRoot();
+        EXPECT_TRUE(ivory(taken.pixel(static_cast<int>(p.x - root->x()), static_cast<int>(p.y - root->y()))))
+            << "the cue ball where the screen shows it";
+    }
+    facade().sendNotification(F::UNSHOW_ALL_DIALOG);
+
+    // The break, then shots at the nearest ball, the computer playing its turns between, until
+    // a ball is seen dropping while others still roll.
+    auto dropping = [&] { return g.table()->pendingDrops() > 0 && g.table()->isMoveTimerRunning(); };
+    bool midShot = false;
+    g.shoot(PoolDatas::balls.front()->positionClone(), 100);
+    for (int turn = 0; turn < 16 && !midShot; ++turn) {
+        ASSERT_TRUE(g.until([&] { return dropping() || g.ownTurnReady(); }, 90000)) << "turn " << turn;
+        midShot = dropping();
+        if (midShot) break;
+        g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
+        g.shoot(GameSceneRun::nearestObjectBall()->positionClone(), 70);
+    }
+    ASSERT_TRUE(midShot) << "no ball dropped in sixteen turns";
+    ASSERT_FALSE(g.shot("mid_shot").empty());
+    int moving = 0;
+    for (const auto& b : PoolDatas::balls)
+        if (b->state() == BallData::nSTATE_IN_PLAY && (b->velocityX() != 0 || b->velocityY() != 0)) ++moving;
+    EXPECT_GT(moving, 0) << "balls roll while one drops";
+
+    // The computer has replied at least once before the player gives up.
+    ASSERT_TRUE(g.until(
+        [&] { return g.recorder->count(F::START_HITTING_BALL_WITH_VO) > 0 && g.ownTurnReady(); }, 120000))
+        << "the computer never played";
+    g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
+
+    // Give up through the exit button: the question, then yes.
+    g.scene()->uiNormalGame().closeBt()->trigger();
+    auto dlg = SystemInfoDialogMedaitor::mediator();
+    ASSERT_TRUE(dlg && dlg->isShow());
+    EXPECT_EQ(dlg->view()->infoLab()->text(), S::sysInfoGiveUpGame());
+    EXPECT_EQ(dlg->view()->okBt()->label(), S::btYes());
+    ASSERT_FALSE(g.shot("give_up").empty());
+    dlg->view()->okBt()->trigger();
+    EXPECT_EQ(g.recorder->count(F::GIVE_UP_LOCAL_GAME), 1u);
+
+    // Giving up returns to the lobby, whose tile starts the next game; the player now loses by
+    // three fouls in a row, shooting where no ball lies.
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 5000));
+    g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
+    ASSERT_TRUE(enterLocalRoom(g.run));
+    const size_t overs = g.recorder->count(F::GAME_OVER);
+    for (int foul = 0; foul < 8 && g.recorder->count(F::GAME_OVER) == overs; ++foul) {
+        ASSERT_TRUE(
+            g.until([&] { return g.ownTurnReady() || g.recorder->count(F::GAME_OVER) > overs; }, 120000));
+        if (g.recorder->count(F::GAME_OVER) > overs) break;
+        g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
+        const Vector2D d = GameSceneRun::emptyDirection();
+        const auto& cue = PoolDatas::guideBall;
+        g.shoot({cue->positionX() + d.x, cue->positionY() + d.y}, 20);
+    }
+    auto over = GameOverDialogMediator::mediator();
+    ASSERT_TRUE(g.until([&] { return over->isShow(); }, 5000)) << "a verdict";
+    ASSERT_TRUE(over->data().gameOverVo);
+    EXPECT_NE(over->data().gameOverVo->winPlayerId, "0") << "the player lost";
+    ASSERT_FALSE(g.shot("verdict").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, GameSceneApp, ::testing::ValuesIn(kPlays), [](const auto& info) {
+    std::string s = info.param.tag;
+    for (char& c : s)
+        if (c == '-') c = '_';
+    return s;
+});
+
+// The camera, the table picture and the 3D balls agree on every screen type.
+TEST(GameSceneScreens, CamerasAndTheTablePlacement) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    struct Row {
+        Config config;
+        const char* type;
+        platform::Vector3D camera;
+        double roll;
+    };
+    const Row rows[] = {
+        {{Edition::Pc, 0, 0, "en-GB", "pc"}, "pad_4_3", {344, 210, -400}, 0},
+        {{Edition::Pad, 1280, 800, "en-GB", "pad_1280x800"}, "pad_16_10", {343, 210, -400}, 0},
+        {{Edition::Phone, 0, 0, "en-GB", "phone"}, "phone_16_9", {329, 188.75, -400}, -90},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.config.tag);
+        GameSceneRun g(r.config);
+        ASSERT_TRUE(g.start()) << g.run.why;
+        ASSERT_TRUE(g.waitOwnTurn());
+        ASSERT_EQ(common::ScreenUtils::screenType(), r.type);
+        const platform::Camera3D& cam = ProxyGpuStage::instance()->view3DStage()->camera();
+        EXPECT_NEAR(cam.position.x, r.camera.x, 1e-9);
+        EXPECT_NEAR(cam.position.y, r.camera.y, 1e-9);
+        EXPECT_EQ(cam.position.z, -400);
+        EXPECT_EQ(cam.roll, r.roll);
+        ASSERT_FALSE(g.shot("placement").empty());
+        expectCueBallOnItsTablePixel(g.last);
+        // On a phone the table's long side runs up the screen.
+        const platform::Point2D a = GameSceneRun::tablePicturePixel(34 + 30, 189 + 30),
+                                b = GameSceneRun::tablePicturePixel(654 + 30, 189 + 30);
+        if (r.roll != 0) {
+            EXPECT_LT(b.y, a.y);
+            EXPECT_NEAR(a.x, b.x, 0.5);
+        } else {
+            EXPECT_GT(b.x, a.x);
+            EXPECT_NEAR(a.y, b.y, 0.5);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The real game, started offscreen on the virtual clock with a fresh data folder, walked by
+// synthetic touches from the lobby: the local tab, a computer room's tile, the start dialog, the
+// whole game with both seats played by the computer's shot choice, the result dialog, its Quit and
+// back in the lobby; the heart, the coins, the stored records and the error lines are checked.
+// The lobby's local and online tabs are saved as screenshots on a landscape and a portrait screen.
+#include <gtest/gtest.h>
+
+#include "AppTestEnv.h"
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/SC.h"
+#include "billiard/controller/game/NoteRecorder.h"
+#include "billiard/controller/game/robot/BeginHittingBallCommand.h"
+#include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
+#include "billiard/model/game/MatchServices.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/time/TimeModeConfigProxy.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/dialog/GameOverDialogMediator.h"
+#include "billiard/view/dialog/GameOverTimeModeMediator.h"
+#include "billiard/view/dialog/StartGameTimeModeMediator.h"
+#include "billiard/view/fui/dialog/UdAbstractGameOver.h"
+#include "billiard/view/fui/dialog/UdTimeModeStartGame.h"
+#include "billiard/view/game/TableMediator.h"
+#include "common/math/Math2.h"
+#include "common/math/SeededRandom.h"
+
+using namespace billiard;
+using orvanta::Edition;
+using F = VarevedGameFacade;
+
+namespace {
+
+constexpr const char* ROOM = "100101";
+constexpr const char* FRIEND_ROOM = "109901";
+
+F& facade() {
+    return F::getInstance();
+}
+
+class LobbyFlowRun {
+  public:
+    explicit LobbyFlowRun(const std::string& name) : run(name) { common::Math2::setRandomSource(&random); }
+    ~LobbyFlowRun() {
+        run.stop();
+        common::Math2::setRandomSource(nullptr);
+    }
+    bool start() {
+        if (!run.start() || !run.app->runUntilInteractive()) return false;
+        recorder =
+            std::make_shared<NoteRecorder>(std::vector<std::string>{F::ADD_HIT_BALL_EVENT, F::GAME_OVER,
+                                                                    F::ENTER_GAME_BY_TYPE, F::SHOW_TOP_TIPS},
+                                           "LobbyFlowProbe");
+        facade().registerMediator(recorder);
+        run.app->advance(100);
+        return true;
+    }
+    bool until(const std::function<bool()>& done, std::int64_t maxMs = 60000, std::int64_t frameMs = 100) {
+        for (std::int64_t t = 0; t < maxMs; t += frameMs) {
+            if (done()) return true;
+            run.app->advance(frameMs, frameMs);
+        }
+        return done();
+    }
+    static TableMediator* table() {
+        return facade().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
+    }
+    // The player may aim: seat 0's turn, or either seat's in a game of two on the device.
+    bool ownTurnReady(bool bothSeats = false) const {
+        auto* g = NormalGameDataProxy::proxy();
+        auto* t = table();
+        return g && t && (bothSeats || g->currPlayer() == 0) && g->canMoveBall() && !g->inHittingBall() &&
+               !g->isGameOver() && t->gameTop() && !t->isMoveTimerRunning() &&
+               recorder->count(F::ADD_HIT_BALL_EVENT) > addHitSeen;
+    }
+    // The shot of the seat to play as the computer would choose it, committed the way the cue
+    // controls do.
+    void computerShotForPlayer() {
+        addHitSeen = recorder->count(F::ADD_HIT_BALL_EVENT);
+        BeginHittingBallCommand cmd;
+        cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
+        cmd.setLevelForSearch(5);
+        HittingBallVo shot = cmd.hittingBall();
+        if (shot.power <= 0) shot.power = 30;
+        auto& cue = PoolDatas::guideBall;
+        auto* game = NormalGameDataProxy::proxy();
+        if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
+            cue->setPositionWithPoint(shot.guideBallPosition);
+            cue->setLast_position();
+            facade().sendNotification(F::MOVE_GUIDE_BALL_END);
+        }
+        facade().sendNotification(
+            F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+            common::Vector2D{cue->positionX() + shot.velocity.x, cue->positionY() + shot.velocity.y});
+        facade().sendNotification(F::UPDATE_GUIDE_ANGLE, shot.guideBallPoint);
+        facade().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(shot.power));
+        HittingBallVo vo = table()->hitBallVoClone();
+        vo.guideBallPosition = cue->positionClone();
+        vo.velocity = cue->velocityClone();
+        facade().sendNotification(F::SET_HIT_BALL_VO, vo);
+        facade().sendNotification(F::START_HITTING_BALL, 0);
+    }
+
+    common::SeededRandom random{20261227};
+    AppRun run;
+    std::shared_ptr<NoteRecorder> recorder;
+    size_t addHitSeen = 0;
+};
+
+// Error lines a run may have here: the log-in, the record posting and the device report find no
+// lobby server, and unbuilt dialogs' openers say so.
+bool expectedError(const std::string& line) {
+    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault",
+                             "device report timed out", "not available"})
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// From the lobby's tile of a local room through its start dialog and a whole game to the result
+// dialog and its Quit: the computer's seat plays itself, the player's seats (both in a friend room)
+// play the computer's shot choice.
+void walkLocalRoom(const std::string& room, bool friendRoom) {
+    LobbyFlowRun g(std::string("lobby-flow-") + (friendRoom ? "friend" : "computer"));
+    ASSERT_TRUE(g.start()) << g.run.why;
+    ASSERT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
+    auto* lobby = LobbyMediator::mediator();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->uiLobby()->roomList()->selectedIndex(), RoomList::ROOMS_TYPE_ROBOT)
+        << "a player who is not logged in starts on the local tab";
+    auto* player = PlayerProxy::proxy();
+    ASSERT_TRUE(player && player->self());
+    const int hearts = player->self()->heart, coins = player->self()->coin;
+    const int bet = RoomsConfigProxy::proxy()->getBetByRoomType(std::string(room));
+    ASSERT_GT(hearts, 0);
+    ASSERT_GE(coins, bet);
+    const auto before = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(room);
+
+    // The tile's play button: the start dialog, then the game.
+    RoomItem* tile = lobbyTile(room);
+    ASSERT_TRUE(tile);
+    g.run.app->advance(32);
+    platform::Button* play = tile->comps()->getButton("butPlay");
+    ASSERT_TRUE(play && play->visible());
+    ASSERT_TRUE(tapOn(play));
+    EXPECT_EQ(g.recorder->count(F::ENTER_GAME_BY_TYPE), 1u);
+    EXPECT_TRUE(DialogUtils::isShown("StartGameDialogMediator"));
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::GAMEMAIN_NORMAL; }, 3000));
+    EXPECT_EQ(player->self()->heart, hearts - 1) << "the heart is spent once the game starts";
+    ASSERT_TRUE(g.until([] { return !DialogUtils::isShown("StartGameDialogMediator"); }, 2000))
+        << "the start closes the dialog the entry opened";
+    const auto queued = [&] {
+        std::vector<int> types;
+        for (const auto& r : player->storedSyncDatas()) types.push_back(r->dataType);
+        return types;
+    };
+    const int playType = RoomsConfigProxy::proxy()->getSyncTypeByRoomType(room);
+    {
+        auto types = queued();
+        EXPECT_NE(std::find(types.begin(), types.end(), playType), types.end()) << "the play record";
+    }
+
+    // Shots by the computer's choice until the game ends.
+    int shots = 0;
+    for (; shots < 200 && g.recorder->count(F::GAME_OVER) == 0; ++shots) {
+        ASSERT_TRUE(g.until([&] { return g.ownTurnReady(friendRoom) || g.recorder->count(F::GAME_OVER) > 0; },
+                            180000))
+            << "shot " << shots;
+        if (g.recorder->count(F::GAME_OVER) > 0) break;
+        g.computerShotForPlayer();
+    }
+    ASSERT_EQ(g.recorder->count(F::GAME_OVER), 1u) << "no end after " << shots << " shots";
+    ASSERT_TRUE(g.until(
+        [] {
+            auto over = GameOverDialogMediator::mediator();
+            return over && over->isShow();
+        },
+        5000));
+    auto over = GameOverDialogMediator::mediator();
+    ASSERT_TRUE(over->data().gameOverVo);
+    const bool won = over->data().gameOverVo->winPlayerId == "0";
+    EXPECT_FALSE(g.run.app
+                     ->screenshot(std::string("lobby_flow_result_") + (friendRoom ? "friend_" : "") +
+                                  (won ? "win" : "loss"))
+                     .empty());
+
+    // The play record took the bet at the start; the result record carries the stake won or lost
+    // for the lobby server, which books it (nothing changes here until its answer).
+    SyncDatasVoPtr result;
+    for (const auto& r : player->storedSyncDatas())
+        if (r->dataType ==
+            (friendRoom ? SC::SYNC_TYPE_POST_VS_FRIEND_GAME_RECORD : SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD))
+            result = r;
+    ASSERT_TRUE(result) << "the result record";
+    EXPECT_EQ(result->isWin, won);
+    EXPECT_EQ(std::abs(result->getCoins), bet);
+    EXPECT_EQ(result->getCoins, won ? bet : -bet);
+    EXPECT_EQ(player->self()->coin, coins - bet);
+    EXPECT_EQ(player->self()->heart, hearts - 1);
+
+    // Quit: back in the lobby, whose widgets and tile show the new figures.
+    ASSERT_TRUE(tapOn(over->view()->exit0Bt()));
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 3000));
+    g.run.app->advance(200);
+    EXPECT_FALSE(MainMediator::mediator()->isShowDialog());
+    EXPECT_EQ(lobby->uiLobby()->coinVal()->coinLab()->text(), std::to_string(player->self()->coin));
+    EXPECT_EQ(lobby->uiLobby()->coinVal()->heartLab()->text(), std::to_string(hearts - 1));
+    const auto after = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(room);
+    if (!friendRoom) {
+        EXPECT_EQ(after.win, before.win + (won ? 1 : 0));
+        EXPECT_EQ(after.lost, before.lost + (won ? 0 : 1));
+    }
+    for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
+}
+
+TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    walkLocalRoom(ROOM, false);
+}
+
+TEST(LobbyFlowApp, AFriendRoomBothSeatsToTheResultAndBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    walkLocalRoom(FRIEND_ROOM, true);
+}
+
+TEST(LobbyFlowApp, TheTimeModeTileToItsResultAndBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    LobbyFlowRun g("lobby-flow-time");
+    ASSERT_TRUE(g.start()) << g.run.why;
+    ASSERT_TRUE(TimeModeConfigProxy::proxy());
+    const std::string room = TimeModeConfigProxy::proxy()->roomType();
+    auto* player = PlayerProxy::proxy();
+    const int hearts = player->self()->heart;
+    RoomItem* tile = lobbyTile(room);
+    ASSERT_TRUE(tile) << room;
+    g.run.app->advance(32);
+    platform::Button* play = tile->comps()->getButton("butPlay");
+    ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::GAMEMAIN_TIME; }, 3000));
+    auto start = StartGameTimeModeMediator::mediator();
+    ASSERT_TRUE(start && start->isShow()) << "the time mode's start dialog";
+    EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_start").empty());
+    EXPECT_EQ(player->self()->heart, hearts - 1);
+    ASSERT_TRUE(tapOn(start->view()->startGameBt()));
+    g.run.app->advance(3000, 100);
+    EXPECT_FALSE(start->isShow());
+    EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_mid_game").empty());
+    // Nobody shoots: the clock runs out and the result shows.
+    ASSERT_TRUE(g.until(
+        [] {
+            auto over = GameOverTimeModeMediator::mediator();
+            return over && over->isShow();
+        },
+        900000, 250))
+        << "the clock never ran out";
+    auto over = GameOverTimeModeMediator::mediator();
+    EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_result").empty());
+    ASSERT_TRUE(tapOn(over->view()->exit0Bt()));
+    ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 3000));
+    for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
+}
+
+// Without a heart, or without the room's coins, a tap leaves the player in the lobby with a
+// notice (or the break dialog) and spends nothing.
+TEST(LobbyFlowApp, ARefusedEntrySpendsNothing) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    struct Row {
+        const char* name;
+        const char* room;
+        int hearts, coins;
+    } rows[] = {{"no heart", "100101", 0, 1000}, {"too few coins", "100601", 5, 300}};
+    LobbyFlowRun g("lobby-flow-refused");
+    ASSERT_TRUE(g.start()) << g.run.why;
+    auto* player = PlayerProxy::proxy();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        player->setHeartDatas(r.hearts, std::nullopt);
+        player->setSelfCoins(r.coins);
+        const size_t queued = player->storedSyncDatas().size(), tips = g.recorder->count(F::SHOW_TOP_TIPS);
+        RoomItem* tile = lobbyTile(r.room);
+        ASSERT_TRUE(tile);
+        g.run.app->advance(32);
+        platform::Button* play = tile->comps()->getButton("butPlay");
+        ASSERT_TRUE(play && play->visible());
+        ASSERT_TRUE(tapOn(play));
+        g.run.app->advance(1000, 100);
+        EXPECT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
+        EXPECT_EQ(g.recorder->count(F::SHOW_TOP_TIPS), tips + 1) << "a notice";
+        EXPECT_FALSE(DialogUtils::isShown("StartGameDialogMediator"));
+        EXPECT_EQ(player->self()->heart, r.hearts);
+        EXPECT_EQ(player->self()->coin, r.coins);
+        EXPECT_EQ(player->storedSyncDatas().size(), queued) << "no record";
+    }
+    for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
+}
+
+TEST(LobbyFlowApp, TheLobbysTabsOnLandscapeAndPortraitScreens) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    struct Row {
+        Edition edition;
+        const char* systemLanguage;
+        const char* lang;
+    } rows[] = {{Edition::Pc, "en-GB", "en"},
+                {Edition::Pc, "zh_CN.UTF-8", "zh-CN"},
+                {Edition::Phone, "en-GB", "en"},
+                {Edition::Phone, "zh_CN.UTF-8", "zh-CN"}};
+    for (const auto& r : rows) {
+        const std::string name = orvanta::editionInfo(r.edition).name + std::string("_") + r.lang;
+        SCOPED_TRACE(name);
+        LobbyFlowRun g("lobby-tabs-" + name);
+        g.run.options.edition = r.edition;
+        g.run.options.systemLanguage = r.systemLanguage;
+        ASSERT_TRUE(g.start()) << g.run.why;
+        ASSERT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
+        const std::string size = std::to_string(g.run.app->windowWidth()) + "x" +
+                                 std::to_string(g.run.app->windowHeight()) + "_" + r.lang;
+        g.run.app->advance(500);
+        EXPECT_FALSE(g.run.app->screenshot("lobby_local_" + size).empty());
+        RoomList* list = LobbyMediator::mediator()->uiLobby()->roomList();
+        facade().sendNotification(F::SWITCH_PLAY_ROOM, RoomList::ROOMS_TYPE_ONLINE);
+        EXPECT_EQ(list->selectedIndex(), RoomList::ROOMS_TYPE_ONLINE);
+        g.run.app->advance(500);
+        EXPECT_FALSE(g.run.app->screenshot("lobby_online_" + size).empty());
+        for (const auto& err : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(err)) << err;
+    }
+}
+
+}  // namespace
