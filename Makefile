@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench fuzz cross format clean lobby servers
+.PHONY: all deps configure build run test bench fuzz cross format clean lobby servers providers
 
 all: build
 
@@ -23,12 +23,32 @@ run: build
 	@bash scripts/run-game $(BUILD)/bin/orvanta $(ARGS)
 
 # The loopback lobby server on 127.0.0.1:8080 with its data under build/server-data (development
-# and tests only). The development accounts file, when present, gives social log-ins and roles.
+# and tests only). The development accounts file, when present, gives social log-ins and roles;
+# PROVIDERS=1 checks social log-ins with the providers' stand-ins (make providers) instead, and
+# codes are exchanged as the micro-blog app WEIBO_APP (default: the weibo appKey of config.xml).
 LOBBY_DATA ?= $(BUILD)/server-data
+PROVIDERS  ?=
+PROVIDER_ADDRESSES ?= http://127.0.0.1:8091,http://127.0.0.1:8092
+WEIBO_APP  ?= $(shell sed -n 's/.*<weibo appKey="\([A-Za-z0-9._-]*\)".*/\1/p' assets/xml/config.xml)
+ifeq ($(PROVIDERS),1)
+LOBBY_CREDENTIALS = --providers $(PROVIDER_ADDRESSES) $(if $(WEIBO_APP),--weibo-app $(WEIBO_APP))
+else
+LOBBY_CREDENTIALS = $(if $(wildcard apps/orvanta-lobby/dev-accounts.json),--dev-accounts apps/orvanta-lobby/dev-accounts.json)
+endif
 lobby: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby
 	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
-	  --call-log $(LOBBY_DATA)/calls.log $(if $(wildcard apps/orvanta-lobby/dev-accounts.json),--dev-accounts apps/orvanta-lobby/dev-accounts.json)
+	  --call-log $(LOBBY_DATA)/calls.log $(LOBBY_CREDENTIALS)
+
+# The providers' stand-ins on 127.0.0.1:8091 (social network) and 8092 (micro-blog and QQ) with
+# their data under build/providers-data (development and tests only). SIGNED_IN=alice gives
+# consent at once as that test user.
+PROVIDERS_DATA ?= $(BUILD)/providers-data
+SIGNED_IN      ?=
+providers: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-providers
+	@$(BUILD)/bin/orvanta-providers --social-port 8091 --weibo-port 8092 --data $(PROVIDERS_DATA) \
+	  $(if $(SIGNED_IN),--signed-in $(SIGNED_IN))
 
 # Both loopback servers for `make run` and a second client: the lobby as `make lobby` starts it, and
 # the match server on 127.0.0.1:9500 booking results with it through their shared secret. Ctrl-C

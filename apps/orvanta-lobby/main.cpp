@@ -6,17 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "ProviderCheckOptions.h"
 #include "server/lobby/LobbyServer.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = server::LobbyOptions::parse(args);
+    const std::string usage = lobbyapp::ProviderCheckOptions::usage(server::LobbyOptions::usage());
+    auto providers = lobbyapp::ProviderCheckOptions::take(args);
+    auto parsed = server::LobbyOptions::parse(providers.rest);
     if (parsed.help) {
-        std::cout << server::LobbyOptions::usage();
+        std::cout << usage;
         return 0;
     }
-    if (!parsed.options) {
-        std::cerr << "orvanta-lobby: " << parsed.error << "\n" << server::LobbyOptions::usage();
+    if (!providers.options || !parsed.options) {
+        const std::string& error = providers.options ? parsed.error : providers.error;
+        std::cerr << "orvanta-lobby: " << error << "\n" << usage;
         return 2;
     }
     // Stop signals are taken by sigwait below, never by a handler on some server thread.
@@ -28,7 +32,9 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     std::string error;
-    auto lobby = server::LobbyServer::create(*parsed.options, {}, &error);
+    server::LobbyServer::Extras extras;
+    extras.verifier = providers.options->makeVerifier();
+    auto lobby = server::LobbyServer::create(*parsed.options, extras, &error);
     if (!lobby) {
         std::cerr << "orvanta-lobby: " << error << "\n";
         return 1;
