@@ -4,10 +4,14 @@
 
 #include "SimCli.h"
 
-#ifdef ORVANTA_SIM_MATCH
+#if defined(ORVANTA_SIM_MATCH) || defined(ORVANTA_SIM_ONLINE)
 #include <vector>
-
+#endif
+#ifdef ORVANTA_SIM_MATCH
 #include "billiard/controller/game/simmatch/SimMatch.h"
+#endif
+#ifdef ORVANTA_SIM_ONLINE
+#include "billiard/controller/game/simonline/SimOnline.h"
 #endif
 
 namespace {
@@ -22,6 +26,11 @@ const char* const kUsage =
     "  aim [input.json|-]     print the aiming guide's prediction for a layout and an aim\n"
     "  match --seed N [--level L] [--mode 8ball|time] [--games K]\n"
     "                         play whole matches, the computer in both seats\n"
+    "  online --lobby HOST:PORT --device ID (--room TYPE | --vs-friend create |\n"
+    "         --vs-friend join:CODE) [--games K] [--seed N] [--level L] [--time-scale F]\n"
+    "                         log in with the lobby server and play online games over the\n"
+    "                         match server, the computer choosing this seat's shots; prints\n"
+    "                         one JSON object (exit 0 all games ended, 2 bad arguments, 3 stall)\n"
     "\n"
     "Input is read from stdin when no file (or -) is given.\n"
     "options:\n"
@@ -47,6 +56,23 @@ int main(int argc, char** argv) {
         return 0;
 #else
         std::cerr << "error: match needs the full build (this one is headless)\n";
+        return 2;
+#endif
+    }
+    if (argc >= 2 && std::string(argv[1]) == "online") {
+#ifdef ORVANTA_SIM_ONLINE
+        std::string error;
+        auto options = billiard::SimOnline::parseArgs(std::vector<std::string>(argv + 2, argv + argc), error);
+        if (!options) {
+            std::cerr << "error: " << error
+                      << " (usage: orvanta-sim online --lobby HOST:PORT --device ID (--room TYPE | "
+                         "--vs-friend create | --vs-friend join:CODE) [--games K] [--seed N] [--level L] "
+                         "[--time-scale F])\n";
+            return 2;
+        }
+        return billiard::SimOnline::run(*options, std::cout);
+#else
+        std::cerr << "error: online needs the full build (this one is headless)\n";
         return 2;
 #endif
     }

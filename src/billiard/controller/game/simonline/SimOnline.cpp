@@ -1,0 +1,651 @@
+#include "billiard/controller/game/simonline/SimOnline.h"
+
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/amf/http/AmfHttpRemotingTransport.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
+#include "billiard/controller/game/MatchCommands.h"
+#include "billiard/controller/game/ShellMatchServices.h"
+#include "billiard/controller/game/StartHittingBallWithVoCommand.h"
+#include "billiard/controller/game/over/GameOverCommands.h"
+#include "billiard/controller/game/over/GameOverServices.h"
+#include "billiard/controller/game/robot/BeginHittingBallCommand.h"
+#include "billiard/controller/game/robot/RobotCommands.h"
+#include "billiard/controller/game/robot/RobotOnlineSender.h"
+#include "billiard/model/ModelLog.h"
+#include "billiard/model/data/server/RegServerClass.h"
+#include "billiard/model/data/server/ServerEnterGameVo.h"
+#include "billiard/model/data/server/ServerHittingBallVo.h"
+#include "billiard/model/data/server/StartGameVo.h"
+#include "billiard/model/data/server/UserInfoVo.h"
+#include "billiard/model/game/AimToolsProxy.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
+#include "billiard/model/game/MatchSchedule.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/ProvisionalGameOverVo.h"
+#include "billiard/model/game/ShotFacts.h"
+#include "billiard/model/game/TableProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
+#include "billiard/utils/socket/FrameReader.h"
+#include "billiard/utils/socket/MessageCode.h"
+#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/view/game/HeadlessTable.h"
+#include "common/math/Math2.h"
+#include "common/math/SeededRandom.h"
+#include "platform/core/Clock.h"
+#include "platform/core/MainLoop.h"
+#include "platform/core/ScaledClock.h"
+#include "platform/mvc/Mediator.h"
+#include "platform/net/TcpConnectionService.h"
+
+namespace billiard {
+
+namespace {
+
+using F = VarevedGameFacade;
+using json = nlohmann::ordered_json;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int64_t FRAME_MS = 33;
+constexpr const char* CLIENT_VERSION = "1.24.1";
+// The computer's search strikes this long (on the game's clock) after the turn begins.
+constexpr std::int64_t THINK_MS = 1000;
+
+std::string hex(const std::uint8_t* data, std::size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    s.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        s.push_back(digits[data[i] >> 4]);
+        s.push_back(digits[data[i] & 15]);
+    }
+    return s;
+}
+std::string hex(const Bytes& b) {
+    return hex(b.data(), b.size());
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+// What the run saw, turn by turn and game by game.
+struct Record {
+    struct Turn {
+        int hc = 0;
+        std::string shooter, shot, rest;
+    };
+    struct Game {
+        std::string fullname;
+        std::map<int, Turn> turns;
+        std::optional<json> result;
+        double before = 0;
+        std::optional<double> after, server;
+    };
+    std::vector<Game> games;
+    int connects = 0, reconnects = 0, reentries = 0, snapshots = 0;
+    std::vector<std::string> errors;
+    std::chrono::steady_clock::time_point progress = std::chrono::steady_clock::now();
+
+    Game* current() { return games.empty() ? nullptr : &games.back(); }
+    Turn* turn(int hc) {
+        Game* g = current();
+        if (!g) return nullptr;
+        Turn& t = g->turns[hc];
+        t.hc = hc;
+        return &t;
+    }
+    void moved() { progress = std::chrono::steady_clock::now(); }
+};
+
+// The match connection's transport with the frames both ways read beside it: the shots as they
+// went over the wire, and the count of connections.
+class TappedConnection : public platform::TcpConnection, private platform::TcpConnection::Listener {
+  public:
+    TappedConnection(std::unique_ptr<platform::TcpConnection> inner, Record& record)
+        : _inner(std::move(inner)), _record(record) {
+        _inner->setListener(this);
+    }
+    void setListener(platform::TcpConnection::Listener* listener) override { _listener = listener; }
+    void connect(const std::string& host, int port, std::int64_t timeoutMs) override {
+        _greeted = false;
+        _in = FrameReader(FrameReader::Accept::OddCodes);
+        _out = FrameReader(FrameReader::Accept::EvenCodes);
+        _inner->connect(host, port, timeoutMs);
+    }
+    bool send(const std::uint8_t* data, std::size_t size) override {
+        for (const auto& f : _out.feed(data, size).frames) sent(f);
+        return _inner->send(data, size);
+    }
+    void close() override { _inner->close(); }
+    bool connected() const override { return _inner->connected(); }
+    bool connecting() const override { return _inner->connecting(); }
+
+  private:
+    void onTcpConnected() override {
+        ++_record.connects;
+        if (_listener) _listener->onTcpConnected();
+    }
+    void onTcpData(const std::uint8_t* data, std::size_t size) override {
+        std::size_t from = 0;
+        if (!_greeted) {
+            while (from < size && data[from] != '\n') ++from;
+            if (from < size) {
+                ++from;
+                _greeted = true;
+            }
+        }
+        if (_greeted && from < size)
+            for (const auto& f : _in.feed(data + from, size - from).frames) received(f);
+        if (_listener) _listener->onTcpData(data, size);
+    }
+    void onTcpClosed() override {
+        if (_listener) _listener->onTcpClosed();
+    }
+    void onTcpError(Error kind, const std::string& what) override {
+        if (_listener) _listener->onTcpError(kind, what);
+    }
+    // Every shot of the game is echoed to both seats: the echo is the shot as the table plays it.
+    void received(const SocketMessage& m) {
+        if (m.code != MessageCode::S_HITTING_BALL || !m.msg) return;
+        auto vo = SocketUtils::genHitBallVo(*m.msg);
+        if (!vo) return;
+        if (auto* t = _record.turn(vo->ballHittingCount)) t->shot = hex(*m.msg);
+        _record.moved();
+    }
+    void sent(const SocketMessage&) {}
+
+    std::unique_ptr<platform::TcpConnection> _inner;
+    Record& _record;
+    platform::TcpConnection::Listener* _listener = nullptr;
+    bool _greeted = false;
+    FrameReader _in{FrameReader::Accept::OddCodes};
+    FrameReader _out{FrameReader::Accept::EvenCodes};
+};
+
+// The shell's services with the rest the table reports kept for the record.
+class OnlineServices : public ShellMatchServices {
+  public:
+    explicit OnlineServices(Record& record) : _record(record) {}
+    void sendBallMoveFinish(const BallMoveFinishVo& report,
+                            const std::optional<GameOverVo>& verdict) override {
+        if (auto* t = _record.turn(report.currHittingCount)) t->rest = hex(SocketUtils::genBallsByteArry());
+        _record.moved();
+        ShellMatchServices::sendBallMoveFinish(report, verdict);
+    }
+    void logError(const std::string& tag, const std::string& message) override {
+        _record.errors.push_back(tag + (message.empty() ? "" : ": " + message));
+    }
+
+  private:
+    Record& _record;
+};
+
+// The lobby server through the game's remoting transport, one call at a time.
+class Lobby {
+  public:
+    Lobby(const std::string& host, int port)
+        : _url("http://" + host + ":" + std::to_string(port) + "/Pool/mb/amfsecure") {}
+
+    std::optional<RemotingAnswer> call(const std::string& destination, const std::string& method,
+                                       std::vector<RemoteValue> params, std::string& error) {
+        std::optional<RemotingAnswer> answer;
+        bool done = false;
+        _transport.send(
+            _url, destination, method, params,
+            [&](RemotingAnswer a) {
+                answer = std::move(a);
+                done = true;
+            },
+            [&](RemotingFault f) {
+                error = destination + "." + method + ": " + f.type + " " + f.details;
+                done = true;
+            });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            _transport.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!done) error = destination + "." + method + ": no answer";
+        if (answer && answer->command != 0) {
+            error = destination + "." + method + ": command " + std::to_string(answer->command);
+            return std::nullopt;
+        }
+        return answer;
+    }
+
+    std::optional<double> coins(std::string& error) {
+        auto a = call("lobbyRemoting", "getSelfCoin", {}, error);
+        if (!a) return std::nullopt;
+        return a->message.toNumber();
+    }
+
+  private:
+    std::string _url;
+    AmfHttpRemotingTransport _transport;
+};
+
+// The player in the seat: lays each start, lets the computer's search take its own turns through
+// the table's commit and keeps the results.
+class OnlineSeat : public platform::mvc::Mediator {
+  public:
+    OnlineSeat(const SimOnlineOptions& o, TableMediator& table, OnlineServices& svc, Record& record)
+        : platform::mvc::Mediator("SimOnlineMediator"), _o(o), _table(table), _svc(svc), _record(record) {}
+
+    std::vector<std::string> listNotificationInterests() const override {
+        return {F::START_ONLINE_GAME, F::BEGIN_HITTING_BALL,   F::NEXT_ROUND,
+                F::GAME_OVER,         F::RE_ENTER_ONLINE_ROOM, F::BIG_GAME_ERROR};
+    }
+
+    void handleNotification(const platform::mvc::Notification& note) override {
+        const std::string& n = note.name();
+        if (n == F::START_ONLINE_GAME) {
+            std::shared_ptr<StartGameVo> start;
+            if (auto* p = note.bodyAs<std::shared_ptr<StartGameVo>>()) start = *p;
+            if (start) lay(*start);
+        } else if (n == F::BEGIN_HITTING_BALL) {
+            auto* game = AbstractGameDataProxy::proxy();
+            if (game && game->currPlayer() == 0 && !_over) ownTurn();
+        } else if (n == F::NEXT_ROUND) {
+            const auto* vo = note.bodyAs<NextRoundVo>();
+            auto* game = AbstractGameDataProxy::proxy();
+            if (vo && game && !_over) {
+                if (auto* t = _record.turn(vo->hittingBallCount)) t->shooter = vo->nextRoundUserId;
+                game->startNextRound(*vo);
+                turnClock(vo->countDown);
+            }
+            _record.moved();
+        } else if (n == F::GAME_OVER) {
+            const GameOverVo* vo = note.bodyAs<GameOverVo>();
+            bool provisional = false;
+            if (const auto* p = note.bodyAs<ProvisionalGameOverVo>()) {
+                vo = &p->vo;
+                provisional = true;
+            }
+            if (!vo) return;
+            Record::Game* g = _record.current();
+            if (!g) return;
+            // A held result comes first as the local verdict, then as the booked one.
+            if (g->result && !(*g->result)["provisional"].get<bool>()) return;
+            g->result = json{{"got", true},
+                             {"wuid", vo->winPlayerId},
+                             {"winCoin", vo->winCoin},
+                             {"hitBallCount", vo->hitBallCount},
+                             {"provisional", provisional}};
+            if (!provisional) {
+                g->after = vo->coin;
+                _over = true;
+            }
+            _record.moved();
+        } else if (n == F::RE_ENTER_ONLINE_ROOM) {
+            ++_record.reentries;
+        } else if (n == F::BIG_GAME_ERROR) {
+            _record.errors.push_back("the game stopped on an error");
+        }
+    }
+
+    bool over() const { return _over; }
+    void nextGame() { _over = false; }
+
+  private:
+    void lay(const StartGameVo& start) {
+        const bool resumed = start.nextRoundVo && start.nextRoundVo->hittingBallCount > 1 &&
+                             _record.current() && _record.current()->fullname == start.fullname && !_over;
+        if (resumed) {
+            ++_record.snapshots;
+        } else {
+            Record::Game g;
+            g.fullname = start.fullname;
+            g.before = _nextBefore;
+            _record.games.push_back(std::move(g));
+        }
+        for (const auto& u : start.users)
+            if (u && u->userId != _svc.selfId) _svc.opponentId = u->userId;
+        const std::string roomType = start.fullname.substr(0, 6);
+        long long room = 0;
+        parseInt(roomType, room);
+        _svc.rooms[roomType] = {4, 4, 2, 2};
+        AbstractGameDataProxy::clearGameData();
+        NormalGameDataProxy::initGameData(EnterGameVo::forRoom(static_cast<std::uint32_t>(room), false, 0));
+        if (auto* normal = NormalGameDataProxy::registered()) normal->setRobotLevel(start.robotLevel);
+        std::vector<BallPtr> balls;
+        BallPtr cue;
+        for (const auto& b : start.balls) {
+            auto ball = PoolDatas::getBallData(b.number, PoolDatas::ballConfig->RADIUS, b.renderType);
+            ball->setPosition(b.positionX, b.positionY);
+            ball->setState(b.state);
+            if (b.number == 0)
+                cue = ball;
+            else
+                balls.push_back(ball);
+        }
+        if (auto* table = TableProxy::tableProxy())
+            table->initBalls(static_cast<int>(balls.size()), balls, cue);
+        _over = false;
+        const NextRoundVo next = start.nextRoundVo ? *start.nextRoundVo : NextRoundVo{};
+        if (auto* t = _record.turn(next.hittingBallCount)) t->shooter = next.nextRoundUserId;
+        if (auto* normal = NormalGameDataProxy::registered()) {
+            normal->setOnlineNextRound(next);
+            if (next.hittingBallCount > 1) normal->setTotalHittingBallCountAsExistGame(next.hittingBallCount);
+        }
+        if (auto* socket = SocketProxy::proxy()) socket->setFullname(start.fullname);
+        facade()->sendNotification(F::START_PLAY_GAME);
+        turnClock(next.countDown);
+        if (auto* socket = SocketProxy::proxy()) socket->startSyncNextRoundTimer(next.countDown);
+        _record.moved();
+    }
+
+    // The turn's seconds left, counted down as the seat's clock on the screen counts them.
+    void turnClock(int seconds) {
+        if (auto* game = AbstractGameDataProxy::proxy())
+            game->setOnlineGameCountDown(static_cast<std::uint32_t>(std::max(0, seconds)));
+        if (_ticking) return;
+        _ticking = true;
+        platform::MainLoop::instance().timers().setInterval(1000, [] {
+            auto* game = AbstractGameDataProxy::proxy();
+            if (game && game->onlineGameCountDown() > 0)
+                game->setOnlineGameCountDown(game->onlineGameCountDown() - 1);
+        });
+    }
+
+    // The computer's choice, played through the local controls' path to the table's commit.
+    void ownTurn() {
+        auto* facade = this->facade();
+        const int hitAt = AbstractGameDataProxy::proxy()->getTotalHittingBallCount();
+        platform::MainLoop::instance().timers().setTimeout(THINK_MS, [this, facade, hitAt] {
+            auto* game = AbstractGameDataProxy::proxy();
+            if (!game || _over || game->getTotalHittingBallCount() != hitAt || game->currPlayer() != 0)
+                return;
+            BeginHittingBallCommand cmd;
+            cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
+            cmd.setLevelForSearch(_o.level);
+            HittingBallVo shot = cmd.hittingBall();
+            if (shot.power <= 0) shot.power = 30;
+            auto& cue = PoolDatas::guideBall;
+            if (!cue) return;
+            if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
+                cue->setPositionWithPoint(shot.guideBallPosition);
+                cue->setLast_position();
+                facade->sendNotification(F::MOVE_GUIDE_BALL_END);
+            }
+            facade->sendNotification(
+                F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+                common::Vector2D{cue->positionX() + shot.velocity.x, cue->positionY() + shot.velocity.y});
+            facade->sendNotification(F::UPDATE_GUIDE_ANGLE, shot.guideBallPoint);
+            facade->sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(shot.power));
+            _table.operEvtStartHitBall();
+        });
+    }
+
+  public:
+    double _nextBefore = 0;
+
+  private:
+    const SimOnlineOptions& _o;
+    TableMediator& _table;
+    OnlineServices& _svc;
+    Record& _record;
+    bool _over = false;
+    bool _ticking = false;
+};
+
+json resultJson(const std::string& userId, const Record& r) {
+    json games = json::array();
+    for (const auto& g : r.games) {
+        json turns = json::array();
+        for (const auto& [hc, t] : g.turns)
+            turns.push_back(json{{"hc", hc}, {"shooter", t.shooter}, {"shot", t.shot}, {"rest", t.rest}});
+        json coins{{"before", g.before},
+                   {"after", g.after ? json(*g.after) : json(nullptr)},
+                   {"server", g.server ? json(*g.server) : json(nullptr)}};
+        games.push_back(json{{"fullname", g.fullname},
+                             {"turns", turns},
+                             {"result", g.result ? *g.result : json{{"got", false}}},
+                             {"coins", coins}});
+    }
+    return json{{"userId", userId},
+                {"games", games},
+                {"connections",
+                 {{"connects", r.connects},
+                  {"reconnects", r.reconnects},
+                  {"reentries", r.reentries},
+                  {"snapshots", r.snapshots}}},
+                {"errors", r.errors}};
+}
+
+}  // namespace
+
+std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::string>& args,
+                                                     std::string& error) {
+    SimOnlineOptions o;
+    bool haveLobby = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) {
+            error = "missing value after " + a;
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        long long n = 0;
+        if (a == "--lobby") {
+            const auto colon = v.rfind(':');
+            if (colon == std::string::npos || colon == 0 || !parseInt(v.substr(colon + 1), n) || n < 1 ||
+                n > 65535) {
+                error = "--lobby needs HOST:PORT";
+                return std::nullopt;
+            }
+            o.lobbyHost = v.substr(0, colon);
+            o.lobbyPort = static_cast<int>(n);
+            haveLobby = true;
+        } else if (a == "--device") {
+            if (v.empty() || v.size() > 128) {
+                error = "--device needs an id of 1 to 128 characters";
+                return std::nullopt;
+            }
+            o.deviceId = v;
+        } else if (a == "--room") {
+            if (v.size() != 6 || !parseInt(v, n)) {
+                error = "--room needs a room type of six digits";
+                return std::nullopt;
+            }
+            o.roomType = v;
+        } else if (a == "--vs-friend") {
+            if (v == "create") {
+                o.friendMode = v;
+            } else if (v.rfind("join:", 0) == 0 && v.size() > 5 && v.size() <= 5 + 32) {
+                o.friendMode = "join";
+                o.entryCode = v.substr(5);
+            } else {
+                error = "--vs-friend is create or join:CODE";
+                return std::nullopt;
+            }
+        } else if (a == "--games") {
+            if (!parseInt(v, n) || n < 1 || n > MAX_GAMES) {
+                error = "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES);
+                return std::nullopt;
+            }
+            o.games = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!parseInt(v, n) || n < 0) {
+                error = "--seed needs a whole number of 0 or more";
+                return std::nullopt;
+            }
+            o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--level") {
+            if (!parseInt(v, n) || n < 1 || n > 1000) {
+                error = "--level needs a whole number from 1 to 1000";
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
+        } else if (a == "--time-scale") {
+            double f = 0;
+            if (!platform::ScaledClock::parseFactor(v.c_str(), f)) {
+                error = "--time-scale needs a factor above 0";
+                return std::nullopt;
+            }
+            o.timeScale = f;
+        } else {
+            error = "unknown argument " + a;
+            return std::nullopt;
+        }
+    }
+    if (!haveLobby)
+        error = "--lobby is required";
+    else if (o.deviceId.empty())
+        error = "--device is required";
+    else if (o.roomType.empty() == o.friendMode.empty())
+        error = "give one of --room or --vs-friend";
+    if (!error.empty()) return std::nullopt;
+    return o;
+}
+
+int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
+    Record record;
+    std::string userId;
+    auto finish = [&](int status) {
+        out << resultJson(userId, record).dump() << "\n";
+        out.flush();
+        return status;
+    };
+    auto fail = [&](const std::string& why) {
+        record.errors.push_back(why);
+        return finish(EXIT_STALL);
+    };
+
+    Lobby lobby(o.lobbyHost, o.lobbyPort);
+    std::string error;
+    if (!lobby.call("loginRemoting", "didLogin1301",
+                    {RemoteValue(o.deviceId), RemoteValue("caps"), RemoteValue(CLIENT_VERSION), RemoteValue(),
+                     RemoteValue(), RemoteValue(false)},
+                    error))
+        return fail("log-in: " + error);
+    auto self = lobby.call("otherRomting", "getSelf", {}, error);
+    auto user = self ? RegServerClass::read<UserInfoVo>(self->message) : nullptr;
+    if (!user || user->userId.empty()) return fail("no player record: " + error);
+    userId = user->userId;
+
+    std::optional<RemotingAnswer> seatAnswer;
+    if (!o.roomType.empty())
+        seatAnswer = lobby.call("gameRemoting", "enterRoomByType1701",
+                                {RemoteValue(o.roomType), RemoteValue(CLIENT_VERSION)}, error);
+    else if (o.friendMode == "create")
+        seatAnswer = lobby.call("gameRemoting", "createVsFriendRoom1701",
+                                {RemoteValue(false), RemoteValue(CLIENT_VERSION)}, error);
+    else
+        seatAnswer = lobby.call("gameRemoting", "joinVsFriendRoom1701",
+                                {RemoteValue(o.entryCode), RemoteValue(CLIENT_VERSION)}, error);
+    auto seat = seatAnswer ? RegServerClass::read<ServerEnterGameVo>(seatAnswer->message) : nullptr;
+    if (!seat || seat->serverAddr.empty() || seat->serverPort <= 0 || seat->token.empty())
+        return fail("no seat: " + (error.empty() ? std::string("the lobby gave no room") : error));
+    if (o.friendMode == "create") {
+        // The friend needs the code before anything else: it goes out on a line of its own.
+        out << json{{"entryCode", seat->entryCode}}.dump() << "\n";
+        out.flush();
+    }
+
+    auto scaled = std::make_shared<platform::ScaledClock>(o.timeScale);
+    auto clock = std::make_shared<platform::VirtualClock>(scaled->nowMs());
+    platform::MainLoop loop(clock);
+    platform::MainLoop::setInstance(&loop);
+    common::SeededRandom rnd(o.seed);
+    common::Math2::setRandomSource(&rnd);
+    ModelLog::setSink([&record](ModelLog::Level level, const std::string& line) {
+        if (level == ModelLog::Level::Error && record.errors.size() < 100) record.errors.push_back(line);
+    });
+
+    auto& facade = VarevedGameFacade::getInstance();
+    facade.clear();
+    OnlineServices svc(record);
+    svc.echoErrors = false;
+    svc.gameOverFlag = false;
+    svc.selfId = userId;
+    svc.aimTools = {0, 0, 0};
+    MatchServices::install(&svc);
+    GameOverServices gs;
+    GameOverServices::install(&gs);
+    ShotFacts::install(nullptr);
+    PoolDatas::resetForTests();
+    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+    PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+
+    int status = EXIT_OK;
+    {
+        platform::TcpConnectionService net(loop.timers());
+        facade.registerProxy(std::make_shared<NormalGameDataProxy>());
+        facade.registerProxy(std::make_shared<AimToolsProxy>());
+        facade.registerProxy(std::make_shared<TableProxy>());
+        facade.registerProxy(std::make_shared<LocalGameRecordProxy>());
+        auto socket = std::make_shared<SocketProxy>(*clock, loop.timers(), [&net, &record] {
+            return std::make_unique<TappedConnection>(net.create(), record);
+        });
+        socket->setRandomSeed(static_cast<std::uint32_t>(o.seed));
+        facade.registerProxy(socket);
+        // In a room against the computer this client plays the computer's shots too, as the game does.
+        RobotOnlineSender::setSinks(
+            [](const ServerHittingBallVo& vo) {
+                if (auto* s = SocketProxy::proxy()) s->sendHitBallWithComputer(vo);
+            },
+            [](const std::string& id, int type) {
+                if (auto* s = SocketProxy::proxy()) s->sendUseAimTool(id, type);
+            });
+        registerMatchCommands(facade);
+        registerRobotCommands(facade);
+        registerGameOverCommands(facade);
+        HeadlessTable headless(loop, facade);
+        auto seatPlayer = std::make_shared<OnlineSeat>(o, headless.table(), svc, record);
+        facade.registerMediator(seatPlayer);
+        if (auto c = lobby.coins(error)) seatPlayer->_nextBefore = *c;
+
+        socket->connect(seat);
+        int played = 0;
+        while (played < o.games) {
+            net.poll();
+            const std::int64_t behind = scaled->nowMs() - clock->nowMs();
+            if (behind >= FRAME_MS) loop.advance(behind, FRAME_MS);
+            if (seatPlayer->over()) {
+                ++played;
+                Record::Game* g = record.current();
+                if (auto c = lobby.coins(error); c && g) g->server = *c;
+                if (played >= o.games) break;
+                if (g && g->server) seatPlayer->_nextBefore = *g->server;
+                seatPlayer->nextGame();
+                socket->sendGameOverReply(true);
+                record.moved();
+            }
+            record.reconnects = std::max(record.reconnects, socket->reconnectCount());
+            if (std::chrono::steady_clock::now() - record.progress > std::chrono::seconds(STALL_SECONDS)) {
+                record.errors.push_back("no progress for " + std::to_string(STALL_SECONDS) + " s");
+                status = EXIT_STALL;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        socket->disconnect();
+        for (int i = 0; i < 20; ++i) net.poll();
+        StartHittingBallWithVoCommand::killHitDelays();
+        RobotOnlineSender::cancelAll();
+        RobotOnlineSender::setSinks(nullptr, nullptr);
+        AbstractGameDataProxy::clearGameData();
+        MatchSchedule::cancelAll();
+        facade.clear();
+    }
+    ModelLog::setSink(nullptr);
+    ShotFacts::install(nullptr);
+    MatchServices::install(nullptr);
+    GameOverServices::install(nullptr);
+    common::Math2::setRandomSource(nullptr);
+    PoolDatas::resetForTests();
+    platform::MainLoop::setInstance(nullptr);
+    return finish(status);
+}
+
+}  // namespace billiard
