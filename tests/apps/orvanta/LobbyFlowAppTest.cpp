@@ -20,7 +20,9 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/GameOverDialogMediator.h"
+#include "billiard/view/dialog/GameOverMultipleModeMediator.h"
 #include "billiard/view/dialog/GameOverTimeModeMediator.h"
+#include "billiard/view/dialog/StartGameMultipleModeMedaitor.h"
 #include "billiard/view/dialog/StartGameTimeModeMediator.h"
 #include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 #include "billiard/view/fui/dialog/UdTimeModeStartGame.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr const char* ROOM = "100101";
 constexpr const char* FRIEND_ROOM = "109901";
+constexpr const char* MULTIPLE_ROOM = "100801";
 
 F& facade() {
     return F::getInstance();
@@ -119,11 +122,17 @@ bool expectedError(const std::string& line) {
     return false;
 }
 
+enum class LocalRoom { Computer, Friend, Multiple };
+
 // From the lobby's tile of a local room through its start dialog and a whole game to the result
 // dialog and its Quit: the computer's seat plays itself, the player's seats (both in a friend room)
-// play the computer's shot choice.
-void walkLocalRoom(const std::string& room, bool friendRoom) {
-    LobbyFlowRun g(std::string("lobby-flow-") + (friendRoom ? "friend" : "computer"));
+// play the computer's shot choice. A multiple-mode room waits for its start dialog's own button
+// and shows its own result dialog with the multiplier.
+void walkLocalRoom(const std::string& room, LocalRoom kind) {
+    const bool friendRoom = kind == LocalRoom::Friend, multiple = kind == LocalRoom::Multiple;
+    const char* kindName = friendRoom ? "friend" : multiple ? "multiple" : "computer";
+    const char* startDialog = multiple ? "StartGameMultipleModeMedaitor" : "StartGameDialogMediator";
+    LobbyFlowRun g(std::string("lobby-flow-") + kindName);
     ASSERT_TRUE(g.start()) << g.run.why;
     ASSERT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
     auto* lobby = LobbyMediator::mediator();
@@ -146,10 +155,18 @@ void walkLocalRoom(const std::string& room, bool friendRoom) {
     ASSERT_TRUE(play && play->visible());
     ASSERT_TRUE(tapOn(play));
     EXPECT_EQ(g.recorder->count(F::ENTER_GAME_BY_TYPE), 1u);
-    EXPECT_TRUE(DialogUtils::isShown("StartGameDialogMediator"));
+    EXPECT_TRUE(DialogUtils::isShown(startDialog));
     ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::GAMEMAIN_NORMAL; }, 3000));
     EXPECT_EQ(player->self()->heart, hearts - 1) << "the heart is spent once the game starts";
-    ASSERT_TRUE(g.until([] { return !DialogUtils::isShown("StartGameDialogMediator"); }, 2000))
+    if (multiple) {
+        g.run.app->advance(1000, 100);
+        auto start = StartGameMultipleModeMedaitor::medaitor();
+        ASSERT_TRUE(start && start->isShow()) << "a local multiple-mode game waits for its start button";
+        EXPECT_EQ(g.recorder->count(F::ADD_HIT_BALL_EVENT), 0u) << "no turn before the start button";
+        EXPECT_FALSE(g.run.app->screenshot("lobby_flow_multiple_start").empty());
+        ASSERT_TRUE(tapOn(start->multipleView()->startBt()));
+    }
+    ASSERT_TRUE(g.until([&] { return !DialogUtils::isShown(startDialog); }, 2000))
         << "the start closes the dialog the entry opened";
     const auto queued = [&] {
         std::vector<int> types;
@@ -172,32 +189,59 @@ void walkLocalRoom(const std::string& room, bool friendRoom) {
         g.computerShotForPlayer();
     }
     ASSERT_EQ(g.recorder->count(F::GAME_OVER), 1u) << "no end after " << shots << " shots";
+    const auto resultDialog = [multiple]() -> std::shared_ptr<GameOverDialogMediator> {
+        if (multiple) return GameOverMultipleModeMediator::mediator();
+        return GameOverDialogMediator::mediator();
+    };
     ASSERT_TRUE(g.until(
-        [] {
-            auto over = GameOverDialogMediator::mediator();
+        [&] {
+            auto over = resultDialog();
             return over && over->isShow();
         },
         5000));
-    auto over = GameOverDialogMediator::mediator();
+    auto over = resultDialog();
     ASSERT_TRUE(over->data().gameOverVo);
     const bool won = over->data().gameOverVo->winPlayerId == "0";
     EXPECT_FALSE(g.run.app
-                     ->screenshot(std::string("lobby_flow_result_") + (friendRoom ? "friend_" : "") +
+                     ->screenshot(std::string("lobby_flow_result_") +
+                                  (kind == LocalRoom::Computer ? "" : std::string(kindName) + "_") +
                                   (won ? "win" : "loss"))
                      .empty());
+    if (multiple) {
+        auto* game = NormalGameDataProxy::proxy();
+        ASSERT_TRUE(game && game->isMultipleMode());
+        using R = UdMultipleGameOver;
+        auto* view = GameOverMultipleModeMediator::mediator()->multipleView();
+        EXPECT_EQ(view->value(R::COMBO)->text(), std::to_string(game->getComboMultiple()));
+        EXPECT_EQ(view->value(R::ONE_SHOT)->text(), std::to_string(game->getOneShotMultiple()));
+        EXPECT_EQ(view->value(R::FOUL)->text(), std::to_string(game->getFoulMultiple()));
+        EXPECT_EQ(view->value(R::TOTAL)->text(), std::to_string(game->getCurrMultiple()));
+        EXPECT_EQ(view->value(R::BET)->text(), std::to_string(bet));
+    }
 
     // The play record took the bet at the start; the result record carries the stake won or lost
-    // for the lobby server, which books it (nothing changes here until its answer).
+    // for the lobby server, which books it (nothing changes here until its answer). A
+    // multiple-mode play record takes nothing: its stake, the bet times the multiplier up to the
+    // player's coins, is settled by the result record at once.
+    const int resultType = multiple     ? SC::SYNC_TYPE_POST_UNLIMITED_GAME_RECORD
+                           : friendRoom ? SC::SYNC_TYPE_POST_VS_FRIEND_GAME_RECORD
+                                        : SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD;
     SyncDatasVoPtr result;
     for (const auto& r : player->storedSyncDatas())
-        if (r->dataType ==
-            (friendRoom ? SC::SYNC_TYPE_POST_VS_FRIEND_GAME_RECORD : SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD))
-            result = r;
+        if (r->dataType == resultType) result = r;
     ASSERT_TRUE(result) << "the result record";
     EXPECT_EQ(result->isWin, won);
-    EXPECT_EQ(std::abs(result->getCoins), bet);
-    EXPECT_EQ(result->getCoins, won ? bet : -bet);
-    EXPECT_EQ(player->self()->coin, coins - bet);
+    EXPECT_EQ(result->roomType, room);
+    if (multiple) {
+        const int stake = std::min(bet * NormalGameDataProxy::proxy()->getCurrMultiple(), coins);
+        EXPECT_GT(stake, 0);
+        EXPECT_EQ(result->getCoins, won ? stake : -stake);
+        EXPECT_EQ(player->self()->coin, coins + result->getCoins);
+    } else {
+        EXPECT_EQ(std::abs(result->getCoins), bet);
+        EXPECT_EQ(result->getCoins, won ? bet : -bet);
+        EXPECT_EQ(player->self()->coin, coins - bet);
+    }
     EXPECT_EQ(player->self()->heart, hearts - 1);
 
     // Quit: back in the lobby, whose widgets and tile show the new figures.
@@ -208,7 +252,7 @@ void walkLocalRoom(const std::string& room, bool friendRoom) {
     EXPECT_EQ(lobby->uiLobby()->coinVal()->coinLab()->text(), std::to_string(player->self()->coin));
     EXPECT_EQ(lobby->uiLobby()->coinVal()->heartLab()->text(), std::to_string(hearts - 1));
     const auto after = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(room);
-    if (!friendRoom) {
+    if (kind == LocalRoom::Computer) {
         EXPECT_EQ(after.win, before.win + (won ? 1 : 0));
         EXPECT_EQ(after.lost, before.lost + (won ? 0 : 1));
     }
@@ -217,17 +261,25 @@ void walkLocalRoom(const std::string& room, bool friendRoom) {
 
 TEST(LobbyFlowApp, AComputerRoomFromTheLobbyToTheResultAndBack) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    walkLocalRoom(ROOM, false);
+    walkLocalRoom(ROOM, LocalRoom::Computer);
 }
 
 TEST(LobbyFlowApp, AFriendRoomBothSeatsToTheResultAndBack) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    walkLocalRoom(FRIEND_ROOM, true);
+    walkLocalRoom(FRIEND_ROOM, LocalRoom::Friend);
 }
 
-TEST(LobbyFlowApp, TheTimeModeTileToItsResultAndBack) {
+TEST(LobbyFlowApp, TheMultipleTileToItsResultAndBack) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    LobbyFlowRun g("lobby-flow-time");
+    walkLocalRoom(MULTIPLE_ROOM, LocalRoom::Multiple);
+}
+
+// From the lobby's time-mode tile through its start dialog to a game nobody shoots in, until the
+// clock runs out and the result shows; each replay from the result starts a new game on the same
+// clock without a start dialog, needing a heart but spending none, and spending the room's bet
+// through its play record; the last result's Quit goes back to the lobby.
+void walkTimeMode(const std::string& name, int replays) {
+    LobbyFlowRun g(name);
     ASSERT_TRUE(g.start()) << g.run.why;
     ASSERT_TRUE(TimeModeConfigProxy::proxy());
     const std::string room = TimeModeConfigProxy::proxy()->roomType();
@@ -246,20 +298,76 @@ TEST(LobbyFlowApp, TheTimeModeTileToItsResultAndBack) {
     ASSERT_TRUE(tapOn(start->view()->startGameBt()));
     g.run.app->advance(3000, 100);
     EXPECT_FALSE(start->isShow());
-    EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_mid_game").empty());
-    // Nobody shoots: the clock runs out and the result shows.
-    ASSERT_TRUE(g.until(
-        [] {
-            auto over = GameOverTimeModeMediator::mediator();
-            return over && over->isShow();
-        },
-        900000, 250))
-        << "the clock never ran out";
+    if (replays == 0) {
+        EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_mid_game").empty());
+    }
+    const auto clockRanOut = [&g] {
+        // Nobody shoots: the clock runs out and the result shows.
+        return g.until(
+            [] {
+                auto over = GameOverTimeModeMediator::mediator();
+                return over && over->isShow();
+            },
+            900000, 250);
+    };
+    ASSERT_TRUE(clockRanOut()) << "the clock never ran out";
     auto over = GameOverTimeModeMediator::mediator();
-    EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_result").empty());
+    if (replays == 0) {
+        EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_result").empty());
+    }
+    const int bet = RoomsConfigProxy::proxy()->getBetByRoomType(room);
+    const auto replayRecords = [player] {
+        const auto queue = player->storedSyncDatas();
+        return std::count_if(queue.begin(), queue.end(), [](const SyncDatasVoPtr& r) {
+            return r->dataType == GameOverTimeModeMediator::REPLAY_SYNC_TYPE;
+        });
+    };
+    for (int i = 0; i < replays; ++i) {
+        SCOPED_TRACE("replay " + std::to_string(i + 1));
+        const int heartsNow = player->self()->heart, coinsNow = player->self()->coin;
+        const auto records = replayRecords();
+        const size_t overs = g.recorder->count(F::GAME_OVER);
+        ASSERT_GT(heartsNow, 0);
+        ASSERT_TRUE(tapOn(over->view()->rePlayBt()));
+        ASSERT_TRUE(g.until([&] { return !over->isShow(); }, 1000)) << "the replay closes the result";
+        g.run.app->advance(1000, 100);
+        EXPECT_EQ(MainMediator::currScene(), MainMediator::GAMEMAIN_TIME);
+        EXPECT_FALSE(start->isShow()) << "a replay starts without the start dialog";
+        EXPECT_FALSE(over->isShow());
+        EXPECT_EQ(replayRecords(), records + 1) << "the replay's play record";
+        EXPECT_EQ(player->self()->heart, heartsNow) << "a replay spends no heart";
+        EXPECT_EQ(player->self()->coin, coinsNow - bet) << "the play record takes the room's bet";
+        EXPECT_FALSE(g.run.app->screenshot("lobby_flow_time_replay_mid_game").empty());
+        ASSERT_TRUE(clockRanOut()) << "the replay's clock never ran out";
+        EXPECT_GT(g.recorder->count(F::GAME_OVER), overs) << "the replay ended on its own clock";
+        EXPECT_EQ(GameOverTimeModeMediator::mediator(), over) << "the same result dialog";
+    }
     ASSERT_TRUE(tapOn(over->view()->exit0Bt()));
     ASSERT_TRUE(g.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 3000));
-    for (const auto& e : g.run.app->trace().errors()) EXPECT_TRUE(expectedError(e)) << e;
+    if (replays > 0) {
+        EXPECT_EQ(player->self()->heart, hearts - 1) << "only the lobby's entry spent a heart";
+    }
+    // The replay's start sequence asks again for the time-mode scene it is already in, which the
+    // scene switch refuses with a line: one per replay, nothing else.
+    int repeats = 0;
+    for (const auto& e : g.run.app->trace().errors()) {
+        if (e.find("changeScene repeat GAMEMAIN_TIME") != std::string::npos) {
+            ++repeats;
+            continue;
+        }
+        EXPECT_TRUE(expectedError(e)) << e;
+    }
+    EXPECT_EQ(repeats, replays);
+}
+
+TEST(LobbyFlowApp, TheTimeModeTileToItsResultAndBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    walkTimeMode("lobby-flow-time", 0);
+}
+
+TEST(LobbyFlowApp, TheTimeModePlayedAgainFromItsResult) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    walkTimeMode("lobby-flow-time-replay", 1);
 }
 
 // Without a heart, or without the room's coins, a tap leaves the player in the lobby with a
