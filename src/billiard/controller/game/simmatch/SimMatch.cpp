@@ -252,24 +252,7 @@ class SimGame : public platform::mvc::Mediator {
         platform::MainLoop::instance().timers().setTimeout(STAND_IN_THINK_MS, [this, facade, hitAt] {
             auto* game = AbstractGameDataProxy::proxy();
             if (!game || !facade || _over || game->getTotalHittingBallCount() != hitAt) return;
-            BeginHittingBallCommand cmd;
-            cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
-            cmd.setLevelForSearch(_o.level);
-            HittingBallVo shot = cmd.hittingBall();
-            if (shot.power <= 0) shot.power = 30;
-            auto& cue = PoolDatas::guideBall;
-            if (!cue) return;
-            if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
-                cue->setPositionWithPoint(shot.guideBallPosition);
-                cue->setLast_position();
-                facade->sendNotification(F::MOVE_GUIDE_BALL_END);
-            }
-            facade->sendNotification(
-                F::UPDATE_CUE_VELOCITY_WITH_POSITION,
-                common::Vector2D{cue->positionX() + shot.velocity.x, cue->positionY() + shot.velocity.y});
-            facade->sendNotification(F::UPDATE_GUIDE_ANGLE, shot.guideBallPoint);
-            facade->sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(shot.power));
-            _table.operEvtStartHitBall();
+            SimMatch::playSearchedShot(*facade, _table, _o.level);
         });
     }
 
@@ -516,6 +499,29 @@ std::string SimMatch::run(const SimMatchOptions& o) {
     out["games"] = games;
     out["summary"] = summary;
     return out.dump() + "\n";
+}
+
+void SimMatch::playSearchedShot(platform::mvc::Facade& facade, TableMediator& table, int level) {
+    auto* game = AbstractGameDataProxy::proxy();
+    if (!game) return;
+    BeginHittingBallCommand cmd;
+    cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
+    cmd.setLevelForSearch(level);
+    HittingBallVo shot = cmd.hittingBall();
+    if (shot.power <= 0) shot.power = 30;
+    auto& cue = PoolDatas::guideBall;
+    if (!cue) return;
+    if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
+        cue->setPositionWithPoint(shot.guideBallPosition);
+        cue->setLast_position();
+        facade.sendNotification(F::MOVE_GUIDE_BALL_END);
+    }
+    facade.sendNotification(
+        F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+        common::Vector2D{cue->positionX() + shot.velocity.x, cue->positionY() + shot.velocity.y});
+    facade.sendNotification(F::UPDATE_GUIDE_ANGLE, shot.guideBallPoint);
+    facade.sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(shot.power));
+    table.operEvtStartHitBall();
 }
 
 }  // namespace billiard

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace platform::mvc {
+class Facade;
+}
+
 namespace billiard {
+
+class TableMediator;
 
 // Whole matches without a screen: both seats played by the computer opponent's code on the
 // real match flow (game model, rules, playback, headless table) over a virtual clock.
@@ -17,7 +23,7 @@ struct SimMatchOptions {
 };
 
 class SimMatch {
-public:
+  public:
     // A game that has not ended after this many turns, or this much virtual time, is a stall.
     static constexpr int MAX_TURNS = 400;
     static constexpr std::int64_t MAX_GAME_MS = 4 * 3600 * 1000;
@@ -29,6 +35,11 @@ public:
     static std::optional<SimMatchOptions> parseArgs(const std::vector<std::string>& args, std::string& error);
     // One JSON object {"games": [...], "summary": {...}}, the same bytes for the same options.
     static std::string run(const SimMatchOptions& options);
+
+    // The computer's choice at `level` for the seat on turn, played as a player's controls play
+    // it: the ball in hand placed, aim, spin and power set, then the table's commit. The online
+    // player strikes its shots this way too. Nothing without a cue ball.
+    static void playSearchedShot(platform::mvc::Facade& facade, TableMediator& table, int level);
 };
 
 }  // namespace billiard

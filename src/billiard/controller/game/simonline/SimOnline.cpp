@@ -20,6 +20,7 @@
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
 #include "billiard/controller/game/robot/RobotCommands.h"
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
+#include "billiard/controller/game/simmatch/SimMatch.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
@@ -365,24 +366,7 @@ class OnlineSeat : public platform::mvc::Mediator {
             auto* game = AbstractGameDataProxy::proxy();
             if (!game || _over || game->getTotalHittingBallCount() != hitAt || game->currPlayer() != 0)
                 return;
-            BeginHittingBallCommand cmd;
-            cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
-            cmd.setLevelForSearch(_o.level);
-            HittingBallVo shot = cmd.hittingBall();
-            if (shot.power <= 0) shot.power = 30;
-            auto& cue = PoolDatas::guideBall;
-            if (!cue) return;
-            if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
-                cue->setPositionWithPoint(shot.guideBallPosition);
-                cue->setLast_position();
-                facade->sendNotification(F::MOVE_GUIDE_BALL_END);
-            }
-            facade->sendNotification(
-                F::UPDATE_CUE_VELOCITY_WITH_POSITION,
-                common::Vector2D{cue->positionX() + shot.velocity.x, cue->positionY() + shot.velocity.y});
-            facade->sendNotification(F::UPDATE_GUIDE_ANGLE, shot.guideBallPoint);
-            facade->sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(shot.power));
-            _table.operEvtStartHitBall();
+            SimMatch::playSearchedShot(*facade, _table, _o.level);
         });
     }
 
