@@ -85,46 +85,46 @@ std::string oversized(const AmfValue& v, size_t maxBytes, size_t depth) {
     }
 }
 
-bool fits(const AmfValue& v, const ArgSpec& s) {
+bool fits(const AmfValue& v, const ArgRule& s) {
     if (v.isNone()) return s.nullable;
     switch (s.kind) {
-        case ArgSpec::Kind::Text:
+        case ArgRule::Kind::Text:
             return v.type() == Type::String;
-        case ArgSpec::Kind::Int:
+        case ArgRule::Kind::Int:
             return integral(v, INT32_MIN, INT32_MAX);
-        case ArgSpec::Kind::UInt:
+        case ArgRule::Kind::UInt:
             return integral(v, 0, UINT32_MAX);
-        case ArgSpec::Kind::Flag:
+        case ArgRule::Kind::Flag:
             return v.type() == Type::Boolean;
-        case ArgSpec::Kind::List:
+        case ArgRule::Kind::List:
             return CallArgs::isList(v);
-        case ArgSpec::Kind::Bytes:
+        case ArgRule::Kind::Bytes:
             return v.type() == Type::ByteArray;
-        case ArgSpec::Kind::Record:
+        case ArgRule::Kind::Record:
             return v.type() == Type::Object && v.asObject()->className == s.alias;
-        case ArgSpec::Kind::Any:
+        case ArgRule::Kind::Any:
             return true;
     }
     return false;
 }
 
-const char* kindName(const ArgSpec& s) {
+const char* kindName(const ArgRule& s) {
     switch (s.kind) {
-        case ArgSpec::Kind::Text:
+        case ArgRule::Kind::Text:
             return "a text";
-        case ArgSpec::Kind::Int:
+        case ArgRule::Kind::Int:
             return "an integer";
-        case ArgSpec::Kind::UInt:
+        case ArgRule::Kind::UInt:
             return "an unsigned integer";
-        case ArgSpec::Kind::Flag:
+        case ArgRule::Kind::Flag:
             return "a flag";
-        case ArgSpec::Kind::List:
+        case ArgRule::Kind::List:
             return "a list";
-        case ArgSpec::Kind::Bytes:
+        case ArgRule::Kind::Bytes:
             return "a byte array";
-        case ArgSpec::Kind::Record:
+        case ArgRule::Kind::Record:
             return "a record";
-        case ArgSpec::Kind::Any:
+        case ArgRule::Kind::Any:
             return "a value";
     }
     return "?";
@@ -172,14 +172,14 @@ std::vector<AmfValue> CallArgs::items(const AmfValue& v) {
     }
 }
 
-std::string CallArgs::check(const std::vector<AmfValue>& args, const std::vector<ArgSpec>& specs,
+std::string CallArgs::check(const std::vector<AmfValue>& args, const std::vector<ArgRule>& rules,
                             size_t maxBytes) {
-    if (args.size() != specs.size())
-        return "takes " + std::to_string(specs.size()) + " arguments, got " + std::to_string(args.size());
+    if (args.size() != rules.size())
+        return "takes " + std::to_string(rules.size()) + " arguments, got " + std::to_string(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
-        if (!fits(args[i], specs[i]))
-            return "argument " + std::to_string(i + 1) + " must be " + kindName(specs[i]) +
-                   (specs[i].nullable ? " or null" : "") + ", got " + typeName(args[i]);
+        if (!fits(args[i], rules[i]))
+            return "argument " + std::to_string(i + 1) + " must be " + kindName(rules[i]) +
+                   (rules[i].nullable ? " or null" : "") + ", got " + typeName(args[i]);
         if (auto w = oversized(args[i], maxBytes, 0); !w.empty())
             return "argument " + std::to_string(i + 1) + " holds " + w;
     }

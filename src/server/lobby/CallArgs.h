@@ -9,23 +9,23 @@
 namespace server {
 
 // What one argument position of a remote method must hold.
-struct ArgSpec {
+struct ArgRule {
     enum class Kind { Text, Int, UInt, Flag, List, Bytes, Record, Any };
     Kind kind = Kind::Any;
     bool nullable = false;
     std::string alias;  // Record: the class alias it must carry
 
-    static ArgSpec text() { return {Kind::Text, false, {}}; }
-    static ArgSpec textOrNull() { return {Kind::Text, true, {}}; }
-    static ArgSpec integer() { return {Kind::Int, false, {}}; }
-    static ArgSpec uinteger() { return {Kind::UInt, false, {}}; }
-    static ArgSpec flag() { return {Kind::Flag, false, {}}; }
-    static ArgSpec list() { return {Kind::List, false, {}}; }
-    static ArgSpec listOrNull() { return {Kind::List, true, {}}; }
-    static ArgSpec bytesOrNull() { return {Kind::Bytes, true, {}}; }
-    static ArgSpec record(std::string alias) { return {Kind::Record, false, std::move(alias)}; }
-    static ArgSpec recordOrNull(std::string alias) { return {Kind::Record, true, std::move(alias)}; }
-    static ArgSpec any() { return {Kind::Any, true, {}}; }
+    static ArgRule text() { return {Kind::Text, false, {}}; }
+    static ArgRule textOrNull() { return {Kind::Text, true, {}}; }
+    static ArgRule integer() { return {Kind::Int, false, {}}; }
+    static ArgRule uinteger() { return {Kind::UInt, false, {}}; }
+    static ArgRule flag() { return {Kind::Flag, false, {}}; }
+    static ArgRule list() { return {Kind::List, false, {}}; }
+    static ArgRule listOrNull() { return {Kind::List, true, {}}; }
+    static ArgRule bytesOrNull() { return {Kind::Bytes, true, {}}; }
+    static ArgRule record(std::string alias) { return {Kind::Record, false, std::move(alias)}; }
+    static ArgRule recordOrNull(std::string alias) { return {Kind::Record, true, std::move(alias)}; }
+    static ArgRule any() { return {Kind::Any, true, {}}; }
 };
 
 // Checks and reads the arguments of a call. Limits guard the server from oversized input: a text
@@ -38,7 +38,7 @@ class CallArgs {
     static constexpr size_t MAX_BYTES_DEFAULT = 64 * 1024;
 
     // Empty when the arguments fit; otherwise what is wrong, naming positions and types only.
-    static std::string check(const std::vector<platform::AmfValue>& args, const std::vector<ArgSpec>& specs,
+    static std::string check(const std::vector<platform::AmfValue>& args, const std::vector<ArgRule>& rules,
                              size_t maxBytes = MAX_BYTES_DEFAULT);
 
     // The items of a list as calls carry them: a dense array, an array collection or array list

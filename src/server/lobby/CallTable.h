@@ -23,7 +23,7 @@ class CallTable {
     // The account is null for open calls.
     using Handler = std::function<LobbyAnswer(LobbyCall& call, Account* account)>;
     struct Def {
-        std::vector<ArgSpec> args;
+        std::vector<ArgRule> args;
         Access access = Access::LoggedIn;
         Handler run;
         size_t maxBytes = CallArgs::MAX_BYTES_DEFAULT;

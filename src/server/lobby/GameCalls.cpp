@@ -7,7 +7,7 @@ namespace server {
 
 namespace {
 
-using A = ArgSpec;
+using A = ArgRule;
 using platform::AmfValue;
 
 LobbyAnswer ticketAnswer(LobbyContext& ctx, const LobbyCall& call, const RoomDesk::Answer& a) {

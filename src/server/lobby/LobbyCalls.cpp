@@ -7,7 +7,7 @@ namespace server {
 
 namespace {
 
-using A = ArgSpec;
+using A = ArgRule;
 
 std::shared_ptr<billiard::AwardVo> awardsOf(LobbyContext& ctx, const Account& a, bool daily, bool invite,
                                             const std::string& trick, int32_t inviteCount) {

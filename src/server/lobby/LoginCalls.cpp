@@ -10,7 +10,7 @@ namespace server {
 namespace {
 
 using platform::AmfValue;
-using A = ArgSpec;
+using A = ArgRule;
 using Net = SocialCredential::Network;
 
 constexpr const char* kParams = "zdv.billards.vo.OpenAppParamsVo";
@@ -189,7 +189,7 @@ void LoginCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync)
                return login->report(c, "error", text(c.args[0]), text(c.args[2]));
            }});
     t.add(d, "postAns1",
-          {std::vector<ArgSpec>{A::textOrNull(), A::textOrNull(), A::integer(), A::integer(), A::integer(),
+          {std::vector<ArgRule>{A::textOrNull(), A::textOrNull(), A::integer(), A::integer(), A::integer(),
                                 A::textOrNull(), A::textOrNull(), A::textOrNull(), A::textOrNull(),
                                 A::textOrNull(), A::textOrNull(), A::textOrNull(), A::textOrNull(),
                                 A::textOrNull(), A::textOrNull(), A::textOrNull()},

@@ -9,7 +9,7 @@ namespace server {
 
 namespace {
 
-using A = ArgSpec;
+using A = ArgRule;
 using platform::AmfValue;
 
 std::shared_ptr<billiard::UserDetailVo> detailOf(LobbyContext& ctx, const Account& a) {

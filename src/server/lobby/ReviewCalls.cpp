@@ -8,7 +8,7 @@ namespace server {
 
 namespace {
 
-using A = ArgSpec;
+using A = ArgRule;
 using platform::AmfValue;
 
 void fillRecord(billiard::GameReviewMyRecordVo& v, const ReviewRow& r) {

@@ -8,7 +8,7 @@ namespace server {
 
 namespace {
 
-using A = ArgSpec;
+using A = ArgRule;
 using platform::AmfValue;
 
 std::shared_ptr<billiard::ShopItemVo> itemVo(const ShopItem& i) {

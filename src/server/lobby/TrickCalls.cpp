@@ -9,7 +9,7 @@ namespace server {
 
 namespace {
 
-using A = ArgSpec;
+using A = ArgRule;
 using platform::AmfValue;
 
 bool isEditor(LobbyContext& c, const Account& a) {

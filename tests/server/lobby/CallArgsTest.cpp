@@ -6,7 +6,7 @@
 namespace {
 
 using platform::AmfValue;
-using server::ArgSpec;
+using server::ArgRule;
 using server::CallArgs;
 
 AmfValue collection(std::vector<AmfValue> items) {
@@ -28,46 +28,46 @@ AmfValue bytesOf(size_t n) {
 
 TEST(CallArgs, EachPositionTakesOnlyItsType) {
     struct Case {
-        ArgSpec spec;
+        ArgRule rule;
         AmfValue value;
         bool fits;
     };
     const Case cases[] = {
-        {ArgSpec::text(), AmfValue("a"), true},
-        {ArgSpec::text(), AmfValue(), false},
-        {ArgSpec::text(), AmfValue(int32_t(1)), false},
-        {ArgSpec::textOrNull(), AmfValue(), true},
-        {ArgSpec::integer(), AmfValue(int32_t(-5)), true},
-        {ArgSpec::integer(), AmfValue(3.0), true},
-        {ArgSpec::integer(), AmfValue(3.5), false},
-        {ArgSpec::integer(), AmfValue(4294967296.0), false},
-        {ArgSpec::integer(), AmfValue("3"), false},
-        {ArgSpec::uinteger(), AmfValue(4294967295.0), true},
-        {ArgSpec::uinteger(), AmfValue(int32_t(-1)), false},
-        {ArgSpec::flag(), AmfValue(true), true},
-        {ArgSpec::flag(), AmfValue(int32_t(1)), false},
-        {ArgSpec::list(), AmfValue(platform::makeAmfArray({AmfValue("x")})), true},
-        {ArgSpec::list(), collection({AmfValue("x")}), true},
-        {ArgSpec::list(), AmfValue(), false},
-        {ArgSpec::list(), AmfValue(platform::makeAmfObject()), false},
-        {ArgSpec::listOrNull(), AmfValue(), true},
-        {ArgSpec::record("zdv.billards.vo.BuyAtShopVo"), record("zdv.billards.vo.BuyAtShopVo"), true},
-        {ArgSpec::record("zdv.billards.vo.BuyAtShopVo"), record("zdv.billards.vo.ShopItemVo"), false},
-        {ArgSpec::record("zdv.billards.vo.BuyAtShopVo"), AmfValue(), false},
-        {ArgSpec::recordOrNull("zdv.billards.vo.OpenAppParamsVo"), AmfValue(platform::AmfUndefined{}), true},
-        {ArgSpec::bytesOrNull(), bytesOf(3), true},
-        {ArgSpec::bytesOrNull(), AmfValue("jpeg"), false},
-        {ArgSpec::any(), AmfValue(platform::AmfDate{1}), true},
+        {ArgRule::text(), AmfValue("a"), true},
+        {ArgRule::text(), AmfValue(), false},
+        {ArgRule::text(), AmfValue(int32_t(1)), false},
+        {ArgRule::textOrNull(), AmfValue(), true},
+        {ArgRule::integer(), AmfValue(int32_t(-5)), true},
+        {ArgRule::integer(), AmfValue(3.0), true},
+        {ArgRule::integer(), AmfValue(3.5), false},
+        {ArgRule::integer(), AmfValue(4294967296.0), false},
+        {ArgRule::integer(), AmfValue("3"), false},
+        {ArgRule::uinteger(), AmfValue(4294967295.0), true},
+        {ArgRule::uinteger(), AmfValue(int32_t(-1)), false},
+        {ArgRule::flag(), AmfValue(true), true},
+        {ArgRule::flag(), AmfValue(int32_t(1)), false},
+        {ArgRule::list(), AmfValue(platform::makeAmfArray({AmfValue("x")})), true},
+        {ArgRule::list(), collection({AmfValue("x")}), true},
+        {ArgRule::list(), AmfValue(), false},
+        {ArgRule::list(), AmfValue(platform::makeAmfObject()), false},
+        {ArgRule::listOrNull(), AmfValue(), true},
+        {ArgRule::record("zdv.billards.vo.BuyAtShopVo"), record("zdv.billards.vo.BuyAtShopVo"), true},
+        {ArgRule::record("zdv.billards.vo.BuyAtShopVo"), record("zdv.billards.vo.ShopItemVo"), false},
+        {ArgRule::record("zdv.billards.vo.BuyAtShopVo"), AmfValue(), false},
+        {ArgRule::recordOrNull("zdv.billards.vo.OpenAppParamsVo"), AmfValue(platform::AmfUndefined{}), true},
+        {ArgRule::bytesOrNull(), bytesOf(3), true},
+        {ArgRule::bytesOrNull(), AmfValue("jpeg"), false},
+        {ArgRule::any(), AmfValue(platform::AmfDate{1}), true},
     };
     for (const auto& c : cases) {
-        std::string why = CallArgs::check({c.value}, {c.spec});
+        std::string why = CallArgs::check({c.value}, {c.rule});
         EXPECT_EQ(why.empty(), c.fits) << c.value.debugText() << ": " << why;
     }
 }
 
 TEST(CallArgs, TheCountMustMatch) {
-    EXPECT_FALSE(CallArgs::check({}, {ArgSpec::text()}).empty());
-    EXPECT_FALSE(CallArgs::check({AmfValue("a"), AmfValue("b")}, {ArgSpec::text()}).empty());
+    EXPECT_FALSE(CallArgs::check({}, {ArgRule::text()}).empty());
+    EXPECT_FALSE(CallArgs::check({AmfValue("a"), AmfValue("b")}, {ArgRule::text()}).empty());
     EXPECT_TRUE(CallArgs::check({}, {}).empty());
 }
 
@@ -81,28 +81,28 @@ TEST(CallArgs, OversizedInputAnywhereInAnArgumentIsRefused) {
     struct Case {
         const char* what;
         AmfValue value;
-        ArgSpec spec;
+        ArgRule rule;
         bool fits;
         size_t maxBytes = CallArgs::MAX_BYTES_DEFAULT;
     };
     const Case cases[] = {
-        {"text at the cap", AmfValue(fits), ArgSpec::text(), true},
-        {"text past the cap", AmfValue(big), ArgSpec::text(), false},
-        {"list at the cap", AmfValue(platform::makeAmfArray(enough)), ArgSpec::list(), true},
-        {"list past the cap", AmfValue(platform::makeAmfArray(many)), ArgSpec::list(), false},
-        {"collection past the cap", collection(many), ArgSpec::list(), false},
-        {"big text inside a record of a list", collection({AmfValue(nested)}), ArgSpec::list(), false},
-        {"picture at its cap", bytesOf(2 * 1024 * 1024), ArgSpec::bytesOrNull(), true, 2 * 1024 * 1024},
-        {"picture past its cap", bytesOf(2 * 1024 * 1024 + 1), ArgSpec::bytesOrNull(), false,
+        {"text at the cap", AmfValue(fits), ArgRule::text(), true},
+        {"text past the cap", AmfValue(big), ArgRule::text(), false},
+        {"list at the cap", AmfValue(platform::makeAmfArray(enough)), ArgRule::list(), true},
+        {"list past the cap", AmfValue(platform::makeAmfArray(many)), ArgRule::list(), false},
+        {"collection past the cap", collection(many), ArgRule::list(), false},
+        {"big text inside a record of a list", collection({AmfValue(nested)}), ArgRule::list(), false},
+        {"picture at its cap", bytesOf(2 * 1024 * 1024), ArgRule::bytesOrNull(), true, 2 * 1024 * 1024},
+        {"picture past its cap", bytesOf(2 * 1024 * 1024 + 1), ArgRule::bytesOrNull(), false,
          2 * 1024 * 1024},
-        {"bytes where none are expected", bytesOf(CallArgs::MAX_BYTES_DEFAULT + 1), ArgSpec::any(), false},
+        {"bytes where none are expected", bytesOf(CallArgs::MAX_BYTES_DEFAULT + 1), ArgRule::any(), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CallArgs::check({c.value}, {c.spec}, c.maxBytes).empty(), c.fits) << c.what;
+        EXPECT_EQ(CallArgs::check({c.value}, {c.rule}, c.maxBytes).empty(), c.fits) << c.what;
 }
 
 TEST(CallArgs, WrongArgumentsAreNamedByPositionAndTypeOnly) {
-    std::string why = CallArgs::check({AmfValue("secret-token-value")}, {ArgSpec::integer()});
+    std::string why = CallArgs::check({AmfValue("secret-token-value")}, {ArgRule::integer()});
     EXPECT_NE(why.find("argument 1"), std::string::npos);
     EXPECT_EQ(why.find("secret-token-value"), std::string::npos);
 }

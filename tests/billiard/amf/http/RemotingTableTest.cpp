@@ -262,8 +262,8 @@ std::vector<Row> table() {
          [=] { R::countMyShared(no); }},
         {"getRecordDetailToShow", "gameReviewRemoting", "getRecordDetailToShow", "I", "77", false, false,
          [=] { R::getRecordDetailToShow(77, no, nf); }},
-        {"addShareGameReview", "gameReviewRemoting", "addShareGameReview", "ISS", "77|game|spec", false,
-         false, [=] { R::addShareGameReview(77, "game", "spec", no, nf); }},
+        {"addShareGameReview", "gameReviewRemoting", "addShareGameReview", "ISS", "77|game|clip", false,
+         false, [=] { R::addShareGameReview(77, "game", "clip", no, nf); }},
         // adminRemoting
         {"isAdminUser", "adminRemoting", "isAdminUser", "", "", false, false, [=] { R::isAdminUser(no); }},
     };
