@@ -1,6 +1,8 @@
 #include "server/lobby/MatchBook.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 #include "server/lobby/RoomDesk.h"
 
@@ -78,8 +80,12 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
         return refuse(400, "gameNo, winCoin, winExp and lostExp must be integers in range");
     if (j.contains("gameTime") && !intOf(j, "gameTime", 0, 86400, gameTime))
         return refuse(400, "gameTime must be seconds of one day at most");
-    if (winnerId.empty() || winnerId == loserId)
+    if (winnerId.empty() || loserId.empty() || winnerId == loserId)
         return refuse(400, "winnerId and loserId must be two players");
+    // In a room against the computer its seat has no account: only the person's changes.
+    const std::string computerId = textOf(j, "computerId");
+    if (j.contains("computerId") && (computerId.empty() || (computerId != winnerId && computerId != loserId)))
+        return refuse(400, "computerId must be the winner or the loser");
 
     Reply reply;
     bool ok = _db.transaction([&] {
@@ -91,11 +97,16 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
             reply = {200, first.dump()};
             return true;
         }
-        auto winner = _accounts.load(winnerId), loser = _accounts.load(loserId);
-        if (!winner || !loser) {
+        std::optional<Account> winner, loser;
+        if (winnerId != computerId) winner = _accounts.load(winnerId);
+        if (loserId != computerId) loser = _accounts.load(loserId);
+        if ((!winner && winnerId != computerId) || (!loser && loserId != computerId)) {
             reply = refuse(404, "no such user");
             return true;
         }
+        std::vector<Account*> people;
+        for (auto* a : {&winner, &loser})
+            if (*a) people.push_back(&**a);
         auto used = [&](const Account& a, int k) -> int64_t {
             if (!j.contains("usedAimTools") || !j["usedAimTools"].is_object()) return 0;
             const json& u = j["usedAimTools"];
@@ -103,16 +114,22 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
             const json& v = u[a.userId][size_t(k)];
             return v.is_number_integer() ? std::clamp<int64_t>(v.get<int64_t>(), 0, 1000) : 0;
         };
-        for (Account* a : {&*winner, &*loser})
+        for (Account* a : people)
             for (int k = 0; k < 3; ++k) a->aimTools[k] = Account::add(a->aimTools[k], -used(*a, k));
-        winner->coin = Account::add(winner->coin, winCoin);
-        loser->coin = Account::add(loser->coin, -winCoin);
-        winner->exp = Account::add(winner->exp, winExp);
-        loser->exp = Account::add(loser->exp, lostExp);
-        if (!_accounts.save(*winner) || !_accounts.save(*loser)) return false;
+        if (winner) {
+            winner->coin = Account::add(winner->coin, winCoin);
+            winner->exp = Account::add(winner->exp, winExp);
+        }
+        if (loser) {
+            loser->coin = Account::add(loser->coin, -winCoin);
+            loser->exp = Account::add(loser->exp, lostExp);
+        }
+        for (Account* a : people)
+            if (!_accounts.save(*a)) return false;
         const int64_t now = _clock.nowMs();
         for (const auto& [who, won, coins] :
              {std::tuple{winnerId, 1, winCoin}, std::tuple{loserId, 0, -winCoin}}) {
+            if (who == computerId) continue;
             auto r = _db.prepare(
                 "INSERT INTO game_results (user_id, online, room_type, won, coins, game_time, score, at) "
                 "VALUES (?1, 1, ?2, ?3, ?4, ?5, 0, ?6)");
@@ -124,7 +141,9 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
             r.bind(6, now);
             if (!r.run()) return false;
         }
-        json answer = {{"booked", true}, {"players", {playerJson(*winner), playerJson(*loser)}}};
+        json players = json::array();
+        for (const Account* a : people) players.push_back(playerJson(*a));
+        json answer = {{"booked", true}, {"players", players}};
         auto book = _db.prepare(
             "INSERT INTO match_results (match_name, game_no, winner_id, loser_id, win_coin, answer, "
             "booked_at) "

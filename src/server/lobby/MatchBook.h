@@ -17,9 +17,10 @@ namespace server {
 //   {"op": "mark",   "userId": U, "matchName": M}
 //   {"op": "clear",  "userId": U, "matchName": M}          (matchName optional: any match)
 //   {"op": "result", "matchName": M, "gameNo": N, "winnerId": W, "loserId": L, "winCoin": C,
-//    "winExp": X, "lostExp": Y, "gameTime": S, "usedAimTools": {U: [g, s, b], ...}}
-// A result answers both players' coins, diamonds and aim tools; booking it again changes nothing
-// and answers the same.
+//    "winExp": X, "lostExp": Y, "gameTime": S, "usedAimTools": {U: [g, s, b], ...},
+//    "computerId": W or L (only in a room against the computer)}
+// A result answers the players' coins, diamonds and aim tools (the computer has no account and
+// is left out); booking it again changes nothing and answers the same.
 class MatchBook {
   public:
     static constexpr const char* PATH = "/internal/match";

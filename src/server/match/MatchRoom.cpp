@@ -207,6 +207,7 @@ void MatchRoom::startGame(bool newGame) {
         s.fouls.clear();
         s.report.reset();
         s.replay = -1;
+        s.earlyReplay = -1;
         s.aimToolThisTurn = false;
         if (newGame) s.aimToolsUsed = {0, 0, 0};
     }
@@ -488,6 +489,7 @@ void MatchRoom::book(int triesLeft) {
                  {"lostExp", _room.lostExp},
                  {"gameTime", std::min<int64_t>(86400, (now() - _gameStartMs) / 1000)},
                  {"usedAimTools", used}};
+    if (hasRobot()) body["computerId"] = ROBOT_USER_ID;
     std::weak_ptr<MatchRoom> self = weak_from_this();
     _hall.lobbyPost(body, [self, triesLeft](int status, const std::string& answer) {
         auto room = self.lock();
@@ -528,6 +530,12 @@ void MatchRoom::deliverResult(int status, const std::string& answer) {
     for (int i = 0; i < 2; ++i)
         if (_seats[size_t(i)].human() && (_seats[size_t(i)].forfeited || _seats[size_t(i)].conn == 0))
             onReplay(i, false);
+    for (int i = 0; i < 2 && _phase == Phase::Over; ++i) {
+        Seat& s = _seats[size_t(i)];
+        const int early = s.earlyReplay;
+        s.earlyReplay = -1;
+        if (s.human() && early >= 0) onReplay(i, early == 1);
+    }
 }
 
 std::vector<std::uint8_t> MatchRoom::gameOverFrame(int seat) const {
@@ -553,8 +561,14 @@ std::vector<std::uint8_t> MatchRoom::gameOverFrame(int seat) const {
 }
 
 void MatchRoom::onReplay(int seat, bool again) {
-    if (_phase != Phase::Over) return;
     Seat& s = _seats[size_t(seat)];
+    if (_phase == Phase::Booking) {
+        // A player who already shows its own verdict may answer before the booking is done: the
+        // answer counts once the result is out.
+        s.earlyReplay = again ? 1 : 0;
+        return;
+    }
+    if (_phase != Phase::Over) return;
     if (s.replay >= 0 && !(s.replay == 1 && !again)) return;
     s.replay = again ? 1 : 0;
     toSeat(other(seat), SocketUtils::genMsgOneByte(MessageCode::S_REPLAY_AT_GAME_OVER, again ? 1 : 0));

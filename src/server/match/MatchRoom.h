@@ -77,7 +77,8 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
         bool pastGrace = false;
         bool forfeited = false;
         std::vector<int> fouls;
-        int replay = -1;  // answer to another game: -1 none yet, 0 leave, 1 play
+        int replay = -1;       // answer to another game: -1 none yet, 0 leave, 1 play
+        int earlyReplay = -1;  // the same, given while the result was being booked
         std::optional<BallRestReport> report;
         std::array<int, 3> aimToolsUsed{0, 0, 0};
         bool aimToolThisTurn = false;

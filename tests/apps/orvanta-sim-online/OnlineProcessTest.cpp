@@ -321,7 +321,15 @@ TEST(SimOnline, ALonePlayerPlaysTheComputerToTheEnd) {
     }
     EXPECT_TRUE(computerShot);
     EXPECT_TRUE(g["result"]["got"].get<bool>());
+    EXPECT_FALSE(g["result"]["provisional"].get<bool>());
     EXPECT_EQ(g["result"]["hitBallCount"], int(g["turns"].size()));
+    // The lobby booked it: the person's account moved by the stake, and the result says so.
+    const double stake = g["result"]["winCoin"];
+    EXPECT_GT(stake, 0);
+    EXPECT_EQ(g["coins"]["after"], g["coins"]["server"]);
+    const double change = g["coins"]["server"].get<double>() - g["coins"]["before"].get<double>();
+    EXPECT_EQ(change, g["result"]["wuid"] == r["userId"] ? stake : -stake);
+    EXPECT_EQ(s.match->err.find("was not booked"), std::string::npos) << s.match->err;
 }
 
 }  // namespace
@@ -351,6 +359,29 @@ TEST(SimOnline, DISABLED_APlayerDroppedMidGameComesBackAndTheMatchStillAgrees) {
         EXPECT_GE(dropped["connections"]["connects"].get<int>(), 2);
         EXPECT_NE(s.match->err.find("test drop of 2000001 at 3"), std::string::npos) << s.match->err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The server holds each result for 5000 ms of its clock: both players first show their own
+// verdict as provisional (3000 ms after the rest), then the booked result replaces it, and they
+// play on into the second game.
+TEST(SimOnline, AHeldResultComesAfterTheProvisionalVerdictAndReplacesIt) {
+    Servers s("held", {"--test-delay-gameover-ms", "5000"});
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    auto a = player(s, "online-held-a", {"--room", "100203"}, 2);
+    auto b = player(s, "online-held-b", {"--room", "100203", "--seed", "5"}, 2);
+    const int ra = a->wait(150s), rb = b->wait(150s);
+    s.match->drain();
+    EXPECT_EQ(ra, 0) << a->err << "\n" << s.match->err;
+    EXPECT_EQ(rb, 0) << b->err;
+    const json ja = resultOf(*a), jb = resultOf(*b);
+    expectTheSameMatch(ja, jb, 2);
+    ASSERT_TRUE(ja.is_object() && jb.is_object());
+    for (const json* side : {&ja, &jb})
+        for (const json& g : (*side)["games"]) EXPECT_TRUE(g["result"]["provisionalFirst"].get<bool>());
 }
 
 }  // namespace

@@ -283,6 +283,51 @@ TEST_F(RoomsFixture, AResultIsBookedOncePerMatchAndGame) {
     EXPECT_EQ(rows.front().substr(0, rows.front().find(',', 2)), "2," + w);
 }
 
+// Against the computer only the person's account is booked: the computer's seat has none.
+TEST_F(RoomsFixture, AResultAgainstTheComputerBooksThePersonOnly) {
+    struct Case {
+        const char* what;
+        bool personWins;
+        int coin;
+    } cases[] = {{"the person wins", true, 1050}, {"the computer wins", false, 950}};
+    int gameNo = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto person = player(std::string("solo-") + (c.personWins ? "w" : "l"));
+        const std::string id = idOf(*person);
+        nlohmann::json result = {{"op", "result"},
+                                 {"matchName", "1002030077"},
+                                 {"gameNo", ++gameNo},
+                                 {"winnerId", c.personWins ? id : "1"},
+                                 {"loserId", c.personWins ? "1" : id},
+                                 {"winCoin", 50},
+                                 {"winExp", 3},
+                                 {"lostExp", 1},
+                                 {"computerId", "1"}};
+        auto first = internal(result);
+        ASSERT_EQ(first->status, 200) << first->body;
+        auto j = nlohmann::json::parse(first->body);
+        EXPECT_TRUE(j["booked"].get<bool>());
+        ASSERT_EQ(j["players"].size(), 1u);
+        EXPECT_EQ(j["players"][0]["userId"], id);
+        EXPECT_EQ(j["players"][0]["coin"], c.coin);
+        EXPECT_EQ(internal(result)->body.find("\"booked\":false") != std::string::npos, true) << "once";
+        EXPECT_EQ(person->call("lobbyRemoting", "getSelfCoin").message, AmfValue(int32_t(c.coin)));
+    }
+    // Without the mark the computer's id is no account; a mark naming neither player is refused.
+    nlohmann::json unmarked = {{"op", "result"},
+                               {"matchName", "1002030078"},
+                               {"gameNo", 1},
+                               {"winnerId", "1"},
+                               {"loserId", idOf(*player("solo-x"))},
+                               {"winCoin", 50},
+                               {"winExp", 3},
+                               {"lostExp", 1}};
+    EXPECT_EQ(internal(unmarked)->status, 404);
+    unmarked["computerId"] = "7";
+    EXPECT_EQ(internal(unmarked)->status, 400);
+}
+
 TEST_F(RoomsFixture, RolesComeFromTheDevelopmentAccounts) {
     auto editor = player("editor", true, "fb-token-one");
     auto plain = player("plain");

@@ -270,5 +270,34 @@ TEST_F(PresenceTest, AComputerRoomPlaysAgainWhenThePlayerDoes) {
     EXPECT_TRUE(readStart(p));
 }
 
+// A game against the computer is booked with the computer marked, so the person's coins move
+// and the result carries the booked values.
+TEST_F(PresenceTest, AComputerRoomsResultIsBookedForThePerson) {
+    options.robotAfterMs = 1000;
+    make();
+    const ConnectionId p = login("200001");
+    advance(1100);
+    auto s = readStart(p);
+    ASSERT_TRUE(s);
+    const std::string first = s->nextRoundVo->nextRoundUserId;
+    raw(p, shotFrame(shotAt(1, s->balls), first == MatchRoom::ROBOT_USER_ID
+                                              ? MessageCode::R_HITTING_BALL_WITH_COMPUTER
+                                              : MessageCode::R_HITTING_BALL));
+    raw(p, reportFrame(1, s->balls, 0, 1, {8}));
+    auto m = find(p, MessageCode::S_GAME_OVER);
+    ASSERT_TRUE(m && m->msg);
+    auto vo = SocketUtils::genGameOverVo(*m->msg);
+    ASSERT_TRUE(vo);
+    EXPECT_EQ(vo->winPlayerId, first);
+    EXPECT_EQ(vo->userId, "200001") << "the booked values came back";
+    EXPECT_EQ(vo->coin, first == "200001" ? 1050 : 950);
+    ASSERT_EQ(lobby.count("result"), 1);
+    for (const json& post : lobby.posts) {
+        if (post["op"] == "result") {
+            EXPECT_EQ(post.value("computerId", ""), MatchRoom::ROBOT_USER_ID);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace server::test

@@ -258,6 +258,37 @@ TEST_F(TurnTest, TheResultCanBeHeldForTests) {
     EXPECT_EQ(r->winPlayerId, waiterId());
 }
 
+// While the result is held, a client that already shows its own verdict may answer the replay
+// question: the answer counts once the result is out, and both play again or the room closes.
+TEST_F(TurnTest, AReplayAnswerGivenWhileTheResultIsHeldCountsAfterIt) {
+    for (int leave = 0; leave < 2; ++leave) {
+        SCOPED_TRACE(leave ? "one leaves early" : "both play again, one early");
+        options.testDelayGameOverMs = 5000;
+        make();
+        hc = 1;
+        start();
+        turn(0, 3, {8, 0});
+        raw(a, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, leave ? 0 : 1));
+        advance(1000);
+        EXPECT_FALSE(find(b, MessageCode::S_REPLAY_AT_GAME_OVER)) << "not before the result";
+        advance(4100);
+        ASSERT_TRUE(result(a));
+        ASSERT_TRUE(result(b));
+        auto toB = find(b, MessageCode::S_REPLAY_AT_GAME_OVER);
+        ASSERT_TRUE(toB);
+        EXPECT_EQ((*toB->msg)[0], leave ? 0 : 1);
+        if (leave) {
+            EXPECT_TRUE(closed(a));
+            EXPECT_TRUE(closed(b));
+            continue;
+        }
+        raw(b, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));
+        EXPECT_TRUE(find(a, MessageCode::S_REPLAY_READY));
+        EXPECT_TRUE(readStart(a));
+        EXPECT_TRUE(readStart(b));
+    }
+}
+
 TEST_F(TurnTest, TheEightOnTheBreakStartsTheGameAgainUnbooked) {
     start();
     turn(64, 100, {8});

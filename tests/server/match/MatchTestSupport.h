@@ -74,18 +74,21 @@ struct FakeLobby : LobbyLink {
             done(200, booked[key].dump());
             return;
         }
-        const std::string w = j["winnerId"], l = j["loserId"];
-        if (w == MatchRoom::ROBOT_USER_ID || l == MatchRoom::ROBOT_USER_ID) {
+        const std::string w = j["winnerId"], l = j["loserId"], computer = j.value("computerId", "");
+        // The computer has no account; without the mark its id is an unknown user.
+        if ((w == MatchRoom::ROBOT_USER_ID || l == MatchRoom::ROBOT_USER_ID) && computer.empty()) {
             done(404, R"({"error":"no such user"})");
             return;
         }
         const int64_t c = j["winCoin"].get<int64_t>();
-        coins[w] = coinOf(w) + c;
-        coins[l] = coinOf(l) - c;
-        json a = {{"booked", true},
-                  {"players",
-                   {{{"userId", w}, {"coin", coins[w]}, {"diamonds", 5}, {"aimTools", {1, 2, 3}}},
-                    {{"userId", l}, {"coin", coins[l]}, {"diamonds", 5}, {"aimTools", {1, 2, 3}}}}}};
+        json players = json::array();
+        for (const auto& [who, change] : {std::pair{w, c}, std::pair{l, -c}}) {
+            if (who == computer) continue;
+            coins[who] = coinOf(who) + change;
+            players.push_back(
+                {{"userId", who}, {"coin", coins[who]}, {"diamonds", 5}, {"aimTools", {1, 2, 3}}});
+        }
+        json a = {{"booked", true}, {"players", players}};
         booked[key] = a;
         done(200, a.dump());
     }

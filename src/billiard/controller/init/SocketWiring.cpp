@@ -5,10 +5,13 @@
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
+#include "billiard/controller/socket/TableFigures.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/game/TableMediator.h"
+#include "platform/core/MainLoop.h"
 
 namespace billiard {
 
@@ -35,6 +38,10 @@ void SocketWiring::connect(SocketProxy& socket) {
         } else {
             ModelLog::error("SocketWiring: no room for the re-sync start-game dialog");
         }
+    };
+    v.tableFigures = [] {
+        auto table = F::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME);
+        return TableFigures::text(table.get(), platform::MainLoop::instance().nowMs());
     };
     v.setReEnterReason = [](const std::string& reason, bool showStartGameDialog) {
         ReEnterOnlineRoomCommand::reEnterExistType = reason;

@@ -291,6 +291,8 @@ void SocketProxy::connect(const std::shared_ptr<ServerEnterGameVo>& answer) {
     }
     sendNotification(F::KEEP_DEVICE_WAKE_UP, true);
     _enterGameVo = answer->clone();
+    // Another room: a result still owed by the previous one can no longer come.
+    _provisionalShown = false;
     initSocketClinet();
     openClient();
 }
@@ -967,6 +969,7 @@ void SocketProxy::clearServerVos() {
     _nextMsgMustIsHit = false;
     _waitMissNextRoundVoHitCount = -1;
     _lastState = -1;
+    _provisionalShown = false;
 }
 
 // ---------------- next turns
@@ -1260,7 +1263,17 @@ void SocketProxy::receiveGameOver(const SocketMessage& m) {
     if (!vo) return onErrMsgNeedReSend(m.code, m.msg ? why : "no body");
     stopConnForceReleaseTimer();
     stop(_waitSyncMsgTimer);
-    if (_state == STATE_GAME_OVER) return;
+    if (_state == STATE_GAME_OVER) {
+        // The local verdict stood in for this result: the booked one replaces it, once.
+        if (!_provisionalShown) return;
+        _provisionalShown = false;
+        if (vo->hitBallCount != _provisionalHitCount)
+            ModelLog::error("SocketProxy.receiveGameOver: the booked result ends at hit count " +
+                            std::to_string(vo->hitBallCount) + ", the local verdict at " +
+                            std::to_string(_provisionalHitCount) + "; the booked one is shown");
+        sendNotification(F::GAME_OVER, *vo);
+        return;
+    }
     _serverGameOverVo = *vo;
     auto* g = game();
     const auto fouls = g->getFaultDatasByRole(currPlayer());
@@ -1296,6 +1309,8 @@ void SocketProxy::sendGameOverNote() {
         // player's record waits for the server's.
         ProvisionalGameOverVo p{*_localGameOverVo};
         clearServerVos();
+        _provisionalShown = true;
+        _provisionalHitCount = total();
         sendNotification(F::GAME_OVER, p);
     }
 }

@@ -163,6 +163,7 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     bool reconnecting() const { return _inRecnnecting; }
     bool hasServerGameOver() const { return _serverGameOverVo.has_value(); }
     bool hasLocalGameOver() const { return _localGameOverVo.has_value(); }
+    bool bookedResultOwed() const { return _provisionalShown; }
     bool gameOverWaitRunning() const;
     bool idleAimRunning() const;
     std::size_t queuedNextRounds() const { return _nextRoundVos.size(); }
@@ -326,6 +327,9 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     std::map<int, Stored> _sendBallMoveFinishObjMaps;
     std::optional<GameOverVo> _serverGameOverVo;
     std::optional<GameOverVo> _localGameOverVo;
+    // The local verdict was shown as provisional and the server's booked result is still owed.
+    bool _provisionalShown = false;
+    int _provisionalHitCount = 0;
     bool _closeGameAtLeaveOne = false;
     int64_t _lastHitBallTime = 0;
     std::optional<std::vector<uint8_t>> _startGame255, _startGame254, _existGame255, _existGame254;

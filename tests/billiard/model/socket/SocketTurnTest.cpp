@@ -182,11 +182,55 @@ TEST_F(SocketTurn, ServerResultBeatsTheLocalVerdictWithinTheWait) {
         }
         EXPECT_EQ(proxy->state(), SocketProxy::STATE_GAME_OVER);
         EXPECT_EQ(views.back(), "closeWaiting");
-        // Never twice.
-        sendResult(serverResult(1, "u1"));
-        clock->advance(5000);
+        // A booked result follows a provisional verdict once; after a booked one nothing more.
+        const size_t expected = c.serverInWindow ? 1u : 2u;
+        for (int i = 0; i < 2; ++i) {
+            sendResult(serverResult(1, "u1"));
+            clock->advance(5000);
+            loop.timers().runDue();
+            EXPECT_EQ(notes(F::GAME_OVER), expected);
+        }
+    }
+}
+
+// The server books the result after the local verdict was already shown: the booked values
+// (winner, coins) replace it, once, also when the player already answered the replay question;
+// nothing after it counts again.
+TEST_F(SocketTurn, ABookedResultAfterTheProvisionalVerdictIsAppliedOnce) {
+    struct Case {
+        const char* what;
+        bool replyFirst;
+    } cases[] = {{"booked after the provisional verdict", false},
+                 {"booked after the player asked to play again", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        beginMatch("u1");
+        proxy->sendHitBall(shotVo(1), true);
+        proxy->sendBallMoveFinish(report(1, 2), serverResult(1, "u2"));
+        clock->advance(SocketProxy::GAME_OVER_WAIT_MS);
         loop.timers().runDue();
-        EXPECT_EQ(notes(F::GAME_OVER), 1u);
+        ASSERT_TRUE(recorder->lastBody<ProvisionalGameOverVo>(F::GAME_OVER));
+        EXPECT_TRUE(proxy->bookedResultOwed());
+        if (c.replyFirst) proxy->sendGameOverReply(true);
+        GameOverVo booked = serverResult(1, "u1");
+        booked.userId = "u1";
+        booked.coin = 1234;
+        booked.winCoin = 50;
+        booked.aimTools = {0, 0, 0};
+        booked.tasksInfo = {-1, -1};
+        peer().frameText(MC::S_GAME_OVER, U::genGameOverJson(booked, true).dump());
+        ASSERT_EQ(notes(F::GAME_OVER), 2u);
+        EXPECT_FALSE(proxy->bookedResultOwed());
+        const auto* vo = recorder->lastBody<GameOverVo>(F::GAME_OVER);
+        ASSERT_TRUE(vo) << "the booked result, not provisional";
+        EXPECT_EQ(vo->winPlayerId, "u1");
+        EXPECT_EQ(vo->coin, 1234);
+        EXPECT_EQ(vo->winCoin, 50);
+        EXPECT_EQ(proxy->state(), SocketProxy::STATE_GAME_OVER);
+        peer().frameText(MC::S_GAME_OVER, U::genGameOverJson(booked, true).dump());
+        EXPECT_EQ(notes(F::GAME_OVER), 2u) << "once";
     }
 }
 

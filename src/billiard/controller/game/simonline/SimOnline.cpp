@@ -21,6 +21,7 @@
 #include "billiard/controller/game/robot/RobotCommands.h"
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
 #include "billiard/controller/game/simmatch/SimMatch.h"
+#include "billiard/controller/socket/TableFigures.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
@@ -277,11 +278,14 @@ class OnlineSeat : public platform::mvc::Mediator {
             if (!g) return;
             // A held result comes first as the local verdict, then as the booked one.
             if (g->result && !(*g->result)["provisional"].get<bool>()) return;
+            const bool provisionalFirst =
+                provisional || (g->result && (*g->result)["provisional"].get<bool>());
             g->result = json{{"got", true},
                              {"wuid", vo->winPlayerId},
                              {"winCoin", vo->winCoin},
                              {"hitBallCount", vo->hitBallCount},
-                             {"provisional", provisional}};
+                             {"provisional", provisional},
+                             {"provisionalFirst", provisionalFirst}};
             if (!provisional) {
                 g->after = vo->coin;
                 _over = true;
@@ -585,6 +589,11 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
         registerRobotCommands(facade);
         registerGameOverCommands(facade);
         HeadlessTable headless(loop, facade);
+        SocketProxy::Views views;
+        views.tableFigures = [&headless, &loop] {
+            return TableFigures::text(&headless.table(), loop.nowMs());
+        };
+        socket->setViews(std::move(views));
         auto seatPlayer = std::make_shared<OnlineSeat>(o, headless.table(), svc, record);
         facade.registerMediator(seatPlayer);
         if (auto c = lobby.coins(error)) seatPlayer->_nextBefore = *c;
