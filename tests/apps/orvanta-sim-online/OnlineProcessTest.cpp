@@ -338,10 +338,9 @@ namespace {
 
 // The server drops the first account's connection once at hit count 3, while the balls move or
 // while its shot is awaited: that player connects again and picks the game up, and both sides
-// still agree on every turn and the result.
-// Off for now: the two sides' rests sometimes part after the reconnect (seen at hit count 3 and
-// later), and the booked result's fields are not always read back; both want a look first.
-TEST(SimOnline, DISABLED_APlayerDroppedMidGameComesBackAndTheMatchStillAgrees) {
+// still agree on every turn and the result. A snapshot of a shot in flight restarts the game from
+// the turn's layout and plays the shot again once the balls rest, so the rest is the same bytes.
+TEST(SimOnline, APlayerDroppedMidGameComesBackAndTheMatchStillAgrees) {
     for (const char* when : {"shot", "turn"}) {
         SCOPED_TRACE(when);
         Servers s(std::string("drop-") + when, {"--test-drop", std::string("2000001@3:") + when});

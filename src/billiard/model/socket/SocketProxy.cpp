@@ -489,6 +489,8 @@ void SocketProxy::clearAllTimer() {
     stop(_waitSyncMsgTimer);
     stop(_waitGameOverTimer);
     stopSimVeloTimer();
+    stop(_heldShotTimer);
+    _heldShot.reset();
 }
 
 void SocketProxy::startConnForceReleaseTimer(bool isConnectSocket) {
@@ -970,6 +972,7 @@ void SocketProxy::clearServerVos() {
     _waitMissNextRoundVoHitCount = -1;
     _lastState = -1;
     _provisionalShown = false;
+    _heldShot.reset();
 }
 
 // ---------------- next turns
@@ -1177,7 +1180,9 @@ void SocketProxy::receiveHittingBall(const SocketMessage& m) {
         const bool echo = _nextMsgMustIsHit;
         _nextMsgMustIsHit = false;
         if (echo) return;  // the own shot, already played
-        if (_state == STATE_WAIT_HIT_BALL)
+        if (_state == STATE_WAIT_HIT_BALL && game()->inBallMoving())
+            holdHitBall(*vo);
+        else if (_state == STATE_WAIT_HIT_BALL)
             playHitBall(*vo, 32 + currPlayer());
         else
             _hitBallVos.push_back(*vo);
@@ -1193,6 +1198,39 @@ void SocketProxy::playHitBall(const ServerHittingBallVo& vo, int originMark) {
     _lastHitBallTime = now();
     sendNotification(F::START_HITTING_BALL_WITH_VO, toHittingBallVo(vo, originMark));
     startWaitMsgTimer(WaitKind::Shot, _settings.waitHitBallTimeOut);
+}
+
+// A game just laid out again from a snapshot lets its balls settle before its turn begins; the
+// snapshot's shot, which comes right after it, is played once they rest, so the turn's start never
+// overtakes its shot.
+void SocketProxy::holdHitBall(const ServerHittingBallVo& vo) {
+    _heldShot = vo;
+    const int64_t until = now() + HELD_SHOT_MAX_MS;
+    timer(_heldShotTimer, HELD_SHOT_POLL_MS, [this, until] { pollHeldHitBall(until); });
+}
+
+void SocketProxy::pollHeldHitBall(int64_t until) {
+    auto* g = game();
+    if (!_heldShot) return;
+    if (_state != STATE_WAIT_HIT_BALL || !g || total() != _heldShot->ballHittingCount) {
+        ModelLog::info("SocketProxy: the held shot " + std::to_string(_heldShot->ballHittingCount) +
+                       " no longer fits the game and is dropped");
+        _heldShot.reset();
+        return;
+    }
+    if (!g->inBallMoving()) {
+        const ServerHittingBallVo shot = *_heldShot;
+        _heldShot.reset();
+        playHitBall(shot, 32 + currPlayer());
+        return;
+    }
+    if (now() >= until) {
+        ModelLog::error("SocketProxy: the balls never came to rest for the held shot " +
+                        std::to_string(_heldShot->ballHittingCount));
+        _heldShot.reset();
+        return;
+    }
+    timer(_heldShotTimer, HELD_SHOT_POLL_MS, [this, until] { pollHeldHitBall(until); });
 }
 
 void SocketProxy::playQueuedHitBall() {

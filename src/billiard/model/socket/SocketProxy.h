@@ -94,6 +94,10 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     static constexpr int MAX_AUTO_RECONNECTS = 2;
     static constexpr int64_t RESEND_REQUEST_GAP_MS = 3000;
     static constexpr int64_t GAME_OVER_WAIT_MS = 3000;
+    // A shot for the running turn that comes while the balls still settle is played when they
+    // rest, looked at this often and given up after the longest a settling run takes.
+    static constexpr int64_t HELD_SHOT_POLL_MS = 50;
+    static constexpr int64_t HELD_SHOT_MAX_MS = 10000;
 
     // The application's: real connections polled in the loop's network phase, its timers and clock.
     explicit SocketProxy(platform::MainLoop& loop);
@@ -170,6 +174,7 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     std::size_t queuedShots() const { return _hitBallVos.size(); }
     int awaitedMissingHitCount() const { return _waitMissNextRoundVoHitCount; }
     bool echoAwaited() const { return _nextMsgMustIsHit; }
+    bool shotHeldForTheRest() const { return _heldShot.has_value(); }
     const std::optional<ServerHittingBallVo>& pendingShot() const { return _sendDataHitVo; }
     const std::optional<BallMoveFinishVo>& pendingReport() const { return _sendDataBallMoveFinish; }
     const std::optional<ServerHittingBallVo>& shotKeptWhileConnecting() const {
@@ -243,6 +248,8 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void receiveHittingBall(const SocketMessage& m);
     void playHitBall(const ServerHittingBallVo& vo, int originMark);
     void playQueuedHitBall();
+    void holdHitBall(const ServerHittingBallVo& vo);
+    void pollHeldHitBall(int64_t until);
     void receiveGameOver(const SocketMessage& m);
     void sendGameOverNote();
     void clearServerVos();
@@ -322,6 +329,8 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     std::vector<uint8_t> _sendDataHitBa;
     int _sendDataHitCode = 0;
     std::optional<ServerHittingBallVo> _sendDataHitVoAtConnecting;
+    std::optional<ServerHittingBallVo> _heldShot;
+    platform::TimerId _heldShotTimer = 0;
     std::optional<BallMoveFinishVo> _sendDataBallMoveFinish;
     std::map<int, Stored> _sendHitBallObjMaps;
     std::map<int, Stored> _sendBallMoveFinishObjMaps;

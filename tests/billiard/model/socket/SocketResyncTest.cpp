@@ -189,3 +189,66 @@ TEST_F(SocketResync, AShotKeptWhileConnectingGoesOutOnlyOnAResumeOfItsTurn) {
 
 }  // namespace
 }  // namespace billiard::testing
+
+namespace billiard::testing {
+namespace {
+
+// A snapshot taken while the balls moved restarts the match; the server sends the turn's shot
+// right after it, while the game laid out again still lets its balls settle. The shot waits for
+// the rest and is played once, so the restarted turn never starts after its own shot.
+TEST_F(SocketResync, TheSnapshotsShotWaitsUntilTheRestartedTableRests) {
+    for (const bool ownShot : {true, false}) {
+        SCOPED_TRACE(ownShot ? "the own shot" : "the opponent's shot");
+        TearDown();
+        SetUp();
+        beginMatch(ownShot ? "u1" : "u2");
+        if (ownShot)
+            proxy->sendHitBall(shotVo(1), true);
+        else
+            sendShot(1);
+        ASSERT_EQ(proxy->state(), SocketProxy::STATE_WAIL_BALL_MOVE_FINISH);
+        const auto played = notes(F::START_HITTING_BALL_WITH_VO);
+        const auto starts = notes(F::START_ONLINE_GAME);
+        sendStart(MC::S_RETURN_ENTER_EXIST_GAME, playersJson(), nextJson(ownShot ? "u1" : "u2", 1),
+                  tableSnapshot());
+        ASSERT_EQ(notes(F::START_ONLINE_GAME), starts + 1) << "restarted";
+        ASSERT_EQ(proxy->state(), SocketProxy::STATE_WAIT_HIT_BALL);
+        // The game laid out again: its balls settle.
+        game->setInBallMoving(true);
+        sendShot(1);
+        EXPECT_EQ(notes(F::START_HITTING_BALL_WITH_VO), played) << "not while the balls settle";
+        EXPECT_TRUE(proxy->shotHeldForTheRest());
+        clock->advance(500);
+        loop.timers().runDue();
+        EXPECT_EQ(notes(F::START_HITTING_BALL_WITH_VO), played);
+        game->setInBallMoving(false);
+        clock->advance(SocketProxy::HELD_SHOT_POLL_MS);
+        loop.timers().runDue();
+        EXPECT_EQ(notes(F::START_HITTING_BALL_WITH_VO), played + 1);
+        EXPECT_EQ(proxy->state(), SocketProxy::STATE_WAIL_BALL_MOVE_FINISH);
+        EXPECT_FALSE(proxy->shotHeldForTheRest());
+        clock->advance(5000);
+        loop.timers().runDue();
+        EXPECT_EQ(notes(F::START_HITTING_BALL_WITH_VO), played + 1) << "once";
+    }
+}
+
+// A held shot whose balls never rest is given up after the limit, with a logged error; the
+// turn's waits then recover the match as for any lost shot.
+TEST_F(SocketResync, AHeldShotWhoseBallsNeverRestIsGivenUp) {
+    beginMatch("u2");
+    game->setInBallMoving(true);
+    sendShot(1);
+    ASSERT_TRUE(proxy->shotHeldForTheRest());
+    clock->advance(SocketProxy::HELD_SHOT_MAX_MS + SocketProxy::HELD_SHOT_POLL_MS);
+    loop.timers().runDue();
+    EXPECT_FALSE(proxy->shotHeldForTheRest());
+    EXPECT_EQ(notes(F::START_HITTING_BALL_WITH_VO), 0u);
+    EXPECT_NE(
+        std::find_if(logLines.begin(), logLines.end(),
+                     [](const std::string& l) { return l.find("never came to rest") != std::string::npos; }),
+        logLines.end());
+}
+
+}  // namespace
+}  // namespace billiard::testing

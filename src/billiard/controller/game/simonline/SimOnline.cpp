@@ -340,7 +340,13 @@ class OnlineSeat : public platform::mvc::Mediator {
         if (auto* t = _record.turn(next.hittingBallCount)) t->shooter = next.nextRoundUserId;
         if (auto* normal = NormalGameDataProxy::registered()) {
             normal->setOnlineNextRound(next);
-            if (next.hittingBallCount > 1) normal->setTotalHittingBallCountAsExistGame(next.hittingBallCount);
+            if (next.hittingBallCount > 1) {
+                // A running game: its count and, once known, who owns balls 1 to 7, as the game's
+                // start command sets them.
+                normal->setTotalHittingBallCountAsExistGame(next.hittingBallCount);
+                if (start.ballsSide && !start.ballsSide->empty())
+                    normal->close8Ball(0, start.ballsSide->front() == _svc.selfId ? 0 : 1);
+            }
         }
         if (auto* socket = SocketProxy::proxy()) socket->setFullname(start.fullname);
         facade()->sendNotification(F::START_PLAY_GAME);
@@ -362,13 +368,19 @@ class OnlineSeat : public platform::mvc::Mediator {
         });
     }
 
-    // The computer's choice, played through the local controls' path to the table's commit.
+    // The computer's choice, played through the local controls' path to the table's commit. A
+    // turn started again (a resume sends "begin_hitting_ball" once more) restarts the one think;
+    // a turn whose shot is already being played (the snapshot's own shot) is not struck again.
     void ownTurn() {
         auto* facade = this->facade();
         const int hitAt = AbstractGameDataProxy::proxy()->getTotalHittingBallCount();
-        platform::MainLoop::instance().timers().setTimeout(THINK_MS, [this, facade, hitAt] {
+        const std::uint64_t think = ++_think;
+        platform::MainLoop::instance().timers().setTimeout(THINK_MS, [this, facade, hitAt, think] {
             auto* game = AbstractGameDataProxy::proxy();
-            if (!game || _over || game->getTotalHittingBallCount() != hitAt || game->currPlayer() != 0)
+            auto* socket = SocketProxy::proxy();
+            if (!game || _over || think != _think || game->getTotalHittingBallCount() != hitAt ||
+                game->currPlayer() != 0 || game->inHittingBall() || game->inBallMoving() ||
+                (socket && socket->state() != SocketProxy::STATE_WAIT_HIT_BALL))
                 return;
             SimMatch::playSearchedShot(*facade, _table, _o.level);
         });
@@ -384,6 +396,7 @@ class OnlineSeat : public platform::mvc::Mediator {
     Record& _record;
     bool _over = false;
     bool _ticking = false;
+    std::uint64_t _think = 0;
 };
 
 json resultJson(const std::string& userId, const Record& r) {
