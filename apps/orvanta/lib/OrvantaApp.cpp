@@ -60,6 +60,11 @@
 #include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopSsoExtension.h"
+#include "platform/sdk/DesktopWebView.h"
+#include "platform/sdk/SdlUrlOpener.h"
+#include "billiard/view/social/SocialPlatform.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
@@ -74,6 +79,8 @@ using billiard::VarevedGameFacade;
 struct OrvantaApp::Parts {
     std::unique_ptr<platform::TtfTextEngine> text;
     std::unique_ptr<platform::HttpClient> http;
+    platform::SdlUrlOpener urlOpener;
+    std::unique_ptr<platform::DesktopFacebookSdk> facebookSdk;
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
@@ -172,6 +179,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     update.timers = &_loop->timers();
     billiard::UpdateXmlCommand::setEnv(update);
     billiard::HttpUtilsTransport::install(*_parts->http);
+    installSocial(options);
     common::ObjectPool::Options po;
     po.packageFolder = ctx.packageDir;
     po.http = _parts->http.get();
@@ -277,6 +285,8 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     else
         _entry = std::make_shared<billiard::MobileAndroid>(_ctx, ep);
     _native->addChild(_entry);
+    // The web log-in panels go on the native list, over the game.
+    billiard::MainMediator::nativeStage = _native.get();
     _entry->onInvoke("launch", options.launchArgs);
 
     _sdl->setInputStage(_native.get());
@@ -293,6 +303,31 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         if (k.down && !k.repeat) keyDown(k.keyCode);
     });
     return true;
+}
+
+void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
+    // The desktop forms of the SDK, the web view and the extensions: pages open in the browser,
+    // answers come back to a loopback listener, and only the networks' answers count.
+    platform::UrlOpener* opener = options.urlOpener ? options.urlOpener : &_parts->urlOpener;
+    platform::MainLoop* loop = _loop.get();
+    platform::HttpClient* http = _parts->http.get();
+    auto log = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    platform::WebViewFactory views = [loop, http, opener, log]() -> std::unique_ptr<platform::WebView> {
+        return std::make_unique<platform::DesktopWebView>(platform::DesktopWebView::Services{*loop, *http, *opener, log});
+    };
+    platform::DesktopFacebookSdk::Services fs{*loop, *http, views};
+    if (!options.socialNetworkBase.empty()) fs.networkBase = options.socialNetworkBase;
+    fs.log = log;
+    _parts->facebookSdk = std::make_unique<platform::DesktopFacebookSdk>(fs);
+    platform::DesktopSsoExtension::Services es{*loop, *http, views};
+    if (!options.weiboServiceBase.empty()) es.serviceBase = options.weiboServiceBase;
+    es.log = log;
+    auto social = std::make_shared<billiard::SocialPlatform>();
+    social->facebookSdk = _parts->facebookSdk.get();
+    social->webViews = views;
+    social->extensionContexts = platform::DesktopSsoExtension::factory(es);
+    social->extensionsSupported = true;
+    _ctx->social = social;
 }
 
 void OrvantaApp::installGameScene() {
@@ -346,6 +381,7 @@ OrvantaApp::~OrvantaApp() {
 void OrvantaApp::teardown() {
     if (!_loop) return;
     billiard::StartupReset::all();
+    billiard::MainMediator::nativeStage = nullptr;
     billiard::MainMediator::tableMediatorFactory = {};
     billiard::PoolDatas::ballRenderRadiusHook = nullptr;
     _entry.reset();
@@ -368,6 +404,7 @@ void OrvantaApp::teardown() {
         _parts->sounds.reset();
         _parts->ballRender.reset();
         _parts->pool.reset();
+        _parts->facebookSdk.reset();
         _parts->http.reset();
         _parts->reachability.reset();
         _parts->text.reset();
@@ -391,7 +428,8 @@ void OrvantaApp::render(int pixelW, int pixelH) {
                        static_cast<float>(in.h));
     if (_gpu && _gpu->ready()) {
         _gpu->proxy().renderFrame(r, pixelW, pixelH);
-        _sdl->setInputStage(&_gpu->stage().gpu2dMain());
+        // A web-view panel over the game takes the input while it is shown.
+        _sdl->setInputStage(_native->numChildren() > 1 ? _native.get() : &_gpu->stage().gpu2dMain());
     } else {
         r.begin(pixelW, pixelH, sw, sh);
         r.clear(0x000000);
