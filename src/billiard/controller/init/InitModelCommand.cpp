@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/CC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/ShellMatchServices.h"
@@ -101,7 +102,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(timeConfig);
     add(std::make_shared<TimeModeGameDataProxy>(timeConfig.get()));
     add(std::make_shared<TaskProxy>());
-    add(std::make_shared<AccessTokenProxy>());
+    add(std::make_shared<AccessTokenProxy>(so.get(), CC::IS_PC_VER()));
     RoomsEnv rooms = ConfigWiring::roomsEnv();
     std::shared_ptr<NotYetAvailable> notYet = _ctx->notYet;
     rooms.updateDefaultCueFromServer = [notYet](const std::string&) {

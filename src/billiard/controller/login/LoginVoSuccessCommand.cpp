@@ -78,8 +78,8 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
     const auto* request = std::any_cast<ClinetLoginVo>(&vo->clientLoginVo);
     if (!request && !CC::IS_PC_VER()) return;
     sendNotification(F::UNSHOW_ALL_DIALOG);
-    if (request && request->data.has_value()) {
-        std::any room = request->data;
+    if (request && request->data) {
+        RoomVoPtr room = request->data;
         common::TimerUtils::delay(ENTER_ROOM_DELAY_MS, [room] {
             VarevedGameFacade::getInstance().sendNotification(F::ENTER_GAME_BY_TYPE, room);
         });
