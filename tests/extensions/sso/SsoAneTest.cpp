@@ -98,7 +98,7 @@ TEST(SsoAne, OnAndroidStatusesPassUnchangedAndNativeLogLinesStayInTheLog) {
 TEST(SsoAne, WithoutTheNativeHalfNothingIsCalledAndTheGettersGiveNothing) {
     for (int variant = 0; variant < 2; ++variant) {
         Rig rig;
-        QQAne qq(rig.options(false, /*supported=*/variant == 1, /*withContext=*/variant == 0));
+        QQAne qq(rig.options(false, /*supported=*/variant == 0, /*withContext=*/variant == 1));
         qq.init("1234");
         EXPECT_FALSE(qq.startAuth("")) << variant;
         EXPECT_FALSE(qq.shareTxt("hello")) << variant;
@@ -106,8 +106,12 @@ TEST(SsoAne, WithoutTheNativeHalfNothingIsCalledAndTheGettersGiveNothing) {
         EXPECT_EQ(qq.uid(), std::nullopt);
         EXPECT_EQ(qq.expireTime(), -1);
         EXPECT_FALSE(qq.isLogin());
-        if (rig.context) EXPECT_TRUE(rig.context->calls.empty());
-        if (variant == 0) EXPECT_FALSE(rig.errors.empty()) << "a missing context is logged";
+        if (rig.context) {
+            EXPECT_TRUE(rig.context->calls.empty());
+        }
+        if (variant == 0) {
+            EXPECT_FALSE(rig.errors.empty()) << "a missing context is logged";
+        }
     }
 }
 
@@ -131,7 +135,9 @@ TEST(SsoAne, TokensAndIdsOfTheWrongFormReadAsNoneAndAreNeverLogged) {
         EXPECT_EQ(weibo.accessToken().has_value(), c.tokenOk) << c.token.dump();
         EXPECT_EQ(weibo.uid().has_value(), c.uidOk) << c.uid.dump();
         for (const auto& e : rig.errors) {
-            if (c.token.is_string()) EXPECT_EQ(e.find(c.token.get<std::string>()), std::string::npos) << e;
+            if (c.token.is_string()) {
+                EXPECT_EQ(e.find(c.token.get<std::string>()), std::string::npos) << e;
+            }
         }
     }
 }

@@ -94,9 +94,9 @@ std::vector<std::string> FacebookMediator::listNotificationInterests() const {
 void FacebookMediator::handleNotification(const platform::mvc::Notification& note) {
     const std::string& n = note.name();
     if (n == F::M_FACEBOOK_LOGIN) {
-        startLoginAtDialog(note.body());
+        startLoginAtDialog(note.bodyOr<RoomVoPtr>(nullptr));
     } else if (n == F::START_FACEBOOK_LOGIN_BY_WEBVIEW) {
-        webLogin(note.body());
+        webLogin(note.bodyOr<RoomVoPtr>(nullptr));
     } else if (n == F::LOGIN_SUCCESS) {
         if (_s.unShowSystemInfo) _s.unShowSystemInfo();
         // The token of the session now open, for a web log-out after the credentials are cleared.
@@ -132,7 +132,7 @@ void FacebookMediator::handleNotification(const platform::mvc::Notification& not
 }
 
 // ---- A: the SDK log-in
-void FacebookMediator::startLoginAtDialog(std::any room) {
+void FacebookMediator::startLoginAtDialog(RoomVoPtr room) {
     _room = std::move(room);
     if (!_s.sdk) {
         logErr("FacebookMediator: SDK log-in asked for without an SDK");
@@ -173,7 +173,7 @@ std::optional<std::string> FacebookMediator::tokenOfRedirect(const std::string& 
     return rest;
 }
 
-void FacebookMediator::webLogin(std::any room) {
+void FacebookMediator::webLogin(RoomVoPtr room) {
     _room = std::move(room);
     const Config c = config();
     const Texts t = texts();

@@ -11,6 +11,7 @@
 
 #include "billiard/view/compoment/WebViewCompment.h"
 #include "platform/core/Timers.h"
+#include "billiard/model/data/client/RoomVo.h"
 #include "platform/mvc/Mediator.h"
 #include "platform/sdk/FacebookSdk.h"
 
@@ -81,7 +82,7 @@ class FacebookMediator : public platform::mvc::Mediator {
     void handleNotification(const platform::mvc::Notification& note) override;
 
     void getAccessToken(std::function<void(std::optional<std::string>)> callback);
-    void startLoginAtDialog(std::any room);
+    void startLoginAtDialog(RoomVoPtr room);
     void logout();
     void loginCancel();
     void postFeed(const PostFeedVo& feed);
@@ -118,7 +119,7 @@ class FacebookMediator : public platform::mvc::Mediator {
     int loginType() const;
     Config config() const;
     Texts texts() const;
-    void webLogin(std::any room);
+    void webLogin(RoomVoPtr room);
     void openPanel(const std::string& address, const std::string& info, const std::string& error,
                    WebViewCompment::LocationFn onLocation, const std::string& trackerPage);
     void closePanel();
@@ -131,7 +132,7 @@ class FacebookMediator : public platform::mvc::Mediator {
     void friends();
 
     Services _s;
-    std::any _room;
+    RoomVoPtr _room;
     bool _inFbClinetLogin = false;
     std::unique_ptr<WebViewCompment> _panel;
     std::vector<std::unique_ptr<WebViewCompment>> _retired;

@@ -57,7 +57,7 @@ std::vector<std::string> QQMediator::listNotificationInterests() const {
 void QQMediator::handleNotification(const platform::mvc::Notification& note) {
     const std::string& n = note.name();
     if (n == F::START_QQ_LOGIN) {
-        _room = note.body();
+        _room = note.bodyOr<RoomVoPtr>(nullptr);
         startAuth();
     } else if (n == F::MOBILE_LOGOUT) {
         if (_qq->isLogin()) _qq->logout();

@@ -9,6 +9,7 @@
 
 #include "billiard/model/PostFeedVo.h"
 #include "extensions/sso/QQAne.h"
+#include "billiard/model/data/client/RoomVo.h"
 #include "platform/mvc/Mediator.h"
 
 namespace billiard {
@@ -51,7 +52,7 @@ class QQMediator : public platform::mvc::Mediator {
 
     Services _s;
     std::unique_ptr<extensions::QQAne> _qq;
-    std::any _room;
+    RoomVoPtr _room;
     std::optional<PostFeedVo> _feed;
     bool _inSharingOrLogining = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

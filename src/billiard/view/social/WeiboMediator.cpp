@@ -79,7 +79,7 @@ std::vector<std::string> WeiboMediator::listNotificationInterests() const {
 void WeiboMediator::handleNotification(const platform::mvc::Notification& note) {
     const std::string& n = note.name();
     if (n == F::START_WEIBO_LOGIN) {
-        _room = note.body();
+        _room = note.bodyOr<RoomVoPtr>(nullptr);
         startAuth();
     } else if (n == F::LOGIN_SUCCESS) {
         if (auto self = _s.self ? _s.self() : std::nullopt; self && self->source == 4) refreshProfile();

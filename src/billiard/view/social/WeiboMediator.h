@@ -13,6 +13,7 @@
 #include "common/utils/HttpUtils.h"
 #include "extensions/sso/Weibo.h"
 #include "platform/core/Timers.h"
+#include "billiard/model/data/client/RoomVo.h"
 #include "platform/mvc/Mediator.h"
 
 namespace billiard {
@@ -103,7 +104,7 @@ class WeiboMediator : public platform::mvc::Mediator {
 
     Services _s;
     std::unique_ptr<extensions::Weibo> _weibo;
-    std::any _room;
+    RoomVoPtr _room;
     std::optional<PostFeedVo> _feed;
     std::optional<Self> _profile;
     bool _inSharingOrLogining = false;

@@ -9,9 +9,18 @@
 #include "billiard/view/social/FacebookMediator.h"
 #include "platform/sdk/RecordingFacebookSdk.h"
 #include "platform/sdk/WebAddress.h"
+#include "platform/ui/Button.h"
 
 using namespace billiard;
 using namespace billiard::testing;
+
+namespace {
+RoomVoPtr room(const std::string& type) {
+    auto r = std::make_shared<RoomVo>();
+    r->roomType = type;
+    return r;
+}
+}  // namespace
 
 namespace {
 
@@ -186,7 +195,7 @@ TEST(FacebookParsing, TokensGoOnlyToHttpsOrThisMachine) {
 TEST_F(FacebookFixture, SdkLogInStoresTheTokenAndAsksForTheLobbyLogInWithTheRoom) {
     make();
     EXPECT_EQ(sdk.names(), (std::vector<std::string>{"setLogging", "init"}));
-    send(F::M_FACEBOOK_LOGIN, std::string("room-200001"));
+    send(F::M_FACEBOOK_LOGIN, room("room-200001"));
     EXPECT_TRUE(fb->inFbClinetLogin());
     ASSERT_TRUE(sdk.finishLogin(true, false, {}, std::string("SDKTOKEN123")));
     EXPECT_FALSE(fb->inFbClinetLogin());
@@ -195,7 +204,7 @@ TEST_F(FacebookFixture, SdkLogInStoresTheTokenAndAsksForTheLobbyLogInWithTheRoom
     EXPECT_EQ(waits, (std::vector<std::string>{"Login Success! Please Waiting..."}));
     ASSERT_EQ(notes->count(F::MOBILE_LOGIN), 1u);
     EXPECT_EQ(lastLogin().loginType, 1);
-    EXPECT_EQ(std::any_cast<std::string>(lastLogin().data), "room-200001");
+    EXPECT_EQ(lastLogin().data->roomType, "room-200001");
     expectNotLogged("SDKTOKEN123");
 
     send(F::LOGIN_FAIL);
@@ -231,11 +240,11 @@ TEST_F(FacebookFixture, AFailedSdkLogInOpensTheWebLogInOnlyOnIosInTheForegroundW
 
 TEST_F(FacebookFixture, WebLogInTakesTheTokenFromTheRedirectAndClosesThePanel) {
     make();
-    send(F::START_FACEBOOK_LOGIN_BY_WEBVIEW, std::string("room-1"));
+    send(F::START_FACEBOOK_LOGIN_BY_WEBVIEW, room("room-1"));
     ASSERT_TRUE(fb->panel());
     EXPECT_EQ(notes->names[0], F::HIDE_BANNER_AD);
     EXPECT_EQ(notes->count(F::M_SHOW_WEB_VIEW), 1u);
-    EXPECT_EQ(std::any_cast<std::string>(notes->bodies[notes->names.size() - 1]), "MobileFacebookLoginCommand");
+    EXPECT_EQ(std::any_cast<std::string>(lastBody(F::TRACKER_PAGE)), "MobileFacebookLoginCommand");
     auto* view = views.last();
     ASSERT_TRUE(view) << "the panel on the stage made its web view";
     EXPECT_TRUE(view->onStage());
@@ -253,7 +262,7 @@ TEST_F(FacebookFixture, WebLogInTakesTheTokenFromTheRedirectAndClosesThePanel) {
     EXPECT_EQ(stored, (std::vector<std::string>{"WEBTOKEN9"}));
     EXPECT_EQ(loginType, 2);
     EXPECT_EQ(lastLogin().loginType, 2);
-    EXPECT_EQ(std::any_cast<std::string>(lastLogin().data), "room-1");
+    EXPECT_EQ(lastLogin().data->roomType, "room-1");
     EXPECT_FALSE(fb->panel());
     EXPECT_EQ(notes->count(F::SHOW_BANNER_AD), 1u);
     EXPECT_EQ(notes->count(F::M_UNSHOW_WEB_VIEW), 1u);
@@ -357,7 +366,7 @@ TEST_F(FacebookFixture, WebInviteShowsTheAwardAndPostsTheRedirectsResult) {
     view->playLocationChange(kInvitePage + "?request=8&to%5B0%5D=1&to%5B2%5D=3#_=_");
     EXPECT_EQ(invites, (std::vector<std::pair<std::string, std::vector<std::string>>>{{"8", {"1"}}}));
     EXPECT_FALSE(fb->panel());
-    EXPECT_EQ(std::any_cast<std::string>(notes->bodies[3]), "InviteFriendsCommand");
+    EXPECT_EQ(std::any_cast<std::string>(lastBody(F::TRACKER_PAGE)), "InviteFriendsCommand");
 }
 
 TEST_F(FacebookFixture, FeedPostsReportThePostIdAndIgnoreOtherAnswers) {

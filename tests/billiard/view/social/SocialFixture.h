@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ struct SocialFixture : ::testing::Test {
         timers.runDue();
     }
     void send(const std::string& name, std::any body = {}) { facade().sendNotification(name, std::move(body)); }
+    // The body of the last notification of that name.
+    const std::any& lastBody(const std::string& name) const {
+        for (size_t i = notes->names.size(); i-- > 0;)
+            if (notes->names[i] == name) return notes->bodies[i];
+        throw std::runtime_error("no " + name);
+    }
     // No log line holds the secret.
     void expectNotLogged(const std::string& secret) const {
         for (const auto& l : logs) EXPECT_EQ(l.find(secret), std::string::npos) << l;

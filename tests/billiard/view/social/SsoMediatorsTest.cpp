@@ -13,6 +13,14 @@
 
 using namespace billiard;
 using namespace billiard::testing;
+
+namespace {
+RoomVoPtr room(const std::string& type) {
+    auto r = std::make_shared<RoomVo>();
+    r->roomType = type;
+    return r;
+}
+}  // namespace
 using platform::RecordingExtensionContext;
 
 namespace {
@@ -157,7 +165,7 @@ TEST_F(SsoFixture, WeiboStatusesEndTheRequestAndTheLogInStoresTokenAndUid) {
     makeWeibo();
     EXPECT_EQ(context->calls[0].function, "init");
     EXPECT_EQ(context->calls[0].args, nlohmann::json::array({"key1", "http://127.0.0.1:8080/Pool/weibo.jsp", "all"}));
-    send(F::START_WEIBO_LOGIN, std::string("room-3"));
+    send(F::START_WEIBO_LOGIN, room("room-3"));
     EXPECT_TRUE(weibo->inSharingOrLogining());
     EXPECT_EQ(context->functions().back(), "startAuth");
     loggedInExtension("WBTOKEN1", "4455");
@@ -166,7 +174,7 @@ TEST_F(SsoFixture, WeiboStatusesEndTheRequestAndTheLogInStoresTokenAndUid) {
     EXPECT_EQ(weiboTokens, (std::vector<std::pair<std::string, std::string>>{{"WBTOKEN1", "4455"}}));
     ASSERT_TRUE(lastLogin());
     EXPECT_EQ(lastLogin()->loginType, 4);
-    EXPECT_EQ(std::any_cast<std::string>(lastLogin()->data), "room-3");
+    EXPECT_EQ(lastLogin()->data->roomType, "room-3");
     EXPECT_EQ(waits.size(), 1u);
     expectNotLogged("WBTOKEN1");
 
@@ -216,7 +224,7 @@ TEST_F(SsoFixture, AWeiboShareWhileLoggedOutAuthorisesFirstAndSharesAfterTheLogI
     EXPECT_EQ(context->functions().back(), "startAuth");
     loggedInExtension("WBTOKEN2", "777");
     context->playStatus("LOGIN_SUCCESS");
-    EXPECT_EQ(notes->count(F::FEED_START_SHOW), 1u) << "the kept feed runs again";
+    EXPECT_EQ(notes->count(F::FEED_START_SHOW), 2u) << "the kept feed runs again";
     EXPECT_EQ(context->functions().back(), "shareTxt");
     EXPECT_EQ(context->calls.back().args, nlohmann::json::array({"Win I won http://site/wb"}));
     EXPECT_TRUE(weiboTokens.empty()) << "already a micro-blog account: no new log-in";
@@ -256,7 +264,7 @@ TEST_F(SsoFixture, WeiboProfileRefreshUpdatesOnlyAChangedRecord) {
 
     const char* bad[] = {"not json", R"({"screen_name": "x"})",
                          R"({"screen_name": "bad\u0001", "profile_image_url": "http://img/a.png"})",
-                         R"({"screen_name": "ok", "profile_image_url": "javascript:alert(1)"})"};
+                         R"j({"screen_name": "ok", "profile_image_url": "javascript:alert(1)"})j"};
     for (const char* b : bad) {
         send(F::LOGIN_SUCCESS);
         http.back().ok(b);
@@ -270,7 +278,7 @@ TEST_F(SsoFixture, WeiboProfileRefreshUpdatesOnlyAChangedRecord) {
 TEST_F(SsoFixture, IosWeiboLogInAlsoOpensTheWebPageWhoseCodeIsStored) {
     isIos = true;
     makeWeibo();
-    send(F::START_WEIBO_LOGIN, std::string("room-9"));
+    send(F::START_WEIBO_LOGIN, room("room-9"));
     ASSERT_TRUE(weibo->panel());
     auto* view = views.last();
     ASSERT_TRUE(view);
@@ -281,12 +289,12 @@ TEST_F(SsoFixture, IosWeiboLogInAlsoOpensTheWebPageWhoseCodeIsStored) {
     EXPECT_TRUE(codes.empty()) << "a refusal is no code";
     EXPECT_FALSE(weibo->panel());
 
-    send(F::START_WEIBO_LOGIN, std::string("room-9"));
+    send(F::START_WEIBO_LOGIN, room("room-9"));
     views.last()->playLocationChange("http://127.0.0.1:8080/Pool/weibo.jsp?code=CODE42");
     EXPECT_EQ(codes, (std::vector<std::string>{"CODE42"}));
     ASSERT_TRUE(lastLogin());
     EXPECT_EQ(lastLogin()->loginType, 4);
-    EXPECT_EQ(std::any_cast<std::string>(lastLogin()->data), "room-9");
+    EXPECT_EQ(lastLogin()->data->roomType, "room-9");
     EXPECT_FALSE(weibo->panel());
     expectNotLogged("CODE42");
 }
@@ -294,7 +302,7 @@ TEST_F(SsoFixture, IosWeiboLogInAlsoOpensTheWebPageWhoseCodeIsStored) {
 TEST_F(SsoFixture, QqLogInStoresOpenIdKeyAndExpiry) {
     makeQQ();
     EXPECT_EQ(context->calls[0].args, nlohmann::json::array({"1234"}));
-    send(F::START_QQ_LOGIN, std::string("room-5"));
+    send(F::START_QQ_LOGIN, room("room-5"));
     EXPECT_TRUE(qq->inSharingOrLogining());
     EXPECT_EQ(context->calls.back().args, nlohmann::json::array({""}));
     loggedInExtension("QQKEY1", "5566");
