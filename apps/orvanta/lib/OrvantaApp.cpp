@@ -42,6 +42,7 @@
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
+#include "billiard/view/social/SocialPlatform.h"
 #include "common/fui/utils/A.h"
 #include "common/load/ObjectPool.h"
 #include "common/utils/FileUtils.h"
@@ -64,7 +65,6 @@
 #include "platform/sdk/DesktopSsoExtension.h"
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/SdlUrlOpener.h"
-#include "billiard/view/social/SocialPlatform.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
@@ -313,15 +313,17 @@ void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
     platform::HttpClient* http = _parts->http.get();
     auto log = [](const std::string& line) { billiard::DebugMediator::error(line); };
     platform::WebViewFactory views = [loop, http, opener, log]() -> std::unique_ptr<platform::WebView> {
-        return std::make_unique<platform::DesktopWebView>(platform::DesktopWebView::Services{*loop, *http, *opener, log});
+        return std::make_unique<platform::DesktopWebView>(
+            platform::DesktopWebView::Services{*loop, *http, *opener, log});
     };
-    platform::DesktopFacebookSdk::Services fs{*loop, *http, views};
-    if (!options.socialNetworkBase.empty()) fs.networkBase = options.socialNetworkBase;
-    fs.log = log;
+    platform::DesktopFacebookSdk::Services fs{
+        *loop, *http,
+        views, options.socialNetworkBase.empty() ? "http://localhost:8091" : options.socialNetworkBase,
+        log,   false};
     _parts->facebookSdk = std::make_unique<platform::DesktopFacebookSdk>(fs);
-    platform::DesktopSsoExtension::Services es{*loop, *http, views};
-    if (!options.weiboServiceBase.empty()) es.serviceBase = options.weiboServiceBase;
-    es.log = log;
+    platform::DesktopSsoExtension::Services es{
+        *loop, *http, views,
+        options.weiboServiceBase.empty() ? "http://localhost:8092" : options.weiboServiceBase, log};
     auto social = std::make_shared<billiard::SocialPlatform>();
     social->facebookSdk = _parts->facebookSdk.get();
     social->webViews = views;

@@ -160,6 +160,8 @@ void AppReadyCommand::registerEditionParts() {
     auto* offerWall = OfferWallProxy::proxy();
     const bool hasTapjoy = offerWall && offerWall->tapjoyId();
     auto social = [this, f] {
+        // The PC edition's host page does the social network's work.
+        if (CC::IS_PC_VER()) return;
         const SocialPlatform none;
         SocialWiring::registerMediators(*f, _ctx->social ? *_ctx->social : none);
     };
