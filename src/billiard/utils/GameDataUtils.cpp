@@ -9,7 +9,8 @@
 
 namespace billiard {
 
-std::optional<std::string> GameDataUtils::encoderUserId(const std::optional<std::string>& socialId, int loginType) {
+std::optional<std::string> GameDataUtils::encoderUserId(const std::optional<std::string>& socialId,
+                                                        int loginType) {
     if (!socialId) return std::nullopt;
     return platform::SocialUserId::encode(*socialId, loginType);
 }
@@ -21,9 +22,9 @@ bool GameDataUtils::isUsableName(const std::string& name) {
     return true;
 }
 
-std::optional<std::vector<BuddyVo>> GameDataUtils::buddysOf(const nlohmann::json& result, const std::string& imgPrefix,
-                                                            const std::string& imgPostfix,
-                                                            const std::function<void(const std::string&)>& logError) {
+std::optional<std::vector<BuddyVo>> GameDataUtils::buddysOf(
+    const nlohmann::json& result, const std::string& imgPrefix, const std::string& imgPostfix,
+    const std::function<void(const std::string&)>& logError) {
     if (!result.is_object()) return std::nullopt;
     auto data = result.find("data");
     if (data == result.end() || !data->is_array()) return std::nullopt;

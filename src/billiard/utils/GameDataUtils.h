@@ -20,14 +20,15 @@ class GameDataUtils {
     // The game's user id of a social account: the log-in type's prefix ("000", "100", "200",
     // "300", "400") and the id's digits through the table the lobby server shares. None without
     // an id or for a type outside 0 to 4.
-    static std::optional<std::string> encoderUserId(const std::optional<std::string>& socialId, int loginType);
+    static std::optional<std::string> encoderUserId(const std::optional<std::string>& socialId,
+                                                    int loginType);
 
     // The friends of a graph answer ({"data": [{"id", "name"}, ...]}), in its order; none when it
     // holds no "data" list. Entries without a digits-only id or a usable name are logged and
     // skipped; past kMaxFriends the rest are dropped.
-    static std::optional<std::vector<BuddyVo>> buddysOf(const nlohmann::json& result, const std::string& imgPrefix,
-                                                        const std::string& imgPostfix,
-                                                        const std::function<void(const std::string&)>& logError);
+    static std::optional<std::vector<BuddyVo>> buddysOf(
+        const nlohmann::json& result, const std::string& imgPrefix, const std::string& imgPostfix,
+        const std::function<void(const std::string&)>& logError);
     // Fills the player's friend list from a graph answer; an answer without a list leaves the
     // stored list as it was.
     static void processFacebookFriends(const nlohmann::json& result);

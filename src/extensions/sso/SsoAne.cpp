@@ -45,8 +45,8 @@ bool SsoAne::isSupportedManufacturer(const std::string& manufacturer) {
 bool SsoAne::isTokenText(const std::string& text) {
     if (text.empty() || text.size() > kMaxTokenBytes) return false;
     for (unsigned char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_' || c == '.' || c == '~';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_' || c == '.' || c == '~';
         if (!ok) return false;
     }
     return true;

@@ -73,7 +73,8 @@ class SsoAne {
     SsoAne(std::string extensionId, std::string logPrefix, Options options);
     // The start of the service's return links ("wb" + app key, "tencent" + app id).
     virtual std::string returnPrefix() const = 0;
-    nlohmann::json call(const std::string& function, const nlohmann::json& args = nlohmann::json::array()) const;
+    nlohmann::json call(const std::string& function,
+                        const nlohmann::json& args = nlohmann::json::array()) const;
     void trace(const std::string& line) const;
     void error(const std::string& line) const;
 

@@ -67,7 +67,8 @@ TEST(GameDataUtils, AnswersWithoutAListGiveNothingAndLongListsStopAtTheLimit) {
 struct ProcessFriends : PlayerFixture {};
 
 TEST_F(ProcessFriends, AListReplacesTheFriendsAndAFailedRequestKeepsThem) {
-    GameDataUtils::processFacebookFriends(nlohmann::json::parse(R"({"data": [{"id": "12", "name": "Bob"}]})"));
+    GameDataUtils::processFacebookFriends(
+        nlohmann::json::parse(R"({"data": [{"id": "12", "name": "Bob"}]})"));
     ASSERT_TRUE(player->getBuddys());
     ASSERT_EQ(player->getBuddys()->size(), 1u);
     const auto* vo = std::any_cast<BuddyVo>(&player->getBuddys()->front().vo);

@@ -42,7 +42,9 @@ struct Rig {
         return o;
     }
     void listen(SsoAne& a) {
-        a.setStatusListener([this](const std::string& c, const std::string& l) { statuses.push_back({c, l}); });
+        a.setStatusListener([this](const std::string& c, const std::string& l) {
+            statuses.push_back({c, l});
+        });
     }
 };
 
@@ -70,7 +72,8 @@ TEST(SsoAne, OnIosTheServicesReturnLinkGivesTheNextSharedPostItsId) {
     rig.listen(qq);
     qq.init("1234");
     qq.onInvoke({"wb999://share?id=1"});  // another service's link
-    EXPECT_EQ(rig.context->functions(), (std::vector<std::string>{"init"})) << "not handed to the native side";
+    EXPECT_EQ(rig.context->functions(), (std::vector<std::string>{"init"}))
+        << "not handed to the native side";
     qq.onInvoke({"tencent1234://share?id=555"});
     EXPECT_EQ(rig.context->functions().back(), "handleOpenURL");
     rig.context->playStatus(WeiboEvent::SHARED_SUCCESS, "native level");

@@ -92,9 +92,10 @@ WebViewCompment::WebViewCompment(const std::string& panelClass, std::string addr
     _panel->addEventListener(platform::DisplayEvent::ADDED_TO_STAGE, [this, alive](platform::DisplayEvent&) {
         if (!alive.expired()) onAdded();
     });
-    _panel->addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE, [this, alive](platform::DisplayEvent&) {
-        if (!alive.expired()) onRemoved();
-    });
+    _panel->addEventListener(platform::DisplayEvent::REMOVED_FROM_STAGE,
+                             [this, alive](platform::DisplayEvent&) {
+                                 if (!alive.expired()) onRemoved();
+                             });
     _return->addEventListener(platform::UIControl::TRIGGERED, [this, alive](platform::DisplayEvent&) {
         if (!alive.expired() && _onClose) _onClose();
     });

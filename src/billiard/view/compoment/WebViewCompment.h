@@ -37,8 +37,8 @@ class WebViewCompment {
         std::string returnLabel;  // the return button's text
     };
 
-    WebViewCompment(const std::string& panelClass, std::string address, std::string infoText, std::string errorText,
-                    LocationFn onLocation, CloseFn onClose, Env env);
+    WebViewCompment(const std::string& panelClass, std::string address, std::string infoText,
+                    std::string errorText, LocationFn onLocation, CloseFn onClose, Env env);
     ~WebViewCompment();
     WebViewCompment(const WebViewCompment&) = delete;
     WebViewCompment& operator=(const WebViewCompment&) = delete;

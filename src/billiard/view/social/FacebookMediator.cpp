@@ -21,8 +21,8 @@ bool isDigits(const std::string& s, size_t maxBytes) {
 bool isTokenText(const std::string& s) {
     if (s.empty() || s.size() > FacebookMediator::kMaxTokenBytes) return false;
     for (unsigned char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_' || c == '.' || c == '~';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_' || c == '.' || c == '~';
         if (!ok) return false;
     }
     return true;
@@ -140,7 +140,8 @@ void FacebookMediator::startLoginAtDialog(RoomVoPtr room) {
     }
     _inFbClinetLogin = true;
     std::weak_ptr<bool> alive = _alive;
-    _s.sdk->openSessionWithReadPermissions({}, [this, alive](bool success, bool cancelled, const std::string& error) {
+    _s.sdk->openSessionWithReadPermissions({}, [this, alive](bool success, bool cancelled,
+                                                             const std::string& error) {
         if (alive.expired()) return;
         const std::optional<std::string> token = _s.sdk->accessToken();
         if (success && token && isTokenText(*token)) {
@@ -164,7 +165,8 @@ void FacebookMediator::startLoginAtDialog(RoomVoPtr room) {
 }
 
 // ---- B: the web-page log-in
-std::optional<std::string> FacebookMediator::tokenOfRedirect(const std::string& location, const std::string& prefix) {
+std::optional<std::string> FacebookMediator::tokenOfRedirect(const std::string& location,
+                                                             const std::string& prefix) {
     if (prefix.empty() || location.rfind(prefix, 0) != 0) return std::nullopt;
     std::string rest = location.substr(prefix.size());
     const size_t amp = rest.find('&');
@@ -184,7 +186,8 @@ void FacebookMediator::webLogin(RoomVoPtr room) {
             if (alive.expired() || location.rfind(prefix, 0) != 0) return;
             const auto token = tokenOfRedirect(location, prefix);
             if (!token) {
-                logErr("FacebookMediator: the web log-in's return holds no token of the expected form; ignored");
+                logErr(
+                    "FacebookMediator: the web log-in's return holds no token of the expected form; ignored");
                 return;
             }
             if (_panel) _panel->showWait(true);
@@ -199,16 +202,18 @@ void FacebookMediator::webLogin(RoomVoPtr room) {
         "MobileFacebookLoginCommand");
 }
 
-void FacebookMediator::openPanel(const std::string& address, const std::string& info, const std::string& error,
-                                 WebViewCompment::LocationFn onLocation, const std::string& trackerPage) {
+void FacebookMediator::openPanel(const std::string& address, const std::string& info,
+                                 const std::string& error, WebViewCompment::LocationFn onLocation,
+                                 const std::string& trackerPage) {
     if (_panel) closePanel();
     sendNotification(F::HIDE_BANNER_AD);
     std::weak_ptr<bool> alive = _alive;
-    _panel = std::make_unique<WebViewCompment>(WebViewCompment::PANEL_CLASS, address, info, error,
-                                               std::move(onLocation), [this, alive] {
-                                                   if (!alive.expired()) closePanel();
-                                               },
-                                               _s.panel);
+    _panel = std::make_unique<WebViewCompment>(
+        WebViewCompment::PANEL_CLASS, address, info, error, std::move(onLocation),
+        [this, alive] {
+            if (!alive.expired()) closePanel();
+        },
+        _s.panel);
     sendNotification(F::M_SHOW_WEB_VIEW, _panel->view());
     sendNotification(F::TRACKER_PAGE, trackerPage);
 }
@@ -283,8 +288,8 @@ FacebookMediator::InviteResult FacebookMediator::parseInviteResult(
 
 std::string FacebookMediator::inviteAddress(const std::string& page, const std::string& title,
                                             const std::string& message) {
-    return page + "&title=" + platform::WebAddress::encode(title) + "&message=" +
-           platform::WebAddress::encode(message);
+    return page + "&title=" + platform::WebAddress::encode(title) +
+           "&message=" + platform::WebAddress::encode(message);
 }
 
 void FacebookMediator::invite(bool general, const std::string& vsRequestId) {
@@ -315,7 +320,8 @@ void FacebookMediator::openInviteDialog(bool general, const std::string& vsReque
     _s.sdk->dialog(
         "apprequests", params,
         [this, alive, general, vsRequestId](const nlohmann::json& answer) {
-            if (alive.expired() || !answer.is_object() || !answer.contains("params") || !answer["params"].is_string())
+            if (alive.expired() || !answer.is_object() || !answer.contains("params") ||
+                !answer["params"].is_string())
                 return;
             const auto r = parseInviteResult(answer["params"].get<std::string>(),
                                              [this](const std::string& l) { logErr(l); });
@@ -341,7 +347,8 @@ void FacebookMediator::webInvite() {
         inviteAddress(c.inviteUrl, t.inviteTitle, t.inviteMessage), info, t.connectFacebookError,
         [this, alive, page = c.inviteRedirectUrl](const std::string& location) {
             if (alive.expired() || page.empty() || location.rfind(page, 0) != 0) return;
-            std::string query = location.size() > page.size() ? location.substr(page.size() + 1) : std::string();
+            std::string query =
+                location.size() > page.size() ? location.substr(page.size() + 1) : std::string();
             if (const size_t hash = query.find('#'); hash != std::string::npos) query.resize(hash);
             const auto r = parseInviteResult(query, [this](const std::string& l) { logErr(l); });
             if (r.requestId && _s.startInviteUsers) _s.startInviteUsers(*r.requestId, r.ids);
@@ -420,10 +427,11 @@ void FacebookMediator::openFeedDialog(const PostFeedVo& feed) {
 void FacebookMediator::friends() {
     if (!_s.sdk) return;
     std::weak_ptr<bool> alive = _alive;
-    _s.sdk->graphRequest("me/friends", nlohmann::json::object(), "GET", [this, alive](const nlohmann::json& result) {
-        if (alive.expired()) return;
-        if (_s.processFriends) _s.processFriends(result);
-    });
+    _s.sdk->graphRequest("me/friends", nlohmann::json::object(), "GET",
+                         [this, alive](const nlohmann::json& result) {
+                             if (alive.expired()) return;
+                             if (_s.processFriends) _s.processFriends(result);
+                         });
 }
 
 // ---- G: log-out
@@ -451,7 +459,8 @@ void FacebookMediator::webLogout(const std::string& token) {
         return;
     }
     if (!mayCarryToken(c.logoutUrl)) {
-        logErr("FacebookMediator: the log-out page is neither https nor on this machine; the token is not sent");
+        logErr(
+            "FacebookMediator: the log-out page is neither https nor on this machine; the token is not sent");
         return;
     }
     if (!_s.panel.webViews) return;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "billiard/model/data/client/RoomVo.h"
 #include "billiard/view/compoment/WebViewCompment.h"
 #include "platform/core/Timers.h"
-#include "billiard/model/data/client/RoomVo.h"
 #include "platform/mvc/Mediator.h"
 #include "platform/sdk/FacebookSdk.h"
 
@@ -34,12 +34,12 @@ class FacebookMediator : public platform::mvc::Mediator {
     // The configured pages and values, read when they are used.
     struct Config {
         std::string appId;
-        std::string loginUrl;            // the web log-in page
-        std::string redirectUri;         // the return address up to "#access_token="
-        std::string logoutUrl;           // ends in "access_token="
-        std::string logoutRedirectUrl;   // the page that ends the web log-out
-        std::string inviteUrl;           // the web invite page
-        std::string inviteRedirectUrl;   // the page whose query carries the invite result
+        std::string loginUrl;           // the web log-in page
+        std::string redirectUri;        // the return address up to "#access_token="
+        std::string logoutUrl;          // ends in "access_token="
+        std::string logoutRedirectUrl;  // the page that ends the web log-out
+        std::string inviteUrl;          // the web invite page
+        std::string inviteRedirectUrl;  // the page whose query carries the invite result
         int invitePersonDiamonds = 0;
     };
     struct Texts {
@@ -48,8 +48,8 @@ class FacebookMediator : public platform::mvc::Mediator {
     };
 
     struct Services {
-        platform::FacebookSdk* sdk = nullptr;  // none: the SDK roads do nothing
-        WebViewCompment::Env panel;            // the panels' web views; also the hidden log-out view
+        platform::FacebookSdk* sdk = nullptr;      // none: the SDK roads do nothing
+        WebViewCompment::Env panel;                // the panels' web views; also the hidden log-out view
         platform::TimerService* timers = nullptr;  // the main loop's when not set
         std::function<double()> nowMs;             // the post date of a feed; the main loop's when not set
         bool isIos = false;
@@ -66,7 +66,8 @@ class FacebookMediator : public platform::mvc::Mediator {
         std::function<std::string()> facebookAccessToken;
         std::function<void(const std::string& text)> showWaitMessage;  // the not closable message
         std::function<void()> unShowSystemInfo;
-        std::function<void(const std::string& requestId, const std::vector<std::string>& ids)> startInviteUsers;
+        std::function<void(const std::string& requestId, const std::vector<std::string>& ids)>
+            startInviteUsers;
         std::function<void(const std::string& requestId, const std::string& vsRequestId,
                            const std::vector<std::string>& ids)>
             startPlayGameInviteFacebookUsers;
@@ -105,7 +106,8 @@ class FacebookMediator : public platform::mvc::Mediator {
     static InviteResult parseInviteResult(const std::string& query,
                                           const std::function<void(const std::string&)>& logError = {});
     // The invite page with its title and message appended, percent-encoded.
-    static std::string inviteAddress(const std::string& page, const std::string& title, const std::string& message);
+    static std::string inviteAddress(const std::string& page, const std::string& title,
+                                     const std::string& message);
     // The post id of a feed answer; none when the answer holds neither "params" nor
     // "accessToken", or the id is empty or too long.
     static std::optional<std::string> postIdOfFeedAnswer(const nlohmann::json& answer);

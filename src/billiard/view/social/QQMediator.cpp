@@ -91,7 +91,8 @@ void QQMediator::onStatus(const std::string& code, const std::string& level) {
             logErr("QQMediator: log-in without a usable open id; no log-in");
             return;
         }
-        if (_s.showWaitMessage) _s.showWaitMessage(_s.loginSuccessText ? _s.loginSuccessText() : std::string());
+        if (_s.showWaitMessage)
+            _s.showWaitMessage(_s.loginSuccessText ? _s.loginSuccessText() : std::string());
         if (_s.setQqMobileKey) _s.setQqMobileKey(*openId, *key, _qq->expireTime());
         sendNotification(F::MOBILE_LOGIN, ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_QQ, _room));
         _room.reset();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "billiard/model/PostFeedVo.h"
-#include "extensions/sso/QQAne.h"
 #include "billiard/model/data/client/RoomVo.h"
+#include "extensions/sso/QQAne.h"
 #include "platform/mvc/Mediator.h"
 
 namespace billiard {
@@ -27,7 +27,8 @@ class QQMediator : public platform::mvc::Mediator {
         std::function<std::string()> appId;  // the setting; empty in the shipped files
         std::function<std::string()> loginSuccessText;
         std::function<bool()> isQQUser;  // own user id begins "500"
-        std::function<void(const std::string& openId, const std::string& openKey, double expireTime)> setQqMobileKey;
+        std::function<void(const std::string& openId, const std::string& openKey, double expireTime)>
+            setQqMobileKey;
         std::function<void(const std::string& text)> showWaitMessage;
         std::function<double()> nowMs;
         std::function<void(const std::string&)> logInfo, logError;

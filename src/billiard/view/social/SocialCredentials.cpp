@@ -30,7 +30,8 @@ std::string SocialCredentials::weibokAccessToken() {
 void SocialCredentials::setWeiboCode(const std::string& code) {
     if (auto* p = store()) p->setWeiboCode(code);
 }
-void SocialCredentials::setQqMobileKey(const std::string& openId, const std::string& openKey, double expireTime) {
+void SocialCredentials::setQqMobileKey(const std::string& openId, const std::string& openKey,
+                                       double expireTime) {
     if (auto* p = store()) p->setQqMobileKey(openId, openKey, expireTime);
 }
 

@@ -108,7 +108,8 @@ std::string WeiboMediator::webLoginAddress(const Config& c) {
            "&response_type=code&redirect_uri=" + platform::WebAddress::encode(c.redirectUrl);
 }
 
-std::optional<std::string> WeiboMediator::codeOfRedirect(const std::string& location, const std::string& postfix) {
+std::optional<std::string> WeiboMediator::codeOfRedirect(const std::string& location,
+                                                         const std::string& postfix) {
     if (postfix.empty()) return std::nullopt;
     const size_t at = location.find(postfix);
     if (at == std::string::npos) return std::nullopt;
@@ -146,12 +147,13 @@ void WeiboMediator::webLogin() {
             closePanel();
         }
     };
-    _panel = std::make_unique<WebViewCompment>(WebViewCompment::PANEL_CLASS, webLoginAddress(c), t.dialogWeiboLoginInfo,
-                                               t.connectWeiboError, onLocation,
-                                               [this, alive] {
-                                                   if (!alive.expired()) closePanel();
-                                               },
-                                               _s.panel);
+    _panel = std::make_unique<WebViewCompment>(
+        WebViewCompment::PANEL_CLASS, webLoginAddress(c), t.dialogWeiboLoginInfo, t.connectWeiboError,
+        onLocation,
+        [this, alive] {
+            if (!alive.expired()) closePanel();
+        },
+        _s.panel);
     sendNotification(F::M_SHOW_WEB_VIEW, _panel->view());
     sendNotification(F::TRACKER_PAGE, std::string("MobileWeiboLoginCommand"));
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/data/client/RoomVo.h"
 #include "billiard/view/compoment/WebViewCompment.h"
 #include "common/utils/HttpUtils.h"
 #include "extensions/sso/Weibo.h"
 #include "platform/core/Timers.h"
-#include "billiard/model/data/client/RoomVo.h"
 #include "platform/mvc/Mediator.h"
 
 namespace billiard {
@@ -30,7 +30,8 @@ class WeiboMediator : public platform::mvc::Mediator {
     static constexpr size_t kMaxPostIdBytes = 128;
 
     struct Config {
-        std::string appKey, redirectUrl, scope, webLoginUrl, webLoginRedirectUrlPostfix, webLoginFail, userShowUrl;
+        std::string appKey, redirectUrl, scope, webLoginUrl, webLoginRedirectUrlPostfix, webLoginFail,
+            userShowUrl;
     };
     struct Texts {
         std::string loginSuccess, dialogWeiboLoginInfo, connectWeiboError, toptipsNeedWeiboClient;
@@ -61,8 +62,9 @@ class WeiboMediator : public platform::mvc::Mediator {
         std::function<void(const std::string& text)> showWaitMessage;
         std::function<void(const std::string& token, const std::string& uid)> updateWeiboUserInfo;
         // HttpUtils.callHttp when not set.
-        std::function<void(const std::string& url, const common::HttpUtils::Params& params, const std::string& method,
-                           common::HttpUtils::RespFunc, common::HttpUtils::ErrorFunc)>
+        std::function<void(const std::string& url, const common::HttpUtils::Params& params,
+                           const std::string& method, common::HttpUtils::RespFunc,
+                           common::HttpUtils::ErrorFunc)>
             http;
         std::function<void(const std::string&)> logInfo, logError;
     };

@@ -33,7 +33,8 @@ struct FacebookFixture : SocialFixture {
     std::vector<std::string> stored;
     int loginType = 0;
     bool isIos = false, deActived = false, isLogin = true, facebookUser = true;
-    std::string logoutUrl = "http://localhost:8091/logout.php?next=http://127.0.0.1:8080/Pool/logout.jsp&access_token=";
+    std::string logoutUrl =
+        "http://localhost:8091/logout.php?next=http://127.0.0.1:8080/Pool/logout.jsp&access_token=";
     std::vector<std::string> waits;
     int unshown = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> invites;
@@ -103,7 +104,8 @@ struct FacebookFixture : SocialFixture {
     }
     const ClinetLoginVo& lastLogin() const {
         for (size_t i = notes->names.size(); i-- > 0;)
-            if (notes->names[i] == F::MOBILE_LOGIN) return std::any_cast<const ClinetLoginVo&>(notes->bodies[i]);
+            if (notes->names[i] == F::MOBILE_LOGIN)
+                return std::any_cast<const ClinetLoginVo&>(notes->bodies[i]);
         throw std::runtime_error("no MOBILE_LOGIN");
     }
 };
@@ -153,7 +155,8 @@ TEST(FacebookParsing, InviteResultTakesTheRequestAndTheIndexedIdsUpToAGap) {
 }
 
 TEST(FacebookParsing, InviteAddressEncodesItsTexts) {
-    const std::string a = FacebookMediator::inviteAddress("http://h/dialog/apprequests?app_id=1", "A & B", "x=1#y");
+    const std::string a =
+        FacebookMediator::inviteAddress("http://h/dialog/apprequests?app_id=1", "A & B", "x=1#y");
     EXPECT_EQ(a, "http://h/dialog/apprequests?app_id=1&title=A%20%26%20B&message=x%3D1%23y");
     auto parsed = platform::WebAddress::parse(a);
     ASSERT_TRUE(parsed);
@@ -209,7 +212,8 @@ TEST_F(FacebookFixture, SdkLogInStoresTheTokenAndAsksForTheLobbyLogInWithTheRoom
 
     send(F::LOGIN_FAIL);
     EXPECT_EQ(unshown, 1);
-    EXPECT_EQ(sdk.count("closeSessionAndClearTokenInformation"), 1u) << "a failed lobby log-in closes the session";
+    EXPECT_EQ(sdk.count("closeSessionAndClearTokenInformation"), 1u)
+        << "a failed lobby log-in closes the session";
 }
 
 TEST_F(FacebookFixture, AFailedSdkLogInOpensTheWebLogInOnlyOnIosInTheForegroundWhenNotCancelled) {
@@ -217,7 +221,7 @@ TEST_F(FacebookFixture, AFailedSdkLogInOpensTheWebLogInOnlyOnIosInTheForegroundW
         bool ios, cancelled, background, opensWeb;
     };
     const Case cases[] = {
-        {true, false, false, true},  {true, true, false, false}, {true, false, true, false},
+        {true, false, false, true},   {true, true, false, false},  {true, false, true, false},
         {false, false, false, false}, {false, true, false, false},
     };
     for (const auto& c : cases) {
@@ -361,7 +365,8 @@ TEST_F(FacebookFixture, WebInviteShowsTheAwardAndPostsTheRedirectsResult) {
     auto* view = views.last();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->loaded[0],
-              "http://localhost:8091/dialog/apprequests?app_id=&display=touch&title=Invite%20a%20friend%20%26%20play"
+              "http://localhost:8091/dialog/"
+              "apprequests?app_id=&display=touch&title=Invite%20a%20friend%20%26%20play"
               "&message=Join%20me%20%231");
     view->playLocationChange(kInvitePage + "?request=8&to%5B0%5D=1&to%5B2%5D=3#_=_");
     EXPECT_EQ(invites, (std::vector<std::pair<std::string, std::vector<std::string>>>{{"8", {"1"}}}));

@@ -53,9 +53,9 @@ struct SocialFixture : ::testing::Test {
         notes = std::make_shared<RecorderMediator>(
             std::vector<std::string>{F::MOBILE_LOGIN, F::START_FACEBOOK_LOGIN_BY_WEBVIEW,
                                      F::START_FACEBOOK_INVITE_BY_WEBVIEW, F::START_FACEBOOK_LOGOUT_BY_WEBVIEW,
-                                     F::FEED_CALL_BACK, F::HIDE_BANNER_AD, F::SHOW_BANNER_AD, F::M_SHOW_WEB_VIEW,
-                                     F::M_UNSHOW_WEB_VIEW, F::TRACKER_PAGE, F::SHOW_TOP_TIPS, F::UPDATE_SELF_INFO,
-                                     F::FEED_START_SHOW},
+                                     F::FEED_CALL_BACK, F::HIDE_BANNER_AD, F::SHOW_BANNER_AD,
+                                     F::M_SHOW_WEB_VIEW, F::M_UNSHOW_WEB_VIEW, F::TRACKER_PAGE,
+                                     F::SHOW_TOP_TIPS, F::UPDATE_SELF_INFO, F::FEED_START_SHOW},
             "SocialRecorder");
         facade().registerMediator(std::make_shared<NativeStageMediator>(stage));
     }
@@ -66,7 +66,9 @@ struct SocialFixture : ::testing::Test {
         clock.advance(ms);
         timers.runDue();
     }
-    void send(const std::string& name, std::any body = {}) { facade().sendNotification(name, std::move(body)); }
+    void send(const std::string& name, std::any body = {}) {
+        facade().sendNotification(name, std::move(body));
+    }
     // The body of the last notification of that name.
     const std::any& lastBody(const std::string& name) const {
         for (size_t i = notes->names.size(); i-- > 0;)

@@ -100,14 +100,21 @@ struct SsoFixture : SocialFixture {
             ownImg = i;
         };
         s.removePhoneFromMap = [this](const std::string& id) { removedPhotos.push_back(id + "|" + ownImg); };
-        s.setWeibokAccessToken = [this](const std::string& t, const std::string& u) { weiboTokens.push_back({t, u}); };
+        s.setWeibokAccessToken = [this](const std::string& t, const std::string& u) {
+            weiboTokens.push_back({t, u});
+        };
         s.setWeiboCode = [this](const std::string& c) { codes.push_back(c); };
-        s.weibokAccessToken = [this] { return weiboTokens.empty() ? std::string() : weiboTokens.back().first; };
+        s.weibokAccessToken = [this] {
+            return weiboTokens.empty() ? std::string() : weiboTokens.back().first;
+        };
         s.showWaitMessage = [this](const std::string& t) { waits.push_back(t); };
-        s.updateWeiboUserInfo = [this](const std::string& t, const std::string& u) { updates.push_back({t, u}); };
+        s.updateWeiboUserInfo = [this](const std::string& t, const std::string& u) {
+            updates.push_back({t, u});
+        };
         s.http = [this](const std::string& url, const common::HttpUtils::Params& p, const std::string& m,
                         common::HttpUtils::RespFunc ok, common::HttpUtils::ErrorFunc fail) {
-            http.push_back({url, m, p.value_or(std::vector<std::pair<std::string, std::string>>{}), ok, fail});
+            http.push_back(
+                {url, m, p.value_or(std::vector<std::pair<std::string, std::string>>{}), ok, fail});
         };
         s.logInfo = s.logError = logSink();
         weibo = std::make_shared<WeiboMediator>(std::move(s));
@@ -121,7 +128,9 @@ struct SsoFixture : SocialFixture {
         s.appId = [] { return std::string("1234"); };
         s.loginSuccessText = [] { return std::string("ok wait"); };
         s.isQQUser = [this] { return ownId.rfind("500", 0) == 0; };
-        s.setQqMobileKey = [this](const std::string& i, const std::string& k, double e) { qqKeys.push_back({i, k, e}); };
+        s.setQqMobileKey = [this](const std::string& i, const std::string& k, double e) {
+            qqKeys.push_back({i, k, e});
+        };
         s.showWaitMessage = [this](const std::string& t) { waits.push_back(t); };
         s.nowMs = [this] { return double(clock.nowMs()); };
         s.logInfo = s.logError = logSink();
@@ -157,14 +166,16 @@ TEST(WeiboParsing, CodeOfTheReturnAddressIsLengthLimitedAndUrlSafe) {
         {"http://127.0.0.1:8080/Pool/weibo.jsp?code=" + std::string(600, 'c'), std::nullopt},
         {"http://127.0.0.1:8080/Pool/weibo.jsp", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(WeiboMediator::codeOfRedirect(c.location, "code="), c.code) << c.location;
+    for (const auto& c : cases)
+        EXPECT_EQ(WeiboMediator::codeOfRedirect(c.location, "code="), c.code) << c.location;
     EXPECT_EQ(WeiboMediator::shareText(feed()), "Win I won http://site/wb");
 }
 
 TEST_F(SsoFixture, WeiboStatusesEndTheRequestAndTheLogInStoresTokenAndUid) {
     makeWeibo();
     EXPECT_EQ(context->calls[0].function, "init");
-    EXPECT_EQ(context->calls[0].args, nlohmann::json::array({"key1", "http://127.0.0.1:8080/Pool/weibo.jsp", "all"}));
+    EXPECT_EQ(context->calls[0].args,
+              nlohmann::json::array({"key1", "http://127.0.0.1:8080/Pool/weibo.jsp", "all"}));
     send(F::START_WEIBO_LOGIN, room("room-3"));
     EXPECT_TRUE(weibo->inSharingOrLogining());
     EXPECT_EQ(context->functions().back(), "startAuth");
@@ -182,8 +193,9 @@ TEST_F(SsoFixture, WeiboStatusesEndTheRequestAndTheLogInStoresTokenAndUid) {
         const char* code;
         bool clears;
     };
-    const Case cases[] = {{"LOGIN_CANCLE", true}, {"LOGIN_FAIL", true},    {"SHARED_CANCLE", true},
-                          {"SHARED_FAIL", true},  {"LOGIN_FAIL_NEED_CLIENT", true}, {"SOMETHING_ELSE", false}};
+    const Case cases[] = {{"LOGIN_CANCLE", true},           {"LOGIN_FAIL", true},
+                          {"SHARED_CANCLE", true},          {"SHARED_FAIL", true},
+                          {"LOGIN_FAIL_NEED_CLIENT", true}, {"SOMETHING_ELSE", false}};
     for (const auto& c : cases) {
         send(F::START_WEIBO_LOGIN);
         context->playStatus(c.code);
