@@ -11,6 +11,7 @@
 #include "billiard/controller/init/ShellGameOverServices.h"
 #include "billiard/controller/init/ShellStartServices.h"
 #include "billiard/controller/init/SocketWiring.h"
+#include "billiard/controller/login/MergeUserCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/AdsProxy.h"
@@ -95,6 +96,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<TableProxy>());
     add(std::make_shared<NormalGameDataProxy>());
     PlayerEnv env = PlayerWiring::gameEnv();
+    env.showMergeDialog = MergeUserCommand::offer;
     if (_ctx->loop) env.timers = &_ctx->loop->timers();
     auto player = std::make_shared<PlayerProxy>(PlayerWiring::gameStore(), std::move(env));
     add(player);
