@@ -222,3 +222,37 @@ TEST_F(ProvidersFixture, QqLogInStoresOpenIdAndKey) {
     EXPECT_TRUE(extensions::SsoAne::isNumericId(tokens->qqOpenId()));
     expectNotLogged(key);
 }
+
+TEST_F(ProvidersFixture, WeiboWebPageLogInStoresTheCodeOfTheReturn) {
+    WeiboMediator::Services s;
+    s.ane = ane();
+    s.ane.supported = false;  // only the page: the extension's half is missing here
+    s.isIos = true;
+    s.panel = panel();
+    s.timers = &loop.timers();
+    s.config = [this] {
+        WeiboMediator::Config c;
+        c.appKey = "orvantatest";
+        c.redirectUrl = kWeiboReturn;
+        c.scope = "all";
+        c.webLoginUrl = providers->weiboBase() + "/oauth2/authorize?";
+        c.webLoginRedirectUrlPostfix = "code=";
+        c.webLoginFail = "error_code=";
+        return c;
+    };
+    s.setWeibokAccessToken = SocialCredentials::setWeibokAccessToken;
+    s.setWeiboCode = SocialCredentials::setWeiboCode;
+    s.logInfo = s.logError = logSink();
+    auto weibo = std::make_shared<WeiboMediator>(std::move(s));
+    facade().registerMediator(weibo);
+    listen();
+    send(F::START_WEIBO_LOGIN);
+    ASSERT_EQ(stage.numChildren(), 1) << "the log-in panel is shown while the page is open";
+    ASSERT_TRUE(consentAs("mei"));
+    EXPECT_EQ(lastLoginType(), 4);
+    const std::string code = tokens->weiboCode();
+    EXPECT_TRUE(extensions::SsoAne::isTokenText(code)) << code.size();
+    EXPECT_TRUE(tokens->weibokAccessToken().empty()) << "the lobby exchanges the code";
+    EXPECT_EQ(stage.numChildren(), 0);
+    expectNotLogged(code);
+}
