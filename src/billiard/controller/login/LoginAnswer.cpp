@@ -41,10 +41,15 @@ bool fits(const RemoteValue& v, const Field& f) {
         case Kind::Flag:
             return v.type() == T::Boolean;
         case Kind::Number:
-            return v.isNumber();
+            return v.isNumber() || v.type() == T::Date;  // the server's clock travels as a date
         case Kind::List:
-            return v.type() == T::Array || v.type() == T::VectorObject ||
-                   (v.type() == T::Object && !remoteListItems(v).empty());
+            // a plain array, an object vector, or a list wrapper around one
+            if (v.type() == T::Object) {
+                const auto& o = v.asObject();
+                return o && o->externalizable &&
+                       (o->external.type() == T::Array || o->external.type() == T::VectorObject);
+            }
+            return v.type() == T::Array || v.type() == T::VectorObject;
         case Kind::Record:
             return v.type() == T::Object && remoteClassName(v) == f.alias;
     }
