@@ -15,6 +15,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/fui/comp/lobby/Userinfo.h"
 #include "billiard/view/fui/scene/UiLobby.h"
+#include "billiard/view/social/FacebookMediator.h"
 #include "platform/ui/Label.h"
 
 using namespace billiard;
@@ -50,8 +51,8 @@ struct SocialRun : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         stand = std::make_unique<ChildProcess>(
-            ORVANTA_PROVIDERS_BIN, std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--data",
-                                                            (dir / "providers").string()});
+            ORVANTA_PROVIDERS_BIN, std::vector<std::string>{"--social-port", "0", "--weibo-port", "0",
+                                                            "--data", (dir / "providers").string()});
         auto ready = readyLine(*stand);
         ASSERT_TRUE(ready.contains("social")) << stand->stderrText();
         socialPort = ready["social"].get<int>();
@@ -66,6 +67,11 @@ struct SocialRun : ::testing::Test {
         config = replaceAll(config, "localhost:8092", weibo);
         config = replaceAll(config, "appKey=\"\"", std::string("appKey=\"") + kWeiboApp + "\"");
         std::string mobile = replaceAll(readAll(package->xml("mobile_config.xml")), "localhost:8091", social);
+        // The ids a deployment fills in.
+        mobile = replaceAll(mobile, "client_id=&", "client_id=orvantae2e&");
+        mobile = replaceAll(mobile, "app_id=&", "app_id=orvantae2e&");
+        mobile = replaceAll(mobile, "<facebook appid=\"\"", "<facebook appid=\"orvantae2e\"");
+        mobile = replaceAll(mobile, "<qq appid=\"\"", "<qq appid=\"101010\"");
         package->write(package->xml("mobile_config.xml"), mobile);
         package->write(package->xml("config.xml"), config);  // the lobby's port follows below
 
@@ -126,8 +132,11 @@ struct SocialRun : ::testing::Test {
     // Asks for a log-in and plays the person at the browser choosing user; true once the own
     // record's id begins with prefix.
     bool logInAs(const std::string& note, const std::string& user, const std::string& prefix,
-                 const std::string& name) {
-        auto answered = std::async(std::launch::async, [&] {
+                 const std::string& name, bool page) {
+        // The own name is forgotten first, so only this log-in's answer brings it back.
+        if (auto self = PlayerProxy::proxy() ? PlayerProxy::proxy()->self() : nullptr) self->username.clear();
+        auto answered = std::async(std::launch::async, [&, page] {
+            if (!page) return TestBrowser::Page{};
             auto address = browser.waitForOpen(std::chrono::seconds(30));
             return address ? browser.consent(*address, user) : TestBrowser::Page{};
         });
@@ -150,12 +159,13 @@ TEST_F(SocialRun, EachNetworksLogInGivesItsUserAndTheLobbyShowsTheSocialName) {
         const char* user;
         const char* prefix;
         const char* name;
+        bool page;  // the person at the browser answers a page (else the network remembers them)
     };
     const Case cases[] = {
-        {F::M_FACEBOOK_LOGIN, "alice", "100", "Alice Archer"},
-        {F::START_FACEBOOK_LOGIN_BY_WEBVIEW, "bob", "100", "Bob Banks"},
-        {F::START_WEIBO_LOGIN, "carol", "400", "Carol Chen"},
-        {F::START_QQ_LOGIN, "tom", "500", "Tom Turner"},
+        {F::M_FACEBOOK_LOGIN, "alice", "100", "Alice Archer", true},
+        {F::START_FACEBOOK_LOGIN_BY_WEBVIEW, "alice", "100", "Alice Archer", false},
+        {F::START_WEIBO_LOGIN, "carol", "400", "Carol Chen", true},
+        {F::START_QQ_LOGIN, "tom", "500", "Tom Turner", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
@@ -166,7 +176,7 @@ TEST_F(SocialRun, EachNetworksLogInGivesItsUserAndTheLobbyShowsTheSocialName) {
         tokens->clearWeibokAccessToken();
         tokens->clearWeiboCode();
         tokens->clearQQAccessToken();
-        ASSERT_TRUE(logInAs(c.note, c.user, c.prefix, c.name)) << selfId() << " " << selfName();
+        ASSERT_TRUE(logInAs(c.note, c.user, c.prefix, c.name, c.page)) << selfId() << " " << selfName();
         EXPECT_TRUE(until([&] { return lobbyName() == c.name; }, 10)) << lobbyName();
     }
 }
