@@ -13,6 +13,7 @@
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/DebugMediator.h"
 #include "billiard/view/fui/comp/lobby/Userinfo.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "billiard/view/social/FacebookMediator.h"
@@ -96,9 +97,12 @@ struct SocialRun : ::testing::Test {
         run->options.urlOpener = &browser;
         run->options.socialNetworkBase = "http://" + social;
         run->options.weiboServiceBase = "http://" + weibo;
+        // Every category's lines reach the trace, so the check below sees them all.
+        DebugMediator::setShowDebugInfo(true);
         ASSERT_TRUE(run->start()) << run->why;
     }
     void TearDown() override {
+        DebugMediator::setShowDebugInfo(false);
         if (run) run->stop();
         lobby.reset();
         stand.reset();
@@ -167,6 +171,7 @@ TEST_F(SocialRun, EachNetworksLogInGivesItsUserAndTheLobbyShowsTheSocialName) {
         {F::START_WEIBO_LOGIN, "carol", "400", "Carol Chen", true},
         {F::START_QQ_LOGIN, "tom", "500", "Tom Turner", true},
     };
+    std::vector<std::string> credentials;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
         // One network at a time: the last one's stored credential would choose the log-in.
@@ -178,7 +183,14 @@ TEST_F(SocialRun, EachNetworksLogInGivesItsUserAndTheLobbyShowsTheSocialName) {
         tokens->clearQQAccessToken();
         ASSERT_TRUE(logInAs(c.note, c.user, c.prefix, c.name, c.page)) << selfId() << " " << selfName();
         EXPECT_TRUE(until([&] { return lobbyName() == c.name; }, 10)) << lobbyName();
+        for (const std::string& s :
+             {tokens->facebookAccessToken(), tokens->weibokAccessToken(), tokens->qqOpenKey()})
+            if (!s.empty()) credentials.push_back(s);
     }
+    ASSERT_GE(credentials.size(), 3u);
+    for (const auto& line : run->app->trace().errors())
+        for (const auto& s : credentials)
+            EXPECT_EQ(line.find(s), std::string::npos) << "a credential in: " << line;
 }
 
 }  // namespace
