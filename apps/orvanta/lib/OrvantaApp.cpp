@@ -60,6 +60,9 @@
 #include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
+#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/UserPhotoLoader.h"
+#include "common/fui/utils/FUIUtils.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
@@ -74,6 +77,7 @@ using billiard::VarevedGameFacade;
 struct OrvantaApp::Parts {
     std::unique_ptr<platform::TtfTextEngine> text;
     std::unique_ptr<platform::HttpClient> http;
+    std::unique_ptr<billiard::UserPhotoLoader> photos;
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
@@ -172,6 +176,12 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     update.timers = &_loop->timers();
     billiard::UpdateXmlCommand::setEnv(update);
     billiard::HttpUtilsTransport::install(*_parts->http);
+    billiard::UserPhotoLoader::Options photos;
+    if (!options.noNetwork) photos.fetch = billiard::UserPhotoLoader::httpFetch(*_parts->http);
+    photos.logError = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    photos.sidePixels = [] { return static_cast<float>(50 * common::FUIUtils::factor()); };
+    _parts->photos = std::make_unique<billiard::UserPhotoLoader>(std::move(photos));
+    billiard::UserInfoHelper::setPhotoLoader(_parts->photos.get());
     common::ObjectPool::Options po;
     po.packageFolder = ctx.packageDir;
     po.http = _parts->http.get();
@@ -361,6 +371,7 @@ void OrvantaApp::teardown() {
             unsetenv("ORVANTA_DATA_DIR");
     }
     billiard::HttpUtilsTransport::uninstall();
+    billiard::UserInfoHelper::setPhotoLoader(nullptr);
     common::SoundUtils::setCurrent(nullptr);
     common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
@@ -368,6 +379,7 @@ void OrvantaApp::teardown() {
         _parts->sounds.reset();
         _parts->ballRender.reset();
         _parts->pool.reset();
+        _parts->photos.reset();
         _parts->http.reset();
         _parts->reachability.reset();
         _parts->text.reset();
