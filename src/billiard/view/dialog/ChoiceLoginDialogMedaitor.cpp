@@ -95,6 +95,8 @@ void ChoiceLoginDialogMedaitor::prepareShow() {
     AbstractDialogMediator::prepareShow();
     _view->check()->setSelected(false);
     _view->check()->setVisible(_showChk);
+    // Wrapped texts take their final width before the pop-up is centred on them.
+    platform::UIControl::validateTree(*_view);
 }
 
 void ChoiceLoginDialogMedaitor::unShowNow() {

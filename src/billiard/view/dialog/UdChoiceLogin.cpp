@@ -11,7 +11,7 @@ using common::FUIUtils;
 using nlohmann::json;
 
 namespace {
-constexpr double DIALOG_W = 560, BOX_W = 520, SOCIAL_H = 200, GUEST_H = 90, BUTTON_W = 180, BUTTON_H = 52;
+constexpr double DIALOG_W = 480, BOX_W = 448, SOCIAL_H = 200, GUEST_H = 100, BUTTON_W = 196, BUTTON_H = 52;
 constexpr double ICON = 30;
 const char* const ICONS[3] = {"iconFacebook", "iconWeibo0000", "iconQQ0000"};
 const char* const NAMES[3] = {"facebookBt", "weiboBt", "qqBt"};
@@ -25,7 +25,7 @@ UdChoiceLogin::UdChoiceLogin() {
 
     json sb = {{"h", 0}, {"t", 16}};
     _socialBox = std::make_unique<TextBgCont>(BOX_W, SOCIAL_H, &sb);
-    json st = {{"l", 16}, {"v", 0}, {"wi", BOX_W - BUTTON_W - 48}};
+    json st = {{"l", 16}, {"v", 0}, {"wi", BOX_W - BUTTON_W - 40}};
     _socialTxt = FUIUtils::genLabel(&st, std::string("LABEL_ML_REGULAR_LEFT"));
     _socialTxt->setName("socialTxt");
     _socialBox->addView(_socialTxt);
@@ -38,7 +38,7 @@ UdChoiceLogin::UdChoiceLogin() {
         _items[i]->addChild(_buttons[i]);
         _icons[i] = common::ImagePool::getImageByTextureName(ICONS[i]);
         if (_icons[i]->texture()) _icons[i]->setScale(static_cast<float>(ICON) * f / _icons[i]->texture()->width());
-        _icons[i]->setPosition(12 * f, static_cast<float>((BUTTON_H - ICON) / 2) * f);
+        _icons[i]->setPosition(10 * f, static_cast<float>((BUTTON_H - ICON) / 2) * f);
         _icons[i]->setTouchable(false);
         _items[i]->addChild(_icons[i]);
         _buttonColumn->addChild(_items[i]);
@@ -48,7 +48,7 @@ UdChoiceLogin::UdChoiceLogin() {
 
     json gb = {{"h", 0}, {"t", 16 + SOCIAL_H + 12}};
     _guestBox = std::make_unique<TextBgCont>(BOX_W, GUEST_H, &gb);
-    json gt = {{"l", 16}, {"v", 0}, {"wi", BOX_W - BUTTON_W - 48}};
+    json gt = {{"l", 16}, {"v", 0}, {"wi", BOX_W - BUTTON_W - 40}};
     _guestTxt = FUIUtils::genLabel(&gt, std::string("LABEL_ML_REGULAR_LEFT"));
     _guestTxt->setName("guestTxt");
     _guestBox->addView(_guestTxt);

@@ -14,7 +14,7 @@ constexpr double BUTTONS_H = 64;
 UdUserDetailMy::UdUserDetailMy() : UdUserDetailMy(std::make_shared<UserInfoSelfDialog>()) {}
 
 UdUserDetailMy::UdUserDetailMy(std::shared_ptr<UserInfoSelfDialog> panel)
-    : UdUserDetailOther(panel, BUTTONS_H), _self(std::move(panel)) {
+    : UdUserDetailOther(panel, UserInfoSelfDialog::SELF_HEIGHT, BUTTONS_H), _self(std::move(panel)) {
     json row = {{"h", 0}, {"b", 14}};
     auto buttons = FUIUtils::genHorizontalLayoutGroup(&row, 30);
     _mergeBt = FUIUtils::genButton(nullptr, 160, 50);

@@ -16,9 +16,10 @@ UdUserDetailOther::UdUserDetailOther() : _userInfo(std::make_shared<UserInfoOppo
     build(UserInfoOppoDialog::HEIGHT, 0);
 }
 
-UdUserDetailOther::UdUserDetailOther(std::shared_ptr<UserInfoOppoDialog> panel, double extraHeight)
+UdUserDetailOther::UdUserDetailOther(std::shared_ptr<UserInfoOppoDialog> panel, double panelHeight,
+                                     double extraHeight)
     : _userInfo(std::move(panel)) {
-    build(_userInfo->height() / FUIUtils::factor(), extraHeight);
+    build(panelHeight, extraHeight);
 }
 
 UdUserDetailOther::~UdUserDetailOther() = default;

@@ -19,8 +19,8 @@ class UdUserDetailOther : public AbstractDialogUi {
     UserInfoRankInfoComp* rankInfo() const { return _rankInfo.get(); }
 
   protected:
-    // For the own detail: its own panel, the extra rows' height (design units).
-    UdUserDetailOther(std::shared_ptr<UserInfoOppoDialog> panel, double extraHeight);
+    // For the own detail: its own panel, that panel's height and the extra rows' (design units).
+    UdUserDetailOther(std::shared_ptr<UserInfoOppoDialog> panel, double panelHeight, double extraHeight);
     std::shared_ptr<platform::LayoutGroup> _body;
 
   private:

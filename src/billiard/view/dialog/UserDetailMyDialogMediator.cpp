@@ -69,6 +69,8 @@ void UserDetailMyDialogMediator::prepareShow() {
     UserInfoSelfDialog* panel = _myView->selfInfo();
     if (_userInfoVo) {
         UserInfoHelper::showUserinfoWithPhoto(_userInfoVo, *panel);
+        // This dialog shows the player's own record: its experience bar always shows.
+        UserInfoHelper::showExpProgress(_userInfoVo->exp, panel->expBar(), panel->expValLab(), true);
         const auto& aims = _userInfoVo->aimTools;
         UserValComp* boxes[3] = {panel->tGAimVal(), panel->tSAimVal(), panel->tBAimVal()};
         for (size_t i = 0; i < 3; ++i) boxes[i]->setVal(i < aims.size() ? aims[i] : 0);
