@@ -36,7 +36,8 @@ void UserInfoHelper::showUserinfoWithPhoto(const UserInfoVoPtr& record, IUserInf
     if (!record) return;
     if (auto* photo = panel.userPhotoSpr()) showUserImg(record->userId, record->imgUrl, *photo);
     showUserinfo(*record, panel);
-    if (auto* bar = panel.expBar()) showExpProgress(record->exp, bar, panel.expValLab(), isOwnUser(record->userId));
+    if (auto* bar = panel.expBar())
+        showExpProgress(record->exp, bar, panel.expValLab(), isOwnUser(record->userId));
 }
 
 void UserInfoHelper::showUserinfo(const UserInfoVo& record, IUserInfoPanel& panel) {
@@ -45,7 +46,8 @@ void UserInfoHelper::showUserinfo(const UserInfoVo& record, IUserInfoPanel& pane
         // Styled first, so the name is measured in the label's own font.
         name->validate();
         float w = name->explicitWidth();
-        name->setText(PlainText::fit(profileName(record.username), name->currentFormat(), std::isnan(w) ? 0.f : w));
+        name->setText(
+            PlainText::fit(profileName(record.username), name->currentFormat(), std::isnan(w) ? 0.f : w));
     }
     if (auto* coin = panel.coinLab()) coin->setText(common::StringUtils::formatInt(record.coin));
     if (auto* diamond = panel.diamondLab()) diamond->setText(common::StringUtils::formatInt(record.diamond));
@@ -55,7 +57,8 @@ void UserInfoHelper::showUserinfo(const UserInfoVo& record, IUserInfoPanel& pane
     if (auto* badge = panel.grpUserLvl()) badge->setVisible(record.exp >= 0);
 }
 
-void UserInfoHelper::showExpProgress(std::int32_t exp, platform::ProgressBar* bar, platform::Label* label, bool own) {
+void UserInfoHelper::showExpProgress(std::int32_t exp, platform::ProgressBar* bar, platform::Label* label,
+                                     bool own) {
     if (!own) {
         if (bar) bar->setVisible(false);
         return;

@@ -30,7 +30,8 @@ class UserInfoHelper {
     // The labels of the panel and the level badge's visibility.
     static void showUserinfo(const UserInfoVo& record, IUserInfoPanel& panel);
     // The bar (hidden for anyone but the player) and the text "Exp : exp/next".
-    static void showExpProgress(std::int32_t exp, platform::ProgressBar* bar, platform::Label* label, bool own);
+    static void showExpProgress(std::int32_t exp, platform::ProgressBar* bar, platform::Label* label,
+                                bool own);
     // Empties the container and shows the user's picture in it (cached or downloaded).
     static void showUserImg(const std::string& userId, const std::string& imgUrl,
                             platform::DisplayContainer& container);

@@ -49,7 +49,8 @@ class UserPhotoLoader {
 
     // Empties the container, then shows the user's picture in it: from the cache, or once the
     // download of an http(s) address completes. Other addresses show nothing.
-    void showUserImg(const std::string& userId, const std::string& imgUrl, platform::DisplayContainer& container);
+    void showUserImg(const std::string& userId, const std::string& imgUrl,
+                     platform::DisplayContainer& container);
     void removePhoneFromMap(const std::string& userId) { _cache.erase(userId); }
     bool cached(const std::string& userId) const { return _cache.count(userId) > 0; }
     // Downloads started in this run.

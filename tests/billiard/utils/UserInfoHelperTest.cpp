@@ -3,8 +3,8 @@
 #include "../model/ModelTestSupport.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/utils/UserInfoHelper.h"
 #include "billiard/utils/PlainText.h"
+#include "billiard/utils/UserInfoHelper.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
 
@@ -89,7 +89,8 @@ TEST(UserInfoHelper, AFacebookUserIsLoggedInWithASocialAccount) {
 namespace {
 // Every part of the table of panel parts.
 struct FullPanel : IUserInfoPanel {
-    std::shared_ptr<platform::Label> name = std::make_shared<platform::Label>(), coin = std::make_shared<platform::Label>(),
+    std::shared_ptr<platform::Label> name = std::make_shared<platform::Label>(),
+                                     coin = std::make_shared<platform::Label>(),
                                      diamond = std::make_shared<platform::Label>(),
                                      type = std::make_shared<platform::Label>(),
                                      heart = std::make_shared<platform::Label>(),
@@ -118,7 +119,7 @@ TEST(UserInfoHelper, WinRatioHasUpToTwoDecimalsRoundedHalfUp) {
     const struct {
         int wins, losses;
         const char* text;
-    } cases[] = {{2, 1, "66.67%"}, {1, 7, "12.5%"}, {0, 0, "0%"},   {0, 5, "0%"},
+    } cases[] = {{2, 1, "66.67%"}, {1, 7, "12.5%"},  {0, 0, "0%"},     {0, 5, "0%"},
                  {5, 0, "100%"},   {1, 2, "33.33%"}, {1, 5, "16.67%"}, {3, 1, "75%"}};
     for (const auto& c : cases)
         EXPECT_EQ(UserInfoHelper::winRatioText(c.wins, c.losses), c.text) << c.wins << "/" << c.losses;
@@ -130,15 +131,20 @@ TEST(UserInfoHelper, ExperienceProgressUpToTheTopLevel) {
         int exp;
         int level, next;
         float ratio;
-    } cases[] = {{0, 1, 10, 0.f}, {5, 1, 10, 0.5f}, {10, 2, 30, 0.f}, {20, 2, 30, 0.5f},
+    } cases[] = {{0, 1, 10, 0.f},
+                 {5, 1, 10, 0.5f},
+                 {10, 2, 30, 0.f},
+                 {20, 2, 30, 0.5f},
                  // The top level: a full bar and the top threshold after "/".
-                 {30, 3, 30, 1.f}, {900, 3, 30, 1.f}};
+                 {30, 3, 30, 1.f},
+                 {900, 3, 30, 1.f}};
     for (const auto& c : cases) {
         FullPanel p;
         UserInfoHelper::showExpProgress(c.exp, p.bar.get(), p.expVal.get(), true);
         EXPECT_TRUE(p.bar->visible()) << c.exp;
         EXPECT_FLOAT_EQ(p.bar->value(), c.ratio) << c.exp;
-        EXPECT_EQ(p.expVal->text(), S::exps() + " : " + std::to_string(c.exp) + "/" + std::to_string(c.next)) << c.exp;
+        EXPECT_EQ(p.expVal->text(), S::exps() + " : " + std::to_string(c.exp) + "/" + std::to_string(c.next))
+            << c.exp;
         EXPECT_EQ(UserInfoHelper::expProgress(c.exp).level, c.level) << c.exp;
     }
     // Anyone else's panel hides the bar and leaves the text.
@@ -153,8 +159,11 @@ TEST(UserInfoHelper, FillsEveryLabelPartAndHidesAnotherPlayersBar) {
     const struct {
         const char* id;
         const std::string& type;
-    } cases[] = {{"100123", S::userTypeFacebook()}, {"400777", S::userTypeWeibo()}, {"500001", S::userTypeQQ()},
-                 {"7", S::userTypeGuest()},         {"", S::userTypeGuest()}};
+    } cases[] = {{"100123", S::userTypeFacebook()},
+                 {"400777", S::userTypeWeibo()},
+                 {"500001", S::userTypeQQ()},
+                 {"7", S::userTypeGuest()},
+                 {"", S::userTypeGuest()}};
     for (const auto& c : cases) {
         auto u = record("Dee", 12);
         u->userId = c.id;

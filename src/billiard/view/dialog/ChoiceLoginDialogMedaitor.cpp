@@ -42,7 +42,8 @@ std::shared_ptr<ChoiceLoginDialogMedaitor> ChoiceLoginDialogMedaitor::mediator()
     return instance();
 }
 
-std::shared_ptr<ChoiceLoginDialogMedaitor> ChoiceLoginDialogMedaitor::create(std::shared_ptr<Services> services) {
+std::shared_ptr<ChoiceLoginDialogMedaitor> ChoiceLoginDialogMedaitor::create(
+    std::shared_ptr<Services> services) {
     std::shared_ptr<ChoiceLoginDialogMedaitor> m(new ChoiceLoginDialogMedaitor(std::move(services)));
     instance() = m;
     m->setUp();

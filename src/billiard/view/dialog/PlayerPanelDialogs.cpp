@@ -61,7 +61,9 @@ void PlayerPanelDialogs::wire(Services services) {
         auto m = UserDetailMyDialogMediator::mediator();
         return m ? m : UserDetailMyDialogMediator::create(detail);
     };
-    my.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return UserDetailMyDialogMediator::mediator(); };
+    my.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return UserDetailMyDialogMediator::mediator();
+    };
     my.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         static_cast<UserDetailMyDialogMediator&>(d).setData(userOf(data), valueOr<bool>(data, 1, false));
     };
@@ -73,12 +75,15 @@ void PlayerPanelDialogs::wire(Services services) {
         auto m = ChoiceLoginDialogMedaitor::mediator();
         return m ? m : ChoiceLoginDialogMedaitor::create(choice);
     };
-    login.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return ChoiceLoginDialogMedaitor::mediator(); };
+    login.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return ChoiceLoginDialogMedaitor::mediator();
+    };
     login.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         bool bad = false;
         RoomVoPtr room = data.empty() ? nullptr : roomOf(data[0], bad);
         if (bad) badData(ChoiceLoginDialogMedaitor::NAME);
-        static_cast<ChoiceLoginDialogMedaitor&>(d).setData(room, valueOr<int>(data, 1, 0), valueOr<bool>(data, 2, false));
+        static_cast<ChoiceLoginDialogMedaitor&>(d).setData(room, valueOr<int>(data, 1, 0),
+                                                           valueOr<bool>(data, 2, false));
     };
     DialogUtils::wire(ChoiceLoginDialogMedaitor::NAME, std::move(login));
 
@@ -88,7 +93,9 @@ void PlayerPanelDialogs::wire(Services services) {
         auto m = ChatDialogMedaitor::mediator();
         return m ? m : ChatDialogMedaitor::create(send);
     };
-    chat.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return ChatDialogMedaitor::mediator(); };
+    chat.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return ChatDialogMedaitor::mediator();
+    };
     DialogUtils::wire(ChatDialogMedaitor::NAME, std::move(chat));
 }
 

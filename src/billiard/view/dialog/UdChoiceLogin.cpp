@@ -21,7 +21,8 @@ UdChoiceLogin::UdChoiceLogin() {
     const float f = static_cast<float>(_sFactor);
     setBgWH(DIALOG_W, 70 + 16 + SOCIAL_H + 12 + GUEST_H + 70);
     auto body = FUIUtils::genAnchorLayoutGroup();
-    body->setSize(static_cast<float>(DIALOG_W) * f, static_cast<float>(16 + SOCIAL_H + 12 + GUEST_H + 70) * f);
+    body->setSize(static_cast<float>(DIALOG_W) * f,
+                  static_cast<float>(16 + SOCIAL_H + 12 + GUEST_H + 70) * f);
 
     json sb = {{"h", 0}, {"t", 16}};
     _socialBox = std::make_unique<TextBgCont>(BOX_W, SOCIAL_H, &sb);
@@ -37,7 +38,8 @@ UdChoiceLogin::UdChoiceLogin() {
         _buttons[i]->setName(NAMES[i]);
         _items[i]->addChild(_buttons[i]);
         _icons[i] = common::ImagePool::getImageByTextureName(ICONS[i]);
-        if (_icons[i]->texture()) _icons[i]->setScale(static_cast<float>(ICON) * f / _icons[i]->texture()->width());
+        if (_icons[i]->texture())
+            _icons[i]->setScale(static_cast<float>(ICON) * f / _icons[i]->texture()->width());
         _icons[i]->setPosition(10 * f, static_cast<float>((BUTTON_H - ICON) / 2) * f);
         _icons[i]->setTouchable(false);
         _items[i]->addChild(_icons[i]);

@@ -39,7 +39,8 @@ void UdUserDetailOther::build(double panelH, double extraH) {
     _body->addChild(_rankInfo);
 
     // The cover over the content takes the touches while the spinner shows.
-    auto cover = std::make_shared<platform::Quad>(static_cast<float>(DIALOG_W) * f, static_cast<float>(bodyH) * f);
+    auto cover =
+        std::make_shared<platform::Quad>(static_cast<float>(DIALOG_W) * f, static_cast<float>(bodyH) * f);
     cover->setName("waitDisable");
     cover->setAlpha(0);
     cover->setVisible(false);

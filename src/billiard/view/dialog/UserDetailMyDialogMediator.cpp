@@ -23,7 +23,8 @@ std::shared_ptr<UserDetailMyDialogMediator> UserDetailMyDialogMediator::mediator
     return instance();
 }
 
-std::shared_ptr<UserDetailMyDialogMediator> UserDetailMyDialogMediator::create(UserDetailServicesPtr services) {
+std::shared_ptr<UserDetailMyDialogMediator> UserDetailMyDialogMediator::create(
+    UserDetailServicesPtr services) {
     std::shared_ptr<UserDetailMyDialogMediator> m(
         new UserDetailMyDialogMediator(std::make_shared<UdUserDetailMy>(), std::move(services)));
     instance() = m;
@@ -122,8 +123,9 @@ void UserDetailMyDialogMediator::onLoginBt() {
 
 void UserDetailMyDialogMediator::onLogoutBt() {
     const std::string type = UserInfoHelper::accountTypeName(_userInfoVo ? _userInfoVo->userId : "");
-    DialogUtils::showSystemInfo(common::StringUtils::replaceAll(S::sysInfoLoginOut(), "{val}", type), true, true,
-                                std::nullopt, false, S::btNo(), S::btYes(), NoteVo(F::MOBILE_LOGOUT, {}), true);
+    DialogUtils::showSystemInfo(common::StringUtils::replaceAll(S::sysInfoLoginOut(), "{val}", type), true,
+                                true, std::nullopt, false, S::btNo(), S::btYes(),
+                                NoteVo(F::MOBILE_LOGOUT, {}), true);
 }
 
 void UserDetailMyDialogMediator::onMergeBt() {

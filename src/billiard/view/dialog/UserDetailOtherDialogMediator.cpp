@@ -21,7 +21,8 @@ std::shared_ptr<UserDetailOtherDialogMediator> UserDetailOtherDialogMediator::me
     return instance();
 }
 
-std::shared_ptr<UserDetailOtherDialogMediator> UserDetailOtherDialogMediator::create(UserDetailServicesPtr services) {
+std::shared_ptr<UserDetailOtherDialogMediator> UserDetailOtherDialogMediator::create(
+    UserDetailServicesPtr services) {
     std::shared_ptr<UserDetailOtherDialogMediator> m(
         new UserDetailOtherDialogMediator(NAME, S::dialogTitlePlayerInfo(), nullptr, std::move(services)));
     instance() = m;

@@ -37,8 +37,8 @@ class UserDetailOtherDialogMediator : public AbstractDialogMediator {
     UdUserDetailOther* detailView() const { return _view.get(); }
 
   protected:
-    UserDetailOtherDialogMediator(std::string name, std::string title, std::shared_ptr<UdUserDetailOther> view,
-                                  UserDetailServicesPtr services);
+    UserDetailOtherDialogMediator(std::string name, std::string title,
+                                  std::shared_ptr<UdUserDetailOther> view, UserDetailServicesPtr services);
     void viewInited() override;
     // The record whose statistics the dialog shows.
     virtual std::string shownUserId() const;

@@ -5,9 +5,9 @@
 #include "billiard/view/dialog/ChatDialogMedaitor.h"
 #include "billiard/view/dialog/ChoiceLoginDialogMedaitor.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
+#include "billiard/view/dialog/TopTipsVo.h"
 #include "billiard/view/dialog/UserDetailMyDialogMediator.h"
 #include "billiard/view/dialog/UserDetailOtherDialogMediator.h"
-#include "billiard/view/dialog/TopTipsVo.h"
 #include "platform/display/Stage.h"
 
 using namespace billiard;
@@ -120,8 +120,8 @@ TEST_F(PlayerPanelDialogsTest, ChoosingAButtonStoresTheCheckBoxByPositionThenClo
     };
     for (const auto& c : cases) {
         saved.clear();
-        auto notes = probe({F::CHOICE_LOGIN_CANCEL, F::UNSHOW_DIALOG, F::M_FACEBOOK_LOGIN, F::START_WEIBO_LOGIN,
-                            F::START_QQ_LOGIN, F::ENTER_GAME_BY_TYPE});
+        auto notes = probe({F::CHOICE_LOGIN_CANCEL, F::UNSHOW_DIALOG, F::M_FACEBOOK_LOGIN,
+                            F::START_WEIBO_LOGIN, F::START_QQ_LOGIN, F::ENTER_GAME_BY_TYPE});
         DialogUtils::showChoiceLoginDialog(c.withRoom ? std::any(room) : std::any(), c.position, c.check);
         auto d = ChoiceLoginDialogMedaitor::mediator();
         ASSERT_TRUE(d && d->isShow()) << c.position;
@@ -129,12 +129,24 @@ TEST_F(PlayerPanelDialogsTest, ChoosingAButtonStoresTheCheckBoxByPositionThenClo
         EXPECT_EQ(d->view()->check()->visible(), c.check);
         d->view()->check()->setSelected(c.ticked);
         switch (c.button) {
-            case Facebook: d->view()->facebookBt()->trigger(); break;
-            case Weibo: d->view()->weiboBt()->trigger(); break;
-            case QQ: d->view()->qqBt()->trigger(); break;
-            case Guest: d->view()->guestBt()->trigger(); break;
-            case Close: d->view()->exitBt()->trigger(); break;
-            case Back: send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>()); break;
+            case Facebook:
+                d->view()->facebookBt()->trigger();
+                break;
+            case Weibo:
+                d->view()->weiboBt()->trigger();
+                break;
+            case QQ:
+                d->view()->qqBt()->trigger();
+                break;
+            case Guest:
+                d->view()->guestBt()->trigger();
+                break;
+            case Close:
+                d->view()->exitBt()->trigger();
+                break;
+            case Back:
+                send(F::KEY_DOWN_ANDROID_BACK, std::make_shared<BackKeyEvent>());
+                break;
         }
         EXPECT_FALSE(d->isShow()) << c.position << " " << c.button;
         EXPECT_EQ(saved, c.saved) << c.position << " " << c.button;
@@ -289,9 +301,9 @@ TEST_F(PlayerPanelDialogsTest, TheOwnDetailsButtonsFollowTheAccountAndTheFlag) {
         bool login, logout;
         int checks;
     } cases[] = {
-        {"7", true, true, true, false, 0},       {"7", true, false, false, false, 0},
-        {"7", false, true, false, false, 0},     {"100123", true, true, false, true, 1},
-        {"400123", true, true, false, true, 1},  {"100123", false, true, false, false, 0},
+        {"7", true, true, true, false, 0},      {"7", true, false, false, false, 0},
+        {"7", false, true, false, false, 0},    {"100123", true, true, false, true, 1},
+        {"400123", true, true, false, true, 1}, {"100123", false, true, false, false, 0},
     };
     for (const auto& c : cases) {
         self = user(c.id, "Me");

@@ -210,8 +210,8 @@ TEST_P(PlayerPanelScreens, AnotherPlayersDetailOnTheWeekTab) {
     expectDialogInWindow(img, box(*v));
     EXPECT_EQ(v->rankInfo()->tabBar()->selectedIndex(), 2);
     EXPECT_EQ(v->rankInfo()->wrTxt()->text(), "66.67%");
-    for (auto* l : {v->rankInfo()->wlcTxt(), v->rankInfo()->wrTxt(), v->rankInfo()->wgTxt(), v->rankInfo()->lgTxt(),
-                    v->rankInfo()->wlctTxt(), v->rankInfo()->lgtTxt()})
+    for (auto* l : {v->rankInfo()->wlcTxt(), v->rankInfo()->wrTxt(), v->rankInfo()->wgTxt(),
+                    v->rankInfo()->lgTxt(), v->rankInfo()->wlctTxt(), v->rankInfo()->lgtTxt()})
         expectText(img, l, 15, "statistics row");
     expectText(img, v->userInfo()->usernameLab(), 20, "name");
     expectText(img, v->userInfo()->coinLab(), 20, "coins");
@@ -228,7 +228,8 @@ TEST_P(PlayerPanelScreens, TwoResultPanelsWithWinAndLossStamps) {
     auto a = user("100123", "Alice", 4200, 0);
     a->imgUrl = "https://graph.example/100123/picture";
     UserInfoHelper::showUserinfoWithPhoto(a, *winner);
-    UserInfoHelper::showUserinfoWithPhoto(user("1", zh() ? "\xE7\x94\xB5\xE8\x84\x91" : "Computer", 12, 0), *loser);
+    UserInfoHelper::showUserinfoWithPhoto(user("1", zh() ? "\xE7\x94\xB5\xE8\x84\x91" : "Computer", 12, 0),
+                                          *loser);
     winner->reset();
     loser->reset();
     winner->showWin();
