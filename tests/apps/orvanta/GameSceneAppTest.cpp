@@ -359,7 +359,7 @@ TEST_P(GameSceneApp, QuickChatAndThePhrasesByTheSeats) {
     facade().sendNotification(F::SHOW_OPPO_CHAT, *S::getByName("chatTxt9"));
     g.run.app->advance(500, 33);  // the bubbles fade in
     ASSERT_FALSE(g.shot("chat").empty());
-    for (UserSeatInfo* seat : {ui.seat1(), ui.seat2()}) {
+    for (UserSeatInfo* seat : {ui.seat1().get(), ui.seat2().get()}) {
         ASSERT_NE(seat->chatBubble(), nullptr);
         const platform::Rect2D b = seat->chatBubble()->getBounds(nullptr);
         int light = 0, dark = 0;
