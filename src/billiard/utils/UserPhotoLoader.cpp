@@ -97,10 +97,24 @@ void UserPhotoLoader::addPicture(const std::string& bytes, platform::DisplayCont
     auto source = platform::TextureSource::fromRgba(img.rgba.data(), img.width, img.height, img.width * 4);
     auto picture = std::make_shared<platform::Image>(std::make_shared<platform::Texture>(source));
     picture->setName("userPhoto");
-    const float side = _options.sidePixels ? _options.sidePixels() : 50.f;
-    picture->setScaleX(side / static_cast<float>(img.width));
-    picture->setScaleY(side / static_cast<float>(img.height));
+    const platform::Rect2D box = pictureBox(holder);
+    picture->setPosition(box.x, box.y);
+    picture->setScaleX(box.width / static_cast<float>(img.width));
+    picture->setScaleY(box.height / static_cast<float>(img.height));
     holder.addChild(picture);
+}
+
+platform::Rect2D UserPhotoLoader::pictureBox(platform::DisplayContainer& holder) const {
+    platform::DisplayContainer* photo = holder.parent();
+    platform::DisplayContainer* frame = photo ? photo->parent() : nullptr;
+    for (int i = 0; frame && i < frame->numChildren(); ++i) {
+        platform::DisplayObject* o = frame->getChildAt(i);
+        if (o == photo || o->name() != "grpDefPic") continue;
+        const platform::Rect2D b = o->getBounds(&holder);
+        if (b.width >= 1 && b.height >= 1) return b;
+    }
+    const float side = _options.sidePixels ? _options.sidePixels() : 50.f;
+    return {0, 0, side, side};
 }
 
 void UserPhotoLoader::showUserImg(const std::string& userId, const std::string& imgUrl,

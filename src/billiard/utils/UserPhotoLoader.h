@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/DisplayObject.h"
 #include "platform/draw/PngDecoder.h"
 
 namespace platform {
@@ -35,7 +36,8 @@ class UserPhotoLoader {
     struct Options {
         Fetch fetch;
         std::function<void(const std::string&)> logError;
-        // Side of the shown picture in pixels (the panels' 50 layout units on this screen).
+        // Side of the shown picture in pixels where the panel has no default picture to cover
+        // (the panels' 50 layout units on this screen).
         std::function<float()> sidePixels;
     };
 
@@ -64,6 +66,9 @@ class UserPhotoLoader {
   private:
     void error(const std::string& line) const;
     void addPicture(const std::string& bytes, platform::DisplayContainer& holder);
+    // The box the picture takes in its holder: the panel's default picture ("grpDefPic", beside
+    // the photo container) when it has one, else a square of sidePixels.
+    platform::Rect2D pictureBox(platform::DisplayContainer& holder) const;
 
     Options _options;
     std::map<std::string, std::string> _cache;

@@ -9,6 +9,7 @@
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/gfx/PixelImage.h"
 
 using namespace billiard;
@@ -220,4 +221,26 @@ TEST(UserPhotoLoader, TheHelperWithoutALoaderOnlyEmptiesTheContainer) {
     EXPECT_EQ(f.net.pending.size(), 1u);
     UserInfoHelper::removePhoneFromMap("1");
     UserInfoHelper::setPhotoLoader(nullptr);
+}
+
+TEST(UserPhotoLoader, ThePictureCoversThePanelsDefaultPicture) {
+    Fixture f;
+    // A panel's picture frame: the default picture beside the photo container.
+    auto frame = std::make_shared<platform::DisplayContainer>();
+    auto def = std::make_shared<platform::DisplayContainer>();
+    def->setName("grpDefPic");
+    auto pic = std::make_shared<platform::Quad>(72, 64);
+    pic->setPosition(4, 2);
+    def->addChild(pic);
+    auto photo = std::make_shared<platform::DisplayContainer>();
+    frame->addChild(def);
+    frame->addChild(photo);
+    f.loader->showUserImg("100200", "https://pics.example/100200.png", *photo);
+    f.net.pending[0].done(pngBytes(36, 32));
+    const platform::Image* img = shown(*photo);
+    ASSERT_NE(img, nullptr);
+    EXPECT_FLOAT_EQ(img->x(), 4);
+    EXPECT_FLOAT_EQ(img->y(), 2);
+    EXPECT_FLOAT_EQ(img->scaleX(), 2);
+    EXPECT_FLOAT_EQ(img->scaleY(), 2);
 }
