@@ -29,6 +29,8 @@
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
+#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/UserPhotoLoader.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/LoadingMediator.h"
@@ -42,7 +44,9 @@
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
+#include "billiard/view/social/SocialPlatform.h"
 #include "common/fui/utils/A.h"
+#include "common/fui/utils/FUIUtils.h"
 #include "common/load/ObjectPool.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -60,6 +64,10 @@
 #include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopSsoExtension.h"
+#include "platform/sdk/DesktopWebView.h"
+#include "platform/sdk/SdlUrlOpener.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
@@ -74,6 +82,9 @@ using billiard::VarevedGameFacade;
 struct OrvantaApp::Parts {
     std::unique_ptr<platform::TtfTextEngine> text;
     std::unique_ptr<platform::HttpClient> http;
+    platform::SdlUrlOpener urlOpener;
+    std::unique_ptr<platform::DesktopFacebookSdk> facebookSdk;
+    std::unique_ptr<billiard::UserPhotoLoader> photos;
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
@@ -172,6 +183,13 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     update.timers = &_loop->timers();
     billiard::UpdateXmlCommand::setEnv(update);
     billiard::HttpUtilsTransport::install(*_parts->http);
+    installSocial(options);
+    billiard::UserPhotoLoader::Options photos;
+    if (!options.noNetwork) photos.fetch = billiard::UserPhotoLoader::httpFetch(*_parts->http);
+    photos.logError = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    photos.sidePixels = [] { return static_cast<float>(50 * common::FUIUtils::factor()); };
+    _parts->photos = std::make_unique<billiard::UserPhotoLoader>(std::move(photos));
+    billiard::UserInfoHelper::setPhotoLoader(_parts->photos.get());
     common::ObjectPool::Options po;
     po.packageFolder = ctx.packageDir;
     po.http = _parts->http.get();
@@ -277,6 +295,8 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     else
         _entry = std::make_shared<billiard::MobileAndroid>(_ctx, ep);
     _native->addChild(_entry);
+    // The web log-in panels go on the native list, over the game.
+    billiard::MainMediator::nativeStage = _native.get();
     _entry->onInvoke("launch", options.launchArgs);
 
     _sdl->setInputStage(_native.get());
@@ -293,6 +313,33 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         if (k.down && !k.repeat) keyDown(k.keyCode);
     });
     return true;
+}
+
+void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
+    // The desktop forms of the SDK, the web view and the extensions: pages open in the browser,
+    // answers come back to a loopback listener, and only the networks' answers count.
+    platform::UrlOpener* opener = options.urlOpener ? options.urlOpener : &_parts->urlOpener;
+    platform::MainLoop* loop = _loop.get();
+    platform::HttpClient* http = _parts->http.get();
+    auto log = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    platform::WebViewFactory views = [loop, http, opener, log]() -> std::unique_ptr<platform::WebView> {
+        return std::make_unique<platform::DesktopWebView>(
+            platform::DesktopWebView::Services{*loop, *http, *opener, log});
+    };
+    platform::DesktopFacebookSdk::Services fs{
+        *loop, *http,
+        views, options.socialNetworkBase.empty() ? "http://localhost:8091" : options.socialNetworkBase,
+        log,   false};
+    _parts->facebookSdk = std::make_unique<platform::DesktopFacebookSdk>(fs);
+    platform::DesktopSsoExtension::Services es{
+        *loop, *http, views,
+        options.weiboServiceBase.empty() ? "http://localhost:8092" : options.weiboServiceBase, log};
+    auto social = std::make_shared<billiard::SocialPlatform>();
+    social->facebookSdk = _parts->facebookSdk.get();
+    social->webViews = views;
+    social->extensionContexts = platform::DesktopSsoExtension::factory(es);
+    social->extensionsSupported = true;
+    _ctx->social = social;
 }
 
 void OrvantaApp::installGameScene() {
@@ -346,6 +393,7 @@ OrvantaApp::~OrvantaApp() {
 void OrvantaApp::teardown() {
     if (!_loop) return;
     billiard::StartupReset::all();
+    billiard::MainMediator::nativeStage = nullptr;
     billiard::MainMediator::tableMediatorFactory = {};
     billiard::PoolDatas::ballRenderRadiusHook = nullptr;
     _entry.reset();
@@ -361,6 +409,7 @@ void OrvantaApp::teardown() {
             unsetenv("ORVANTA_DATA_DIR");
     }
     billiard::HttpUtilsTransport::uninstall();
+    billiard::UserInfoHelper::setPhotoLoader(nullptr);
     common::SoundUtils::setCurrent(nullptr);
     common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
@@ -368,6 +417,8 @@ void OrvantaApp::teardown() {
         _parts->sounds.reset();
         _parts->ballRender.reset();
         _parts->pool.reset();
+        _parts->facebookSdk.reset();
+        _parts->photos.reset();
         _parts->http.reset();
         _parts->reachability.reset();
         _parts->text.reset();
@@ -391,7 +442,8 @@ void OrvantaApp::render(int pixelW, int pixelH) {
                        static_cast<float>(in.h));
     if (_gpu && _gpu->ready()) {
         _gpu->proxy().renderFrame(r, pixelW, pixelH);
-        _sdl->setInputStage(&_gpu->stage().gpu2dMain());
+        // A web-view panel over the game takes the input while it is shown.
+        _sdl->setInputStage(_native->numChildren() > 1 ? _native.get() : &_gpu->stage().gpu2dMain());
     } else {
         r.begin(pixelW, pixelH, sw, sh);
         r.clear(0x000000);

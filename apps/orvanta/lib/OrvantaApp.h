@@ -75,6 +75,8 @@ class OrvantaApp {
   private:
     OrvantaApp() = default;
     bool start(const OrvantaAppOptions& options, std::string* error);
+    // The social network's SDK, web views and extensions of the desktop.
+    void installSocial(const OrvantaAppOptions& options);
     // The table mediator on the stage's views and the normal match scene.
     void installGameScene();
     void render(int pixelW, int pixelH);

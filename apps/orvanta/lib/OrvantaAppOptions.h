@@ -12,6 +12,7 @@ namespace platform {
 class Clock;
 class DeviceOrientation;
 class ReachabilityService;
+class UrlOpener;
 }  // namespace platform
 
 namespace billiard {
@@ -44,6 +45,12 @@ struct OrvantaAppOptions {
     bool noNetwork = false;
     // Launch arguments (a link that opens the game).
     std::vector<std::string> launchArgs;
+    // The social network's and the micro-blog's (and QQ's) addresses for the desktop SDK and
+    // extensions; none: the loopback stand-ins' (localhost:8091 and localhost:8092).
+    std::string socialNetworkBase;
+    std::string weiboServiceBase;
+    // Where web log-in pages open; none: the user's browser. Tests play the person there.
+    platform::UrlOpener* urlOpener = nullptr;
     // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).
     billiard::GpuStageFactory gpuStage;
 };

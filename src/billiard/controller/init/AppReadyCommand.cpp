@@ -29,9 +29,11 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogs.h"
+#include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
+#include "billiard/view/social/SocialWiring.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/DeviceIdentity.h"
@@ -83,6 +85,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
     MatchDialogs::wire();
+    PlayerPanelDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };
@@ -97,6 +100,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     record(F::CHECK_LOCAL_GAME_DATA, "CheckLocalGameCommand",
            platform::mvc::commandFactory<CheckLocalGameCommand>());
     MobileLoginCommand::Env login;
+    login.serial = std::make_shared<MobileLoginCommand::Serial>();  // one numbering for the run
     const std::string capabilities = _ctx->capabilities;
     login.capabilities = [capabilities] { return capabilities; };
     login.notYet = _ctx->notYet.get();
@@ -158,21 +162,21 @@ void AppReadyCommand::registerEditionParts() {
     };
     auto* offerWall = OfferWallProxy::proxy();
     const bool hasTapjoy = offerWall && offerWall->tapjoyId();
+    auto social = [this, f] {
+        // The PC edition's host page does the social network's work.
+        if (CC::IS_PC_VER()) return;
+        const SocialPlatform none;
+        SocialWiring::registerMediators(*f, _ctx->social ? *_ctx->social : none);
+    };
     if (CC::IS_IOS_VER()) {
-        skip("FacebookMediator");
-        skip("WeiboMediator");
-        skip("QQMediator");
+        social();
         skip("BannerAdMediator");
         proxyByName(IOS_IAP_PROXY);
         if (GameStartUtils::getIOSMainVer(_ctx->osName) >= 6 && hasTapjoy) skip("TapjoyMediator");
         commandByName(IOS_SHARE_COMMAND, F::START_IOS_SHARE);
         return;
     }
-    if (SC::supportLogin()) {
-        skip("FacebookMediator");
-        skip("WeiboMediator");
-        skip("QQMediator");
-    }
+    if (SC::supportLogin()) social();
     if (SC::supportAdmob()) skip("BannerAdMediator");
     proxyByName(GOOGLE_PLAY_IAB_PROXY);
     commandByName(ANDROID_SHARE_COMMAND, F::START_ANDROID_SHARE);
