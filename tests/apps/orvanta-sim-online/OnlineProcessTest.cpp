@@ -206,7 +206,11 @@ void expectTheSameMatch(const json& a, const json& b, int games) {
             EXPECT_FALSE((*g)["result"]["provisional"].get<bool>());
             EXPECT_EQ((*g)["coins"]["after"], (*g)["coins"]["server"]);
         }
-        EXPECT_EQ(ga["result"], gb["result"]);
+        // Whether a side's own verdict came before the booked one is that side's timing.
+        json ra = ga["result"], rb = gb["result"];
+        ra.erase("provisionalFirst");
+        rb.erase("provisionalFirst");
+        EXPECT_EQ(ra, rb);
         EXPECT_EQ(ga["result"]["hitBallCount"], int(ga["turns"].size()));
         // The lobby's accounts changed once, by the stake, and the winner is one of the two.
         const std::string winner = ga["result"]["wuid"];
