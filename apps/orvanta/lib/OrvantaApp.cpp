@@ -50,8 +50,19 @@
 #include "common/utils/SoundUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
+#include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/model/ServerConfigProxy.h"
+#include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "platform/device/CurlReachability.h"
+#include "platform/device/LaunchLinkChannel.h"
+#include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopShareSheet.h"
+#include "platform/sdk/DesktopWebView.h"
+#include "platform/sdk/LoopbackHostPage.h"
+#include "platform/sdk/SdlUrlOpener.h"
+#include "platform/sdk/WebAddress.h"
 #include "platform/device/DeviceIdentity.h"
 #include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
@@ -85,6 +96,11 @@ struct OrvantaApp::Parts {
     GameSounds gameSounds;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
+    platform::SdlUrlOpener browser;
+    std::unique_ptr<platform::DesktopFacebookSdk> canvasSdk;
+    std::unique_ptr<platform::LoopbackHostPage> hostPage;
+    std::unique_ptr<platform::DesktopShareSheet> shareSheet;
+    std::unique_ptr<platform::LaunchLinkChannel> links;
 };
 
 namespace {
@@ -254,6 +270,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         };
     }
     installGameScene();
+    installSocialParts();
     billiard::StartupContext* raw = _ctx.get();
     billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -278,6 +295,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         _entry = std::make_shared<billiard::MobileAndroid>(_ctx, ep);
     _native->addChild(_entry);
     _entry->onInvoke("launch", options.launchArgs);
+    listenForLinks();
 
     _sdl->setInputStage(_native.get());
     _loop->frames().add([this](int64_t dt) { _frameDt = dt; });
@@ -293,6 +311,58 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         if (k.down && !k.repeat) keyDown(k.keyCode);
     });
     return true;
+}
+
+void OrvantaApp::installSocialParts() {
+    // The desktop has no system share sheet: the game's own panel shows the request. It stays
+    // until the person closes it, whatever the share command releases.
+    _parts->shareSheet = std::make_unique<platform::DesktopShareSheet>(
+        _parts->clipboard, [](const platform::ShareSheet::Request& r) { billiard::SharePanelDialogMediator::showRequest(r); },
+        nullptr);
+    _ctx->shareSheet = _parts->shareSheet.get();
+    if (_options.edition != Edition::Pc || _options.hostPageNetwork.empty()) return;
+    // The page is made once the configuration names the app.
+    _ctx->hostPage = [this]() -> platform::HostPage* {
+        if (_parts->hostPage) return _parts->hostPage.get();
+        auto log = [](const std::string& line) { billiard::DebugMediator::info(line); };
+        platform::UrlOpener* opener = _options.urlOpener ? _options.urlOpener : &_parts->browser;
+        platform::DesktopFacebookSdk::Services s{
+            *_loop, *_parts->http,
+            [this, opener, log] {
+                return std::make_unique<platform::DesktopWebView>(
+                    platform::DesktopWebView::Services{*_loop, *_parts->http, *opener, log});
+            },
+            _options.hostPageNetwork, log};
+        s.canvas = true;
+        _parts->canvasSdk = std::make_unique<platform::DesktopFacebookSdk>(std::move(s));
+        const std::string appId = billiard::SC::FACEBOOK_APP_ID();
+        _parts->canvasSdk->init(appId, false);
+        _parts->hostPage = std::make_unique<platform::LoopbackHostPage>(platform::LoopbackHostPage::Services{
+            *_loop, *_parts->http, *_parts->canvasSdk, _options.hostPageNetwork, appId, log});
+        return _parts->hostPage.get();
+    };
+}
+
+void OrvantaApp::listenForLinks() {
+    if (_options.linkSocket.empty()) return;
+    auto onLink = [this](const std::string& link) {
+        // Only the game's own links are taken, read as the log-in reads them; before the
+        // configuration is there the log-in reads it instead.
+        if (billiard::ServerConfigProxy::proxy() &&
+            billiard::PlayerWiring::readLink(link, "invoke").requestType < 0) {
+            billiard::DebugMediator::error("a link from another start is not one of the game's and is ignored",
+                                           platform::LogText::cut(link, 120));
+            return;
+        }
+        _entry->onInvoke("invoke", {link});
+    };
+    _parts->links = std::make_unique<platform::LaunchLinkChannel>(
+        *_loop, _options.linkSocket, onLink, [](const std::string& line) { billiard::DebugMediator::error(line); });
+    std::string why;
+    if (!_parts->links->listen(&why)) {
+        billiard::DebugMediator::error("links of a second start cannot reach this run", why);
+        _parts->links.reset();
+    }
 }
 
 void OrvantaApp::installGameScene() {
@@ -345,6 +415,7 @@ OrvantaApp::~OrvantaApp() {
 
 void OrvantaApp::teardown() {
     if (!_loop) return;
+    if (_parts) _parts->links.reset();
     billiard::StartupReset::all();
     billiard::MainMediator::tableMediatorFactory = {};
     billiard::PoolDatas::ballRenderRadiusHook = nullptr;
@@ -365,6 +436,9 @@ void OrvantaApp::teardown() {
     common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
     if (_parts) {
+        _parts->hostPage.reset();
+        _parts->canvasSdk.reset();
+        _parts->shareSheet.reset();
         _parts->sounds.reset();
         _parts->ballRender.reset();
         _parts->pool.reset();

@@ -10,6 +10,7 @@
 
 namespace platform {
 class Clock;
+class UrlOpener;
 class DeviceOrientation;
 class ReachabilityService;
 }  // namespace platform
@@ -44,6 +45,13 @@ struct OrvantaAppOptions {
     bool noNetwork = false;
     // Launch arguments (a link that opens the game).
     std::vector<std::string> launchArgs;
+    // Where a second start hands its link to this run (a Unix domain socket); none: no channel.
+    std::filesystem::path linkSocket;
+    // The PC edition's host page, played against the social network at this address (for
+    // example the stand-in's http://localhost:8091); none: no host page.
+    std::string hostPageNetwork;
+    // Where pages open for the person at the browser; none: the system browser.
+    platform::UrlOpener* urlOpener = nullptr;
     // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).
     billiard::GpuStageFactory gpuStage;
 };

@@ -25,6 +25,7 @@
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
+#include "billiard/controller/other/ShareTxtCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
@@ -135,6 +136,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"CheckSyncReturnDatasCommand", commandFactory<CheckSyncReturnDatasCommand>()},
         {"AddSyncDatasCommand", commandFactory<AddSyncDatasCommand>()},
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
+        {"ShareTxtCommand", commandFactory<ShareTxtCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
         {"EnterGameByTypeCommand", commandFactory<EnterGameByTypeCommand>()},
         {"EnterOnlineRoomCommand", commandFactory<EnterOnlineRoomCommand>()},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billiard/model/data/server/OpenAppParamsVo.h"
+
 #include <memory>
 #include <string>
 
@@ -38,6 +40,10 @@ class PlayerWiring {
     static void installProbe(platform::ReachabilityService* service);
     // MobileUtils.processOpenParams parses the stored launch link with the configured domains.
     static void installOpenParams();
+    // The link that would open the game read as that parser reads it, with no token held or
+    // fetched (a link arriving while the game runs is checked with it); requestType -1 when it is
+    // none of the game's links.
+    static OpenAppParamsVo readLink(const std::string& link, const std::string& reason);
     // Takes back what the install operations put into MobileUtils and the checker.
     static void uninstall();
     // The commands of the player data, the error report and the clipboard, by notification name.
