@@ -99,6 +99,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     record(F::CHECK_LOCAL_GAME_DATA, "CheckLocalGameCommand",
            platform::mvc::commandFactory<CheckLocalGameCommand>());
     MobileLoginCommand::Env login;
+    login.serial = std::make_shared<MobileLoginCommand::Serial>();  // one numbering for the run
     const std::string capabilities = _ctx->capabilities;
     login.capabilities = [capabilities] { return capabilities; };
     login.notYet = _ctx->notYet.get();

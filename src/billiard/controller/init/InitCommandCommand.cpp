@@ -19,6 +19,7 @@
 #include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
 #include "billiard/controller/lobby/ReEnterVfRoomCommand.h"
 #include "billiard/controller/lobby/StartOnlineGameCommand.h"
+#include "billiard/controller/login/CommVoFailCommand.h"
 #include "billiard/controller/login/LoginVoSuccessCommand.h"
 #include "billiard/controller/other/AddSyncDatasCommand.h"
 #include "billiard/controller/other/BigErrorCommand.h"
@@ -130,6 +131,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
          [notYet] {
              return std::unique_ptr<platform::mvc::Command>(std::make_unique<LoginVoSuccessCommand>(notYet));
          }},
+        {"CommVoFailCommand", commandFactory<CommVoFailCommand>()},
         {"RandomRollTableBallsCommand", commandFactory<RandomRollTableBallsCommand>()},
         {"GiveUpLocalGameCommand", commandFactory<GiveUpLocalGameCommand>()},
         {"CheckUserHeartCommand", commandFactory<CheckUserHeartCommand>()},

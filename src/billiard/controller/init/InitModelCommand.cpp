@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/CC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/ShellMatchServices.h"
@@ -10,6 +11,7 @@
 #include "billiard/controller/init/ShellGameOverServices.h"
 #include "billiard/controller/init/ShellStartServices.h"
 #include "billiard/controller/init/SocketWiring.h"
+#include "billiard/controller/login/MergeUserCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/AdsProxy.h"
@@ -94,6 +96,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<TableProxy>());
     add(std::make_shared<NormalGameDataProxy>());
     PlayerEnv env = PlayerWiring::gameEnv();
+    env.showMergeDialog = MergeUserCommand::offer;
     if (_ctx->loop) env.timers = &_ctx->loop->timers();
     auto player = std::make_shared<PlayerProxy>(PlayerWiring::gameStore(), std::move(env));
     add(player);
@@ -101,7 +104,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(timeConfig);
     add(std::make_shared<TimeModeGameDataProxy>(timeConfig.get()));
     add(std::make_shared<TaskProxy>());
-    add(std::make_shared<AccessTokenProxy>());
+    add(std::make_shared<AccessTokenProxy>(so.get(), CC::IS_PC_VER()));
     RoomsEnv rooms = ConfigWiring::roomsEnv();
     std::shared_ptr<NotYetAvailable> notYet = _ctx->notYet;
     rooms.updateDefaultCueFromServer = [notYet](const std::string&) {

@@ -12,6 +12,7 @@
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/data/server/LoginVo.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/NotYetAvailable.h"
 #include "billiard/view/MainMediator.h"
@@ -30,10 +31,6 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
     if (!vo || !vo->userinfoVo) return;
     auto* config = ConfigProxy::proxy();
     auto* player = PlayerProxy::proxy();
-    auto named = [this](const char* what) {
-        if (_notYet) _notYet->note(what);
-    };
-
     auto* rooms = RoomsConfigProxy::proxy();
     if (rooms) rooms->setRoomConfigFromServer(vo->roomConfigs);
     if (config) config->setOtherConfigsFromLoginVo(vo->otherConfigs);
@@ -47,8 +44,10 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
         if (vo->trickRoomInfoVo) rooms->setTrickRoomInfoVo(*vo->trickRoomInfoVo);
         rooms->setIsSupportOnlineRooms(vo->supportOnlineRooms);
     }
-    // A saved local game holds aim tools it used that the server has not heard of yet.
-    if (CC::IS_MOBILE_VER() && config && player) {
+    // A saved local game holds aim tools it used that the server has not heard of yet. While a
+    // game is being played, setting the player has already taken that same game's tools off.
+    const bool gameInProgress = MainMediator::inGameScene() && AbstractGameDataProxy::proxy();
+    if (CC::IS_MOBILE_VER() && config && player && !gameInProgress) {
         if (auto saved = config->getLocalGameData()) {
             const RemoteValue* used = remoteMember(*saved, "useAimTools");
             auto items = used ? remoteListItems(*used) : std::vector<RemoteValue>{};
@@ -64,9 +63,21 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
     if (config) config->setIsLogin(true);
     sendNotification(F::LOGIN_SUCCESS);
 
-    const auto& u = *vo->userinfoVo;
-    if (vo->enterGameVo) {
-        sendNotification(F::START_GAME_JOIN_VS_FRIEND_ROOM, vo->enterGameVo);
+    moveOn(*vo);
+    if (CC::IS_PC_VER()) facade()->removeCommand(F::CANVAS_WEB_LOGIN);
+    if (player) {
+        player->checkMerge(true);
+        player->syncBuddys();
+    }
+}
+
+void LoginVoSuccessCommand::moveOn(const LoginVo& vo) {
+    const auto& u = *vo.userinfoVo;
+    auto named = [this](const char* what) {
+        if (_notYet) _notYet->note(what);
+    };
+    if (vo.enterGameVo) {
+        sendNotification(F::START_GAME_JOIN_VS_FRIEND_ROOM, vo.enterGameVo);
         return;
     }
     if (!u.dest.empty() && !u.messageEp.empty() && !u.fullname.empty()) {
@@ -75,24 +86,24 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
         sendNotification(F::RE_ENTER_ONLINE_ROOM, u.fullname);
         return;
     }
-    const auto* request = std::any_cast<ClinetLoginVo>(&vo->clientLoginVo);
+    const auto* request = std::any_cast<ClinetLoginVo>(&vo.clientLoginVo);
     if (!request && !CC::IS_PC_VER()) return;
     sendNotification(F::UNSHOW_ALL_DIALOG);
-    if (request && request->data.has_value()) {
-        std::any room = request->data;
+    if (request && request->data) {
+        RoomVoPtr room = request->data;
         common::TimerUtils::delay(ENTER_ROOM_DELAY_MS, [room] {
             VarevedGameFacade::getInstance().sendNotification(F::ENTER_GAME_BY_TYPE, room);
         });
         return;
     }
     if (!MainMediator::inLoadingScene()) return;
-    if (vo->reviewId > 0) {
-        sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW, std::to_string(vo->reviewId));
+    if (vo.reviewId > 0) {
+        sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW, std::to_string(vo.reviewId));
     } else if (CC::IS_PC_VER()) {
         sendNotification(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
-        if (vo->trickinfoId > 0) named("DialogUtils.showPlayTrick");
+        if (vo.trickinfoId > 0) named("DialogUtils.showPlayTrick");
     } else {
-        sendNotification(F::CHECK_LOCAL_GAME_DATA, static_cast<int>(vo->trickinfoId));
+        sendNotification(F::CHECK_LOCAL_GAME_DATA, static_cast<int>(vo.trickinfoId));
     }
 }
 
