@@ -22,7 +22,8 @@ std::string CommandLine::usage() {
            "  --link-socket PATH  where a running game takes the links of a second start (default: a\n"
            "                    user-only socket in $XDG_RUNTIME_DIR/orvanta, one per data folder)\n"
            "  --help            this text\n"
-           "  LINK              a link that opens the game (http://<site>/ad.html?vsfriend=CODE, ?trickshot=ID,\n"
+           "  LINK              a link that opens the game (http://<site>/ad.html?vsfriend=CODE, "
+           "?trickshot=ID,\n"
            "                    ?review=ID; orvanta://brower?... on iOS), as an invocation; when a game\n"
            "                    already runs, the link goes to it and this start ends\n"
            "With SDL_VIDEODRIVER=offscreen it draws until the first interactive frame, keeps it as\n"
@@ -80,7 +81,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return fail("unknown option " + a + " (see --help)");
         } else {
             if (!platform::LaunchLinkChannel::acceptableLink(a))
-                return fail("the link is longer than " + std::to_string(platform::LaunchLinkChannel::kMaxMessageBytes) +
+                return fail("the link is longer than " +
+                            std::to_string(platform::LaunchLinkChannel::kMaxMessageBytes) +
                             " bytes or holds control characters");
             c.options.launchArgs.push_back(a);
         }

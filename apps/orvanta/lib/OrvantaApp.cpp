@@ -27,6 +27,7 @@
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
+#include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
 #include "billiard/view/DebugMediator.h"
@@ -35,6 +36,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
@@ -52,18 +54,9 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
-#include "billiard/controller/other/PlayerWiring.h"
-#include "billiard/model/ServerConfigProxy.h"
-#include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "platform/device/CurlReachability.h"
-#include "platform/device/LaunchLinkChannel.h"
-#include "platform/sdk/DesktopFacebookSdk.h"
-#include "platform/sdk/DesktopShareSheet.h"
-#include "platform/sdk/DesktopWebView.h"
-#include "platform/sdk/LoopbackHostPage.h"
-#include "platform/sdk/SdlUrlOpener.h"
-#include "platform/sdk/WebAddress.h"
 #include "platform/device/DeviceIdentity.h"
+#include "platform/device/LaunchLinkChannel.h"
 #include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
 #include "platform/display/KeyboardEvent.h"
@@ -71,6 +64,12 @@
 #include "platform/draw/BitmapData.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopShareSheet.h"
+#include "platform/sdk/DesktopWebView.h"
+#include "platform/sdk/LoopbackHostPage.h"
+#include "platform/sdk/SdlUrlOpener.h"
+#include "platform/sdk/WebAddress.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
@@ -317,7 +316,8 @@ void OrvantaApp::installSocialParts() {
     // The desktop has no system share sheet: the game's own panel shows the request. It stays
     // until the person closes it, whatever the share command releases.
     _parts->shareSheet = std::make_unique<platform::DesktopShareSheet>(
-        _parts->clipboard, [](const platform::ShareSheet::Request& r) { billiard::SharePanelDialogMediator::showRequest(r); },
+        _parts->clipboard,
+        [](const platform::ShareSheet::Request& r) { billiard::SharePanelDialogMediator::showRequest(r); },
         nullptr);
     _ctx->shareSheet = _parts->shareSheet.get();
     if (_options.edition != Edition::Pc || _options.hostPageNetwork.empty()) return;
@@ -350,14 +350,16 @@ void OrvantaApp::listenForLinks() {
         // configuration is there the log-in reads it instead.
         if (billiard::ServerConfigProxy::proxy() &&
             billiard::PlayerWiring::readLink(link, "invoke").requestType < 0) {
-            billiard::DebugMediator::error("a link from another start is not one of the game's and is ignored",
-                                           platform::LogText::cut(link, 120));
+            billiard::DebugMediator::error(
+                "a link from another start is not one of the game's and is ignored",
+                platform::LogText::cut(link, 120));
             return;
         }
         _entry->onInvoke("invoke", {link});
     };
     _parts->links = std::make_unique<platform::LaunchLinkChannel>(
-        *_loop, _options.linkSocket, onLink, [](const std::string& line) { billiard::DebugMediator::error(line); });
+        *_loop, _options.linkSocket, onLink,
+        [](const std::string& line) { billiard::DebugMediator::error(line); });
     std::string why;
     if (!_parts->links->listen(&why)) {
         billiard::DebugMediator::error("links of a second start cannot reach this run", why);

@@ -66,7 +66,7 @@ std::optional<std::string> idOf(const json& v) {
     std::string t;
     if (v.is_string()) {
         t = v.get<std::string>();
-    } else if (v.is_number_unsigned()) {
+    } else if (v.is_number_integer() && v.get<int64_t>() >= 0) {
         t = v.dump();
     } else {
         return std::nullopt;
@@ -91,7 +91,8 @@ const json& arg(const json& args, size_t i) {
 // An invite answer's request id and invited ids; none when either is missing or bad.
 std::optional<std::pair<std::string, std::vector<std::string>>> inviteOf(const json& args) {
     const json& a = arg(args, 0);
-    if (!a.is_object() || !a.contains("request") || !a.contains("to") || !a["to"].is_array()) return std::nullopt;
+    if (!a.is_object() || !a.contains("request") || !a.contains("to") || !a["to"].is_array())
+        return std::nullopt;
     auto request = idOf(a["request"]);
     if (!request) {
         logError("an invite answer without a usable request id is ignored");
@@ -439,7 +440,8 @@ void ExternalUtils::onPostFeedCallBack(const json& args) {
     std::optional<std::string> postId;
     if (answer.is_object() && answer.contains("post_id")) {
         const json& p = answer["post_id"];
-        std::string t = p.is_string() ? p.get<std::string>() : (p.is_number_unsigned() ? p.dump() : "");
+        std::string t = p.is_string() ? p.get<std::string>()
+                                      : (p.is_number_integer() && p.get<int64_t>() >= 0 ? p.dump() : "");
         if (!t.empty() && t.size() <= kMaxPostIdBytes &&
             t.find_first_not_of("0123456789_") == std::string::npos) {
             postId = t;

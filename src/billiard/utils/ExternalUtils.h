@@ -31,7 +31,8 @@ class ExternalUtils {
 
     struct Services {
         std::function<void(const std::string& token)> setFacebookAccessToken;
-        std::function<void(const std::string& requestId, const std::vector<std::string>& to)> startInviteUsers;
+        std::function<void(const std::string& requestId, const std::vector<std::string>& to)>
+            startInviteUsers;
         std::function<void(const std::string& requestId, const std::string& vfRequestId,
                            const std::vector<std::string>& to)>
             startPlayGameInviteFacebookUsers;

@@ -75,7 +75,7 @@ void feedFinished(const ServerFeedVo* vo) {
 }  // namespace
 
 std::vector<std::string> HostPageRoutes::interests() {
-    return {F::CALL_HOST_PAGE,        F::START_INVITE_FRIEND, F::SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK,
+    return {F::CALL_HOST_PAGE,       F::START_INVITE_FRIEND, F::SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK,
             F::GET_FACEBOOK_FRIENDS, F::FEED_START_SHOW,     F::FEED_CALL_BACK};
 }
 
@@ -97,7 +97,8 @@ bool HostPageRoutes::handle(const platform::mvc::Notification& note) {
     } else if (n == F::GET_FACEBOOK_FRIENDS) {
         auto* player = PlayerProxy::proxy();
         auto self = player ? player->self() : nullptr;
-        if (CC::IS_PC_VER() && self && PlayerProxy::isFacebook(self->userId)) ExternalUtils::getFacebookFriends();
+        if (CC::IS_PC_VER() && self && PlayerProxy::isFacebook(self->userId))
+            ExternalUtils::getFacebookFriends();
     } else if (n == F::FEED_START_SHOW) {
         if (!CC::IS_PC_VER()) return true;
         const PostFeedVo* f = feedOf(note);

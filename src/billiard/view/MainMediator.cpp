@@ -173,19 +173,19 @@ bool MainMediator::isOpenableUrl(const std::string& url) {
 
 std::vector<std::string> MainMediator::listNotificationInterests() const {
     std::vector<std::string> names = {F::CHANGE_SCENE,
-            F::SHOW_DIALOG,
-            F::UNSHOW_DIALOG,
-            F::UNSHOW_ALL_DIALOG,
-            F::SHOW_TOP_TIPS,
-            F::OPEN_TO_LOCATION,
-            F::OPEN_SHOP,
-            F::SHOW_BREAK_DIALOG,
-            F::SHOW_MOBILE_LOGIN_DIALOG,
-            F::SHOW_LOGIN_BG,
-            F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
-            F::M_SHOW_WEB_VIEW,
-            F::M_UNSHOW_WEB_VIEW,
-            F::THROTTLE_CHANGE};
+                                      F::SHOW_DIALOG,
+                                      F::UNSHOW_DIALOG,
+                                      F::UNSHOW_ALL_DIALOG,
+                                      F::SHOW_TOP_TIPS,
+                                      F::OPEN_TO_LOCATION,
+                                      F::OPEN_SHOP,
+                                      F::SHOW_BREAK_DIALOG,
+                                      F::SHOW_MOBILE_LOGIN_DIALOG,
+                                      F::SHOW_LOGIN_BG,
+                                      F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
+                                      F::M_SHOW_WEB_VIEW,
+                                      F::M_UNSHOW_WEB_VIEW,
+                                      F::THROTTLE_CHANGE};
     for (auto& n : HostPageRoutes::interests()) names.push_back(n);
     return names;
 }

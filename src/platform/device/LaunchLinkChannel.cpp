@@ -47,7 +47,9 @@ bool sameUser(int fd) {
 
 fs::path LaunchLinkChannel::defaultPath(const fs::path& dataFolder) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a: the same name in every build
-    for (unsigned char c : fs::absolute(dataFolder).lexically_normal().string()) {
+    fs::path folder = fs::absolute(dataFolder).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "/a/b/" is "/a/b"
+    for (unsigned char c : folder.string()) {
         h ^= c;
         h *= 1099511628211ull;
     }
@@ -234,7 +236,8 @@ void LaunchLinkChannel::poll() {
             break;
         }
         const size_t nl = p.data.find('\n');
-        if (p.data.size() > kMaxMessageBytes + 1 || (nl == std::string::npos && p.data.size() > kMaxMessageBytes)) {
+        if (p.data.size() > kMaxMessageBytes + 1 ||
+            (nl == std::string::npos && p.data.size() > kMaxMessageBytes)) {
             log("a link over " + std::to_string(kMaxMessageBytes) + " bytes is ignored");
             finish(p, false);
             continue;

@@ -20,8 +20,8 @@
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "platform/device/LaunchLinkChannel.h"
-#include "platform/sdk/UrlOpener.h"
 #include "platform/mvc/Mediator.h"
+#include "platform/sdk/UrlOpener.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -97,17 +97,18 @@ struct Servers {
         fs::permissions(dir / "data", fs::perms::owner_all);
         lobbyPort = freePort();
         match = std::make_unique<lobbytest::ChildProcess>(
-            ORVANTA_MATCH_BIN, std::vector<std::string>{"--port", "0", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
-                                                        "--secret-file", (dir / "data" / "server.secret").string()});
+            ORVANTA_MATCH_BIN,
+            std::vector<std::string>{"--port", "0", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
+                                     "--secret-file", (dir / "data" / "server.secret").string()});
         const json m = json::parse(match->firstLine(20s), nullptr, false);
         matchPort = m.is_object() ? m.value("port", -1) : -1;
         const fs::path root(ORVANTA_SOURCE_DIR);
         lobby = std::make_unique<lobbytest::ChildProcess>(
-            ORVANTA_LOBBY_BIN,
-            std::vector<std::string>{"--port", std::to_string(lobbyPort), "--match",
-                                     "127.0.0.1:" + std::to_string(matchPort), "--data", (dir / "data").string(),
-                                     "--config", (root / "assets/xml/config.xml").string(), "--call-log",
-                                     (dir / "calls.log").string()});
+            ORVANTA_LOBBY_BIN, std::vector<std::string>{"--port", std::to_string(lobbyPort), "--match",
+                                                        "127.0.0.1:" + std::to_string(matchPort), "--data",
+                                                        (dir / "data").string(), "--config",
+                                                        (root / "assets/xml/config.xml").string(),
+                                                        "--call-log", (dir / "calls.log").string()});
         const json l = json::parse(lobby->firstLine(20s), nullptr, false);
         if (!l.is_object() || l.value("port", -1) != lobbyPort) lobbyPort = -1;
     }
@@ -123,8 +124,9 @@ struct Servers {
     // A headless player's new friend room; its entry code.
     std::string createRoom(const std::string& device) {
         auto c = std::make_unique<lobbytest::ChildProcess>(
-            ORVANTA_SIM_BIN, std::vector<std::string>{"online", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
-                                                      "--device", device, "--vs-friend", "create", "--games", "1"});
+            ORVANTA_SIM_BIN,
+            std::vector<std::string>{"online", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
+                                     "--device", device, "--vs-friend", "create", "--games", "1"});
         const json j = json::parse(c->firstLine(30s), nullptr, false);
         creators.push_back(std::move(c));
         return j.is_object() ? j.value("entryCode", "") : "";
@@ -177,7 +179,9 @@ TEST(Links, AFriendRoomLinkOnTheCommandLineOrFromASecondStartJoinsTheRoomTheServ
         EXPECT_EQ(joinedRoom(*p)->entryCode, code);
         auto* socket = ISocketProxy::proxy();
         ASSERT_TRUE(socket);
-        EXPECT_TRUE(runUntil(run, [&] { return socket->connected(); }, 20s)) << "on to the match server";
+        EXPECT_TRUE(runUntil(
+            run, [&] { return socket->connected(); }, 20s))
+            << "on to the match server";
         transport->http.detach();
     }
 
@@ -198,7 +202,8 @@ TEST(Links, AFriendRoomLinkOnTheCommandLineOrFromASecondStartJoinsTheRoomTheServ
         lobbytest::ChildProcess second(std::string(ORVANTA_BIN_DIR) + "/orvanta",
                                        {"--link-socket", run.options.linkSocket.string(), kSite + code});
         int status = -1;
-        ASSERT_TRUE(runUntil(run, [&] { return (status = second.wait(1ms)) >= 0; }, 30s));
+        ASSERT_TRUE(runUntil(
+            run, [&] { return (status = second.wait(1ms)) >= 0; }, 30s));
         EXPECT_EQ(status, 0) << second.stderrText();
         ASSERT_TRUE(runUntil(run, [&] { return joinedRoom(*p) != nullptr; })) << servers.callLog();
         EXPECT_EQ(joinedRoom(*p)->entryCode, code);
@@ -210,7 +215,8 @@ TEST(Links, AFriendRoomLinkOnTheCommandLineOrFromASecondStartJoinsTheRoomTheServ
         lobbytest::ChildProcess other(std::string(ORVANTA_BIN_DIR) + "/orvanta",
                                       {"--link-socket", run.options.linkSocket.string(),
                                        "http://elsewhere.example/ad.html?vsfriend=123456"});
-        ASSERT_TRUE(runUntil(run, [&] { return (status = other.wait(1ms)) >= 0; }, 30s));
+        ASSERT_TRUE(runUntil(
+            run, [&] { return (status = other.wait(1ms)) >= 0; }, 30s));
         EXPECT_EQ(status, 0) << "the running game took the message";
         run.app->advance(100);
         EXPECT_TRUE(p->seen.empty()) << "but did not act on it";
@@ -222,7 +228,8 @@ const struct Screen {
     orvanta::Edition edition;
     const char* lang;
     const char* tag;
-} kPcScreens[] = {{orvanta::Edition::Pc, "en-GB", "pc_en"}, {orvanta::Edition::Pc, "zh_CN.UTF-8", "pc_zh-CN"}};
+} kPcScreens[] = {{orvanta::Edition::Pc, "en-GB", "pc_en"},
+                  {orvanta::Edition::Pc, "zh_CN.UTF-8", "pc_zh-CN"}};
 
 size_t colours(const platform::PixelImage& img) {
     std::set<uint32_t> seen;
@@ -246,7 +253,8 @@ TEST(HostPage, TheLogInStateDialog) {
         ASSERT_TRUE(run.app->runUntilInteractive());
         ASSERT_TRUE(ExternalUtils::registered()) << "the PC start-up registers the page's callbacks";
         auto info = SystemInfoDialogMedaitor::mediator;
-        ASSERT_TRUE(runUntil(run, [&] { return info() && info()->isShow(); }, 30s))
+        ASSERT_TRUE(runUntil(
+            run, [&] { return info() && info()->isShow(); }, 30s))
             << "the page's answer opens the dialog";
         EXPECT_EQ(info()->shownText(), S::needLoginToFacebook());
         EXPECT_EQ(info()->view()->okBt()->label(), S::btLogin());
@@ -265,7 +273,8 @@ TEST(HostPage, TheLogInStateDialog) {
         ASSERT_TRUE(tapOn(info()->view()->okBt()));
         run.app->advance(100);
         ASSERT_EQ(calls->seen.size(), 1u);
-        runUntil(run, [] { return false; }, 2s);
+        runUntil(
+            run, [] { return false; }, 2s);
         EXPECT_TRUE(info()->isShow());
         EXPECT_TRUE(browser.opened.empty()) << "a page that cannot load is never handed to the browser";
     }
@@ -287,7 +296,8 @@ TEST(SharePanel, ShowsTheTextThePictureAndCopies) {
         run.app->advance(500);
         auto shot = std::make_shared<platform::PixelImage>(run.app->frame());
         ASSERT_FALSE(shot->empty());
-        const std::string message = S::androidShareTitleChalleng() + " http://127.0.0.1:8080/ad.html?vsfriend=123456";
+        const std::string message =
+            S::androidShareTitleChalleng() + " http://127.0.0.1:8080/ad.html?vsfriend=123456";
         VarevedGameFacade::getInstance().sendNotification(
             F::START_ANDROID_SHARE, AndroidShareVo{S::androidShareTitleChalleng(), message, shot});
         auto panel = SharePanelDialogMediator::mediator();

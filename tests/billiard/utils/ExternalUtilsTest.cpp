@@ -48,7 +48,8 @@ TEST(ExternalUtils, AFailingPageIsLoggedNotThrown) {
     } page;
     PageGuard guard(&page);
     std::vector<std::string> errors;
-    billiard::ModelLog::setSink([&](billiard::ModelLog::Level, const std::string& l) { errors.push_back(l); });
+    billiard::ModelLog::setSink(
+        [&](billiard::ModelLog::Level, const std::string& l) { errors.push_back(l); });
     EXPECT_NO_THROW(ExternalUtils::backToV1CauseError());
     EXPECT_NO_THROW(ExternalUtils::regExternal());
     EXPECT_TRUE(ExternalUtils::registered()) << "a failed registration is not tried again";
@@ -135,12 +136,14 @@ TEST_F(Bridge, TheLogInStateAnswer) {
          billiard::S::needLoginToFacebook(), billiard::S::btLogin()},
         {"not authorised", json::array({"not_authorized", nullptr}), false, billiard::S::needFacebookAuth(),
          billiard::S::btAuth()},
-        {"unknown", json::array({"unknown"}), false, billiard::S::needLoginToFacebook(), billiard::S::btLogin()},
+        {"unknown", json::array({"unknown"}), false, billiard::S::needLoginToFacebook(),
+         billiard::S::btLogin()},
         {"no arguments", nullptr, false, billiard::S::needLoginToFacebook(), billiard::S::btLogin()},
         {"a token with a blank", json::array({"connected", "EAA token"}), false,
          billiard::S::needLoginToFacebook(), billiard::S::btLogin()},
-        {"an oversized token", json::array({"connected", std::string(ExternalUtils::kMaxTokenBytes + 1, 'a')}),
-         false, billiard::S::needLoginToFacebook(), billiard::S::btLogin()},
+        {"an oversized token",
+         json::array({"connected", std::string(ExternalUtils::kMaxTokenBytes + 1, 'a')}), false,
+         billiard::S::needLoginToFacebook(), billiard::S::btLogin()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +204,8 @@ TEST_F(Bridge, AGameInviteAnswerCarriesTheLastKeptRequestIdOnce) {
     ExternalUtils::openStartGameInviteDialog("vf-1");
     ExternalUtils::openStartGameInviteDialog("vf-2");
     EXPECT_EQ(page.count("sendStartGameInvite"), 2u);
-    EXPECT_EQ(page.calls()[0].args, json::array({billiard::S::inviteGameTitle(), billiard::S::inviteGameMessage()}));
+    EXPECT_EQ(page.calls()[0].args,
+              json::array({billiard::S::inviteGameTitle(), billiard::S::inviteGameMessage()}));
     // An empty answer keeps the id for the next one.
     answer("inviteStartGameCallBack", json::array({{{"request", "5"}, {"to", json::array()}}}));
     EXPECT_EQ(ExternalUtils::keptVsFriendRequestId(), std::optional<std::string>("vf-2"));
@@ -214,7 +218,8 @@ TEST_F(Bridge, AGameInviteAnswerCarriesTheLastKeptRequestIdOnce) {
 }
 
 TEST_F(Bridge, AFeedPassesSixArgumentsAndItsAnswerBecomesTheFeedRecord) {
-    ExternalUtils::postFeed("2", "name", "http://site/ad.html", "text", "http://site/p.png", "cap", "actions");
+    ExternalUtils::postFeed("2", "name", "http://site/ad.html", "text", "http://site/p.png", "cap",
+                            "actions");
     ASSERT_EQ(page.calls().size(), 1u);
     EXPECT_EQ(page.calls()[0].function, "postFeed");
     EXPECT_EQ(page.calls()[0].args,
@@ -255,8 +260,8 @@ TEST_F(Bridge, TheCurrencyIsSetOnlyFromACompleteAnswer) {
     };
     for (const auto& a : incomplete) answer("getUserCurrencyCallBack", a);
     EXPECT_EQ(billiard::CC::FACEBOOK_CURRENCY(), "") << "the next lobby showing asks again";
-    answer("getUserCurrencyCallBack", json::array({{{"currency", {{"user_currency", "EUR"},
-                                                                   {"usd_exchange_inverse", 0.92}}}}}));
+    answer("getUserCurrencyCallBack",
+           json::array({{{"currency", {{"user_currency", "EUR"}, {"usd_exchange_inverse", 0.92}}}}}));
     EXPECT_EQ(billiard::CC::FACEBOOK_CURRENCY(), "EUR");
     EXPECT_DOUBLE_EQ(billiard::CC::FACEBOOK_EXCHANGE(), 0.92);
     billiard::CC::setIsPcVer(false);
@@ -267,16 +272,16 @@ TEST_F(Bridge, TheCurrencyIsSetOnlyFromACompleteAnswer) {
 
 TEST_F(Bridge, TheFriendListIsCleanedAndBounded) {
     json data = json::array({{{"id", "100001"}, {"name", "Alice"}},
-                             {{"id", "100002"}},                             // no name
-                             {{"name", "Nobody"}},                           // no id
-                             {{"id", "10x"}, {"name", "Odd"}},               // not an id
+                             {{"id", "100002"}},                                  // no name
+                             {{"name", "Nobody"}},                                // no id
+                             {{"id", "10x"}, {"name", "Odd"}},                    // not an id
                              {{"id", "100003"}, {"name", std::string(65, 'n')}},  // name too long
-                             {{"id", "100004"}, {"name", "Bell\x07"}},       // control character
+                             {{"id", "100004"}, {"name", "Bell\x07"}},            // control character
                              {{"id", 100005}, {"name", "Carol"}}});
     answer("getFriendsCallBack", json::array({{{"data", data}}}));
     ASSERT_EQ(friends.size(), 1u);
-    EXPECT_EQ(friends[0]["data"], json::array({{{"id", "100001"}, {"name", "Alice"}},
-                                               {{"id", "100005"}, {"name", "Carol"}}}));
+    EXPECT_EQ(friends[0]["data"],
+              json::array({{{"id", "100001"}, {"name", "Alice"}}, {{"id", "100005"}, {"name", "Carol"}}}));
     json many = json::array();
     for (int i = 0; i < 5005; ++i) many.push_back({{"id", std::to_string(100000 + i)}, {"name", "f"}});
     answer("getFriendsCallBack", json::array({{{"data", many}}}));
@@ -307,11 +312,11 @@ TEST_F(Bridge, CallsByNameComeOnlyFromTheFixedTable) {
         const char* name;
         std::vector<std::string> params;
     } refused[] = {
-        {"fbLogin", {}},                         // a page function, not a bridge operation
-        {"setHostPage", {}},                     // not callable from a dialog
-        {"buyDiamondsAtFacebook", {"p", "r"}},   // needs a callback of its caller
+        {"fbLogin", {}},                        // a page function, not a bridge operation
+        {"setHostPage", {}},                    // not callable from a dialog
+        {"buyDiamondsAtFacebook", {"p", "r"}},  // needs a callback of its caller
         {"", {}},
-        {"facebookJSLogin", {"extra"}},          // wrong number of arguments
+        {"facebookJSLogin", {"extra"}},  // wrong number of arguments
         {"openStartGameInviteDialog", {}},
         {"postFeed", {"1", "2"}},
         {"checkLoginState\nrm -rf", {}},

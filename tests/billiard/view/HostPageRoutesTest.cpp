@@ -40,7 +40,8 @@ class Routes : public DialogEnv {
     }
     platform::RecordingHostPage page;
     std::shared_ptr<ConfigProxy> config = std::make_shared<ConfigProxy>();
-    std::shared_ptr<PlayerProxy> player = std::make_shared<PlayerProxy>(std::make_shared<MemoryPlayerStore>());
+    std::shared_ptr<PlayerProxy> player =
+        std::make_shared<PlayerProxy>(std::make_shared<MemoryPlayerStore>());
 };
 
 TEST_F(Routes, CallHostPageRunsABridgeOperationByNameAndRefusesOthers) {
@@ -81,7 +82,8 @@ TEST_F(Routes, InvitesGoThroughThePageForALoggedInFacebookPlayerOnly) {
         send(F::START_INVITE_FRIEND);
         send(F::SEND_JOIN_VS_FRIEND_ROOM_INVITE_AT_FACEBOOK, std::string("vf-8"));
         const std::vector<std::string> expected =
-            c.toPage ? std::vector<std::string>{"sendInvite", "sendStartGameInvite"} : std::vector<std::string>{};
+            c.toPage ? std::vector<std::string>{"sendInvite", "sendStartGameInvite"}
+                     : std::vector<std::string>{};
         EXPECT_EQ(page.functionNames(), expected);
         EXPECT_EQ(tips->seen.size(), c.tip ? 2u : 0u);
         if (c.tip) {

@@ -116,7 +116,8 @@ TEST_F(Channel, BadMessagesAreLoggedAndIgnored) {
     // A client that sends nothing and keeps the line open is cut off without stopping the game.
     logs.clear();
     auto silent = std::async(std::launch::async, [&] { return sendRaw(path, "", false); });
-    for (int i = 0; i < 3000 && silent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i) {
+    for (int i = 0; i < 3000 && silent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready;
+         ++i) {
         clock->advance(1);
         loop.runFrame();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -191,7 +192,8 @@ TEST(LaunchLinkChannel, AcceptableLinks) {
     EXPECT_TRUE(LaunchLinkChannel::acceptableLink("orvanta://brower?review=5&x=\xE4\xB8\xAD"));
     EXPECT_FALSE(LaunchLinkChannel::acceptableLink(""));
     EXPECT_FALSE(LaunchLinkChannel::acceptableLink("a\tb"));
-    EXPECT_FALSE(LaunchLinkChannel::acceptableLink(std::string(LaunchLinkChannel::kMaxMessageBytes + 1, 'a')));
+    EXPECT_FALSE(
+        LaunchLinkChannel::acceptableLink(std::string(LaunchLinkChannel::kMaxMessageBytes + 1, 'a')));
     EXPECT_TRUE(LaunchLinkChannel::acceptableLink(std::string(LaunchLinkChannel::kMaxMessageBytes, 'a')));
 }
 

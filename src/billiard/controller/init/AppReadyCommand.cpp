@@ -189,13 +189,8 @@ void AppReadyCommand::startHostPage() {
         DebugMediator::info("AppReadyCommand: no host page in this run");
         return;
     }
-    // The page's Facebook token lives in memory only for the run.
-    auto token = std::make_shared<std::optional<std::string>>();
-    _ctx->owned.push_back(token);
-    HostPageWiring::Credential credential;
-    credential.set = [token](const std::string& t) { *token = t; };
-    credential.get = [token] { return *token; };
-    HostPageWiring::startPc(*facade(), page, credential);
+    // The page's Facebook token goes to the credential store, in memory only on the PC edition.
+    HostPageWiring::startPc(*facade(), page, HostPageWiring::accessTokenProxy());
     _ctx->trace.command(F::CANVAS_WEB_LOGIN, "CanvasWebLoginCommand");
 }
 

@@ -59,7 +59,8 @@ void AndroidShareCommand::execute(const platform::mvc::Notification& note) {
     if (auto* p = note.bodyAs<std::shared_ptr<PostFeedVo>>()) feed = p->get();
     if (!feed) feed = note.bodyAs<PostFeedVo>();
     if (feed) {
-        request = AndroidShareVo{feed->name, feed->name + " " + feed->description + " " + feed->link, nullptr};
+        request =
+            AndroidShareVo{feed->name, feed->name + " " + feed->description + " " + feed->link, nullptr};
     } else if (auto* a = note.bodyAs<AndroidShareVo>()) {
         request = *a;
     } else if (auto* s = note.bodyAs<std::shared_ptr<AndroidShareVo>>(); s && *s) {
@@ -77,7 +78,8 @@ void AndroidShareCommand::execute(const platform::mvc::Notification& note) {
                 ready = false;  // logged: nothing is shared
             }
         }
-        if (ready && !sheet->share(r)) DebugMediator::error("AndroidShareCommand: the share sheet refused the request");
+        if (ready && !sheet->share(r))
+            DebugMediator::error("AndroidShareCommand: the share sheet refused the request");
     } else if (request && !sheet) {
         DebugMediator::error("AndroidShareCommand: no share sheet on this device");
     }

@@ -6,6 +6,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/CC.h"
+#include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ProcessOpenParamsVo.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
@@ -17,7 +18,17 @@ namespace billiard {
 
 namespace {
 using F = VarevedGameFacade;
+
+// A refused or failed page log-in: the player goes on as the device's guest when no log-in holds.
+void fallBack() {
+    // The refused token would choose the next log-in again.
+    if (auto* tokens = AccessTokenProxy::proxy()) tokens->clearFacebookAccessToken();
+    auto* config = ConfigProxy::proxy();
+    if (config && config->isLogin()) return;
+    VarevedGameFacade::getInstance().sendNotification(F::MOBILE_LOGIN,
+                                                      ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_DEVICE));
 }
+}  // namespace
 
 void CanvasWebLoginCommand::execute(const platform::mvc::Notification& note) {
     (void)note;
@@ -33,7 +44,8 @@ void CanvasWebLoginCommand::execute(const platform::mvc::Notification& note) {
     if (auto* p = std::any_cast<ProcessOpenParamsVo>(&parsed); p && p->openAppParamsVo) {
         const auto& vo = *p->openAppParamsVo;
         if (vo.requestIds && vo.requestType == 1) requestIds = *vo.requestIds;
-        if (vo.requestIds && vo.requestType == 2 && vo.requestIds->size() == 1) entryCode = vo.requestIds->front();
+        if (vo.requestIds && vo.requestType == 2 && vo.requestIds->size() == 1)
+            entryCode = vo.requestIds->front();
     }
     CC::clearMOBILE_OPEN_PARAMS();
     Remoting::facebookCanvasLogin1301(
@@ -41,7 +53,9 @@ void CanvasWebLoginCommand::execute(const platform::mvc::Notification& note) {
         [](const RemoteValue& answer) {
             auto vo = LoginVo::fromAmf(answer);
             if (!vo || !vo->userinfoVo) {
-                DebugMediator::error("CanvasWebLoginCommand: the lobby server took no user for the page's token");
+                DebugMediator::error(
+                    "CanvasWebLoginCommand: the lobby server took no user for the page's token");
+                fallBack();
                 return;
             }
             if (auto* config = ConfigProxy::proxy())
@@ -50,6 +64,7 @@ void CanvasWebLoginCommand::execute(const platform::mvc::Notification& note) {
         },
         [](const RemotingFaultValue& fault) {
             DebugMediator::error("CanvasWebLoginCommand onFault", DebugMediator::redact(fault.text()));
+            fallBack();
         });
 }
 

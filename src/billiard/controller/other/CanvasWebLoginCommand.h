@@ -11,8 +11,8 @@ namespace billiard {
 // "CANVAS_WEB_LOGIN" (PC edition): the host page handed over a Facebook token; log in to the
 // lobby server with it (loginRemoting.facebookCanvasLogin1301), carrying the invite request ids
 // or the friend-room entry code of the link that opened the game. An answer with a user goes on
-// as every log-in does ("LOGIN_VO_SUCCESS"); without one, or on a fault, the attempt is logged
-// and the game stays as it is.
+// as every log-in does ("LOGIN_VO_SUCCESS"); without one, or on a fault, the attempt is logged,
+// the refused token forgotten, and a player not logged in goes on as the device's guest.
 class CanvasWebLoginCommand : public platform::mvc::SimpleCommand {
   public:
     struct Env {

@@ -1,7 +1,7 @@
 #include "billiard/controller/other/HostPageStartMediator.h"
 
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/utils/ExternalUtils.h"
+#include "common/utils/TimerUtils.h"
 #include "platform/mvc/Facade.h"
 
 namespace billiard {
@@ -16,9 +16,10 @@ std::vector<std::string> HostPageStartMediator::listNotificationInterests() cons
 
 void HostPageStartMediator::handleNotification(const platform::mvc::Notification& note) {
     (void)note;
+    auto start = std::move(_start);
     auto* f = facade();
     if (f && f->hasMediator(NAME)) f->removeMediator(NAME);  // the mediator lives on in this call
-    ExternalUtils::checkLoginState();
+    if (start) common::TimerUtils::delay(0, [start] { start(); });
 }
 
 }  // namespace billiard

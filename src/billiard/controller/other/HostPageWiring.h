@@ -23,6 +23,8 @@ class HostPageWiring {
         std::function<void(const std::string& token)> set;
         std::function<std::optional<std::string>()> get;
     };
+    // The Facebook token of the registered AccessTokenProxy (memory only on the PC edition).
+    static Credential accessTokenProxy();
     // The game's services for ExternalUtils, with the credential store given.
     static void installServices(Credential credential);
     // PC edition: the above on the page, regExternal, the log-in command, then checkLoginState.

@@ -138,19 +138,22 @@ OpenAppByOtherAppCommand::Env OpenAppByOtherAppCommand::defaultEnv(Env env) {
             return vo ? *vo : ProcessOpenParamsVo{};
         };
     }
-    if (!env.loggedIn) env.loggedIn = [] {
-        auto* c = ConfigProxy::proxy();
-        return c && c->isLogin();
-    };
-    if (!env.facebookAccount) env.facebookAccount = [] {
-        auto* p = PlayerProxy::proxy();
-        return p && p->isFacebookUser();
-    };
-    if (!env.inGame) env.inGame = [] {
-        return MainMediator::inGameScene() && !DialogUtils::isShowGameOverDialog();
-    };
+    if (!env.loggedIn)
+        env.loggedIn = [] {
+            auto* c = ConfigProxy::proxy();
+            return c && c->isLogin();
+        };
+    if (!env.facebookAccount)
+        env.facebookAccount = [] {
+            auto* p = PlayerProxy::proxy();
+            return p && p->isFacebookUser();
+        };
+    if (!env.inGame)
+        env.inGame = [] { return MainMediator::inGameScene() && !DialogUtils::isShowGameOverDialog(); };
     if (!env.showWaitMessage)
-        env.showWaitMessage = [] { DialogUtils::showSystemInfo(S::sysWaitSync(), false, false, std::nullopt, true); };
+        env.showWaitMessage = [] {
+            DialogUtils::showSystemInfo(S::sysWaitSync(), false, false, std::nullopt, true);
+        };
     if (!env.closeWaitMessage) env.closeWaitMessage = [] { DialogUtils::unShowSystemInfo(); };
     if (!env.openTrick) env.openTrick = [](int id) { DialogUtils::showPlayTrick(std::any{}, id); };
     return env;
@@ -161,7 +164,8 @@ void OpenAppByOtherAppCommand::execute(const platform::mvc::Notification& note) 
     const auto& args = CC::MOBILE_OPEN_PARAMS();
     if (!args || args->empty() || !CC::MOBILE_OPEN_REASON()) return;
     if (_env.socialBusy()) {
-        DebugMediator::info("OpenAppByOtherAppCommand: a social log-in or share is running; the link is dropped");
+        DebugMediator::info(
+            "OpenAppByOtherAppCommand: a social log-in or share is running; the link is dropped");
         CC::clearMOBILE_OPEN_PARAMS();
         return;
     }

@@ -260,7 +260,9 @@ OpenParamsUtils::Services noTokenServices(std::function<void(const std::string&)
     OpenParamsUtils::Services s;
     s.hasAccessToken = [] { return false; };
     s.setAccessToken = [](const std::optional<std::string>&) {};
-    s.fetchAccessToken = [](std::function<void(const std::optional<std::string>&)> done) { done(std::nullopt); };
+    s.fetchAccessToken = [](std::function<void(const std::optional<std::string>&)> done) {
+        done(std::nullopt);
+    };
     s.loginAwaitsToken = [] { return false; };
     s.logError = std::move(logError);
     return s;

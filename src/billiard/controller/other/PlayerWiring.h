@@ -1,13 +1,12 @@
 #pragma once
 
-#include "billiard/model/data/server/OpenAppParamsVo.h"
-
 #include <memory>
 #include <string>
 
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
+#include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
 #include "platform/device/Reachability.h"

@@ -15,14 +15,16 @@ using F = VarevedGameFacade;
 }
 
 ShareTxtCommand::Env ShareTxtCommand::defaultEnv(Env env) {
-    if (!env.feedAccount) env.feedAccount = [] {
-        auto* p = PlayerProxy::proxy();
-        return p && (p->isFacebookUser() || p->isWeiboUser());
-    };
-    if (!env.platform) env.platform = [] {
-        if (CC::IS_PC_VER()) return Platform::Pc;
-        return CC::IS_IOS_VER() ? Platform::Ios : Platform::Android;
-    };
+    if (!env.feedAccount)
+        env.feedAccount = [] {
+            auto* p = PlayerProxy::proxy();
+            return p && (p->isFacebookUser() || p->isWeiboUser());
+        };
+    if (!env.platform)
+        env.platform = [] {
+            if (CC::IS_PC_VER()) return Platform::Pc;
+            return CC::IS_IOS_VER() ? Platform::Ios : Platform::Android;
+        };
     return env;
 }
 

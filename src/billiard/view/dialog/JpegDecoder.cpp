@@ -36,8 +36,8 @@ bool decodeInto(const std::vector<unsigned char>& bytes, platform::PixelImage& i
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 || cinfo.image_height == 0 ||
-        cinfo.image_width > static_cast<JDIMENSION>(JpegDecoder::kMaxSide) ||
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.image_width == 0 ||
+        cinfo.image_height == 0 || cinfo.image_width > static_cast<JDIMENSION>(JpegDecoder::kMaxSide) ||
         cinfo.image_height > static_cast<JDIMENSION>(JpegDecoder::kMaxSide)) {
         jpeg_destroy_decompress(&cinfo);
         return false;

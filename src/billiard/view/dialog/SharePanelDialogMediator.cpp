@@ -49,7 +49,8 @@ void SharePanelDialogMediator::showRequest(const platform::ShareSheet::Request& 
     send(F::SHOW_DIALOG, m->asBody());
 }
 
-SharePanelDialogMediator::SharePanelDialogMediator() : AbstractDialogMediator(NAME, _VIEW_CLASS, S::btShare()) {
+SharePanelDialogMediator::SharePanelDialogMediator()
+    : AbstractDialogMediator(NAME, _VIEW_CLASS, S::btShare()) {
     _view = std::make_shared<UdSharePanel>();
     _dialogSpr = _view;
 }
@@ -74,7 +75,8 @@ void SharePanelDialogMediator::prepareShow() {
         } else {
             picture = JpegDecoder::decodeFile(_request.pictureFile);
         }
-        if (picture.empty()) DebugMediator::error("SharePanelDialogMediator: the share picture cannot be shown");
+        if (picture.empty())
+            DebugMediator::error("SharePanelDialogMediator: the share picture cannot be shown");
     }
     _view->setPicture(picture.empty() ? nullptr : &picture);
 }

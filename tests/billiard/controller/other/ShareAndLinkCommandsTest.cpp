@@ -13,9 +13,9 @@
 #include "billiard/controller/other/ShareTxtCommand.h"
 #include "billiard/model/AndroidShareVo.h"
 #include "billiard/model/PostFeedVo.h"
-#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/data/server/RegServerClass.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "platform/core/MainLoop.h"
 #include "platform/gfx/PixelImage.h"
 #include "platform/sdk/ShareSheet.h"
@@ -90,11 +90,11 @@ TEST_F(Commands, TheDefaultAccountTestReadsThePlayer) {
         env.platform = [] { return ShareTxtCommand::Platform::Android; };
         return std::unique_ptr<platform::mvc::Command>(std::make_unique<ShareTxtCommand>(env));
     });
-    for (const auto& [id, note] : std::vector<std::pair<std::string, const char*>>{
-             {"1000042", F::FEED_START_SHOW},
-             {"4000042", F::FEED_START_SHOW},
-             {"5000042", F::START_ANDROID_SHARE},
-             {"2000042", F::START_ANDROID_SHARE}}) {
+    for (const auto& [id, note] :
+         std::vector<std::pair<std::string, const char*>>{{"1000042", F::FEED_START_SHOW},
+                                                          {"4000042", F::FEED_START_SHOW},
+                                                          {"5000042", F::START_ANDROID_SHARE},
+                                                          {"2000042", F::START_ANDROID_SHARE}}) {
         SCOPED_TRACE(id);
         player->setSelf(user(id));
         notes->names.clear();
@@ -132,7 +132,8 @@ struct ShareSheetCommand : Commands {
 
 TEST_F(ShareSheetCommand, TextSharesAndTheReleaseAfterEveryRequest) {
     facade().sendNotification(F::START_ANDROID_SHARE, feed());
-    facade().sendNotification(F::START_ANDROID_SHARE, AndroidShareVo{"Challenge", "Join my room 123456", nullptr});
+    facade().sendNotification(F::START_ANDROID_SHARE,
+                              AndroidShareVo{"Challenge", "Join my room 123456", nullptr});
     facade().sendNotification(F::START_ANDROID_SHARE, AndroidShareVo{"", "no title", nullptr});
     facade().sendNotification(F::START_ANDROID_SHARE, AndroidShareVo{"no message", "", nullptr});
     facade().sendNotification(F::START_ANDROID_SHARE, std::string("not a request"));
@@ -197,9 +198,7 @@ struct Launch : Commands {
             env.showWaitMessage = [this] { ++waits; };
             env.closeWaitMessage = [this] { ++closes; };
             env.openTrick = [this](int id) { tricks.push_back(id); };
-            env.parse = [](std::function<void()> k) {
-                return OpenParamsUtils_parse(std::move(k));
-            };
+            env.parse = [](std::function<void()> k) { return OpenParamsUtils_parse(std::move(k)); };
             return std::unique_ptr<platform::mvc::Command>(std::make_unique<OpenAppByOtherAppCommand>(env));
         });
         CC::setNotifier([this](const std::string& n) { facade().sendNotification(n); });
@@ -328,8 +327,9 @@ TEST_F(Launch, OtherLinksPostTheInvocationAndOpenWhatTheyName) {
         open(c.link);
         ASSERT_EQ(server->count(), calls + 1);
         EXPECT_EQ(server->last().method, "postInvoke");
+        server->answerPending(RemoteValue());  // its answer is not used; the queue moves on
         EXPECT_EQ(notes->names, c.note ? Strings{c.note} : Strings{});
-        if (c.note == std::string(F::SHOW_TOP_TIPS)) {
+        if (c.note && c.note == std::string(F::SHOW_TOP_TIPS)) {
             EXPECT_EQ(std::any_cast<TopTipsVo>(notes->bodies[0]).tipsTxt, S::topTipsExistCurrentGame());
         }
         EXPECT_EQ(tricks, c.tricks);
