@@ -47,9 +47,8 @@ void InternetChecker::setup(platform::ReachabilityService* service, platform::Ti
     state().service = service;
     state().timers = t;
     state().monitorUrl = std::move(monitorUrl);
-    common::MobileUtils::setCheckInternet([](std::function<void(bool)> cb, int64_t timeOut) {
-        InternetChecker::checkInternet(std::move(cb), timeOut);
-    });
+    common::MobileUtils::setCheckInternet(
+        [](std::function<void(bool)> cb, int64_t timeOut) { InternetChecker::checkInternet(std::move(cb), timeOut); });
 }
 
 void InternetChecker::reset() {
