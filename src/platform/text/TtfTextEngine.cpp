@@ -63,6 +63,19 @@ bool isCjk(uint32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
 }
 
+// Closing punctuation never starts a line and opening punctuation never ends one: the character
+// beside it moves with it.
+constexpr uint32_t kNoBreakBefore[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A,
+                                       0xFF1B, 0xFF09, 0x300D, 0x300F, 0x300B, 0x3011, 0x3009,
+                                       0x201D, 0x2019, 0x2026, 0xFF5E, 0x30FC};
+constexpr uint32_t kNoBreakAfter[] = {0xFF08, 0x300C, 0x300E, 0x300A, 0x3010, 0x3008, 0x201C, 0x2018};
+bool noBreakBefore(uint32_t c) {
+    return std::ranges::find(kNoBreakBefore, c) != std::end(kNoBreakBefore);
+}
+bool noBreakAfter(uint32_t c) {
+    return std::ranges::find(kNoBreakAfter, c) != std::end(kNoBreakAfter);
+}
+
 }  // namespace
 
 struct TtfTextEngine::Face {
@@ -245,7 +258,14 @@ std::shared_ptr<const TextLayout> TtfTextEngine::layout(const std::string& utf8,
         if (prevFace == f && prevCh)
             kern = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, prevCh, ch));
         bool cjk = isCjk(ch);
-        if (cjk && !lines.back().empty()) lastBreak = lines.back().size();
+        {
+            const auto& line = lines.back();
+            if (cjk && !line.empty() && !noBreakAfter(line.back().ch)) lastBreak = line.size();
+            if (noBreakBefore(ch) && lastBreak == line.size()) {
+                // Take the previous character along rather than leave the mark alone on a line.
+                lastBreak = line.size() >= 2 && isCjk(line.back().ch) ? line.size() - 1 : 0;
+            }
+        }
         if (wrap && ch != ' ' && !lines.back().empty() && pen + kern + g.advance > boxW) {
             auto& cur = lines.back();
             std::vector<Item> carry;
@@ -266,7 +286,7 @@ std::shared_ptr<const TextLayout> TtfTextEngine::layout(const std::string& utf8,
         }
         lines.back().push_back({&g, f, ch, pen + kern});
         pen += kern + g.advance + fmt.letterSpacing;
-        if (ch == ' ' || cjk) lastBreak = lines.back().size();
+        if (ch == ' ' || (cjk && !noBreakAfter(ch))) lastBreak = lines.back().size();
         prevFace = f;
         prevCh = ch;
     }

@@ -69,6 +69,31 @@ TEST_F(TextLayoutTest, ChineseComesFromTheFallbackFontAndWrapsBetweenCharacters)
     EXPECT_EQ(mixed->glyphs.size(), 5u);
 }
 
+TEST_F(TextLayoutTest, ChinesePunctuationKeepsToItsNeighbour) {
+    if (FontLibrary::cjkFile().empty()) GTEST_SKIP() << "no CJK font installed";
+    // Four characters fill the box; a full stop or closing quote must not start the next line, an
+    // opening quote must not end one.
+    const std::string four = "\xE5\x8F\xB0\xE7\x90\x83\xE6\xB8\xB8\xE6\x88\x8F";  // 台球游戏
+    const float box = engine().layout(four, fmt(20), 0)->textWidth + 1;
+    struct Case {
+        std::string text;
+        size_t onSecondLine;  // glyphs the wrap carries
+    } cases[] = {
+        {four + "\xE3\x80\x82", 2},                                // 台球游戏。
+        {four + "\xE3\x80\x8D", 2},                                // 台球游戏」
+        {four.substr(0, 9) + "\xE3\x80\x8C" + four.substr(9), 2},  // 台球游「戏
+        {four + "\xE5\x8F\xB0", 1},                                // 台球游戏台
+    };
+    for (const auto& c : cases) {
+        auto l = engine().layout(c.text, fmt(20, "left", true), box);
+        ASSERT_EQ(l->lines, 2) << c.text;
+        // The second line starts where a glyph sits left of the one before it.
+        size_t start = 1;
+        while (start < l->glyphs.size() && l->glyphs[start].dest.x > l->glyphs[start - 1].dest.x) ++start;
+        EXPECT_EQ(l->glyphs.size() - start, c.onSecondLine) << c.text;
+    }
+}
+
 TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
     auto left = engine().layout("Hi", fmt(20, "left"), 200);
     auto centre = engine().layout("Hi", fmt(20, "center"), 200);

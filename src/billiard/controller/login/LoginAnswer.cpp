@@ -41,7 +41,7 @@ bool fits(const RemoteValue& v, const Field& f) {
         case Kind::Flag:
             return v.type() == T::Boolean;
         case Kind::Number:
-            return v.isNumber();
+            return v.isNumber() || v.type() == T::Date;  // the server's clock travels as a date
         case Kind::List:
             // a plain array, an object vector, or a list wrapper around one
             if (v.type() == T::Object) {

@@ -60,6 +60,16 @@ class LoginFixture : public LobbyFixture {
             tokenRequest = std::move(later);
             return link;
         });
+        // the player again, with the merge offer and a running game's used aim tools
+        PlayerEnv e = playerEnv();
+        e.showMergeDialog = MergeUserCommand::offer;
+        e.isMerge = [this] { return config->isMerge(); };
+        e.mergeLimit = [this] { return rooms->mergeLimit(); };
+        e.localGameAimTools = [this]() -> std::optional<std::array<int32_t, 3>> { return runningGameTools; };
+        player = std::make_shared<PlayerProxy>(store, e);
+        facade().registerProxy(player);
+        player->initLocalSelf();
+        player->initLocalComputer();
         player->setSelfCoins(1000);
         recorder->clear();
     }
@@ -176,6 +186,7 @@ class LoginFixture : public LobbyFixture {
     bool reachable = true;
     std::any link;  // what the launch-link parser answers
     std::function<void()> tokenRequest;
+    std::optional<std::array<int32_t, 3>> runningGameTools;
 };
 
 }  // namespace billiard::testing
