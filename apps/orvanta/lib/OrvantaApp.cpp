@@ -52,7 +52,6 @@
 #include "common/utils/SoundUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/audio/SoundPlayer.h"
-#include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/CurlReachability.h"
 #include "platform/device/DeviceIdentity.h"
@@ -350,9 +349,10 @@ void OrvantaApp::listenForLinks() {
         // configuration is there the log-in reads it instead.
         if (billiard::ServerConfigProxy::proxy() &&
             billiard::PlayerWiring::readLink(link, "invoke").requestType < 0) {
+            // Its address without the query: a link may carry a credential.
             billiard::DebugMediator::error(
                 "a link from another start is not one of the game's and is ignored",
-                platform::LogText::cut(link, 120));
+                platform::WebAddress::forLog(link));
             return;
         }
         _entry->onInvoke("invoke", {link});
