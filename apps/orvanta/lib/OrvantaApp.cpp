@@ -44,6 +44,7 @@
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
+#include "billiard/view/social/SocialPlatform.h"
 #include "common/fui/utils/A.h"
 #include "common/load/ObjectPool.h"
 #include "common/utils/FileUtils.h"
@@ -65,6 +66,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
 #include "platform/sdk/DesktopShareSheet.h"
+#include "platform/sdk/DesktopSsoExtension.h"
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
@@ -83,6 +85,8 @@ using billiard::VarevedGameFacade;
 struct OrvantaApp::Parts {
     std::unique_ptr<platform::TtfTextEngine> text;
     std::unique_ptr<platform::HttpClient> http;
+    platform::SdlUrlOpener urlOpener;
+    std::unique_ptr<platform::DesktopFacebookSdk> facebookSdk;
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
@@ -94,7 +98,6 @@ struct OrvantaApp::Parts {
     GameSounds gameSounds;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
-    platform::SdlUrlOpener browser;
     std::unique_ptr<platform::DesktopFacebookSdk> canvasSdk;
     std::unique_ptr<platform::LoopbackHostPage> hostPage;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet;
@@ -186,6 +189,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     update.timers = &_loop->timers();
     billiard::UpdateXmlCommand::setEnv(update);
     billiard::HttpUtilsTransport::install(*_parts->http);
+    installSocial(options);
     common::ObjectPool::Options po;
     po.packageFolder = ctx.packageDir;
     po.http = _parts->http.get();
@@ -268,7 +272,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         };
     }
     installGameScene();
-    installSocialParts();
+    installHostPageAndShareSheet();
     billiard::StartupContext* raw = _ctx.get();
     billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -292,6 +296,8 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     else
         _entry = std::make_shared<billiard::MobileAndroid>(_ctx, ep);
     _native->addChild(_entry);
+    // The web log-in panels go on the native list, over the game.
+    billiard::MainMediator::nativeStage = _native.get();
     _entry->onInvoke("launch", options.launchArgs);
     listenForLinks();
 
@@ -311,7 +317,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     return true;
 }
 
-void OrvantaApp::installSocialParts() {
+void OrvantaApp::installHostPageAndShareSheet() {
     // The desktop has no system share sheet: the game's own panel shows the request. It stays
     // until the person closes it, whatever the share command releases.
     _parts->shareSheet = std::make_unique<platform::DesktopShareSheet>(
@@ -324,7 +330,7 @@ void OrvantaApp::installSocialParts() {
     _ctx->hostPage = [this]() -> platform::HostPage* {
         if (_parts->hostPage) return _parts->hostPage.get();
         auto log = [](const std::string& line) { billiard::DebugMediator::info(line); };
-        platform::UrlOpener* opener = _options.urlOpener ? _options.urlOpener : &_parts->browser;
+        platform::UrlOpener* opener = _options.urlOpener ? _options.urlOpener : &_parts->urlOpener;
         platform::DesktopFacebookSdk::Services s{
             *_loop, *_parts->http,
             [this, opener, log] {
@@ -365,6 +371,33 @@ void OrvantaApp::listenForLinks() {
         billiard::DebugMediator::error("links of a second start cannot reach this run", why);
         _parts->links.reset();
     }
+}
+
+void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
+    // The desktop forms of the SDK, the web view and the extensions: pages open in the browser,
+    // answers come back to a loopback listener, and only the networks' answers count.
+    platform::UrlOpener* opener = options.urlOpener ? options.urlOpener : &_parts->urlOpener;
+    platform::MainLoop* loop = _loop.get();
+    platform::HttpClient* http = _parts->http.get();
+    auto log = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    platform::WebViewFactory views = [loop, http, opener, log]() -> std::unique_ptr<platform::WebView> {
+        return std::make_unique<platform::DesktopWebView>(
+            platform::DesktopWebView::Services{*loop, *http, *opener, log});
+    };
+    platform::DesktopFacebookSdk::Services fs{
+        *loop, *http,
+        views, options.socialNetworkBase.empty() ? "http://localhost:8091" : options.socialNetworkBase,
+        log,   false};
+    _parts->facebookSdk = std::make_unique<platform::DesktopFacebookSdk>(fs);
+    platform::DesktopSsoExtension::Services es{
+        *loop, *http, views,
+        options.weiboServiceBase.empty() ? "http://localhost:8092" : options.weiboServiceBase, log};
+    auto social = std::make_shared<billiard::SocialPlatform>();
+    social->facebookSdk = _parts->facebookSdk.get();
+    social->webViews = views;
+    social->extensionContexts = platform::DesktopSsoExtension::factory(es);
+    social->extensionsSupported = true;
+    _ctx->social = social;
 }
 
 void OrvantaApp::installGameScene() {
@@ -419,6 +452,7 @@ void OrvantaApp::teardown() {
     if (!_loop) return;
     if (_parts) _parts->links.reset();
     billiard::StartupReset::all();
+    billiard::MainMediator::nativeStage = nullptr;
     billiard::MainMediator::tableMediatorFactory = {};
     billiard::PoolDatas::ballRenderRadiusHook = nullptr;
     _entry.reset();
@@ -444,6 +478,7 @@ void OrvantaApp::teardown() {
         _parts->sounds.reset();
         _parts->ballRender.reset();
         _parts->pool.reset();
+        _parts->facebookSdk.reset();
         _parts->http.reset();
         _parts->reachability.reset();
         _parts->text.reset();
@@ -467,7 +502,8 @@ void OrvantaApp::render(int pixelW, int pixelH) {
                        static_cast<float>(in.h));
     if (_gpu && _gpu->ready()) {
         _gpu->proxy().renderFrame(r, pixelW, pixelH);
-        _sdl->setInputStage(&_gpu->stage().gpu2dMain());
+        // A web-view panel over the game takes the input while it is shown.
+        _sdl->setInputStage(_native->numChildren() > 1 ? _native.get() : &_gpu->stage().gpu2dMain());
     } else {
         r.begin(pixelW, pixelH, sw, sh);
         r.clear(0x000000);

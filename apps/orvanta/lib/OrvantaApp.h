@@ -75,10 +75,12 @@ class OrvantaApp {
   private:
     OrvantaApp() = default;
     bool start(const OrvantaAppOptions& options, std::string* error);
+    // The social network's SDK, web views and extensions of the desktop.
+    void installSocial(const OrvantaAppOptions& options);
     // The table mediator on the stage's views and the normal match scene.
     void installGameScene();
     // The share sheet's panel and, for the PC edition with a social network, its host page.
-    void installSocialParts();
+    void installHostPageAndShareSheet();
     // The channel on which a second start hands over its link.
     void listenForLinks();
     void render(int pixelW, int pixelH);

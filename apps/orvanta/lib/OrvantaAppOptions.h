@@ -10,9 +10,9 @@
 
 namespace platform {
 class Clock;
-class UrlOpener;
 class DeviceOrientation;
 class ReachabilityService;
+class UrlOpener;
 }  // namespace platform
 
 namespace billiard {
@@ -50,7 +50,11 @@ struct OrvantaAppOptions {
     // The PC edition's host page, played against the social network at this address (for
     // example the stand-in's http://localhost:8091); none: no host page.
     std::string hostPageNetwork;
-    // Where pages open for the person at the browser; none: the system browser.
+    // The social network's and the micro-blog's (and QQ's) addresses for the desktop SDK and
+    // extensions; none: the loopback stand-ins' (localhost:8091 and localhost:8092).
+    std::string socialNetworkBase;
+    std::string weiboServiceBase;
+    // Where web log-in pages open; none: the user's browser. Tests play the person there.
     platform::UrlOpener* urlOpener = nullptr;
     // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).
     billiard::GpuStageFactory gpuStage;

@@ -307,6 +307,7 @@ void ConfigProxy::initMobileConfig() {
     _helpHowToWin = X::content(l, "helps/howToWin");
 
     _facebookAppId = X::text(m, "configs/facebook", "appid");
+    _qqAppId = X::text(m, "configs/qq", "appid");
     _amazonAppId = X::text(m, "configs/amazon", "appId");
 
     if (ios) {

@@ -171,6 +171,8 @@ class ConfigProxy : public platform::mvc::Proxy {
     const std::string& upgradeAppStoreUrl() const { return _upgradeAppStoreUrl; }
     const std::string& upgradeGooglePlay() const { return _upgradeGooglePlay; }
     const std::string& facebookAppId() const { return _facebookAppId; }
+    // QQ's numeric app id: a deployment setting, empty in the shipped file.
+    const std::string& qqAppId() const { return _qqAppId; }
     const std::string& amazonAppId() const { return _amazonAppId; }
     const std::optional<std::string>& rateUrl() const { return _rateUrl; }
     int32_t rateGameStep() const { return _rateGameStep; }
@@ -308,7 +310,7 @@ class ConfigProxy : public platform::mvc::Proxy {
     std::string _facebookLoginUrl, _fbLredirectUri, _facebookLogoutUrl, _facebookLogoutRedirectUrl,
         _inviteFriendsUrl, _inviteFriendsRedirctUrl;
     int32_t _upgradeMinClientVer = 0, _upgradeMinEngineVer = 0, _upgradeCurrClientVer = 0;
-    std::string _upgradeTips, _upgradeAppStoreUrl, _upgradeGooglePlay, _facebookAppId, _amazonAppId;
+    std::string _upgradeTips, _upgradeAppStoreUrl, _upgradeGooglePlay, _facebookAppId, _amazonAppId, _qqAppId;
     std::optional<std::string> _rateUrl, _gaTrackerId;
     int32_t _rateGameStep = 0, _rateFirstTaskId = 0, _rateTaskStep = 0, _rateDailyTaskStep = 0;
     std::string _helpFouls, _helpOper, _helpHowToWin;

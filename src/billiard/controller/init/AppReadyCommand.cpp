@@ -34,6 +34,7 @@
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
+#include "billiard/view/social/SocialWiring.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/DeviceIdentity.h"
@@ -162,21 +163,21 @@ void AppReadyCommand::registerEditionParts() {
     };
     auto* offerWall = OfferWallProxy::proxy();
     const bool hasTapjoy = offerWall && offerWall->tapjoyId();
+    auto social = [this, f] {
+        // The PC edition's host page does the social network's work.
+        if (CC::IS_PC_VER()) return;
+        const SocialPlatform none;
+        SocialWiring::registerMediators(*f, _ctx->social ? *_ctx->social : none);
+    };
     if (CC::IS_IOS_VER()) {
-        skip("FacebookMediator");
-        skip("WeiboMediator");
-        skip("QQMediator");
+        social();
         skip("BannerAdMediator");
         proxyByName(IOS_IAP_PROXY);
         if (GameStartUtils::getIOSMainVer(_ctx->osName) >= 6 && hasTapjoy) skip("TapjoyMediator");
         commandByName(IOS_SHARE_COMMAND, F::START_IOS_SHARE);
         return;
     }
-    if (SC::supportLogin()) {
-        skip("FacebookMediator");
-        skip("WeiboMediator");
-        skip("QQMediator");
-    }
+    if (SC::supportLogin()) social();
     if (SC::supportAdmob()) skip("BannerAdMediator");
     proxyByName(GOOGLE_PLAY_IAB_PROXY);
     commandByName(ANDROID_SHARE_COMMAND, F::START_ANDROID_SHARE);

@@ -29,6 +29,7 @@ namespace billiard {
 
 class BallRender;
 class IGameSounds;
+struct SocialPlatform;
 
 // Everything one start-up works with, made by the edition's entry object and handed to the
 // start-up commands when they are created: the classes found by name, the runtime's services,
@@ -73,6 +74,10 @@ struct StartupContext {
     std::function<void(bool)> applyMute;
     // The stage's current size (width, height), for the client settings at application ready.
     std::function<std::pair<double, double>()> stageSize;
+
+    // The social network's SDK, web views and the micro-blog's and QQ's extensions; none: their
+    // log-ins do nothing.
+    std::shared_ptr<SocialPlatform> social;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;

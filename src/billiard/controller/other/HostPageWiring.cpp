@@ -9,6 +9,7 @@
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/data/client/HostPageCallVo.h"
 #include "billiard/utils/ExternalUtils.h"
+#include "billiard/utils/GameDataUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
@@ -30,10 +31,9 @@ void HostPageWiring::installServices(Credential credential) {
                                             const std::vector<std::string>& to) {
         Remoting::startPlayGameInviteFacebookUsers(request, vf, to);
     };
+    // As the SDK's answer is on the phone: the player's friend list.
     s.processFacebookFriends = [](const nlohmann::json& friends) {
-        // The friend list's records belong to the Facebook integration, which fills them in.
-        DebugMediator::info("HostPageWiring: the page's friend list has", friends["data"].size(),
-                            "entries; no friend-list reader is installed");
+        GameDataUtils::processFacebookFriends(friends);
     };
     s.send = [](const std::string& name, std::any body) {
         VarevedGameFacade::getInstance().sendNotification(name, std::move(body));

@@ -519,3 +519,16 @@ TEST_F(MobileLogin, NoLogLineCarriesACredential) {
     for (const char* secret : {"FB-TOKEN-1", "WB-TOKEN-1", "WB-CODE-1", "QQ-KEY-1", "WB-ANSWERED-TOKEN"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
+
+TEST_F(MobileLogin, TheServersClockMayComeAsANumberOrADate) {
+    for (RemoteValue now : {RemoteValue(1700000000000.0), RemoteValue(RemoteDate{1700000000000.0})}) {
+        SCOPED_TRACE(now.debugText());
+        TearDown();
+        SetUp();
+        loginWith();
+        RemoteValue answer = withUser();
+        answer.asObject()->set("serverNow", now);
+        server->answer(lastLogin(), answer);
+        EXPECT_EQ(countOf(F::LOGIN_VO_SUCCESS), 1u);
+    }
+}

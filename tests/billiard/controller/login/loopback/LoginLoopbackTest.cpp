@@ -4,6 +4,7 @@
 // guest's merge, and that no credential reaches the store file or a log in the clear.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "../../../../server/lobby/LobbyTestSupport.h"
 #include "../LoginFixture.h"
+#include "billiard/amf/CommVo.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/view/DebugMediator.h"
@@ -40,6 +42,50 @@ class FacebookFlow : public platform::mvc::Mediator {
   private:
     AccessTokenProxy& _tokens;
     std::string _token;
+};
+
+// A lobby that only sends every caller to another server: it answers each call with a LoginVo
+// naming that server's address.
+class RelocatingLobby {
+  public:
+    explicit RelocatingLobby(std::string to) : _to(std::move(to)) {
+        _http.Post(
+            server::LobbyServer::SECURE_PATH, [this](const httplib::Request& req, httplib::Response& res) {
+                ++calls;
+                std::vector<uint8_t> body(req.body.begin(), req.body.end());
+                auto packet = platform::AmfPacket::decode(body);
+                auto request = packet ? platform::AmfPacketRemoting::readRequest(*packet) : std::nullopt;
+                if (!request) {
+                    res.status = 400;
+                    return;
+                }
+                LoginVo vo;
+                vo.domain = _to;
+                CommVo envelope;
+                envelope.message = RegServerClass::write(vo);
+                platform::AmfAcknowledgeMessage ack;
+                ack.messageId = "m1";
+                ack.correlationId = request->message.messageId;
+                ack.clientId = request->message.clientId.empty() ? "c1" : request->message.clientId;
+                ack.destination = request->message.destination;
+                ack.body = envelope.toAmf();
+                auto reply = platform::AmfPacketRemoting::result(request->responseUri, ack).encode();
+                res.set_content(std::string(reply.begin(), reply.end()), platform::AmfPacket::CONTENT_TYPE);
+            });
+        port = _http.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _http.listen_after_bind(); });
+    }
+    ~RelocatingLobby() {
+        _http.stop();
+        if (_thread.joinable()) _thread.join();
+    }
+    int port = -1;
+    std::atomic<int> calls{0};
+
+  private:
+    std::string _to;
+    httplib::Server _http;
+    std::thread _thread;
 };
 
 class LoginLoopback : public LoginFixture {
@@ -151,6 +197,28 @@ TEST_F(LoginLoopback, ADeviceLogInPostsThenDeletesThePendingRecords) {
     EXPECT_TRUE(loggedInAs("2")) << "a guest";
     EXPECT_TRUE(player->storedSyncDatas().empty());
     EXPECT_TRUE(player->postedSyncDataHashs().empty());
+    EXPECT_NE(lobby.callLog().find("didLogin1301"), std::string::npos);
+}
+
+TEST_F(LoginLoopback, ADeviceLogInMovesToTheSecondConfiguredServer) {
+    const std::string second = "localhost:" + std::to_string(lobby.port);
+    RelocatingLobby first(second);
+    ASSERT_GT(first.port, 0);
+    const std::string firstHost = "127.0.0.1:" + std::to_string(first.port);
+    const std::string xml = "<lobbyServer serverPrefix='http://' remotingPath='" +
+                            std::string(server::LobbyServer::PLAIN_PATH) + "' secureServerPrefix='http://' " +
+                            "secureRemotingPath='" + server::LobbyServer::SECURE_PATH + "'>" +
+                            "<server addr='" + firstHost + "' lang='en' cdn='c'/>" + "<server addr='" +
+                            second + "' lang='en-2' cdn='c'/></lobbyServer>";
+    ASSERT_TRUE(loopbackXml.load_string(xml.c_str()));
+    servers->initConfig({loopbackXml.child("lobbyServer")});
+    host = firstHost;
+    useLobby();
+    loginWith();
+    ASSERT_TRUE(pumpUntil([&] { return config->isLogin(); })) << allLogs();
+    EXPECT_EQ(first.calls.load(), 1);
+    EXPECT_EQ(servers->serverDomain(), second);
+    EXPECT_TRUE(loggedInAs("2"));
     EXPECT_NE(lobby.callLog().find("didLogin1301"), std::string::npos);
 }
 
