@@ -30,6 +30,8 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
+#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/UserPhotoLoader.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/LoadingMediator.h"
@@ -46,6 +48,7 @@
 #include "billiard/view/scene3d/comps/View3DUtils.h"
 #include "billiard/view/social/SocialPlatform.h"
 #include "common/fui/utils/A.h"
+#include "common/fui/utils/FUIUtils.h"
 #include "common/load/ObjectPool.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -87,6 +90,7 @@ struct OrvantaApp::Parts {
     std::unique_ptr<platform::HttpClient> http;
     platform::SdlUrlOpener urlOpener;
     std::unique_ptr<platform::DesktopFacebookSdk> facebookSdk;
+    std::unique_ptr<billiard::UserPhotoLoader> photos;
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
@@ -190,6 +194,12 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     billiard::UpdateXmlCommand::setEnv(update);
     billiard::HttpUtilsTransport::install(*_parts->http);
     installSocial(options);
+    billiard::UserPhotoLoader::Options photos;
+    if (!options.noNetwork) photos.fetch = billiard::UserPhotoLoader::httpFetch(*_parts->http);
+    photos.logError = [](const std::string& line) { billiard::DebugMediator::error(line); };
+    photos.sidePixels = [] { return static_cast<float>(50 * common::FUIUtils::factor()); };
+    _parts->photos = std::make_unique<billiard::UserPhotoLoader>(std::move(photos));
+    billiard::UserInfoHelper::setPhotoLoader(_parts->photos.get());
     common::ObjectPool::Options po;
     po.packageFolder = ctx.packageDir;
     po.http = _parts->http.get();
@@ -468,6 +478,7 @@ void OrvantaApp::teardown() {
             unsetenv("ORVANTA_DATA_DIR");
     }
     billiard::HttpUtilsTransport::uninstall();
+    billiard::UserInfoHelper::setPhotoLoader(nullptr);
     common::SoundUtils::setCurrent(nullptr);
     common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
@@ -479,6 +490,7 @@ void OrvantaApp::teardown() {
         _parts->ballRender.reset();
         _parts->pool.reset();
         _parts->facebookSdk.reset();
+        _parts->photos.reset();
         _parts->http.reset();
         _parts->reachability.reset();
         _parts->text.reset();

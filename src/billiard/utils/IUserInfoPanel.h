@@ -4,6 +4,7 @@ namespace platform {
 class DisplayContainer;
 class DisplayObject;
 class Label;
+class ProgressBar;
 }  // namespace platform
 
 namespace billiard {
@@ -19,6 +20,14 @@ class IUserInfoPanel {
     virtual platform::Label* lvlLab() { return nullptr; }
     // The level badge, hidden for a negative experience.
     virtual platform::DisplayObject* grpUserLvl() { return nullptr; }
+    virtual platform::Label* coinLab() { return nullptr; }
+    virtual platform::Label* diamondLab() { return nullptr; }
+    // The account type line ("Logged in with ...").
+    virtual platform::Label* userTypeLab() { return nullptr; }
+    virtual platform::Label* heartLab() { return nullptr; }
+    // Experience progress and its text, shown for the own record only.
+    virtual platform::ProgressBar* expBar() { return nullptr; }
+    virtual platform::Label* expValLab() { return nullptr; }
 };
 
 }  // namespace billiard

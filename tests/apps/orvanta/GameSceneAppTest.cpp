@@ -20,11 +20,12 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/View3DStage.h"
+#include "billiard/view/dialog/ChatDialogMedaitor.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/GameOverDialogMediator.h"
-#include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/UdSystemInfo.h"
+#include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TableMediator.h"
 #include "common/math/Math2.h"
@@ -337,6 +338,44 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     ASSERT_TRUE(over->data().gameOverVo);
     EXPECT_NE(over->data().gameOverVo->winPlayerId, "0") << "the player lost";
     ASSERT_FALSE(g.shot("verdict").empty());
+}
+
+// In a match the chat button opens the quick chat, and the phrases of both players show by
+// their seats as the match connection announces them.
+TEST_P(GameSceneApp, QuickChatAndThePhrasesByTheSeats) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    GameSceneRun g(GetParam());
+    ASSERT_TRUE(g.start()) << g.run.why;
+    ASSERT_TRUE(g.waitOwnTurn()) << "the first turn is the player's";
+    UiNormalGame& ui = g.scene()->uiNormalGame();
+    facade().sendNotification(F::SET_GAME_SCENE_CHAT_BT_VISIBLE, true);
+    ui.chatBt()->trigger();
+    auto chat = ChatDialogMedaitor::mediator();
+    ASSERT_TRUE(chat && chat->isShow()) << "the chat button opens the quick chat";
+    chat->view()->closeBt()->trigger();
+    EXPECT_FALSE(chat->isShow());
+
+    facade().sendNotification(F::SHOW_MY_CHAT, *S::getByName("chatTxt2"));
+    facade().sendNotification(F::SHOW_OPPO_CHAT, *S::getByName("chatTxt9"));
+    g.run.app->advance(500, 33);  // the bubbles fade in
+    ASSERT_FALSE(g.shot("chat").empty());
+    for (UserSeatInfo* seat : {ui.seat1().get(), ui.seat2().get()}) {
+        ASSERT_NE(seat->chatBubble(), nullptr);
+        const platform::Rect2D b = seat->chatBubble()->getBounds(nullptr);
+        int light = 0, dark = 0;
+        for (int y = static_cast<int>(b.y); y < static_cast<int>(b.bottom()); ++y) {
+            for (int x = static_cast<int>(b.x); x < static_cast<int>(b.right()); ++x) {
+                if (x < 0 || y < 0 || x >= g.last.width || y >= g.last.height) continue;
+                const uint32_t p = g.last.pixel(x, y);
+                light += redOf(p) > 200 && greenOf(p) > 200 && blueOf(p) > 190;
+                dark += redOf(p) < 90 && greenOf(p) < 90 && blueOf(p) < 90;
+            }
+        }
+        EXPECT_GT(light, 200) << "the light bubble of seat " << seat->position();
+        EXPECT_GT(dark, 20) << "the phrase's dark text by seat " << seat->position();
+    }
+    EXPECT_EQ(ui.seat1()->chatLab()->text(), *S::getByName("chatTxt2"));
+    EXPECT_EQ(ui.seat2()->chatLab()->text(), *S::getByName("chatTxt9"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, GameSceneApp, ::testing::ValuesIn(kPlays), [](const auto& info) {

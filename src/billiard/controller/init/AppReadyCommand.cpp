@@ -31,6 +31,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogs.h"
+#include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -86,6 +87,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
     MatchDialogs::wire();
+    PlayerPanelDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

@@ -10,6 +10,7 @@
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/InternetChecker.h"
+#include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/OfferWallProxy.h"
@@ -187,6 +188,14 @@ MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents*
     };
     s.setMobileLoginType = [](int v) {
         if (config()) config()->setMobileLoginType(v);
+    };
+    s.clearSocialTokens = [] {
+        if (auto* tokens = AccessTokenProxy::proxy()) {
+            tokens->clearFacebookAccessToken();
+            tokens->clearWeibokAccessToken();
+            tokens->clearWeiboCode();
+            tokens->clearQQAccessToken();
+        }
     };
     s.uuid = [] { return config() ? config()->uuid() : std::string(); };
     s.clientFullVerStr = [] { return CC::clientFullVerStr(); };

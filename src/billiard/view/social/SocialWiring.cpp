@@ -153,6 +153,7 @@ WeiboMediator::Services SocialWiring::weiboServices(const SocialPlatform& p) {
         return cfg && cfg->isLogin();
     };
     s.isWeiboUser = [] { return ownIdStarts("400"); };
+    s.removePhoneFromMap = [](const std::string& userId) { UserInfoHelper::removePhoneFromMap(userId); };
     s.self = []() -> std::optional<WeiboMediator::Self> {
         auto* player = PlayerProxy::proxy();
         auto self = player ? player->self() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "../../model/player/PlayerFixture.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/PostFeedVo.h"
 #include "billiard/model/SOProxy.h"
@@ -52,6 +53,21 @@ TEST(PlayerWiring, ShareTextComesFromTheFeedRecord) {
     ASSERT_TRUE(nd);
     EXPECT_EQ(nd->first + " " + nd->second, "Win! 500 coins");
     EXPECT_FALSE(s.feedNameAndDescription(std::any(5)).has_value());
+}
+
+TEST(PlayerWiring, LogOutClearsEveryNetworksCredential) {
+    AccessTokenProxy tokens;  // memory only: no store needed to see the keys go
+    tokens.setFacebookAccessToken("fb-token");
+    tokens.setWeibokAccessToken("wb-token", "2001");
+    tokens.setWeiboCode("wb-code");
+    tokens.setQqMobileKey("qq-id", "qq-key", 1.0);
+    auto s = PlayerWiring::mobileServices(nullptr, nullptr);
+    ASSERT_TRUE(s.clearSocialTokens);
+    s.clearSocialTokens();
+    EXPECT_FALSE(tokens.hasSocialCredential());
+    EXPECT_EQ(tokens.facebookAccessToken() + tokens.weibokAccessToken() + tokens.weibokUid() +
+                  tokens.weiboCode() + tokens.qqOpenId() + tokens.qqOpenKey(),
+              "");
 }
 
 TEST(PlayerWiring, PlayerStoresShareSOProxysDatabase) {

@@ -25,9 +25,9 @@ class CoinsVal : public common::AbstractComponent, public IUserInfoPanel {
     explicit CoinsVal(LobbyServicesPtr services = LobbyServices::game());
     ~CoinsVal() override;
 
-    platform::Label* diamondLab() { return _comps->getLab("labDiamonds"); }
-    platform::Label* coinLab() { return _comps->getLab("labCoins"); }
-    platform::Label* heartLab() { return _comps->getLab("labHearts"); }
+    platform::Label* diamondLab() override { return _comps->getLab("labDiamonds"); }
+    platform::Label* coinLab() override { return _comps->getLab("labCoins"); }
+    platform::Label* heartLab() override { return _comps->getLab("labHearts"); }
     platform::Button* btAddDiamond() const { return _comps->getButton("butAddDiamonds"); }
     platform::Button* earnBt() const { return _comps->getButton("butEarn"); }
 

@@ -30,7 +30,7 @@ class Userinfo : public common::AbstractComponent, public IUserInfoPanel {
     platform::Label* usernameLab() override { return _comps->getLab("labUsername"); }
     platform::Label* lvlLab() override { return _comps->getLab("labUserLvl"); }
     platform::DisplayObject* grpUserLvl() override { return _comps->getDispObj("grpUserLvl"); }
-    platform::ProgressBar* expBar() { return _expBar.get(); }
+    platform::ProgressBar* expBar() override { return _expBar.get(); }
     platform::ProgressBar* progressBar() { return _expBar.get(); }
     platform::Button* addAimsBt() const { return _comps->getButton("butAddAims"); }
     // The aim-tool display in "grpAims"; it takes no taps here. Null without that group.
