@@ -288,3 +288,33 @@ TEST_F(Session, ThePhoneDuplicateDialogBackLogsInAgainContinueGoesToTheLobby) {
     EXPECT_EQ(countOf(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 1u);
     EXPECT_EQ(countOf(F::UNSHOW_ALL_DIALOG), 1u);
 }
+
+// The whole order for a Facebook player at start-up on a phone: the returned records' owners hear
+// of them first, then "LOGIN_SUCCESS", the scene choice, the merge check and the friend list.
+TEST_F(Session, TheFifteenStepsInOrder) {
+    MainMediator::resetForTests();
+    auto watch = probe({F::SYNC_DATAS_SUCCESS, F::LOGIN_SUCCESS, F::UNSHOW_ALL_DIALOG,
+                        F::CHECK_LOCAL_GAME_DATA, F::GET_FACEBOOK_FRIENDS});
+    auto vo = answer("1003001");
+    vo->clientLoginVo = ClinetLoginVo(1);
+    vo->roomConfigs = "100203,9,9,2,2#100101,8,8,1,1#0,6,7,5,5";
+    vo->supportOnlineRooms = true;
+    vo->useHttpsAll = true;
+    auto returned = std::make_shared<SyncDatasVo>();
+    returned->dataType = 401;
+    returned->setHash("back");
+    vo->syncDatas = {returned};
+    const size_t callsBefore = server->count();
+    send(F::LOGIN_VO_SUCCESS, vo);
+    EXPECT_EQ(watch->seen,
+              (std::vector<std::string>{F::SYNC_DATAS_SUCCESS, F::LOGIN_SUCCESS, F::UNSHOW_ALL_DIALOG,
+                                        F::CHECK_LOCAL_GAME_DATA, F::GET_FACEBOOK_FRIENDS}));
+    EXPECT_TRUE(config->isLogin());
+    EXPECT_EQ(room("100203")->guideLength, 9);
+    EXPECT_TRUE(rooms->isSupportOnlineRoom());
+    EXPECT_TRUE(RemotingClient::useHttpsAll());
+    EXPECT_EQ(player->self()->userId, "1003001");
+    // the merge check is the one call the order makes
+    ASSERT_EQ(server->count(), callsBefore + 1);
+    EXPECT_EQ(server->last().method, "canMerge");
+}

@@ -8,14 +8,18 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <thread>
 
+#include "../../../../apps/orvanta-lobby/ChildProcess.h"
 #include "../../../../server/lobby/LobbyTestSupport.h"
 #include "../LoginFixture.h"
+#include "TestBrowser.h"
 #include "billiard/amf/CommVo.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/view/DebugMediator.h"
+#include "platform/sdk/WebAddress.h"
 
 using namespace billiard;
 using namespace billiard::testing;
@@ -26,14 +30,14 @@ namespace {
 // asks for the log-in again.
 class FacebookFlow : public platform::mvc::Mediator {
   public:
-    FacebookFlow(AccessTokenProxy& tokens, std::string token)
+    FacebookFlow(AccessTokenProxy& tokens, std::function<std::string()> token)
         : Mediator("FacebookFlow"), _tokens(tokens), _token(std::move(token)) {}
     std::vector<std::string> listNotificationInterests() const override {
         return {VarevedGameFacade::M_FACEBOOK_LOGIN};
     }
     void handleNotification(const platform::mvc::Notification&) override {
         ++asked;
-        _tokens.setFacebookAccessToken(_token);
+        _tokens.setFacebookAccessToken(_token());
         sendNotification(VarevedGameFacade::MOBILE_LOGIN,
                          ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_FACEBOOK_SDK));
     }
@@ -41,7 +45,7 @@ class FacebookFlow : public platform::mvc::Mediator {
 
   private:
     AccessTokenProxy& _tokens;
-    std::string _token;
+    std::function<std::string()> _token;
 };
 
 // A lobby that only sends every caller to another server: it answers each call with a LoginVo
@@ -232,7 +236,7 @@ TEST_F(LoginLoopback, ALostSessionLogsInAgain) {
 }
 
 TEST_F(LoginLoopback, AnExpiredTokenAsksAndYesLogsInAgain) {
-    auto flow = std::make_shared<FacebookFlow>(*tokens, "fb-token-one");
+    auto flow = std::make_shared<FacebookFlow>(*tokens, [] { return std::string("fb-token-one"); });
     facade().registerMediator(flow);
     useLobby();
     tokens->setFacebookAccessToken("fb-token-revoked");
@@ -293,4 +297,132 @@ TEST_F(LoginLoopback, NoCredentialInTheClearInTheStoreFileOrAnyLog) {
         EXPECT_EQ(file.find(secret), std::string::npos) << secret << " in the store file";
         EXPECT_EQ(logs.find(secret), std::string::npos) << secret << " in a log";
     }
+}
+
+namespace {
+
+constexpr const char* kReturn = "http://127.0.0.1:9/return";
+constexpr const char* kWeiboApp = "wb";
+
+// The lobby checking every social credential with the providers' stand-ins, both as child
+// processes; the credentials come from the stand-ins' pages as the person at the browser allows.
+class LoginWithProviders : public LoginLoopback {
+  protected:
+    void SetUp() override {
+        LoginLoopback::SetUp();
+        dir = lobbytest::scratchDir("login-providers");
+        stand = std::make_unique<lobbytest::ChildProcess>(
+            ORVANTA_PROVIDERS_BIN,
+            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--data",
+                                     (dir / "providers").string(), "--signed-in", "alice"});
+        ASSERT_TRUE(stand->started());
+        auto ready = readyLine(*stand);
+        ASSERT_TRUE(ready.contains("social") && ready.contains("weibo")) << stand->stderrText();
+        social = "http://127.0.0.1:" + std::to_string(ready["social"].get<int>());
+        weibo = "http://127.0.0.1:" + std::to_string(ready["weibo"].get<int>());
+        const std::filesystem::path root(ORVANTA_SOURCE_DIR);
+        lobbyChild = std::make_unique<lobbytest::ChildProcess>(
+            ORVANTA_LOBBY_BIN,
+            std::vector<std::string>{"--port", "0", "--data", (dir / "lobby").string(), "--config",
+                                     (root / "assets/xml/config.xml").string(), "--providers",
+                                     social + "," + weibo, "--weibo-app", kWeiboApp});
+        ASSERT_TRUE(lobbyChild->started());
+        ready = readyLine(*lobbyChild);
+        ASSERT_TRUE(ready.contains("port")) << lobbyChild->stderrText();
+        const std::string childHost = "127.0.0.1:" + std::to_string(ready["port"].get<int>());
+        const std::string xml =
+            "<lobbyServer serverPrefix='http://' remotingPath='" +
+            std::string(server::LobbyServer::PLAIN_PATH) + "' secureServerPrefix='http://' " +
+            "secureRemotingPath='" + server::LobbyServer::SECURE_PATH + "'>" + "<server addr='" + childHost +
+            "' lang='en' cdn='c'/>" + "<server addr='" + childHost + "' lang='zh-CN' cdn='c'/></lobbyServer>";
+        ASSERT_TRUE(providersXml.load_string(xml.c_str()));
+        servers->initConfig({providersXml.child("lobbyServer")});
+        host = childHost;
+        useLobby();
+    }
+    void TearDown() override {
+        lobbyChild.reset();
+        stand.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        LoginLoopback::TearDown();
+    }
+    static nlohmann::json readyLine(lobbytest::ChildProcess& child) {
+        auto j = nlohmann::json::parse(child.firstLine(std::chrono::seconds(30)), nullptr, false);
+        return j.is_discarded() || !j.is_object() ? nlohmann::json() : j;
+    }
+    // The signed-in person's answer to a log-in page: the pairs of the return address.
+    platform::WebAddress::Pairs authorize(const std::string& base, const std::string& path,
+                                          const std::string& app, const std::string& responseType) {
+        auto page = browser.get(
+            base + path + "?" +
+            platform::WebAddress::buildQuery(
+                {{"client_id", app}, {"redirect_uri", kReturn}, {"response_type", responseType}}));
+        auto a = platform::WebAddress::parse(page.location);
+        return a ? platform::WebAddress::parseQuery(a->hasFragment ? a->fragment : a->query)
+                 : platform::WebAddress::Pairs{};
+    }
+    static std::string value(const platform::WebAddress::Pairs& p, const char* name) {
+        return platform::WebAddress::value(p, name).value_or("");
+    }
+    std::string facebookToken() {
+        return value(authorize(social, "/dialog/oauth", "app", "token"), "access_token");
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<lobbytest::ChildProcess> stand, lobbyChild;
+    std::string social, weibo;
+    pugi::xml_document providersXml;
+    testsupport::TestBrowser browser;
+};
+
+}  // namespace
+
+// Each network's credential, stored as its flow stores it, gives that network's account.
+TEST_F(LoginWithProviders, EachNetworksCredentialGivesItsAccount) {
+    const std::string fb = facebookToken();
+    ASSERT_FALSE(fb.empty());
+    tokens->setFacebookAccessToken(fb);
+    loginWith(ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_FACEBOOK_SDK));
+    ASSERT_TRUE(pumpUntil([&] { return loggedInAs("100"); })) << allLogs();
+    tokens->clearFacebookAccessToken();
+
+    const std::string code = value(authorize(weibo, "/oauth2/authorize", kWeiboApp, "code"), "code");
+    ASSERT_FALSE(code.empty());
+    tokens->setWeiboCode(code);
+    config->setIsLogin(false);
+    loginWith(ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_WEIBO));
+    ASSERT_TRUE(pumpUntil([&] { return loggedInAs("400"); })) << allLogs();
+    EXPECT_FALSE(tokens->weibokAccessToken().empty()) << "the code log-in's token is kept";
+    EXPECT_EQ(tokens->weiboCode(), "");
+    tokens->clearWeibokAccessToken();
+
+    auto qq = authorize(weibo, "/oauth2.0/authorize", "qq", "token");
+    tokens->setQqMobileKey(value(qq, "openid"), value(qq, "access_token"), 1);
+    config->setIsLogin(false);
+    loginWith(ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_QQ));
+    ASSERT_TRUE(pumpUntil([&] { return loggedInAs("500"); })) << allLogs();
+    const std::string logs = allLogs() + lobbyChild->stderrText();
+    for (const std::string& secret : {fb, code, value(qq, "access_token")})
+        EXPECT_EQ(logs.find(secret), std::string::npos) << "a credential in a log";
+}
+
+TEST_F(LoginWithProviders, ARevokedTokenGivesTheExpiredDialogAndYesLogsInAgain) {
+    const std::string revoked = facebookToken();
+    // the person logs in again later; logging out signs the browser out, so that token comes first
+    const std::string fresh = facebookToken();
+    ASSERT_EQ(
+        browser.get(social + "/logout.php?" + platform::WebAddress::buildQuery({{"access_token", revoked}}))
+            .status,
+        200);
+    auto flow = std::make_shared<FacebookFlow>(*tokens, [fresh] { return fresh; });
+    facade().registerMediator(flow);
+    tokens->setFacebookAccessToken(revoked);
+    loginWith(ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_FACEBOOK_SDK));
+    ASSERT_TRUE(pumpUntil([&] { return message() && message()->isShow(); })) << allLogs();
+    EXPECT_TRUE(messageShown(replaceFirst(S::acountExpire(), "{val}", S::userTypeFacebook())));
+    EXPECT_EQ(tokens->facebookAccessToken(), "");
+    message()->onOkClick();
+    EXPECT_EQ(flow->asked, 1);
+    ASSERT_TRUE(pumpUntil([&] { return loggedInAs("100"); })) << allLogs();
 }
