@@ -18,9 +18,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# ARGS go to the game: make run ARGS="--edition phone"
+# ARGS go to the game: make run ARGS="--edition phone". PROVIDERS=1 runs the PC edition in the
+# social network stand-in's host page (make servers PROVIDERS=1 or make providers beside it).
+HOST_PAGE_NETWORK ?= http://localhost:8091
 run: build
-	@bash scripts/run-game $(BUILD)/bin/orvanta $(ARGS)
+	@bash scripts/run-game $(BUILD)/bin/orvanta $(if $(filter 1,$(PROVIDERS)),--host-page $(HOST_PAGE_NETWORK)) $(ARGS)
 
 # The loopback lobby server on 127.0.0.1:8080 with its data under build/server-data (development
 # and tests only). The development accounts file, when present, gives social log-ins and roles;
@@ -52,11 +54,14 @@ providers: configure
 
 # Both loopback servers for `make run` and a second client: the lobby as `make lobby` starts it, and
 # the match server on 127.0.0.1:9500 booking results with it through their shared secret. Ctrl-C
-# stops both. SERVER_ARGS go to the match server: make servers SERVER_ARGS="--robot-after-ms 5000"
+# stops both. SERVER_ARGS go to the match server: make servers SERVER_ARGS="--robot-after-ms 5000".
+# PROVIDERS=1 starts the providers' stand-ins first and the lobby checks social log-ins with them
+# (SIGNED_IN and WEIBO_APP as for make providers and make lobby).
 SERVER_ARGS ?=
 servers: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby orvanta-match
-	@bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
+	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby orvanta-match $(if $(filter 1,$(PROVIDERS)),orvanta-providers)
+	@PROVIDERS=$(PROVIDERS) PROVIDERS_DATA=$(PROVIDERS_DATA) WEIBO_APP=$(WEIBO_APP) SIGNED_IN=$(SIGNED_IN) \
+	  bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
 # headless core: the same committed fixtures must match bit for bit.

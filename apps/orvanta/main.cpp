@@ -9,7 +9,9 @@
 
 #include "CommandLine.h"
 #include "OrvantaApp.h"
+#include "common/utils/FileUtils.h"
 #include "platform/core/MainLoop.h"
+#include "platform/device/LaunchLinkChannel.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,20 @@ int main(int argc, char** argv) {
     if (cl->help) {
         std::fputs(orvanta::CommandLine::usage().c_str(), stdout);
         return 0;
+    }
+    if (!cl->startupReport) {
+        // One game a data folder: a second start hands its link to the running one and ends.
+        if (cl->options.linkSocket.empty())
+            cl->options.linkSocket =
+                platform::LaunchLinkChannel::defaultPath(common::FileUtils::storageFolder());
+        if (!cl->options.launchArgs.empty()) {
+            std::string why;
+            if (platform::LaunchLinkChannel::sendToRunning(cl->options.linkSocket, cl->options.launchArgs[0],
+                                                           &why)) {
+                std::fprintf(stderr, "orvanta: the link went to the game already running\n");
+                return 0;
+            }
+        }
     }
     // The report is the one thing on standard output: anything else the game prints goes to
     // standard error meanwhile.

@@ -2,19 +2,30 @@
 
 #include <charconv>
 
+#include "platform/device/LaunchLinkChannel.h"
+#include "platform/sdk/WebAddress.h"
+
 namespace orvanta {
 
 std::string CommandLine::usage() {
-    return "usage: orvanta [--edition pc|pad|phone] [--size WxH] [--startup-report] [--frames N] [--help] "
-           "[LINK]\n"
+    return "usage: orvanta [--edition pc|pad|phone] [--size WxH] [--startup-report] [--frames N]\n"
+           "               [--host-page ADDRESS] [--link-socket PATH] [--help] [LINK]\n"
            "  --edition E       the edition to run: pc (1280x720, the default), pad (1024x768) or phone "
            "(540x960)\n"
            "  --size WxH        the stage and window size instead of the edition's own\n"
            "  --startup-report  start, print one JSON object about the start-up after the first interactive\n"
            "                    frame and exit (0; 1 when start-up stopped)\n"
            "  --frames N        stop after N frames\n"
+           "  --host-page ADDRESS  the PC edition runs in a host page of the social network at ADDRESS\n"
+           "                    (the providers' stand-in: http://localhost:8091); its log-in, invites,\n"
+           "                    friends and feed go through that page\n"
+           "  --link-socket PATH  where a running game takes the links of a second start (default: a\n"
+           "                    user-only socket in $XDG_RUNTIME_DIR/orvanta, one per data folder)\n"
            "  --help            this text\n"
-           "  LINK              a link that opens the game (orvanta://brower?...), as an invocation\n"
+           "  LINK              a link that opens the game (http://<site>/ad.html?vsfriend=CODE, "
+           "?trickshot=ID,\n"
+           "                    ?review=ID; orvanta://brower?... on iOS), as an invocation; when a game\n"
+           "                    already runs, the link goes to it and this start ends\n"
            "With SDL_VIDEODRIVER=offscreen it draws until the first interactive frame, keeps it as\n"
            "build/screenshots/orvanta.png and exits; SDL_AUDIODRIVER=dummy plays no sound.\n";
 }
@@ -56,9 +67,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!v || std::from_chars(v->data(), v->data() + v->size(), n).ec != std::errc() || n < 0)
                 return fail("--frames needs a whole number of frames");
             c.frames = n;
+        } else if (a == "--host-page") {
+            auto v = value("--host-page");
+            if (!v || !platform::WebAddress::parse(*v) ||
+                (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0))
+                return fail("--host-page needs an http or https address such as http://localhost:8091");
+            c.options.hostPageNetwork = *v;
+        } else if (a == "--link-socket") {
+            auto v = value("--link-socket");
+            if (!v || v->empty()) return fail("--link-socket needs a path");
+            c.options.linkSocket = *v;
         } else if (!a.empty() && a[0] == '-') {
             return fail("unknown option " + a + " (see --help)");
         } else {
+            if (!platform::LaunchLinkChannel::acceptableLink(a))
+                return fail("the link is longer than " +
+                            std::to_string(platform::LaunchLinkChannel::kMaxMessageBytes) +
+                            " bytes or holds control characters");
             c.options.launchArgs.push_back(a);
         }
     }

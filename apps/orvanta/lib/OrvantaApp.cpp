@@ -27,6 +27,7 @@
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
+#include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
 #include "billiard/utils/UserInfoHelper.h"
@@ -37,6 +38,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
+#include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
@@ -57,6 +59,7 @@
 #include "platform/core/MainLoop.h"
 #include "platform/device/CurlReachability.h"
 #include "platform/device/DeviceIdentity.h"
+#include "platform/device/LaunchLinkChannel.h"
 #include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
 #include "platform/display/KeyboardEvent.h"
@@ -65,9 +68,12 @@
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopShareSheet.h"
 #include "platform/sdk/DesktopSsoExtension.h"
 #include "platform/sdk/DesktopWebView.h"
+#include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
+#include "platform/sdk/WebAddress.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/text/TtfTextEngine.h"
@@ -96,6 +102,10 @@ struct OrvantaApp::Parts {
     GameSounds gameSounds;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
+    std::unique_ptr<platform::DesktopFacebookSdk> canvasSdk;
+    std::unique_ptr<platform::LoopbackHostPage> hostPage;
+    std::unique_ptr<platform::DesktopShareSheet> shareSheet;
+    std::unique_ptr<platform::LaunchLinkChannel> links;
 };
 
 namespace {
@@ -272,6 +282,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         };
     }
     installGameScene();
+    installHostPageAndShareSheet();
     billiard::StartupContext* raw = _ctx.get();
     billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -298,6 +309,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     // The web log-in panels go on the native list, over the game.
     billiard::MainMediator::nativeStage = _native.get();
     _entry->onInvoke("launch", options.launchArgs);
+    listenForLinks();
 
     _sdl->setInputStage(_native.get());
     _loop->frames().add([this](int64_t dt) { _frameDt = dt; });
@@ -313,6 +325,62 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         if (k.down && !k.repeat) keyDown(k.keyCode);
     });
     return true;
+}
+
+void OrvantaApp::installHostPageAndShareSheet() {
+    // The desktop has no system share sheet: the game's own panel shows the request. It stays
+    // until the person closes it, whatever the share command releases.
+    _parts->shareSheet = std::make_unique<platform::DesktopShareSheet>(
+        _parts->clipboard,
+        [](const platform::ShareSheet::Request& r) { billiard::SharePanelDialogMediator::showRequest(r); },
+        nullptr);
+    _ctx->shareSheet = _parts->shareSheet.get();
+    if (_options.edition != Edition::Pc || _options.hostPageNetwork.empty()) return;
+    // The page is made once the configuration names the app.
+    _ctx->hostPage = [this]() -> platform::HostPage* {
+        if (_parts->hostPage) return _parts->hostPage.get();
+        auto log = [](const std::string& line) { billiard::DebugMediator::info(line); };
+        platform::UrlOpener* opener = _options.urlOpener ? _options.urlOpener : &_parts->urlOpener;
+        platform::DesktopFacebookSdk::Services s{
+            *_loop, *_parts->http,
+            [this, opener, log] {
+                return std::make_unique<platform::DesktopWebView>(
+                    platform::DesktopWebView::Services{*_loop, *_parts->http, *opener, log});
+            },
+            _options.hostPageNetwork, log};
+        s.canvas = true;
+        _parts->canvasSdk = std::make_unique<platform::DesktopFacebookSdk>(std::move(s));
+        const std::string appId = billiard::SC::FACEBOOK_APP_ID();
+        _parts->canvasSdk->init(appId, false);
+        _parts->hostPage = std::make_unique<platform::LoopbackHostPage>(platform::LoopbackHostPage::Services{
+            *_loop, *_parts->http, *_parts->canvasSdk, _options.hostPageNetwork, appId, log});
+        return _parts->hostPage.get();
+    };
+}
+
+void OrvantaApp::listenForLinks() {
+    if (_options.linkSocket.empty()) return;
+    auto onLink = [this](const std::string& link) {
+        // Only the game's own links are taken, read as the log-in reads them; before the
+        // configuration is there the log-in reads it instead.
+        if (billiard::ServerConfigProxy::proxy() &&
+            billiard::PlayerWiring::readLink(link, "invoke").requestType < 0) {
+            // Its address without the query: a link may carry a credential.
+            billiard::DebugMediator::error(
+                "a link from another start is not one of the game's and is ignored",
+                platform::WebAddress::forLog(link));
+            return;
+        }
+        _entry->onInvoke("invoke", {link});
+    };
+    _parts->links = std::make_unique<platform::LaunchLinkChannel>(
+        *_loop, _options.linkSocket, onLink,
+        [](const std::string& line) { billiard::DebugMediator::error(line); });
+    std::string why;
+    if (!_parts->links->listen(&why)) {
+        billiard::DebugMediator::error("links of a second start cannot reach this run", why);
+        _parts->links.reset();
+    }
 }
 
 void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
@@ -392,6 +460,7 @@ OrvantaApp::~OrvantaApp() {
 
 void OrvantaApp::teardown() {
     if (!_loop) return;
+    if (_parts) _parts->links.reset();
     billiard::StartupReset::all();
     billiard::MainMediator::nativeStage = nullptr;
     billiard::MainMediator::tableMediatorFactory = {};
@@ -414,6 +483,9 @@ void OrvantaApp::teardown() {
     common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
     if (_parts) {
+        _parts->hostPage.reset();
+        _parts->canvasSdk.reset();
+        _parts->shareSheet.reset();
         _parts->sounds.reset();
         _parts->ballRender.reset();
         _parts->pool.reset();

@@ -79,6 +79,10 @@ class OrvantaApp {
     void installSocial(const OrvantaAppOptions& options);
     // The table mediator on the stage's views and the normal match scene.
     void installGameScene();
+    // The share sheet's panel and, for the PC edition with a social network, its host page.
+    void installHostPageAndShareSheet();
+    // The channel on which a second start hands over its link.
+    void listenForLinks();
     void render(int pixelW, int pixelH);
     // The PC mouse holds a pull on the table (Esc then cancels the power, not the program).
     bool cuePullHeld() const;

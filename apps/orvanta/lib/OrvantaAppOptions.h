@@ -45,6 +45,11 @@ struct OrvantaAppOptions {
     bool noNetwork = false;
     // Launch arguments (a link that opens the game).
     std::vector<std::string> launchArgs;
+    // Where a second start hands its link to this run (a Unix domain socket); none: no channel.
+    std::filesystem::path linkSocket;
+    // The PC edition's host page, played against the social network at this address (for
+    // example the stand-in's http://localhost:8091); none: no host page.
+    std::string hostPageNetwork;
     // The social network's and the micro-blog's (and QQ's) addresses for the desktop SDK and
     // extensions; none: the loopback stand-ins' (localhost:8091 and localhost:8092).
     std::string socialNetworkBase;

@@ -5,6 +5,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/HostPageRoutes.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/event/BaseEvent.h"
@@ -171,24 +172,27 @@ bool MainMediator::isOpenableUrl(const std::string& url) {
 }
 
 std::vector<std::string> MainMediator::listNotificationInterests() const {
-    return {F::CHANGE_SCENE,
-            F::SHOW_DIALOG,
-            F::UNSHOW_DIALOG,
-            F::UNSHOW_ALL_DIALOG,
-            F::SHOW_TOP_TIPS,
-            F::OPEN_TO_LOCATION,
-            F::OPEN_SHOP,
-            F::SHOW_BREAK_DIALOG,
-            F::SHOW_MOBILE_LOGIN_DIALOG,
-            F::SHOW_LOGIN_BG,
-            F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
-            F::M_SHOW_WEB_VIEW,
-            F::M_UNSHOW_WEB_VIEW,
-            F::THROTTLE_CHANGE};
+    std::vector<std::string> names = {F::CHANGE_SCENE,
+                                      F::SHOW_DIALOG,
+                                      F::UNSHOW_DIALOG,
+                                      F::UNSHOW_ALL_DIALOG,
+                                      F::SHOW_TOP_TIPS,
+                                      F::OPEN_TO_LOCATION,
+                                      F::OPEN_SHOP,
+                                      F::SHOW_BREAK_DIALOG,
+                                      F::SHOW_MOBILE_LOGIN_DIALOG,
+                                      F::SHOW_LOGIN_BG,
+                                      F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
+                                      F::M_SHOW_WEB_VIEW,
+                                      F::M_UNSHOW_WEB_VIEW,
+                                      F::THROTTLE_CHANGE};
+    for (auto& n : HostPageRoutes::interests()) names.push_back(n);
+    return names;
 }
 
 void MainMediator::handleNotification(const Notification& note) {
     const std::string& n = note.name();
+    if (HostPageRoutes::handle(note)) return;
     if (n == F::CHANGE_SCENE) {
         if (auto* s = note.bodyAs<std::string>()) changeScene(*s);
         if (auto* s = note.bodyAs<const char*>()) changeScene(*s);

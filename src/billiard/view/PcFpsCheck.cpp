@@ -29,6 +29,7 @@ PcFpsCheck::Services PcFpsCheck::defaultServices() {
     s.post = [](const std::string& url, const Fields& fields) {
         common::HttpUtils::callHttp(url, fields, "POST");
     };
+    s.backToV1CauseSlow = [] { ExternalUtils::backToV1CauseSlow(); };
     return s;
 }
 

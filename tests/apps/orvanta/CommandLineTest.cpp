@@ -53,12 +53,36 @@ TEST(CommandLine, ReadsEditionsSizesAndLinks) {
     }
 }
 
+TEST(CommandLine, TheHostPageTheLinkSocketAndBadLinks) {
+    std::string why;
+    auto c =
+        orvanta::CommandLine::parse({"--host-page", "http://localhost:8091", "--link-socket",
+                                     "/tmp/x/link.sock", "http://127.0.0.1:8080/ad.html?vsfriend=123456"},
+                                    &why);
+    ASSERT_TRUE(c) << why;
+    EXPECT_EQ(c->options.hostPageNetwork, "http://localhost:8091");
+    EXPECT_EQ(c->options.linkSocket, fs::path("/tmp/x/link.sock"));
+    const std::vector<std::vector<std::string>> bad = {{"--host-page"},
+                                                       {"--host-page", "ftp://localhost"},
+                                                       {"--host-page", "localhost:8091"},
+                                                       {"--link-socket"},
+                                                       {std::string(5000, 'a')},
+                                                       {"http://a/b\nc"},
+                                                       {std::string("http://a/\x01")}};
+    for (const auto& b : bad) {
+        why.clear();
+        EXPECT_FALSE(orvanta::CommandLine::parse(b, &why)) << b[0].substr(0, 40);
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(why.find('\n'), std::string::npos) << "one line";
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
     const fs::path err = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "help.err";
     Ran r = runProgram("--help", "cli-help", err);
     EXPECT_EQ(r.status, 0);
-    for (const char* opt :
-         {"--edition", "--size", "--startup-report", "--frames", "--help", "pc", "pad", "phone"})
+    for (const char* opt : {"--edition", "--size", "--startup-report", "--frames", "--host-page",
+                            "--link-socket", "--help", "pc", "pad", "phone"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 

@@ -11,6 +11,7 @@
 #include "billiard/controller/init/NotYetAvailableCommand.h"
 #include "billiard/controller/init/StartupCommand.h"
 #include "billiard/controller/init/StartupObserver.h"
+#include "billiard/controller/other/AndroidShareCommand.h"
 #include "billiard/model/GooglePlayIabProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/view/DebugMediator.h"
@@ -41,8 +42,12 @@ AppEntry::AppEntry(StartupContextPtr ctx, EntryPlatform platform)
     _ctx->classes.addCommand(StartupCommand::INIT_ASSETS_CLASS, [c] {
         return std::unique_ptr<platform::mvc::Command>(std::make_unique<InitAssetsCommand>(c.lock()));
     });
-    _ctx->classes.addCommand(AppReadyCommand::ANDROID_SHARE_COMMAND,
-                             NotYetAvailableCommand::factory("AndroidShareCommand", _ctx->notYet));
+    _ctx->classes.addCommand(AppReadyCommand::ANDROID_SHARE_COMMAND, [c] {
+        auto ctx = c.lock();
+        AndroidShareCommand::Env env;
+        env.sheet = ctx ? ctx->shareSheet : nullptr;
+        return std::unique_ptr<platform::mvc::Command>(std::make_unique<AndroidShareCommand>(env));
+    });
     _ctx->classes.addProxy(AppReadyCommand::GOOGLE_PLAY_IAB_PROXY,
                            [] { return std::make_shared<GooglePlayIabProxy>(); });
 }

@@ -12,7 +12,9 @@
 #include "billiard/controller/init/NotYetAvailableCommand.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
 #include "billiard/controller/login/MobileLoginCommand.h"
+#include "billiard/controller/other/HostPageWiring.h"
 #include "billiard/controller/other/MobileMediator.h"
+#include "billiard/controller/other/OpenAppByOtherAppCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AnalyticsPorxy.h"
 #include "billiard/model/ConfigProxy.h"
@@ -108,7 +110,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         return std::unique_ptr<platform::mvc::Command>(std::make_unique<MobileLoginCommand>(login));
     });
     record(F::OPEN_APP_BY_OTHER_APP, "OpenAppByOtherAppCommand",
-           NotYetAvailableCommand::factory("OpenAppByOtherAppCommand", _ctx->notYet));
+           platform::mvc::commandFactory<OpenAppByOtherAppCommand>());
 
     f->registerProxy(std::make_shared<AnalyticsPorxy>());
     registerEditionParts();
@@ -132,6 +134,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     }
     PlayerWiring::installProbe(_ctx->reachability);
     PlayerWiring::installOpenParams();
+    if (CC::IS_PC_VER()) startHostPage();
 
     sendNotification(F::MOBILE_LOGIN, ClinetLoginVo(ClinetLoginVo::LOGIN_TYPE_DEVICE));
     common::TimerUtils::delay(static_cast<double>(UPDATE_XML_DELAY_MS),
@@ -181,6 +184,17 @@ void AppReadyCommand::registerEditionParts() {
     proxyByName(GOOGLE_PLAY_IAB_PROXY);
     commandByName(ANDROID_SHARE_COMMAND, F::START_ANDROID_SHARE);
     if (hasTapjoy) skip("TapjoyMediator");
+}
+
+void AppReadyCommand::startHostPage() {
+    platform::HostPage* page = _ctx->hostPage ? _ctx->hostPage() : nullptr;
+    if (!page) {
+        DebugMediator::info("AppReadyCommand: no host page in this run");
+        return;
+    }
+    // The page's Facebook token goes to the credential store, in memory only on the PC edition.
+    HostPageWiring::startPc(*facade(), page, HostPageWiring::accessTokenProxy());
+    _ctx->trace.command(F::CANVAS_WEB_LOGIN, "CanvasWebLoginCommand");
 }
 
 void AppReadyCommand::establishDeviceIdentity() {

@@ -31,6 +31,8 @@ class AppReadyCommand : public platform::mvc::SimpleCommand {
   private:
     void registerEditionParts();
     void establishDeviceIdentity();
+    // PC edition: the host page's bridge, its log-in command and its first log-in state.
+    void startHostPage();
     StartupContextPtr _ctx;
 };
 

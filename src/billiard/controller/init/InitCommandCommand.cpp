@@ -29,6 +29,7 @@
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/controller/other/ShareTxtCommand.h"
 #include "billiard/controller/socket/OwnAimRelay.h"
 #include "billiard/controller/socket/UpdateCuePowerCommand.h"
 #include "billiard/controller/socket/UpdateCueVelocityCommand.h"
@@ -137,6 +138,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"CheckSyncReturnDatasCommand", commandFactory<CheckSyncReturnDatasCommand>()},
         {"AddSyncDatasCommand", commandFactory<AddSyncDatasCommand>()},
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
+        {"ShareTxtCommand", commandFactory<ShareTxtCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
         {"EnterGameByTypeCommand", commandFactory<EnterGameByTypeCommand>()},
         {"EnterOnlineRoomCommand", commandFactory<EnterOnlineRoomCommand>()},

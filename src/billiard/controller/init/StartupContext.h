@@ -21,6 +21,8 @@ class LifecycleEvents;
 class KeepAwake;
 class ReachabilityService;
 class Clipboard;
+class HostPage;
+class ShareSheet;
 }  // namespace platform
 
 namespace billiard {
@@ -45,6 +47,10 @@ struct StartupContext {
     platform::KeepAwake* keepAwake = nullptr;
     platform::ReachabilityService* reachability = nullptr;  // none: every probe answers offline
     platform::Clipboard* clipboard = nullptr;
+    // The page that hosts the PC edition, made once the configuration is read (none, or a null
+    // answer: no page), and the share sheet (none: no sheet).
+    std::function<platform::HostPage*()> hostPage;
+    platform::ShareSheet* shareSheet = nullptr;
     // The lobby server's transport; none: every remote call fails at once.
     std::shared_ptr<RemotingTransport> remotingTransport;
     // Without a transport: true talks to the lobby server over AMF3/HTTP, false fails every call

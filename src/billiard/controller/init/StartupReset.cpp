@@ -12,12 +12,14 @@
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
 #include "billiard/controller/other/BigErrorCommand.h"
+#include "billiard/controller/other/HostPageWiring.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -33,6 +35,8 @@ void StartupReset::all() {
     StartServices::install(nullptr);
     GameOverServices::install(nullptr);
     PlayerWiring::uninstall();
+    HostPageWiring::uninstall();
+    SharePanelDialogMediator::resetForTests();
     UpdateXmlCommand::setEnv({});
     BigErrorCommand::resetReportCount();
     common::TimerUtils::releaseAll();

@@ -254,24 +254,42 @@ void PlayerWiring::installProbe(platform::ReachabilityService* service) {
     });
 }
 
+namespace {
+
+OpenParamsUtils::Settings openParamsSettings() {
+    ServerConfigProxy* servers = ServerConfigProxy::proxy();
+    ConfigProxy* c = ConfigProxy::proxy();
+    return OpenParamsUtils::defaultSettings(
+        servers ? OpenParamsUtils::hostOf(servers->getVsFriendOpenUrl()) : std::string(),
+        c ? OpenParamsUtils::hostOf(c->facebookLoginUrl()) : std::string());
+}
+
+// No social log-in is built yet: no token is held, fetched or waited for.
+OpenParamsUtils::Services noTokenServices(std::function<void(const std::string&)> logError) {
+    OpenParamsUtils::Services s;
+    s.hasAccessToken = [] { return false; };
+    s.setAccessToken = [](const std::optional<std::string>&) {};
+    s.fetchAccessToken = [](std::function<void(const std::optional<std::string>&)> done) {
+        done(std::nullopt);
+    };
+    s.loginAwaitsToken = [] { return false; };
+    s.logError = std::move(logError);
+    return s;
+}
+
+}  // namespace
+
 void PlayerWiring::installOpenParams() {
     common::MobileUtils::setProcessOpenParams([](std::function<void()> callBackFunc) -> std::any {
-        ServerConfigProxy* servers = ServerConfigProxy::proxy();
-        ConfigProxy* c = config();
-        auto settings = OpenParamsUtils::defaultSettings(
-            servers ? OpenParamsUtils::hostOf(servers->getVsFriendOpenUrl()) : std::string(),
-            c ? OpenParamsUtils::hostOf(c->facebookLoginUrl()) : std::string());
-        // No social log-in is built yet: no token is held, fetched or waited for.
-        OpenParamsUtils::Services s;
-        s.hasAccessToken = [] { return false; };
-        s.setAccessToken = [](const std::optional<std::string>&) {};
-        s.fetchAccessToken = [](std::function<void(const std::optional<std::string>&)> done) {
-            done(std::nullopt);
-        };
-        s.loginAwaitsToken = [] { return false; };
-        s.logError = error;
-        return OpenParamsUtils::processOpenParams(std::move(callBackFunc), settings, s);
+        return OpenParamsUtils::processOpenParams(std::move(callBackFunc), openParamsSettings(),
+                                                  noTokenServices(error));
     });
+}
+
+OpenAppParamsVo PlayerWiring::readLink(const std::string& link, const std::string& reason) {
+    auto r = OpenParamsUtils::processOpenParams(std::vector<std::string>{link}, reason, nullptr,
+                                                openParamsSettings(), noTokenServices(error));
+    return r.openAppParamsVo ? *r.openAppParamsVo : OpenAppParamsVo{};
 }
 
 void PlayerWiring::uninstall() {

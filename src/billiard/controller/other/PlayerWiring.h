@@ -6,6 +6,7 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
+#include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
 #include "platform/device/Reachability.h"
@@ -38,6 +39,10 @@ class PlayerWiring {
     static void installProbe(platform::ReachabilityService* service);
     // MobileUtils.processOpenParams parses the stored launch link with the configured domains.
     static void installOpenParams();
+    // The link that would open the game read as that parser reads it, with no token held or
+    // fetched (a link arriving while the game runs is checked with it); requestType -1 when it is
+    // none of the game's links.
+    static OpenAppParamsVo readLink(const std::string& link, const std::string& reason);
     // Takes back what the install operations put into MobileUtils and the checker.
     static void uninstall();
     // The commands of the player data, the error report and the clipboard, by notification name.

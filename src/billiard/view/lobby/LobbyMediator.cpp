@@ -15,6 +15,7 @@
 #include "billiard/model/data/server/DailyAwardVo.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/ExternalUtils.h"
 #include "billiard/utils/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -85,7 +86,8 @@ void LobbyMediator::ready() {
         _showLoginTips = true;
         DialogUtils::showChoiceLoginDialog(std::any(), 1, true);
     }
-    // The PC host page's currency is not part of this build; the other editions have none.
+    // The PC host page's currency, asked at every showing until the page has answered.
+    if (CC::IS_PC_VER() && CC::FACEBOOK_CURRENCY().empty()) ExternalUtils::getFacebookUserCurrency();
     refreshDailyAward();
 }
 

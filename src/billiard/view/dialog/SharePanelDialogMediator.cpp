@@ -1,0 +1,89 @@
+#include "billiard/view/dialog/SharePanelDialogMediator.h"
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/S.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/JpegDecoder.h"
+
+namespace billiard {
+
+using F = VarevedGameFacade;
+
+namespace {
+std::shared_ptr<SharePanelDialogMediator>& instance() {
+    static std::shared_ptr<SharePanelDialogMediator> m;
+    return m;
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+    const std::string t = tail;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+}  // namespace
+
+std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::mediator() {
+    return instance();
+}
+
+std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::create() {
+    std::shared_ptr<SharePanelDialogMediator> m(new SharePanelDialogMediator());
+    instance() = m;
+    m->setUp();
+    return m;
+}
+
+void SharePanelDialogMediator::resetForTests() {
+    instance().reset();
+}
+
+void SharePanelDialogMediator::showRequest(const platform::ShareSheet::Request& request) {
+    auto m = mediator();
+    if (!m) m = create();
+    m->setData(request);
+    auto* main = MainMediator::mediator();
+    if (main && main->isDialogOpen(NAME)) {
+        m->prepareShow();  // a new request refills the open panel
+        return;
+    }
+    send(F::SHOW_DIALOG, m->asBody());
+}
+
+SharePanelDialogMediator::SharePanelDialogMediator()
+    : AbstractDialogMediator(NAME, _VIEW_CLASS, S::btShare()) {
+    _view = std::make_shared<UdSharePanel>();
+    _dialogSpr = _view;
+}
+
+void SharePanelDialogMediator::viewInited() {
+    _view->copyBt()->setLabel(S::btCopy());
+    _view->exit1Bt()->setLabel(S::btClose());
+    std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
+    _view->copyBt()->addEventListener(platform::UIControl::TRIGGERED, [self](platform::DisplayEvent&) {
+        if (auto s = std::static_pointer_cast<SharePanelDialogMediator>(self.lock())) s->onCopy();
+    });
+}
+
+void SharePanelDialogMediator::prepareShow() {
+    AbstractDialogMediator::prepareShow();
+    setTitleStr(_request.title);
+    _view->messageLab()->setText(_request.message);
+    platform::PixelImage picture;
+    if (!_request.pictureFile.empty()) {
+        if (endsWith(_request.pictureFile, ".png")) {
+            picture = platform::PixelImage::loadPng(_request.pictureFile);
+        } else {
+            picture = JpegDecoder::decodeFile(_request.pictureFile);
+        }
+        if (picture.empty())
+            DebugMediator::error("SharePanelDialogMediator: the share picture cannot be shown");
+    }
+    _view->setPicture(picture.empty() ? nullptr : &picture);
+}
+
+void SharePanelDialogMediator::onCopy() {
+    if (_request.message.empty()) return;
+    send(F::COPY_TEXT_TO_CLIPBOARD, _request.message);
+}
+
+}  // namespace billiard

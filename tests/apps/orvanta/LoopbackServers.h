@@ -1,0 +1,164 @@
+#pragma once
+
+// The loopback lobby and match servers as child processes for a run of the game, the game's lobby
+// calls sent to them over HTTP, and a probe of the game's notifications.
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <any>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../orvanta-lobby/ChildProcess.h"
+#include "AppTestEnv.h"
+#include "billiard/amf/http/AmfHttpRemotingTransport.h"
+#include "billiard/model/data/server/ServerEnterGameVo.h"
+#include "platform/mvc/Mediator.h"
+
+namespace apptest {
+
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+using billiard::AmfHttpRemotingTransport;
+using billiard::RemoteValue;
+using billiard::RemotingAnswer;
+using billiard::RemotingFault;
+using billiard::RemotingTransport;
+using billiard::ServerEnterGameVo;
+using billiard::VarevedGameFacade;
+using F = billiard::VarevedGameFacade;
+
+// Hears the notifications of the names given.
+class Probe : public platform::mvc::Mediator {
+  public:
+    explicit Probe(std::vector<std::string> names) : Mediator("LinkTestProbe"), _names(std::move(names)) {}
+    std::vector<std::string> listNotificationInterests() const override { return _names; }
+    void handleNotification(const platform::mvc::Notification& n) override {
+        seen.push_back(n.name());
+        bodies.push_back(n.body());
+    }
+    std::vector<std::string> seen;
+    std::vector<std::any> bodies;
+
+  private:
+    std::vector<std::string> _names;
+};
+
+inline std::shared_ptr<Probe> probe(std::vector<std::string> names) {
+    auto p = std::make_shared<Probe>(std::move(names));
+    VarevedGameFacade::getInstance().registerMediator(p);
+    return p;
+}
+
+inline int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The game's lobby calls over HTTP, to the test's lobby server whatever host the configuration
+// names.
+class ToTestLobby final : public RemotingTransport {
+  public:
+    explicit ToTestLobby(int port) : _base("http://127.0.0.1:" + std::to_string(port)) {}
+    CallId send(const std::string& url, const std::string& destination, const std::string& method,
+                const std::vector<RemoteValue>& params, std::function<void(RemotingAnswer)> onResult,
+                std::function<void(RemotingFault)> onFault) override {
+        const auto scheme = url.find("://");
+        const auto path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+        const std::string target = _base + (path == std::string::npos ? std::string() : url.substr(path));
+        methods.push_back(method);
+        return http.send(target, destination, method, params, std::move(onResult), std::move(onFault));
+    }
+    void cancel(CallId id) override { http.cancel(id); }
+    AmfHttpRemotingTransport http;
+    std::vector<std::string> methods;
+
+  private:
+    std::string _base;
+};
+
+// Both loopback servers in a scratch folder, and the friend rooms' creators.
+struct Servers {
+    // lobbyOptions: more options of the lobby server (the providers' addresses).
+    explicit Servers(const std::string& name, std::vector<std::string> lobbyOptions = {}) {
+        dir = std::filesystem::temp_directory_path() /
+              ("orvanta-links-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::permissions(dir / "data", fs::perms::owner_all);
+        lobbyPort = freePort();
+        match = std::make_unique<lobbytest::ChildProcess>(
+            ORVANTA_MATCH_BIN,
+            std::vector<std::string>{"--port", "0", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
+                                     "--secret-file", (dir / "data" / "server.secret").string()});
+        const json m = json::parse(match->firstLine(20s), nullptr, false);
+        matchPort = m.is_object() ? m.value("port", -1) : -1;
+        const fs::path root(ORVANTA_SOURCE_DIR);
+        std::vector<std::string> lobbyArgs = {
+            "--port",     std::to_string(lobbyPort),   "--match",  "127.0.0.1:" + std::to_string(matchPort),
+            "--data",     (dir / "data").string(),     "--config", (root / "assets/xml/config.xml").string(),
+            "--call-log", (dir / "calls.log").string()};
+        lobbyArgs.insert(lobbyArgs.end(), lobbyOptions.begin(), lobbyOptions.end());
+        lobby = std::make_unique<lobbytest::ChildProcess>(ORVANTA_LOBBY_BIN, lobbyArgs);
+        const json l = json::parse(lobby->firstLine(20s), nullptr, false);
+        if (!l.is_object() || l.value("port", -1) != lobbyPort) lobbyPort = -1;
+    }
+    ~Servers() {
+        creators.clear();
+        for (auto* c : {match.get(), lobby.get()}) {
+            c->signal(SIGTERM);
+            c->wait(20s);
+        }
+        fs::remove_all(dir);
+    }
+    bool ready() const { return lobbyPort > 0 && matchPort > 0; }
+    // A headless player's new friend room; its entry code.
+    std::string createRoom(const std::string& device) {
+        auto c = std::make_unique<lobbytest::ChildProcess>(
+            ORVANTA_SIM_BIN,
+            std::vector<std::string>{"online", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
+                                     "--device", device, "--vs-friend", "create", "--games", "1"});
+        const json j = json::parse(c->firstLine(30s), nullptr, false);
+        creators.push_back(std::move(c));
+        return j.is_object() ? j.value("entryCode", "") : "";
+    }
+    std::string callLog() const { return readAll(dir / "calls.log"); }
+
+    fs::path dir;
+    int lobbyPort = -1, matchPort = -1;
+    std::unique_ptr<lobbytest::ChildProcess> match, lobby;
+    std::vector<std::unique_ptr<lobbytest::ChildProcess>> creators;
+};
+
+// Frames on the virtual clock with real time beside them, for the servers' answers.
+template <class Pred>
+bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        run.app->advance(16);
+        std::this_thread::sleep_for(2ms);
+    }
+    return done();
+}
+
+inline std::shared_ptr<ServerEnterGameVo> joinedRoom(const Probe& p) {
+    for (size_t i = 0; i < p.seen.size(); ++i) {
+        if (p.seen[i] != F::START_GAME_JOIN_VS_FRIEND_ROOM) continue;
+        if (auto* vo = std::any_cast<std::shared_ptr<ServerEnterGameVo>>(&p.bodies[i])) return *vo;
+    }
+    return nullptr;
+}
+
+}  // namespace apptest
