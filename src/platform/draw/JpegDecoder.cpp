@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 // jpeglib.h needs FILE and size_t first.
 #include <jpeglib.h>
@@ -84,6 +85,27 @@ bool JpegDecoder::decode(const uint8_t* data, size_t size, uint32_t maxSide, Png
         out.rgba[i * 4 + 3] = 255;
     }
     return true;
+}
+
+bool JpegDecoder::decodeFile(const std::string& path, size_t maxFileBytes, uint32_t maxSide,
+                             PngDecoder::Image& out, std::string& error) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) {
+        error = "cannot open JPEG file";
+        return false;
+    }
+    const std::streamoff length = f.tellg();
+    if (length <= 0 || static_cast<uint64_t>(length) > maxFileBytes) {
+        error = "JPEG file of unusable length " + std::to_string(length);
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        error = "cannot read JPEG file";
+        return false;
+    }
+    return decode(bytes.data(), bytes.size(), maxSide, out, error);
 }
 
 }  // namespace platform

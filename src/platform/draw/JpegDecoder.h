@@ -17,6 +17,9 @@ class JpegDecoder {
     // True with the picture, or false with a reason and `out` untouched.
     static bool decode(const uint8_t* data, size_t size, uint32_t maxSide, PngDecoder::Image& out,
                        std::string& error);
+    // The same for a file of at most maxFileBytes.
+    static bool decodeFile(const std::string& path, size_t maxFileBytes, uint32_t maxSide,
+                           PngDecoder::Image& out, std::string& error);
 };
 
 }  // namespace platform

@@ -4,13 +4,17 @@
 #include "billiard/configs/S.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
-#include "billiard/view/dialog/JpegDecoder.h"
+#include "platform/draw/JpegDecoder.h"
 
 namespace billiard {
 
 using F = VarevedGameFacade;
 
 namespace {
+// The panel shows the game's own screenshots: a few MiB and a screen's size at most.
+constexpr size_t MAX_PICTURE_BYTES = 4u << 20;
+constexpr uint32_t MAX_PICTURE_SIDE = 2048;
+
 std::shared_ptr<SharePanelDialogMediator>& instance() {
     static std::shared_ptr<SharePanelDialogMediator> m;
     return m;
@@ -73,7 +77,16 @@ void SharePanelDialogMediator::prepareShow() {
         if (endsWith(_request.pictureFile, ".png")) {
             picture = platform::PixelImage::loadPng(_request.pictureFile);
         } else {
-            picture = JpegDecoder::decodeFile(_request.pictureFile);
+            platform::PngDecoder::Image jpeg;
+            std::string why;
+            if (platform::JpegDecoder::decodeFile(_request.pictureFile, MAX_PICTURE_BYTES, MAX_PICTURE_SIDE,
+                                                  jpeg, why)) {
+                picture.width = jpeg.width;
+                picture.height = jpeg.height;
+                picture.rgba = std::move(jpeg.rgba);
+            } else {
+                DebugMediator::error("SharePanelDialogMediator: " + why);
+            }
         }
         if (picture.empty())
             DebugMediator::error("SharePanelDialogMediator: the share picture cannot be shown");
