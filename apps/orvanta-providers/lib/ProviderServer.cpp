@@ -22,6 +22,17 @@ int bindLoopback(httplib::Server& server, int port) {
 
 }  // namespace
 
+std::unique_ptr<ProviderServer> ProviderServer::startEmbedded(ProviderOptions options, Extras extras,
+                                                              std::string* error) {
+    options.socialPort = 0;
+    options.weiboPort = 0;
+    extras.inMemory = true;
+    extras.quiet = true;
+    auto s = create(options, std::move(extras), error);
+    if (s && !s->start(error)) return nullptr;
+    return s;
+}
+
 std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& options, Extras extras,
                                                        std::string* error) {
     std::unique_ptr<ProviderServer> s(new ProviderServer());

@@ -33,6 +33,10 @@ class ProviderServer {
     // Opens the state; none with the reason on failure (also for an unknown --signed-in user).
     static std::unique_ptr<ProviderServer> create(const ProviderOptions& options, Extras extras,
                                                   std::string* error);
+    // Created and serving on ports the system chooses, its state in memory and its request log
+    // quiet: the form other programs' tests embed. Null with the reason.
+    static std::unique_ptr<ProviderServer> startEmbedded(ProviderOptions options, Extras extras,
+                                                         std::string* error);
     ~ProviderServer();
     ProviderServer(const ProviderServer&) = delete;
     ProviderServer& operator=(const ProviderServer&) = delete;

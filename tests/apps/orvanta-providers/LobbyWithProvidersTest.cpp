@@ -21,16 +21,9 @@ constexpr const char* kReturn = "http://127.0.0.1:9/return";
 class LobbyWithProviders : public ::testing::Test {
   protected:
     void SetUp() override {
-        providers::ProviderOptions po;
-        po.socialPort = 0;
-        po.weiboPort = 0;
-        providers::ProviderServer::Extras pe;
-        pe.inMemory = true;
-        pe.quiet = true;
         std::string error;
-        stand = providers::ProviderServer::create(po, pe, &error);
+        stand = providers::ProviderServer::startEmbedded({}, {}, &error);
         ASSERT_TRUE(stand) << error;
-        ASSERT_TRUE(stand->start(&error)) << error;
 
         server::ProviderCredentialVerifier::Settings vs;
         vs.socialBase = stand->socialBase();

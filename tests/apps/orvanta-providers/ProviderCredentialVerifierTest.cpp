@@ -23,17 +23,11 @@ constexpr const char* kReturn = "http://127.0.0.1:9/return";
 class VerifierTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        providers::ProviderOptions o;
-        o.socialPort = 0;
-        o.weiboPort = 0;
         providers::ProviderServer::Extras e;
-        e.inMemory = true;
-        e.quiet = true;
         e.clock = [this] { return now.load(); };
         std::string error;
-        server = providers::ProviderServer::create(o, e, &error);
+        server = providers::ProviderServer::startEmbedded({}, e, &error);
         ASSERT_TRUE(server) << error;
-        ASSERT_TRUE(server->start(&error)) << error;
         verifier = makeVerifier("fb-app", "wb-app", "qq-app");
     }
     void TearDown() override {

@@ -19,16 +19,9 @@ using namespace apptest;
 namespace {
 
 TEST(HostPageLogIn, ThePagesLogInLogsInToTheLobbyWithTheSocialAccount) {
-    providers::ProviderOptions o;
-    o.socialPort = 0;
-    o.weiboPort = 0;
-    providers::ProviderServer::Extras e;
-    e.inMemory = true;
-    e.quiet = true;
     std::string error;
-    auto stand = providers::ProviderServer::create(o, e, &error);
+    auto stand = providers::ProviderServer::startEmbedded({}, {}, &error);
     ASSERT_TRUE(stand) << error;
-    ASSERT_TRUE(stand->start(&error)) << error;
     Servers servers("host-page", {"--providers", stand->socialBase() + "," + stand->weiboBase()});
     ASSERT_TRUE(servers.ready());
 

@@ -35,16 +35,10 @@ class FacebookSdkTest : public ::testing::Test {
         sdk.reset();
         providers.reset();
         providers::ProviderOptions o;
-        o.socialPort = 0;
-        o.weiboPort = 0;
         o.signedIn = signedIn;
-        providers::ProviderServer::Extras e;
-        e.inMemory = true;
-        e.quiet = true;
         std::string error;
-        providers = providers::ProviderServer::create(o, e, &error);
+        providers = providers::ProviderServer::startEmbedded(o, {}, &error);
         ASSERT_TRUE(providers) << error;
-        ASSERT_TRUE(providers->start(&error)) << error;
         if (!attached) {
             http->attach(loop);
             attached = true;

@@ -24,16 +24,9 @@ constexpr const char* kWeiboReturn = "http://127.0.0.1:8080/Pool/weibo.jsp";
 class SsoExtensionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        providers::ProviderOptions o;
-        o.socialPort = 0;
-        o.weiboPort = 0;
-        providers::ProviderServer::Extras e;
-        e.inMemory = true;
-        e.quiet = true;
         std::string error;
-        providers = providers::ProviderServer::create(o, e, &error);
+        providers = providers::ProviderServer::startEmbedded({}, {}, &error);
         ASSERT_TRUE(providers) << error;
-        ASSERT_TRUE(providers->start(&error)) << error;
         http->attach(loop);
         factory = DesktopSsoExtension::factory(services(providers->weiboBase(), [this] {
             return std::make_unique<platform::DesktopWebView>(platform::DesktopWebView::Services{

@@ -42,16 +42,9 @@ std::string configValue(const std::string& xml, const std::string& name) {
 class ShippedPagesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        providers::ProviderOptions o;
-        o.socialPort = 0;
-        o.weiboPort = 0;
-        providers::ProviderServer::Extras e;
-        e.inMemory = true;
-        e.quiet = true;
         std::string error;
-        providers = providers::ProviderServer::create(o, e, &error);
+        providers = providers::ProviderServer::startEmbedded({}, {}, &error);
         ASSERT_TRUE(providers) << error;
-        ASSERT_TRUE(providers->start(&error)) << error;
         http->attach(loop);
         view = std::make_unique<platform::DesktopWebView>(platform::DesktopWebView::Services{
             loop, *http, browser, [this](const std::string& l) { logs.push_back(l); }});

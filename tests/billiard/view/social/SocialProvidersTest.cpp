@@ -44,16 +44,9 @@ struct ProvidersFixture : SocialFixture {
     void SetUp() override {
         SocialFixture::SetUp();
         platform::MainLoop::setInstance(&loop);
-        providers::ProviderOptions o;
-        o.socialPort = 0;
-        o.weiboPort = 0;
-        providers::ProviderServer::Extras e;
-        e.inMemory = true;
-        e.quiet = true;
         std::string error;
-        providers = providers::ProviderServer::create(o, e, &error);
+        providers = providers::ProviderServer::startEmbedded({}, {}, &error);
         ASSERT_TRUE(providers) << error;
-        ASSERT_TRUE(providers->start(&error)) << error;
         http->attach(loop);
         tokens = std::make_shared<AccessTokenProxy>();
         facade().registerProxy(tokens);
