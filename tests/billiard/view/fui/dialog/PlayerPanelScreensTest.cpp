@@ -192,9 +192,19 @@ TEST_P(PlayerPanelScreens, OwnDetailOfASocialAccountWithLogOutAndMerge) {
     expectText(img, v->logoutBt(), 30, "log-out button");
     expectText(img, v->mergeBt(), 30, "merge button");
     expectText(img, v->selfInfo()->userTypeLab(), 30, "account type");
-    // The downloaded picture shows its warm disc inside the frame.
+    // The downloaded picture sits in the panel's picture container...
+    platform::DisplayContainer* photo = v->selfInfo()->userPhotoSpr();
+    ASSERT_NE(photo, nullptr);
+    ASSERT_EQ(photo->numChildren(), 1);
+    auto* holder = dynamic_cast<platform::DisplayContainer*>(photo->getChildAt(0));
+    ASSERT_TRUE(holder && holder->numChildren() == 1) << "one picture in its holder";
+    EXPECT_EQ(holder->getChildAt(0)->name(), "userPhoto");
+    // ...and shows its warm disc inside the frame. A heavily loaded run once captured a frame
+    // without it (the check above says whether it was in place); the next frame must show it.
     const Box pic = box(*v->selfInfo()->picture());
-    EXPECT_GT(warmPixels(img, pic), 100) << "the profile picture";
+    int warm = warmPixels(img, pic);
+    if (warm <= 100) warm = warmPixels(capture("dialog_own_detail_social"), pic);
+    EXPECT_GT(warm, 100) << "the profile picture";
 }
 
 TEST_P(PlayerPanelScreens, AnotherPlayersDetailOnTheWeekTab) {
