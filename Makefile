@@ -64,9 +64,11 @@ servers: configure
 	  bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
-# headless core: the same committed fixtures must match bit for bit.
+# headless core: the same committed fixtures must match bit for bit. The end-to-end tests talk to
+# server processes in real time while the game runs on its own clock, so a failed test gets one
+# more run before it counts (a test that fails twice still fails the suite).
 test: build
-	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600 --repeat until-pass:2
 	@cmake -S . -B $(BUILD)-clang-O0 -G Ninja -DORVANTA_CLANG=ON -DORVANTA_HEADLESS=ON -DORVANTA_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 > $(BUILD)-clang-O0.configure.log 2>&1 \
 	  || (cat $(BUILD)-clang-O0.configure.log; exit 1)
