@@ -71,8 +71,10 @@
 #include "platform/sdk/DesktopShareSheet.h"
 #include "platform/sdk/DesktopSsoExtension.h"
 #include "platform/sdk/DesktopWebView.h"
+#include "platform/sdk/FileAnalyticsTracker.h"
 #include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
+#include "platform/sdk/StageAdvertSdk.h"
 #include "platform/sdk/WebAddress.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -106,6 +108,8 @@ struct OrvantaApp::Parts {
     std::unique_ptr<platform::LoopbackHostPage> hostPage;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet;
     std::unique_ptr<platform::LaunchLinkChannel> links;
+    std::unique_ptr<platform::StageAdvertSdk> adverts;
+    std::unique_ptr<platform::FileAnalyticsTracker> analytics;
 };
 
 namespace {
@@ -283,6 +287,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     }
     installGameScene();
     installHostPageAndShareSheet();
+    installAdvertsAndAnalytics();
     billiard::StartupContext* raw = _ctx.get();
     billiard::DebugMediator::setTraceSink([raw](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
@@ -356,6 +361,31 @@ void OrvantaApp::installHostPageAndShareSheet() {
             *_loop, *_parts->http, *_parts->canvasSdk, _options.hostPageNetwork, appId, log});
         return _parts->hostPage.get();
     };
+}
+
+void OrvantaApp::installAdvertsAndAnalytics() {
+    // The PC edition has neither.
+    if (_options.edition == Edition::Pc) return;
+    const float w = static_cast<float>(_options.width), h = static_cast<float>(_options.height);
+    // Screen density as the device class has it: a phone 360 dp across, a pad 768 dp.
+    const float density = std::min(w, h) / (_options.edition == Edition::Phone ? 360.f : 768.f);
+    platform::StageAdvertSdk::Services ads{
+        _loop->timers(),
+        [] {
+            auto* config = billiard::ConfigProxy::proxy();
+            return config && config->hasInternet();
+        },
+        w,
+        h,
+        density,
+        [](const std::string& line) { billiard::DebugMediator::info(line); }};
+    _parts->adverts = std::make_unique<platform::StageAdvertSdk>(std::move(ads));
+    _ctx->adverts = _parts->adverts.get();
+    platform::FileAnalyticsTracker::Services files;
+    files.file = common::FileUtils::storageFolder() / "analytics.jsonl";
+    files.log = [](const std::string& line) { billiard::DebugMediator::info(line); };
+    _parts->analytics = std::make_unique<platform::FileAnalyticsTracker>(std::move(files));
+    _ctx->analytics = _parts->analytics.get();
 }
 
 void OrvantaApp::listenForLinks() {
@@ -483,6 +513,8 @@ void OrvantaApp::teardown() {
     common::ObjectPool::setInstance(nullptr);
     _sdl.reset();
     if (_parts) {
+        _parts->adverts.reset();
+        _parts->analytics.reset();
         _parts->hostPage.reset();
         _parts->canvasSdk.reset();
         _parts->shareSheet.reset();
@@ -522,6 +554,11 @@ void OrvantaApp::render(int pixelW, int pixelH) {
     }
     _native->advanceTime(_frameDt);
     r.drawDisplayList(*_native);
+    if (_parts->adverts) {
+        // The adverts lie over everything; a shown interstitial takes the input.
+        r.drawDisplayList(_parts->adverts->stage());
+        if (_parts->adverts->wantsInput()) _sdl->setInputStage(&_parts->adverts->stage());
+    }
     r.flush();
     if (_keepFrame || !_pendingShot.empty()) _lastFrame = r.readPixels(0, 0, pixelW, pixelH);
     if (!_pendingShot.empty()) {
@@ -615,6 +652,10 @@ std::string OrvantaApp::screenshot(const std::string& name) {
     _lastShotPath.clear();
     runFrame();
     return _lastShotPath;
+}
+
+platform::StageAdvertSdk* OrvantaApp::adverts() {
+    return _parts ? _parts->adverts.get() : nullptr;
 }
 
 int OrvantaApp::windowWidth() const {

@@ -13,6 +13,7 @@ namespace platform {
 class MainLoop;
 class SdlPlatform;
 class Stage;
+class StageAdvertSdk;
 }  // namespace platform
 
 namespace billiard {
@@ -68,6 +69,8 @@ class OrvantaApp {
     platform::SdlPlatform& sdl() { return *_sdl; }
     billiard::AppEntry& entry() { return *_entry; }
     platform::Stage& nativeStage() { return *_native; }
+    // The advert service of the mobile editions, null on the PC.
+    platform::StageAdvertSdk* adverts();
     const OrvantaAppOptions& options() const { return _options; }
     int windowWidth() const;
     int windowHeight() const;
@@ -81,6 +84,9 @@ class OrvantaApp {
     void installGameScene();
     // The share sheet's panel and, for the PC edition with a social network, its host page.
     void installHostPageAndShareSheet();
+    // The mobile editions' advert service (placeholders on a stage over the game) and analytics
+    // (JSON lines in the data folder).
+    void installAdvertsAndAnalytics();
     // The channel on which a second start hands over its link.
     void listenForLinks();
     void render(int pixelW, int pixelH);

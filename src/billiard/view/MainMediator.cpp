@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/SC.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
+#include "billiard/model/game/GAActionVo.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/HostPageRoutes.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -230,6 +233,16 @@ void MainMediator::handleNotification(const Notification& note) {
             DebugMediator::error("OPEN_SHOP bad body", *s);
         }
     } else if (n == F::SHOW_BREAK_DIALOG) {
+        const auto* position = note.bodyAs<std::string>();
+        int coins = 0;
+        if (DialogUtils::coinsSource) {
+            coins = DialogUtils::coinsSource();
+        } else if (auto player =
+                       VarevedGameFacade::getInstance().retrieveProxyAs<PlayerProxy>(PlayerProxy::NAME)) {
+            coins = player->getCoins();
+        }
+        sendNotification(F::TRACKER_ACTION,
+                         GAActionVo{"", SC::GA_ACT_BREAK, position ? *position : "", coins});
         DialogUtils::showBreakDialog();
     } else if (n == F::SHOW_MOBILE_LOGIN_DIALOG) {
         int pos = note.bodyOr<int>(0);

@@ -1,11 +1,13 @@
 #include "billiard/model/data/client/MoveErrorVo.h"
+#include "billiard/model/game/GAActionVo.h"
 #include "billiard/view/LoadingMediator.h"
-#include "common/utils/GlobeConfigUtils.h"
-#include "common/utils/ScreenUtils.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/event/BaseEvent.h"
 #include "common/event/CollisionErrorData.h"
 #include "common/event/EventCenter.h"
+#include "common/utils/GlobeConfigUtils.h"
+#include "common/utils/ScreenUtils.h"
 #include "dialog/DialogEnv.h"
 #include "platform/display/Quad.h"
 
@@ -176,6 +178,18 @@ TEST_F(Scenes, CollisionErrorsBecomeBigGameErrors) {
     auto vo = std::any_cast<MoveErrorVo>(p->bodies[0]);
     EXPECT_EQ(vo.type, 3);
     EXPECT_TRUE(vo.exitGame);
+}
+
+TEST_F(Scenes, TheOutOfCoinsDialogIsReportedWithItsPositionAndTheCoins) {
+    DialogUtils::coinsSource = [] { return 35; };
+    auto p = probe({F::TRACKER_ACTION});
+    send(F::SHOW_BREAK_DIALOG, std::string("GameOver_100101"));
+    ASSERT_EQ(p->seen.size(), 1u);
+    auto vo = std::any_cast<GAActionVo>(p->bodies[0]);
+    EXPECT_EQ(vo.action, "break");
+    EXPECT_EQ(vo.label, "GameOver_100101");
+    EXPECT_EQ(vo.value, 35);
+    DialogUtils::coinsSource = {};
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
+#include "billiard/view/BannerAdMediator.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
@@ -36,6 +37,7 @@
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "billiard/view/social/SocialWiring.h"
+#include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/DeviceIdentity.h"
@@ -112,7 +114,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     record(F::OPEN_APP_BY_OTHER_APP, "OpenAppByOtherAppCommand",
            platform::mvc::commandFactory<OpenAppByOtherAppCommand>());
 
-    f->registerProxy(std::make_shared<AnalyticsPorxy>());
+    registerAnalytics();
     registerEditionParts();
     record(F::GET_OFFERWALL_AWARD, "GetOfferWallAwardCommand",
            NotYetAvailableCommand::factory("GetOfferWallAwardCommand", _ctx->notYet));
@@ -173,17 +175,42 @@ void AppReadyCommand::registerEditionParts() {
     };
     if (CC::IS_IOS_VER()) {
         social();
-        skip("BannerAdMediator");
+        registerBannerAd();
         proxyByName(IOS_IAP_PROXY);
         if (GameStartUtils::getIOSMainVer(_ctx->osName) >= 6 && hasTapjoy) skip("TapjoyMediator");
         commandByName(IOS_SHARE_COMMAND, F::START_IOS_SHARE);
         return;
     }
     if (SC::supportLogin()) social();
-    if (SC::supportAdmob()) skip("BannerAdMediator");
+    // The PC edition has no adverts.
+    if (!CC::IS_PC_VER() && SC::supportAdmob()) registerBannerAd();
     proxyByName(GOOGLE_PLAY_IAB_PROXY);
     commandByName(ANDROID_SHARE_COMMAND, F::START_ANDROID_SHARE);
     if (hasTapjoy) skip("TapjoyMediator");
+}
+
+void AppReadyCommand::registerAnalytics() {
+    AnalyticsPorxy::Env env;
+    // Only the mobile editions report.
+    if (!CC::IS_PC_VER()) env.service = _ctx->analytics;
+    if (auto* config = ConfigProxy::proxy()) env.trackerId = config->gaTrackerId();
+    env.appVersion = CC::clientFullVerStr();
+    env.debug = CC::SHOW_DEBUG_INFO;
+    env.isIos = CC::IS_IOS_VER();
+    env.isPad = common::GlobeConfigUtils::isPad();
+    env.logError = [](const std::string& line) { DebugMediator::error(line); };
+    facade()->registerProxy(std::make_shared<AnalyticsPorxy>(std::move(env)));
+}
+
+void AppReadyCommand::registerBannerAd() {
+    BannerAdMediator::Services s;
+    s.sdk = _ctx->adverts;
+    if (_ctx->loop) s.timers = &_ctx->loop->timers();
+    s.isIos = CC::IS_IOS_VER();
+    s.isPad = common::GlobeConfigUtils::isPad();
+    s.debug = CC::SHOW_DEBUG_INFO;
+    s.logInfo = [](const std::string& line) { DebugMediator::info(line); };
+    facade()->registerMediator(std::make_shared<BannerAdMediator>(std::move(s)));
 }
 
 void AppReadyCommand::startHostPage() {

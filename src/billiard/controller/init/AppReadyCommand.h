@@ -30,6 +30,9 @@ class AppReadyCommand : public platform::mvc::SimpleCommand {
 
   private:
     void registerEditionParts();
+    // The analytics model on the run's tracker service, and the banner mediator on its advert service.
+    void registerAnalytics();
+    void registerBannerAd();
     void establishDeviceIdentity();
     // PC edition: the host page's bridge, its log-in command and its first log-in state.
     void startHostPage();

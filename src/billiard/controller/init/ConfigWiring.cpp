@@ -125,7 +125,9 @@ void ConfigWiring::connect(ConfigProxy& config) {
     keepIn<ShopDatasProxy>(config, C::IAP_CONFIG);
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_LOCAL);
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_ONLINE);
-    keepIn<AdsProxy>(config, C::ADS_CONFIG);
+    config.setSectionHandler(C::ADS_CONFIG, [](const ConfigSection& s) {
+        if (auto* a = AdsProxy::proxy()) a->initAdsConfig(s.nodes);
+    });
     keepIn<OfferWallProxy>(config, C::OFFER_WALL);
 }
 

@@ -23,6 +23,8 @@ class ReachabilityService;
 class Clipboard;
 class HostPage;
 class ShareSheet;
+class AdvertSdk;
+class AnalyticsTracker;
 }  // namespace platform
 
 namespace billiard {
@@ -78,6 +80,11 @@ struct StartupContext {
     // The social network's SDK, web views and the micro-blog's and QQ's extensions; none: their
     // log-ins do nothing.
     std::shared_ptr<SocialPlatform> social;
+
+    // The advert service and the analytics service of the mobile editions (none: no adverts, no
+    // analytics).
+    platform::AdvertSdk* adverts = nullptr;
+    platform::AnalyticsTracker* analytics = nullptr;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;

@@ -11,6 +11,7 @@
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/InternetChecker.h"
 #include "billiard/model/AccessTokenProxy.h"
+#include "billiard/model/AnalyticsPorxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/OfferWallProxy.h"
@@ -21,6 +22,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
+#include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/DatabasePlayerStore.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -199,6 +201,19 @@ MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents*
     };
     s.uuid = [] { return config() ? config()->uuid() : std::string(); };
     s.clientFullVerStr = [] { return CC::clientFullVerStr(); };
+    // Reports before the analytics model exists reach nobody.
+    s.trackerPage = [](const std::string& page) {
+        if (auto* a = AnalyticsPorxy::proxy()) a->trackerPage(page);
+    };
+    s.trackerAction = [](const std::any& body) {
+        auto* a = AnalyticsPorxy::proxy();
+        if (!a) return;
+        if (const auto* vo = std::any_cast<GAActionVo>(&body)) {
+            a->trackerAction(*vo);
+        } else if (const auto* p = std::any_cast<std::shared_ptr<GAActionVo>>(&body); p && *p) {
+            a->trackerAction(**p);
+        }
+    };
     s.feedNameAndDescription =
         [](const std::any& body) -> std::optional<std::pair<std::string, std::string>> {
         if (auto p = std::any_cast<std::shared_ptr<PostFeedVo>>(&body); p && *p)
