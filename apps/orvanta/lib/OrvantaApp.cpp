@@ -367,8 +367,10 @@ void OrvantaApp::installAdvertsAndAnalytics() {
     // The PC edition has neither.
     if (_options.edition == Edition::Pc) return;
     const float w = static_cast<float>(_options.width), h = static_cast<float>(_options.height);
-    // Screen density as the device class has it: a phone 360 dp across, a pad 768 dp.
-    const float density = std::min(w, h) / (_options.edition == Edition::Phone ? 360.f : 768.f);
+    // Screen density by the screen's shape, as the game classifies devices: a 16:9 (or longer)
+    // screen is a phone 360 dp across, a squarer one a pad 768 dp across.
+    const float shortSide = std::min(w, h), longSide = std::max(w, h);
+    const float density = shortSide / (longSide >= 1.7f * shortSide ? 360.f : 768.f);
     platform::StageAdvertSdk::Services ads{
         _loop->timers(),
         [] {

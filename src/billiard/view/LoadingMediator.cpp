@@ -145,8 +145,11 @@ void LoadingMediator::handleNotification(const platform::mvc::Notification& note
         });
     } else if (n == F::SHOW_BANNER_AD) {
         if (MainMediator::inLoadingScene()) {
-            common::TimerUtils::delay(
-                100, [] { VarevedGameFacade::getInstance().sendNotification(F::HIDE_BANNER_AD); });
+            // Only while still loading: a scene that came meanwhile keeps its banner.
+            common::TimerUtils::delay(100, [] {
+                if (MainMediator::inLoadingScene())
+                    VarevedGameFacade::getInstance().sendNotification(F::HIDE_BANNER_AD);
+            });
         }
     }
 }

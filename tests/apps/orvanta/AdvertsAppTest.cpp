@@ -55,8 +55,11 @@ TEST(AdvertsApp, TheLobbysBannerAndTheInterstitialOnPhoneAndPad) {
     } rows[] = {
         {Edition::Phone, 0, 0, "en-GB", "en", 480, 75},
         {Edition::Phone, 0, 0, "zh_CN.UTF-8", "zh-CN", 480, 75},
-        {Edition::Pad, 1280, 720, "en-GB", "en", 1280, 84.375f},
-        {Edition::Pad, 1280, 720, "zh_CN.UTF-8", "zh-CN", 1280, 84.375f},
+        // A 16:9 screen is a phone to the game: a standard banner at twice the density.
+        {Edition::Pad, 1280, 720, "en-GB", "en", 640, 100},
+        {Edition::Pad, 1280, 720, "zh_CN.UTF-8", "zh-CN", 640, 100},
+        // The pad's own screen: a smart banner as wide as the screen.
+        {Edition::Pad, 0, 0, "en-GB", "en", 1024, 90},
     };
     for (const Row& r : rows) {
         const std::string name = orvanta::editionInfo(r.edition).name + std::string("_") + r.lang;
@@ -162,6 +165,8 @@ TEST(AdvertsApp, WithATrackerIdTheLobbyAndARoomAreReportedAndTheGameKeepsItsBann
     EXPECT_TRUE(has("event", "action", "enterRoom"));
     for (const auto& j : lines) {
         EXPECT_EQ(j["tid"], "UA-dev-1");
-        if (j["type"] == "event") EXPECT_EQ(j["category"], "ANDROID_PHONE") << j.dump();
+        if (j["type"] == "event") {
+            EXPECT_EQ(j["category"], "ANDROID_PHONE") << j.dump();
+        }
     }
 }

@@ -255,6 +255,26 @@ TEST_F(Loading, PadOrPhoneClip) {
     common::GlobeConfigUtils::resetForTests();
 }
 
+TEST_F(Loading, ASceneThatCameWithinTheHundredMillisecondsKeepsItsBanner) {
+    auto p = probe({F::HIDE_BANNER_AD});
+    send(F::SHOW_BANNER_AD);  // while loading: hidden again 100 ms later, unless the scene changes first
+    std::shared_ptr<platform::mvc::Mediator> lobby = std::make_shared<FakeScene>("LobbyMediator", false);
+    std::vector<std::string> scratch;
+    g_log = &scratch;
+    MainMediator::sceneFactories()[MainMediator::LOBBY] = [lobby] {
+        return std::static_pointer_cast<ISceneMediator>(lobby);
+    };
+    auto second = std::make_shared<MainMediator>(std::make_shared<Gpu2DMain>());
+    facade().removeMediator(MainMediator::NAME);
+    facade().registerMediator(second);
+    advance(50);
+    send(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
+    advance(100);
+    EXPECT_TRUE(p->seen.empty()) << "the lobby's banner stays";
+    MainMediator::sceneFactories().clear();
+    g_log = nullptr;
+}
+
 TEST_F(Loading, RemovedHalfASecondAfterTheFirstScene) {
     auto p = probe({F::HIDE_BANNER_AD});
     send(F::TIPS_READY);
