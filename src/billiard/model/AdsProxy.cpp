@@ -5,7 +5,6 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/ModelLog.h"
-#include "common/math/Math2.h"
 #include "common/utils/GlobeConfigUtils.h"
 
 namespace billiard {
@@ -14,7 +13,8 @@ namespace {
 AdsProxy* g_proxy = nullptr;
 }
 
-AdsProxy::AdsProxy(Draw draw) : platform::mvc::Proxy(NAME), _draw(std::move(draw)) {
+AdsProxy::AdsProxy(Draw draw)
+    : platform::mvc::Proxy(NAME), _draw(std::move(draw)), _random(std::random_device{}()) {
     g_proxy = this;
 }
 
@@ -47,7 +47,7 @@ void AdsProxy::initAdsConfig(const std::vector<pugi::xml_node>& ads, bool isPad,
 }
 
 bool AdsProxy::isShowReturnLobbyPageAd() const {
-    const int32_t draw = _draw ? _draw() : static_cast<int32_t>(common::Math2::random(100, 0));
+    const int32_t draw = _draw ? _draw() : std::uniform_int_distribution<int32_t>(0, 100)(_random);
     return draw <= _pageShowPercent;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <pugixml.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class AdsProxy : public platform::mvc::Proxy {
     // An integer from 0 to 100, both included.
     using Draw = std::function<int32_t()>;
 
-    // draw: the interstitial test's random draw (none: Math2.random(100, 0)).
+    // draw: the interstitial test's random draw (none: a generator of the proxy's own, so that the
+    // draws never shift the game's seeded sequences).
     explicit AdsProxy(Draw draw = {});
     ~AdsProxy() override;
     // The one registered (the last one made and still alive), or null.
@@ -38,6 +40,7 @@ class AdsProxy : public platform::mvc::Proxy {
 
   private:
     Draw _draw;
+    mutable std::minstd_rand _random;
     int32_t _adTypeLobby = 0;
     int32_t _adTypeGame = 0;
     std::string _adModBannerPublishId;

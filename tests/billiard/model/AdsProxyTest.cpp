@@ -4,6 +4,8 @@
 #include <string>
 
 #include "billiard/model/AdsProxy.h"
+#include "common/math/IRandomSource.h"
+#include "common/math/Math2.h"
 
 using billiard::AdsProxy;
 
@@ -93,11 +95,26 @@ TEST(AdsProxy, BeforeTheConfigurationNoBannerAndEveryDrawPasses) {
     EXPECT_EQ(AdsProxy::proxy(), &p);
 }
 
-TEST(AdsProxy, TheDefaultDrawStaysWithinZeroToHundred) {
+TEST(AdsProxy, TheDefaultDrawStaysWithinZeroToHundredAndLeavesTheGamesRandomAlone) {
+    struct Counting : common::IRandomSource {
+        int calls = 0;
+        double next() override { return ++calls, 0.5; }
+    } game;
+    common::Math2::setRandomSource(&game);
     AdsProxy p;
     pugi::xml_document doc;
     p.initAdsConfig(
         parse(doc, R"(<ads><phone><adAndroid><adMobPage percent="100"/></adAndroid></phone></ads>)"), false,
         false);
     for (int i = 0; i < 200; ++i) EXPECT_TRUE(p.isShowReturnLobbyPageAd());
+    pugi::xml_document half;
+    p.initAdsConfig(
+        parse(half, R"(<ads><phone><adAndroid><adMobPage percent="50"/></adAndroid></phone></ads>)"), false,
+        false);
+    int shown = 0;
+    for (int i = 0; i < 400; ++i) shown += p.isShowReturnLobbyPageAd();
+    EXPECT_GT(shown, 100);
+    EXPECT_LT(shown, 300);
+    EXPECT_EQ(game.calls, 0) << "a seeded rack or shot choice must not move with the advert draws";
+    common::Math2::setRandomSource(nullptr);
 }
