@@ -1,5 +1,10 @@
+#include <pugixml.hpp>
+
 #include "DialogEnv.h"
+#include "billiard/model/AdsProxy.h"
+#include "billiard/view/BannerAdMediator.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
+#include "platform/sdk/RecordingAdvertSdk.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -127,6 +132,36 @@ TEST_F(Registry, BannerHidingDialogAnswersShowBannerUntilItCloses) {
     send(F::SHOW_BANNER_AD);
     advance(100);
     EXPECT_EQ(p->countOf(F::HIDE_BANNER_AD), 2u);
+}
+
+TEST_F(Registry, TheBannerShownWhileABannerHidingDialogIsOpenGoesAgain50msLater) {
+    platform::RecordingAdvertSdk sdk;
+    AdsProxy ads([] { return 0; });
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<ads><phone><adAndroid lobbyType='1' gameType='1'/></phone></ads>"));
+    ads.initAdsConfig({doc.document_element()}, false, false);
+    BannerAdMediator::Services s;
+    s.sdk = &sdk;
+    s.timers = &loop->timers();
+    s.ads = &ads;
+    s.hasInternet = [] { return true; };
+    s.currScene = [] { return std::string(MainMediator::LOBBY); };
+    s.showAd = [] { return true; };
+    auto banner = std::make_shared<BannerAdMediator>(s);
+    facade().registerMediator(banner);
+    auto d = ProbeDialog::make("ProbeShopLike", true, true);
+    send(F::SHOW_DIALOG, d->asBody());
+    sdk.calls.clear();
+    send(F::SHOW_BANNER_AD);
+    EXPECT_TRUE(banner->isShowAd());
+    advance(60);
+    EXPECT_FALSE(banner->isShowAd()) << "the dialog hid it again";
+    EXPECT_EQ(sdk.calls, (std::vector<std::string>{"showAllBanners", "hideAllBanners"}));
+    advance(1000);
+    EXPECT_FALSE(banner->isShowAd()) << "the 500 ms re-check went with the hide";
+    d->slView()->exitBt()->trigger();
+    EXPECT_TRUE(banner->isShowAd()) << "closing the dialog shows it";
+    facade().removeMediator(BannerAdMediator::NAME);
 }
 
 TEST_F(Registry, WaitIndicatorFollowsTheNotificationsAndIsPooled) {
