@@ -53,7 +53,9 @@ void DesktopStoreService::init(const std::string& billingKey, bool debug) {
     _debug = debug;
     // The key is configuration: it is never logged.
     _key = StoreSignatureKey::fromBase64(billingKey);
-    if (!_key) log("the billing key is missing or does not decode to an RSA public key: purchases are off");
+    // No key is a build without purchases; a key that does not decode is a configuration fault.
+    if (!_key && !billingKey.empty())
+        log("the billing key does not decode to an RSA public key: purchases are off");
 }
 
 void DesktopStoreService::emit(const std::string& type, const std::string& data) {
