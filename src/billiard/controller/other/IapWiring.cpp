@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
@@ -34,6 +35,29 @@ struct StoreInfo {
     std::map<std::string, std::string> prices;
 };
 
+// The shop data takes the store's answer and serves the packs' prices and details itself where
+// it has those readers; what it does not know is answered from StoreInfo.
+template <class Shop>
+void handToShop(Shop* shop, const nlohmann::json& info) {
+    if constexpr (requires { shop->finishGooglePlayIabInfo(info); }) {
+        if (shop) shop->finishGooglePlayIabInfo(info);
+    }
+}
+template <class Shop>
+std::optional<std::string> shopPrice(Shop* shop, const std::string& id) {
+    if constexpr (requires { shop->getIapPayValByProductId(id); }) {
+        if (shop) return shop->getIapPayValByProductId(id);
+    }
+    return std::nullopt;
+}
+template <class Shop>
+std::optional<std::string> shopDetail(Shop* shop, const std::string& id) {
+    if constexpr (requires { shop->getGoogleIabDetailByProductId(id); }) {
+        if (shop) return shop->getGoogleIabDetailByProductId(id);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 GooglePlayIabProxy::Services IapWiring::services(platform::StoreService* store,
@@ -55,6 +79,7 @@ GooglePlayIabProxy::Services IapWiring::services(platform::StoreService* store,
     };
     auto info = std::make_shared<StoreInfo>();
     s.finishIabInfo = [info](const nlohmann::json& answer) {
+        handToShop(ShopDatasProxy::proxy(), answer);
         auto details = answer.find("details");
         if (details == answer.end() || !details->is_object()) return;
         for (const auto& [id, text] : details->items()) {
@@ -66,11 +91,13 @@ GooglePlayIabProxy::Services IapWiring::services(platform::StoreService* store,
         }
     };
     s.detailByProductId = [info](const std::string& id) -> std::optional<std::string> {
+        if (auto d = shopDetail(ShopDatasProxy::proxy(), id)) return d;
         auto it = info->details.find(id);
         if (it == info->details.end()) return std::nullopt;
         return it->second;
     };
     s.payValByProductId = [info](const std::string& id) -> std::optional<std::string> {
+        if (auto p = shopPrice(ShopDatasProxy::proxy(), id)) return p;
         if (auto it = info->prices.find(id); it != info->prices.end()) return it->second;
         for (auto p : iapSection().children("product"))
             if (lower(p.attribute("id").value()) == lower(id))
