@@ -146,7 +146,7 @@ TEST(ProvidersProcess, HelpNamesTheOptionsAndBadOnesStopIt) {
     Child help({"--help"});
     EXPECT_EQ(help.wait(std::chrono::seconds(20)), 0);
     const std::string usage = help.stdoutRest();
-    for (const char* o : {"--social-port", "--weibo-port", "--data", "--signed-in", "--help"})
+    for (const char* o : {"--social-port", "--weibo-port", "--store-port", "--data", "--signed-in", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     Child bad({"--social-port", "eighty"});
     EXPECT_EQ(bad.wait(std::chrono::seconds(20)), 2);
