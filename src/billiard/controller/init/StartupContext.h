@@ -25,6 +25,7 @@ class HostPage;
 class ShareSheet;
 class AdvertSdk;
 class AnalyticsTracker;
+class StoreService;
 }  // namespace platform
 
 namespace billiard {
@@ -85,6 +86,10 @@ struct StartupContext {
     // analytics).
     platform::AdvertSdk* adverts = nullptr;
     platform::AnalyticsTracker* analytics = nullptr;
+    // The store's purchase service (none: a purchase request ends at once), and a billing key in
+    // place of the configured one (development; empty: the configured key).
+    platform::StoreService* storeService = nullptr;
+    std::string storeLicense;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;

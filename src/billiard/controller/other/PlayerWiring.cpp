@@ -14,6 +14,7 @@
 #include "billiard/model/AnalyticsPorxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/MobileProxys.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/OpenParamsUtils.h"
 #include "billiard/model/PostFeedVo.h"
@@ -200,6 +201,10 @@ MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents*
         }
     };
     s.uuid = [] { return config() ? config()->uuid() : std::string(); };
+    s.hasIapService = [] { return MobileProxys::iapProxy() != nullptr; };
+    s.startIapPurchase = [](const std::string& productId) {
+        if (IIapProxy* iap = MobileProxys::iapProxy()) iap->startIapPurchase(productId);
+    };
     s.clientFullVerStr = [] { return CC::clientFullVerStr(); };
     // Reports before the analytics model exists reach nobody.
     s.trackerPage = [](const std::string& page) {
