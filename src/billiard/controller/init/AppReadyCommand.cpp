@@ -23,6 +23,7 @@
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
@@ -88,6 +89,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     CueAngleDialogMediator::wireDialog();
     MatchDialogs::wire();
     PlayerPanelDialogs::wire();
+    TaskDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

@@ -26,6 +26,7 @@
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
+#include "billiard/controller/other/CheckLvlUpAwardCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
@@ -140,6 +141,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
         {"ShareTxtCommand", commandFactory<ShareTxtCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
+        {"CheckLvlUpAwardCommand", commandFactory<CheckLvlUpAwardCommand>()},
         {"EnterGameByTypeCommand", commandFactory<EnterGameByTypeCommand>()},
         {"EnterOnlineRoomCommand", commandFactory<EnterOnlineRoomCommand>()},
         {"StartOnlineGameCommand", commandFactory<StartOnlineGameCommand>()},

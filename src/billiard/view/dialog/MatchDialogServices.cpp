@@ -2,6 +2,7 @@
 
 #include "billiard/configs/CC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
@@ -161,6 +162,9 @@ std::shared_ptr<const MatchDialogServices> MatchDialogServices::game() {
         auto* p = PlayerProxy::proxy();
         const bool own = p && p->self() && user && p->self()->userId == user->userId;
         DialogUtils::showUserDetail(user, own);
+    };
+    s->showTaskInfoOnTopTips = [](const TaskInfoVoPtr& normal, const TaskInfoVoPtr& daily) {
+        if (auto* tasks = TaskProxy::proxy()) tasks->showTaskInfoOnTopTips(normal, daily);
     };
     s->showTaskInfoAtGameOver = [](const TaskInfoVoPtr& normal, const TaskInfoVoPtr& daily) {
         DialogUtils::showTaskInfoAtGameOver(normal, daily);

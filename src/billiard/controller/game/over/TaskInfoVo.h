@@ -19,6 +19,8 @@ struct TaskInfoVo {
     std::int32_t award1Val = 0;
     std::int32_t nextId = 0;
     bool isComplete() const { return completeVal >= targetVal; }
+    // A copy of all nine fields.
+    std::shared_ptr<TaskInfoVo> clone() const { return std::make_shared<TaskInfoVo>(*this); }
 };
 using TaskInfoVoPtr = std::shared_ptr<TaskInfoVo>;
 
