@@ -250,8 +250,12 @@ void walkLocalRoom(const std::string& room, LocalRoom kind) {
         const bool counted = !friendRoom;
         const auto reported = [&](int type) { return std::find(types.begin(), types.end(), type) != types.end(); };
         const auto countsLocalGames = [](const TaskInfoVo& t) { return t.targetType == 1 || t.targetType == 2; };
-        if (counted && normalBefore->targetType == 1) EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK));
-        if (counted && dailyBefore->targetType == 1) EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK));
+        if (counted && normalBefore->targetType == 1) {
+            EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK));
+        }
+        if (counted && dailyBefore->targetType == 1) {
+            EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK));
+        }
         if (friendRoom) {
             EXPECT_FALSE(countsLocalGames(*normalBefore) && reported(SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK));
             EXPECT_FALSE(countsLocalGames(*dailyBefore) && reported(SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK));
@@ -262,8 +266,9 @@ void walkLocalRoom(const std::string& room, LocalRoom kind) {
             EXPECT_EQ(now->id, was->nextId);
             if (was->award1Type == SC::T_AWARD_TYPE_GOLD_COIN) taskCoins += was->award1Val;
         }
-        if (counted && normalBefore->targetType == 1 && normalBefore->targetVal == 1)
+        if (counted && normalBefore->targetType == 1 && normalBefore->targetVal == 1) {
             EXPECT_GT(taskCoins, 0) << "the shipped first task pays on its first game";
+        }
     }
     if (multiple) {
         EXPECT_EQ(player->self()->coin, coins + result->getCoins + taskCoins);
