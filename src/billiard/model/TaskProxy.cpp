@@ -25,7 +25,8 @@ const char* chainName(int type) {
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
@@ -204,7 +205,8 @@ void TaskProxy::initLocalTaskData() {
     const int64_t t = now();
     platform::AmfValue saved = _env.loadState ? _env.loadState() : platform::AmfValue();
     if (saved.type() != platform::AmfValue::Type::Object || !saved.asObject()) {
-        if (!saved.isNone()) error("TaskProxy: the stored task state is not a record; starting both chains again");
+        if (!saved.isNone())
+            error("TaskProxy: the stored task state is not a record; starting both chains again");
         startAt(1, 1, 0);
         startAt(2, 1, 0);
         auto o = platform::makeAmfObject();
@@ -231,9 +233,11 @@ void TaskProxy::initLocalTaskData() {
         store(platform::AmfValue(o));
         startAt(2, 1, 0);
     };
-    const int32_t toDayEnd = _env.secondsToDayEnd ? _env.secondsToDayEnd(t) : common::DateTimeUtils::getLeftSecondToTomorro(t);
+    const int32_t toDayEnd =
+        _env.secondsToDayEnd ? _env.secondsToDayEnd(t) : common::DateTimeUtils::getLeftSecondToTomorro(t);
     if (!hasServerDate) {
-        const bool sameDay = localDate && (_env.isSameDay ? _env.isSameDay(local, t) : common::DateTimeUtils::isSameDay(local, t));
+        const bool sameDay = localDate && (_env.isSameDay ? _env.isSameDay(local, t)
+                                                          : common::DateTimeUtils::isSameDay(local, t));
         if (sameDay) {
             startAt(2, intOf(saved, "dtid"), intOf(saved, "dtval"));
         } else {
@@ -299,13 +303,16 @@ void TaskProxy::dailyReset() {
     if (_env.updateDailyTaskInfo) _env.updateDailyTaskInfo(_daily->id, _daily->completeVal);
 }
 
-void TaskProxy::setTaskInfo(int32_t normalTaskId, int32_t normalTaskVal, int32_t dailyTaskId, int32_t dailyTaskVal,
-                            int32_t dailyTaskLastTime, std::optional<double> serverDate) {
+void TaskProxy::setTaskInfo(int32_t normalTaskId, int32_t normalTaskVal, int32_t dailyTaskId,
+                            int32_t dailyTaskVal, int32_t dailyTaskLastTime,
+                            std::optional<double> serverDate) {
     if (dailyTaskLastTime < 0 || dailyTaskLastTime > MAX_DAY_LEFT_SEC) {
-        error("TaskProxy: the server's daily time left " + std::to_string(dailyTaskLastTime) + " s is out of range");
+        error("TaskProxy: the server's daily time left " + std::to_string(dailyTaskLastTime) +
+              " s is out of range");
         dailyTaskLastTime = std::clamp(dailyTaskLastTime, 0, MAX_DAY_LEFT_SEC);
     }
-    if (normalTaskVal < 0 || dailyTaskVal < 0) error("TaskProxy: the server's task progress is negative; 0 is taken");
+    if (normalTaskVal < 0 || dailyTaskVal < 0)
+        error("TaskProxy: the server's task progress is negative; 0 is taken");
     auto n = startAt(1, normalTaskId, normalTaskVal);
     auto d = startAt(2, dailyTaskId, dailyTaskVal);
     auto o = platform::makeAmfObject();
@@ -400,7 +407,8 @@ TaskInfoVoPtr TaskProxy::shareFeed(int type) {
 void TaskProxy::payAndStartNext(int type, bool isLocal) {
     auto t = type == 1 ? currNormalTask() : currDailyTask();
     if (isEndMarker(*t)) {
-        error(std::string("TaskProxy: the ") + chainName(type) + " chain is at its end; nothing to pay or start");
+        error(std::string("TaskProxy: the ") + chainName(type) +
+              " chain is at its end; nothing to pay or start");
         return;
     }
     if (isLocal) {
@@ -436,7 +444,8 @@ RemoteValue TaskProxy::taskDatas(const TaskInfoVo& t) {
 
 SyncDatasVoPtr TaskProxy::taskSyncRecord(const TaskInfoVo& task) {
     auto r = std::make_shared<SyncDatasVo>();
-    r->dataType = task.type == 1 ? SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK : SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK;
+    r->dataType =
+        task.type == 1 ? SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK : SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK;
     r->datas = taskDatas(task);
     r->initHash();
     return r;
@@ -492,18 +501,19 @@ void TaskProxy::showTaskInfoOnTopTips(const TaskInfoVoPtr& normalTask, const Tas
         _tipTimers.erase(std::remove_if(_tipTimers.begin(), _tipTimers.end(),
                                         [this](platform::TimerId t) { return !timers().isActive(t); }),
                          _tipTimers.end());
-        _tipTimers.push_back(
-            timers().setTimeout(delayMs, [this, text] { send(VarevedGameFacade::SHOW_TOP_TIPS, TopTipsVo(text)); }));
+        _tipTimers.push_back(timers().setTimeout(
+            delayMs, [this, text] { send(VarevedGameFacade::SHOW_TOP_TIPS, TopTipsVo(text)); }));
     };
     if (normalTask && normalTask->isComplete()) {
-        tipLater(FIRST_TIP_MS,
-                 S::taskFinishTips() + S::taskTypeNameNormal() + S::tipsYouGot() + getTaskAwardDetail(*normalTask));
+        tipLater(FIRST_TIP_MS, S::taskFinishTips() + S::taskTypeNameNormal() + S::tipsYouGot() +
+                                   getTaskAwardDetail(*normalTask));
         exp += normalTask->addExp;
         normalTip = true;
     }
     if (dailyTask && dailyTask->isComplete()) {
-        tipLater(normalTip ? SECOND_TIP_MS : FIRST_TIP_MS,
-                 S::taskFinishTips() + S::taskTypeNameDaily() + S::tipsYouGot() + getTaskAwardDetail(*dailyTask));
+        tipLater(
+            normalTip ? SECOND_TIP_MS : FIRST_TIP_MS,
+            S::taskFinishTips() + S::taskTypeNameDaily() + S::tipsYouGot() + getTaskAwardDetail(*dailyTask));
         exp += dailyTask->addExp;
     }
     if (exp > 0) {

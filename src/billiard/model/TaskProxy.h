@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/controller/game/over/TaskInfoVo.h"
+#include "billiard/model/TaskInfoVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
 #include "platform/amf/AmfValue.h"
 #include "platform/core/Timers.h"

@@ -114,10 +114,10 @@ class LobbyFlowRun {
     size_t addHitSeen = 0;
 };
 
-// Error lines a run may have here: the log-in, the record posting and the device report find no
-// lobby server, and unbuilt dialogs' openers say so.
+// Error lines a run may have here: the log-in, the record posting, the level-up check and the
+// device report find no lobby server, and unbuilt dialogs' openers say so.
 bool expectedError(const std::string& line) {
-    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault",
+    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault", "checkLevelUpAward fault",
                              "device report timed out", "not available"})
         if (line.find(part) != std::string::npos) return true;
     return false;
@@ -248,8 +248,12 @@ void walkLocalRoom(const std::string& room, LocalRoom kind) {
     {
         std::vector<int> types = queued();
         const bool counted = !friendRoom;
-        const auto reported = [&](int type) { return std::find(types.begin(), types.end(), type) != types.end(); };
-        const auto countsLocalGames = [](const TaskInfoVo& t) { return t.targetType == 1 || t.targetType == 2; };
+        const auto reported = [&](int type) {
+            return std::find(types.begin(), types.end(), type) != types.end();
+        };
+        const auto countsLocalGames = [](const TaskInfoVo& t) {
+            return t.targetType == 1 || t.targetType == 2;
+        };
         if (counted && normalBefore->targetType == 1) {
             EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK));
         }

@@ -1,16 +1,15 @@
-#include "billiard/model/TaskProxy.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "platform/core/Clock.h"
 
@@ -402,7 +401,8 @@ TEST_F(TaskTextsTest, DetailAndAwardTexts) {
     t.targetType = 5;
     t.targetVal = 3000;
     std::string want = S::taskDetail5();
-    for (size_t p = want.find("{val}"); p != std::string::npos; p = want.find("{val}")) want.replace(p, 5, "3000");
+    for (size_t p = want.find("{val}"); p != std::string::npos; p = want.find("{val}"))
+        want.replace(p, 5, "3000");
     EXPECT_EQ(TaskProxy::getTaskDetail(t), want);
     EXPECT_EQ(want.find("{val}"), std::string::npos);
     for (int type : {-1, 0, 16}) {
@@ -430,8 +430,10 @@ TEST_F(TaskTextsTest, FinishedTasksAreAnnouncedAt500And6500MsWithOneLevelCheck) 
     EXPECT_EQ(sent[1].second, "SHOW_TASK_ADD_EXPS 4");
     for (int i = 0; i < 700; ++i) run(10);
     ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[2], std::make_pair(int64_t(500), finished(S::taskTypeNameNormal(), "100 " + S::shopGCoin())));
-    EXPECT_EQ(sent[3], std::make_pair(int64_t(6500), finished(S::taskTypeNameDaily(), "150 " + S::shopGCoin())));
+    EXPECT_EQ(sent[2],
+              std::make_pair(int64_t(500), finished(S::taskTypeNameNormal(), "100 " + S::shopGCoin())));
+    EXPECT_EQ(sent[3],
+              std::make_pair(int64_t(6500), finished(S::taskTypeNameDaily(), "150 " + S::shopGCoin())));
 }
 
 TEST_F(TaskTextsTest, AnUnfinishedOrMissingTaskIsNotAnnounced) {

@@ -55,8 +55,8 @@ struct TaskSyncQueue : PlayerFixture {
             return std::optional(std::make_pair(c->id, c->completeVal));
         };
         e.setTaskInfo = [this](const UserInfoVo& u) {
-            tasks->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal, u.dailyTaskLastTime,
-                               u.dailyTaskDate);
+            tasks->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal,
+                               u.dailyTaskLastTime, u.dailyTaskDate);
         };
         e.showTaskInfoOnTopTips = [this](int32_t n, int32_t d) { announced.push_back({n, d}); };
         player = std::make_shared<PlayerProxy>(store, e);

@@ -45,8 +45,8 @@ struct DeviceChains {
         coins = u.coin;
         tools = u.aimTools;
         tools.resize(3, 0);
-        tasks->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal, u.dailyTaskLastTime,
-                           u.dailyTaskDate);
+        tasks->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal,
+                           u.dailyTaskLastTime, u.dailyTaskDate);
     }
     // A local game against the computer: the records it queues, as the queue rewrites them.
     std::vector<AmfValue> localGame(bool win) {
@@ -132,8 +132,8 @@ TEST_F(TaskChainsLobby, AnOldOrForeignTaskRecordChangesNothing) {
     auto start = self();
     ASSERT_TRUE(start);
     const int32_t id = start->normalTaskId;
-    for (const std::string& text : {std::to_string(id + 1) + ",99", std::to_string(id - 1) + ",99", std::string("x,1"),
-                                    std::string("1"), std::to_string(id) + ",-3"}) {
+    for (const std::string& text : {std::to_string(id + 1) + ",99", std::to_string(id - 1) + ",99",
+                                    std::string("x,1"), std::string("1"), std::to_string(id) + ",-3"}) {
         auto r = post({syncRecord(301, AmfValue(text), "odd-" + text)});
         ASSERT_TRUE(r.userinfoVo) << text;
         EXPECT_EQ(r.userinfoVo->normalTaskId, id) << text;
@@ -150,8 +150,9 @@ TEST_F(TaskChainsLobby, ACollectChangesTheServersBalancesOnceAndTheLevelUpAwardC
                    .as<billiard::AwardVo>();
     ASSERT_TRUE(got && got->userinfoVo);
     EXPECT_EQ(got->userinfoVo->coin, start->coin + got->dailyAwardVo->awardCoin);
-    auto twice = device->call("lobbyRemoting", "getAwards", {AmfValue(true), AmfValue(false), AmfValue(false)})
-                     .as<billiard::AwardVo>();
+    auto twice =
+        device->call("lobbyRemoting", "getAwards", {AmfValue(true), AmfValue(false), AmfValue(false)})
+            .as<billiard::AwardVo>();
     ASSERT_TRUE(twice && twice->userinfoVo);
     EXPECT_EQ(twice->userinfoVo->coin, got->userinfoVo->coin);
     auto later = device->call("lobbyRemoting", "checkAwards", {AmfValue(true)}).as<billiard::AwardVo>();

@@ -26,7 +26,8 @@ std::string replaceFirst(std::string s, const std::string& from, const std::stri
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
@@ -56,7 +57,8 @@ std::optional<std::array<int32_t, 4>> CheckLvlUpAwardCommand::parseAddInfo(const
     return v;
 }
 
-std::string CheckLvlUpAwardCommand::message(int32_t level, const std::array<int32_t, 4>& items, bool withRoom) {
+std::string CheckLvlUpAwardCommand::message(int32_t level, const std::array<int32_t, 4>& items,
+                                            bool withRoom) {
     std::string text = replaceFirst(S::lvlUpAward(), "{val1}", std::to_string(level));
     text = replaceFirst(text, "{val2}", std::to_string(items[1]) + " " + itemName(items[0]));
     text = replaceFirst(text, "{val3}", std::to_string(items[3]) + " " + itemName(items[2]));
@@ -85,8 +87,8 @@ void CheckLvlUpAwardCommand::announce(const std::string& addInfo, int32_t exp) {
         note.note3Str = F::START_SHARE_TXT;
         note.note3Obj = feed;
         note.note3BtTxt = S::btShare();
-        DialogUtils::showSystemInfo(text, true, true, std::nullopt, false, S::btClose(), S::btPlay(), note, true,
-                                    true);
+        DialogUtils::showSystemInfo(text, true, true, std::nullopt, false, S::btClose(), S::btPlay(), note,
+                                    true, true);
     } else {
         DialogUtils::showSystemInfo(text, true, true, std::nullopt, false, S::btClose(), S::btShare(),
                                     NoteVo(F::START_SHARE_TXT, feed), true, true);

@@ -18,8 +18,8 @@
 #include "billiard/model/PostFeedVo.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
-#include "billiard/model/TaskProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
@@ -156,8 +156,8 @@ PlayerEnv PlayerWiring::gameEnv() {
     };
     e.setTaskInfo = [](const UserInfoVo& u) {
         if (auto* t = TaskProxy::proxy())
-            t->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal, u.dailyTaskLastTime,
-                           u.dailyTaskDate);
+            t->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal,
+                           u.dailyTaskLastTime, u.dailyTaskDate);
     };
     e.payAndStartNextNormalTask = [] {
         if (auto* t = TaskProxy::proxy()) t->payAndStartNextNormalTask(true);

@@ -28,7 +28,8 @@ std::shared_ptr<AwardDialogMediator>& instance() {
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     return s;
 }
 
@@ -55,7 +56,8 @@ std::shared_ptr<AwardDialogMediator::Services> AwardDialogMediator::gameServices
         return std::make_pair(
             [answer](const RemoteValue& v) {
                 auto vo = RegServerClass::read<AwardVo>(v);
-                if (!vo && !v.isNone()) DebugMediator::error("AwardDialogMediator: the answer is not an award record");
+                if (!vo && !v.isNone())
+                    DebugMediator::error("AwardDialogMediator: the answer is not an award record");
                 answer(vo);
             },
             [fault](const RemotingFaultValue& f) {
@@ -67,7 +69,8 @@ std::shared_ptr<AwardDialogMediator::Services> AwardDialogMediator::gameServices
         auto [r, f] = wrap(std::move(answer), std::move(fault));
         Remoting::checkAwards(daily, r, f);
     };
-    s->getAwards = [wrap](bool daily, bool invite, bool trick, Services::Answer answer, Services::Fault fault) {
+    s->getAwards = [wrap](bool daily, bool invite, bool trick, Services::Answer answer,
+                          Services::Fault fault) {
         auto [r, f] = wrap(std::move(answer), std::move(fault));
         Remoting::getAwards(daily, invite, trick, r, f);
     };
@@ -95,7 +98,8 @@ std::shared_ptr<AwardDialogMediator> AwardDialogMediator::mediator() {
 }
 
 std::shared_ptr<AwardDialogMediator> AwardDialogMediator::create(std::shared_ptr<Services> services) {
-    std::shared_ptr<AwardDialogMediator> m(new AwardDialogMediator(services ? std::move(services) : gameServices()));
+    std::shared_ptr<AwardDialogMediator> m(
+        new AwardDialogMediator(services ? std::move(services) : gameServices()));
     instance() = m;
     m->setUp();
     return m;
@@ -210,7 +214,8 @@ std::optional<std::array<int32_t, 7>> AwardDialogMediator::parseTrickAwards(cons
         auto type = readInt(entry.substr(0, comma));
         auto count = readInt(entry.substr(comma + 1));
         if (!type || !count || *count < 0) return std::nullopt;
-        if (*type >= 1 && *type <= 6) sums[static_cast<size_t>(*type)] = sums[static_cast<size_t>(*type)] + *count;
+        if (*type >= 1 && *type <= 6)
+            sums[static_cast<size_t>(*type)] = sums[static_cast<size_t>(*type)] + *count;
         if (end == text.size()) break;
     }
     return sums;
@@ -286,8 +291,11 @@ std::string AwardDialogMediator::collectNotice(bool daily, bool invite, bool tri
     if (invite && vo.inviteAwardVo)
         totals[1] += static_cast<int64_t>(std::max(0, vo.inviteAwardVo->awardCount)) *
                      std::max(0, vo.inviteAwardVo->awardDiamonds);
-    const std::pair<int, std::string> items[] = {
-        {1, S::shopDiamond()}, {2, S::shopGCoin()}, {4, S::shopGAimTool()}, {5, S::shopSAimTool()}, {6, S::shopBAimTool()}};
+    const std::pair<int, std::string> items[] = {{1, S::shopDiamond()},
+                                                 {2, S::shopGCoin()},
+                                                 {4, S::shopGAimTool()},
+                                                 {5, S::shopSAimTool()},
+                                                 {6, S::shopBAimTool()}};
     std::string text;
     for (const auto& [type, name] : items) {
         const int64_t v = std::min<int64_t>(totals[static_cast<size_t>(type)], INT32_MAX);
@@ -296,7 +304,8 @@ std::string AwardDialogMediator::collectNotice(bool daily, bool invite, bool tri
     return text.empty() ? text : S::toptipsGotAwards() + text;
 }
 
-void AwardDialogMediator::onCollectAnswer(bool daily, bool invite, bool trick, const std::shared_ptr<AwardVo>& vo) {
+void AwardDialogMediator::onCollectAnswer(bool daily, bool invite, bool trick,
+                                          const std::shared_ptr<AwardVo>& vo) {
     showWaitMc(false);
     if (!vo) return;
     if (daily && vo->dailyAwardVo) {

@@ -2,10 +2,10 @@
 
 #include "billiard/configs/CC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
-#include "billiard/model/TaskProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"

@@ -24,7 +24,9 @@ void TaskDialogs::wire(std::shared_ptr<AwardDialogMediator::Services> awards) {
         auto m = TaskListDialogMediator::mediator();
         return m ? m : TaskListDialogMediator::create();
     };
-    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return TaskListDialogMediator::mediator(); };
+    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return TaskListDialogMediator::mediator();
+    };
     DialogUtils::wire(TaskListDialogMediator::NAME, std::move(list));
 
     DialogUtils::DialogHook finished;
@@ -45,13 +47,15 @@ void TaskDialogs::wire(std::shared_ptr<AwardDialogMediator::Services> awards) {
         auto m = AwardDialogMediator::mediator();
         return m ? m : AwardDialogMediator::create(awards);
     };
-    award.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return AwardDialogMediator::mediator(); };
+    award.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return AwardDialogMediator::mediator();
+    };
     DialogUtils::wire(AwardDialogMediator::NAME, std::move(award));
 }
 
 void TaskDialogs::unwire() {
-    for (const char* cls : {TaskListDialogMediator::NAME, TaskInfoAtGameOverDialogMediator::NAME,
-                            AwardDialogMediator::NAME})
+    for (const char* cls :
+         {TaskListDialogMediator::NAME, TaskInfoAtGameOverDialogMediator::NAME, AwardDialogMediator::NAME})
         DialogUtils::unwire(cls);
 }
 

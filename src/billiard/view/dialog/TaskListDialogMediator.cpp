@@ -31,7 +31,8 @@ void TaskListDialogMediator::resetForTests() {
 }
 
 TaskListDialogMediator::TaskListDialogMediator()
-    : AbstractDialogMediator(NAME, "DialogTaskList", S::dialogTitleTask()), _view(std::make_shared<UdTaskList>()) {
+    : AbstractDialogMediator(NAME, "DialogTaskList", S::dialogTitleTask()),
+      _view(std::make_shared<UdTaskList>()) {
     _dialogSpr = _view;
 }
 
@@ -104,7 +105,8 @@ void TaskListDialogMediator::showTask(int position) {
     if (done) {
         _view->completeTxt()->setText(S::taskCompleteValComplete());
     } else if (current) {
-        _view->completeTxt()->setText(std::to_string(_current->completeVal) + " / " + std::to_string(t.targetVal));
+        _view->completeTxt()->setText(std::to_string(_current->completeVal) + " / " +
+                                      std::to_string(t.targetVal));
     } else {
         _view->completeTxt()->setText("0 / " + std::to_string(t.targetVal));
     }

@@ -8,10 +8,11 @@ using common::FUIUtils;
 using nlohmann::json;
 
 namespace {
-constexpr double DIALOG_W = 520, INNER_W = 480, DAILY_H = 120, INVITE_H = 150, TRICK_H = 140, GAP = 10, BT_W = 150;
+constexpr double DIALOG_W = 520, INNER_W = 480, DAILY_H = 120, INVITE_H = 150, TRICK_H = 140, GAP = 10,
+                 BT_W = 150;
 
-std::shared_ptr<platform::Label> label(platform::LayoutGroup* parent, const char* name, const char* style, double l,
-                                       double t) {
+std::shared_ptr<platform::Label> label(platform::LayoutGroup* parent, const char* name, const char* style,
+                                       double l, double t) {
     json p = {{"l", l}, {"t", t}};
     auto lab = FUIUtils::genLabel(&p, std::string(style));
     lab->setName(name);
@@ -19,7 +20,8 @@ std::shared_ptr<platform::Label> label(platform::LayoutGroup* parent, const char
     return lab;
 }
 
-std::shared_ptr<UserValComp> value(platform::LayoutGroup* parent, int type, const char* name, double l, double t) {
+std::shared_ptr<UserValComp> value(platform::LayoutGroup* parent, int type, const char* name, double l,
+                                   double t) {
     json p = {{"l", l}, {"t", t}};
     auto v = std::make_shared<UserValComp>(type, true, 120, 32, &p);
     v->setName(name);

@@ -39,8 +39,8 @@ class UdAward : public AbstractDialogUi {
     platform::Button* myTrickBt() const { return _myTrickBt.get(); }
 
   private:
-    std::shared_ptr<platform::Label> _dailyTitle, _dailyAwardLab, _nextLab, _timeTxt, _loginTips, _inviteTitle,
-        _personLab, _countTxt, _diamondLab, _inviteInfo, _trickTitle, _trickTips;
+    std::shared_ptr<platform::Label> _dailyTitle, _dailyAwardLab, _nextLab, _timeTxt, _loginTips,
+        _inviteTitle, _personLab, _countTxt, _diamondLab, _inviteInfo, _trickTitle, _trickTips;
     std::shared_ptr<UserValComp> _dailyCoin, _inviteDiamond, _trick[5];
     std::unique_ptr<TextBgCont> _dailyBox, _inviteBox, _trickBox;
     std::shared_ptr<platform::Button> _collectBt, _inviteBt, _myTrickBt;

@@ -118,20 +118,20 @@ TEST_F(TaskDialogsTest, TheListPagesThroughTheChainWithArrowsOpacitiesAndProgres
     };
     const std::string done = S::taskCompleteValComplete();
     const Case cases[] = {
-        {1, 1,
+        {1,
+         1,
          {{"open", "1", "1 / 2", 1.0f, false, true},
           {"right", "2", "0 / 3", 0.5f, true, true},
           {"right", "3", "0 / 1", 0.5f, true, true}}},
-        {4, 900,
+        {4,
+         900,
          {{"open", "4", "900 / 3000", 1.0f, true, true},
           {"left", "3", done, 0.8f, true, true},
           {"left", "2", done, 0.8f, true, true},
           {"left", "1", done, 0.8f, false, true},
           {"left", "1", done, 0.8f, false, true},
           {"right", "2", done, 0.8f, true, true}}},
-        {5, 0,
-         {{"open", "5", "0 / 2", 1.0f, true, false},
-          {"right", "5", "0 / 2", 1.0f, true, false}}},
+        {5, 0, {{"open", "5", "0 / 2", 1.0f, true, false}, {"right", "5", "0 / 2", 1.0f, true, false}}},
     };
     for (const Case& c : cases) {
         tasks->setTaskInfo(c.currentId, c.currentVal, 1, 0, 3600, std::nullopt);
@@ -282,8 +282,10 @@ TEST_F(TaskDialogsTest, InviteAndTrickPartsOfTheCheckAnswer) {
         EXPECT_EQ(d.trickAvailable(), c.trickAvailable) << c.trick;
         EXPECT_EQ(d.view()->countTxt()->text(), c.count);
         EXPECT_EQ(d.view()->inviteDiamond()->label()->text(), std::to_string(c.inviteCount * 7));
-        EXPECT_NE(d.view()->inviteInfo()->text().find('7'), std::string::npos) << "the per-invitation diamonds";
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(d.view()->trickVal(i)->label()->text(), c.trickVals[i]) << c.trick;
+        EXPECT_NE(d.view()->inviteInfo()->text().find('7'), std::string::npos)
+            << "the per-invitation diamonds";
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(d.view()->trickVal(i)->label()->text(), c.trickVals[i]) << c.trick;
         EXPECT_EQ(d.view()->collectBt()->visible(), c.invite || c.trickAvailable);
         EXPECT_EQ(d.view()->timeTxt()->text(), "04:00:00");
         d.unShowNow();
@@ -386,6 +388,24 @@ TEST_F(TaskDialogsTest, LevelUpTextsWithAndWithoutARoom) {
     EXPECT_EQ(plain.find(S::levelUpAndUpRoom()), std::string::npos);
     const std::string room = CheckLvlUpAwardCommand::message(3, {2, 500, 4, 1}, true);
     EXPECT_EQ(room, plain + S::levelUpAndUpRoom());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaskDialogsTest, TheLevelUpMessageWithoutARoomOffersTheShareAndAnUnreadableAwardShowsNothing) {
+    CC::initSHOP_ITEM_NAMES();
+    CheckLvlUpAwardCommand::announce("2,500,4,1", 0);
+    auto m = SystemInfoDialogMedaitor::mediator();
+    ASSERT_TRUE(m && m->isShow());
+    EXPECT_EQ(m->view()->okBt()->label(), S::btShare());
+    EXPECT_EQ(m->view()->infoLab()->text().find(S::levelUpAndUpRoom()), std::string::npos);
+    m->unShowNow();
+
+    CheckLvlUpAwardCommand::announce("2;500", 0);
+    EXPECT_FALSE(m->isShow());
+    EXPECT_TRUE(logged("unreadable award text"));
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST_P(TaskScreens, LevelUpMessageWithThePlayButton) {
     auto config = std::make_unique<ConfigProxy>();
     config->setConfigXML(doc);
     auto rooms = std::make_unique<RoomsConfigProxy>();
-    config->setSectionHandler(ConfigProxy::ROOMS_ONLINE, [&](const ConfigSection& s) { rooms->initOnlineRooms(s.nodes); });
+    config->setSectionHandler(ConfigProxy::ROOMS_ONLINE,
+                              [&](const ConfigSection& s) { rooms->initOnlineRooms(s.nodes); });
     config->initConfig();
     CC::initSHOP_ITEM_NAMES();
     // The level whose start opens the second online room.
