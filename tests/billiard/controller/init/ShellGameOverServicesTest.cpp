@@ -29,6 +29,11 @@ const char* CHAINS = R"(<c>
 </d>
 </c>)";
 
+// The shell's services with the result dialog recorded instead of opened.
+struct RecordingShell : ShellGameOverServices {
+    void showGameOverDialog(const DialogGameOverVo& vo) override { dialogs.push_back(vo); }
+};
+
 class ShellGameOver : public MatchTestEnv {
   protected:
     void SetUp() override {
@@ -64,7 +69,7 @@ class ShellGameOver : public MatchTestEnv {
     platform::TimerService timers{clock};
     pugi::xml_document doc;
     std::unique_ptr<TaskProxy> tasks;
-    ShellGameOverServices gs;
+    RecordingShell gs;
 };
 
 TEST_F(ShellGameOver, ALocalGameReportsItsTasksAfterTheResultAndShowsOnlyTheFinishedOnes) {
