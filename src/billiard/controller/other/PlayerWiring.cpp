@@ -151,8 +151,9 @@ PlayerEnv PlayerWiring::gameEnv() {
             if (task) task->completeVal = task->targetVal;
             return task;
         };
-        t->showTaskInfoOnTopTips(normalId >= 0 ? finished(t->getNormalTaskInfoById(normalId)) : nullptr,
-                                 dailyId >= 0 ? finished(t->getDailyTaskInfoById(dailyId)) : nullptr);
+        // Id 0 is a record from before any chain was set, not a task the server moved past.
+        t->showTaskInfoOnTopTips(normalId >= 1 ? finished(t->getNormalTaskInfoById(normalId)) : nullptr,
+                                 dailyId >= 1 ? finished(t->getDailyTaskInfoById(dailyId)) : nullptr);
     };
     e.setTaskInfo = [](const UserInfoVo& u) {
         if (auto* t = TaskProxy::proxy())
