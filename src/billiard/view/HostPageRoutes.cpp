@@ -8,6 +8,7 @@
 #include "billiard/configs/SC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/data/client/HostPageCallVo.h"
 #include "billiard/model/data/server/ServerFeedVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
@@ -68,7 +69,10 @@ void feedFinished(const ServerFeedVo* vo) {
     record->dataType = HostPageRoutes::FEED_SYNC_TYPE_BASE + feedId;
     record->datas = RemoteValue(vo->postId);
     record->initHash();
-    if (auto* player = PlayerProxy::proxy()) player->addSyncDatas({record});
+    // A post can finish a share task: its records go in the same batch as the post's.
+    std::vector<SyncDatasVoPtr> list{record};
+    if (auto* tasks = TaskProxy::proxy()) list = tasks->shareFeedRecords(record);
+    if (auto* player = PlayerProxy::proxy()) player->addSyncDatas(list);
     send(F::FEED_FINISH_SHOW, 1);
 }
 

@@ -12,6 +12,7 @@
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
 #include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -113,10 +114,10 @@ class LobbyFlowRun {
     size_t addHitSeen = 0;
 };
 
-// Error lines a run may have here: the log-in, the record posting and the device report find no
-// lobby server, and unbuilt dialogs' openers say so.
+// Error lines a run may have here: the log-in, the record posting, the level-up check and the
+// device report find no lobby server, and unbuilt dialogs' openers say so.
 bool expectedError(const std::string& line) {
-    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault",
+    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault", "checkLevelUpAward fault",
                              "device report timed out", "not available"})
         if (line.find(part) != std::string::npos) return true;
     return false;
@@ -146,6 +147,9 @@ void walkLocalRoom(const std::string& room, LocalRoom kind) {
     ASSERT_GT(hearts, 0);
     ASSERT_GE(coins, bet);
     const auto before = LocalGameRecordProxy::proxy()->getLocalRoomRecrod(room);
+    ASSERT_TRUE(TaskProxy::proxy());
+    const TaskInfoVoPtr normalBefore = TaskProxy::proxy()->currNormalTask()->clone();
+    const TaskInfoVoPtr dailyBefore = TaskProxy::proxy()->currDailyTask()->clone();
 
     // The tile's play button: the start dialog, then the game.
     RoomItem* tile = lobbyTile(room);
@@ -236,11 +240,46 @@ void walkLocalRoom(const std::string& room, LocalRoom kind) {
         const int stake = std::min(bet * NormalGameDataProxy::proxy()->getCurrMultiple(), coins);
         EXPECT_GT(stake, 0);
         EXPECT_EQ(result->getCoins, won ? stake : -stake);
-        EXPECT_EQ(player->self()->coin, coins + result->getCoins);
+    }
+    // The task chains count the game: a game against the computer (multiple mode included) moves
+    // the tasks that count local games and reports them as 301 and 302 in the same batch; a
+    // finished task's coins are paid on the device when its record is queued.
+    int taskCoins = 0;
+    {
+        std::vector<int> types = queued();
+        const bool counted = !friendRoom;
+        const auto reported = [&](int type) {
+            return std::find(types.begin(), types.end(), type) != types.end();
+        };
+        const auto countsLocalGames = [](const TaskInfoVo& t) {
+            return t.targetType == 1 || t.targetType == 2;
+        };
+        if (counted && normalBefore->targetType == 1) {
+            EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK));
+        }
+        if (counted && dailyBefore->targetType == 1) {
+            EXPECT_TRUE(reported(SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK));
+        }
+        if (friendRoom) {
+            EXPECT_FALSE(countsLocalGames(*normalBefore) && reported(SC::SYNC_TYPE_UPDATE_LOCAL_NORMAL_TASK));
+            EXPECT_FALSE(countsLocalGames(*dailyBefore) && reported(SC::SYNC_TYPE_UPDATE_LOCAL_DAILY_TASK));
+        }
+        for (const auto& [was, now] : {std::pair{normalBefore, TaskProxy::proxy()->currNormalTask()},
+                                       std::pair{dailyBefore, TaskProxy::proxy()->currDailyTask()}}) {
+            if (now->id == was->id) continue;
+            EXPECT_EQ(now->id, was->nextId);
+            if (was->award1Type == SC::T_AWARD_TYPE_GOLD_COIN) taskCoins += was->award1Val;
+        }
+        if (counted && normalBefore->targetType == 1 && normalBefore->targetVal == 1) {
+            EXPECT_GT(taskCoins, 0) << "the shipped first task pays on its first game";
+        }
+    }
+    if (multiple) {
+        EXPECT_EQ(player->self()->coin, coins + result->getCoins + taskCoins);
     } else {
         EXPECT_EQ(std::abs(result->getCoins), bet);
         EXPECT_EQ(result->getCoins, won ? bet : -bet);
-        EXPECT_EQ(player->self()->coin, coins - bet);
+        EXPECT_EQ(player->self()->coin, coins - bet + taskCoins);
     }
     EXPECT_EQ(player->self()->heart, hearts - 1);
 

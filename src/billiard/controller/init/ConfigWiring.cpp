@@ -116,8 +116,12 @@ void ConfigWiring::connect(ConfigProxy& config) {
             c->setDefaultCueVo(s.nodes);
         }
     });
-    keepIn<TaskProxy>(config, C::NORMAL_TASKS);
-    keepIn<TaskProxy>(config, C::DAILY_TASKS);
+    config.setSectionHandler(C::NORMAL_TASKS, [](const ConfigSection& s) {
+        if (auto* t = TaskProxy::proxy()) t->initNormalTaskInfos(s.nodes);
+    });
+    config.setSectionHandler(C::DAILY_TASKS, [](const ConfigSection& s) {
+        if (auto* t = TaskProxy::proxy()) t->initDailyTaskInfos(s.nodes);
+    });
     config.setSectionHandler(C::SOCKET_CONFIG, [](const ConfigSection& s) {
         if (auto* p = SocketProxy::proxy()) p->initConfig(s.nodes);
     });

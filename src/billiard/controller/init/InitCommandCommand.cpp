@@ -23,6 +23,7 @@
 #include "billiard/controller/login/LoginVoSuccessCommand.h"
 #include "billiard/controller/other/AddSyncDatasCommand.h"
 #include "billiard/controller/other/BigErrorCommand.h"
+#include "billiard/controller/other/CheckLvlUpAwardCommand.h"
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
@@ -140,6 +141,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
         {"ShareTxtCommand", commandFactory<ShareTxtCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
+        {"CheckLvlUpAwardCommand", commandFactory<CheckLvlUpAwardCommand>()},
         {"EnterGameByTypeCommand", commandFactory<EnterGameByTypeCommand>()},
         {"EnterOnlineRoomCommand", commandFactory<EnterOnlineRoomCommand>()},
         {"StartOnlineGameCommand", commandFactory<StartOnlineGameCommand>()},

@@ -103,7 +103,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     auto timeConfig = std::make_shared<TimeModeConfigProxy>();
     add(timeConfig);
     add(std::make_shared<TimeModeGameDataProxy>(timeConfig.get()));
-    add(std::make_shared<TaskProxy>());
+    add(std::make_shared<TaskProxy>(PlayerWiring::taskEnv(_ctx->loop ? &_ctx->loop->timers() : nullptr)));
     add(std::make_shared<AccessTokenProxy>(so.get(), CC::IS_PC_VER()));
     RoomsEnv rooms = ConfigWiring::roomsEnv();
     std::shared_ptr<NotYetAvailable> notYet = _ctx->notYet;

@@ -2,6 +2,7 @@
 
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
 
@@ -17,21 +18,44 @@ void ShellGameOverServices::addSyncDatas(const std::vector<SyncDatasVoPtr>& list
     player->addSyncDatas(records);
 }
 
-TaskInfoVoPtr ShellGameOverServices::processNormalTask(TaskEvent, int) {
+namespace {
+TaskInfoVoPtr processTask(int type, GameOverServices::TaskEvent event, int value) {
+    auto* tasks = TaskProxy::proxy();
+    if (!tasks) return nullptr;
+    using E = GameOverServices::TaskEvent;
+    switch (event) {
+        case E::VsFriend:
+            return tasks->vsFriend(type);
+        case E::Local8Ball:
+            return tasks->local8Ball(type, value != 0);
+        case E::TimeMode:
+            return tasks->timeMode(type, value);
+    }
     return nullptr;
 }
+}  // namespace
 
-TaskInfoVoPtr ShellGameOverServices::processDailyTask(TaskEvent, int) {
-    return nullptr;
+TaskInfoVoPtr ShellGameOverServices::processNormalTask(TaskEvent event, int value) {
+    return processTask(1, event, value);
 }
 
-TaskInfoVoPtr ShellGameOverServices::getCurrTaskByType(int) const {
-    return nullptr;
+TaskInfoVoPtr ShellGameOverServices::processDailyTask(TaskEvent event, int value) {
+    return processTask(2, event, value);
 }
 
-void ShellGameOverServices::payAndStartNextTask(int, bool) {}
+TaskInfoVoPtr ShellGameOverServices::getCurrTaskByType(int type) const {
+    auto* tasks = TaskProxy::proxy();
+    if (!tasks) return nullptr;
+    return type == 1 ? tasks->currNormalTask() : tasks->currDailyTask();
+}
 
-void ShellGameOverServices::updateCurrCompleteVal(int, int) {}
+void ShellGameOverServices::payAndStartNextTask(int type, bool pay) {
+    if (auto* tasks = TaskProxy::proxy()) tasks->payAndStartNext(type, pay);
+}
+
+void ShellGameOverServices::updateCurrCompleteVal(int type, int value) {
+    if (auto* tasks = TaskProxy::proxy()) tasks->updateCompleteVal(type, value);
+}
 
 std::optional<int> ShellGameOverServices::getBetByRoomType(const std::string& roomType) const {
     auto* rooms = RoomsConfigProxy::proxy();

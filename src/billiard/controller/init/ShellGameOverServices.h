@@ -6,7 +6,7 @@ namespace billiard {
 
 // The game-over services answered by the registered models: the player data and its sync
 // queue, the room catalogue, the rating counter of the configuration model and the dialog
-// openers. The task chains are not built yet: no task moves at a game over.
+// openers, and the task chains of TaskProxy.
 class ShellGameOverServices : public GameOverServices {
   public:
     void addSyncDatas(const std::vector<SyncDatasVoPtr>& list) override;

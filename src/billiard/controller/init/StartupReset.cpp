@@ -20,6 +20,7 @@
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
+#include "billiard/view/dialog/TaskDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -46,6 +47,8 @@ void StartupReset::all() {
     MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
+    // The task and award dialogs are made again by the next run, on its own theme and timers.
+    TaskDialogs::resetForTests();
     DebugMediator::setTraceSink(nullptr);
     CC::resetForTests();
     SC::resetForTests();

@@ -21,6 +21,7 @@
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/GAActionVo.h"
@@ -132,6 +133,91 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.setHasOfferWall = [](bool v) {
         if (auto* o = OfferWallProxy::proxy()) o->setHasOfferWall(v);
     };
+
+    auto pair = [](TaskInfoVoPtr t) -> std::optional<std::pair<int32_t, int32_t>> {
+        if (!t) return std::nullopt;
+        return std::make_pair(t->id, t->completeVal);
+    };
+    e.currNormalTask = [pair] {
+        auto* t = TaskProxy::proxy();
+        return t ? pair(t->currNormalTask()) : std::nullopt;
+    };
+    e.currDailyTask = [pair] {
+        auto* t = TaskProxy::proxy();
+        return t ? pair(t->currDailyTask()) : std::nullopt;
+    };
+    e.showTaskInfoOnTopTips = [](int32_t normalId, int32_t dailyId) {
+        auto* t = TaskProxy::proxy();
+        if (!t) return;
+        // The tasks the server moved past, shown as finished.
+        auto finished = [](TaskInfoVoPtr task) {
+            if (task) task->completeVal = task->targetVal;
+            return task;
+        };
+        // Id 0 is a record from before any chain was set, not a task the server moved past.
+        t->showTaskInfoOnTopTips(normalId >= 1 ? finished(t->getNormalTaskInfoById(normalId)) : nullptr,
+                                 dailyId >= 1 ? finished(t->getDailyTaskInfoById(dailyId)) : nullptr);
+    };
+    e.setTaskInfo = [](const UserInfoVo& u) {
+        if (auto* t = TaskProxy::proxy())
+            t->setTaskInfo(u.normalTaskId, u.normalTaskVal, u.dailyTaskId, u.dailyTaskVal,
+                           u.dailyTaskLastTime, u.dailyTaskDate);
+    };
+    e.payAndStartNextNormalTask = [] {
+        if (auto* t = TaskProxy::proxy()) t->payAndStartNextNormalTask(true);
+    };
+    e.payAndStartNextDailyTask = [] {
+        if (auto* t = TaskProxy::proxy()) t->payAndStartNextDailyTask(true);
+    };
+    return e;
+}
+
+TaskEnv PlayerWiring::taskEnv(platform::TimerService* timers) {
+    TaskEnv e;
+    e.timers = timers;
+    e.loadState = [] {
+        auto* so = SOProxy::proxy();
+        return so ? so->getConfigFromSO(TaskProxy::STORE_KEY) : platform::AmfValue();
+    };
+    e.saveState = [](const platform::AmfValue& v) {
+        if (auto* so = SOProxy::proxy()) so->setConfigToSO(TaskProxy::STORE_KEY, v);
+    };
+    e.aimToolUsed = [] {
+        auto* g = AbstractGameDataProxy::proxy();
+        if (!g) return false;
+        for (int v : g->localGameAimTools())
+            if (v > 0) return true;
+        return false;
+    };
+    e.maxComboBall = [] {
+        auto* g = AbstractGameDataProxy::proxy();
+        return g ? g->getMaxComboBall() : 0;
+    };
+    e.coins = [] {
+        auto* p = PlayerProxy::proxy();
+        return p ? p->getCoins() : 0;
+    };
+    e.setCoins = [](int32_t v) {
+        if (auto* p = PlayerProxy::proxy()) p->setSelfCoins(v);
+    };
+    e.aimTools = [] {
+        auto* p = PlayerProxy::proxy();
+        return p ? p->getAimTools() : std::vector<int32_t>{0, 0, 0};
+    };
+    e.setAimTools = [](const std::vector<int32_t>& v) {
+        if (auto* p = PlayerProxy::proxy()) p->setAimTools(v);
+    };
+    e.updateNormalTaskInfo = [](int32_t id, int32_t val) {
+        if (auto* p = PlayerProxy::proxy()) p->updateNormalTaskInfo(id, val);
+    };
+    e.updateDailyTaskInfo = [](int32_t id, int32_t val) {
+        if (auto* p = PlayerProxy::proxy()) p->updateDailyTaskInfo(id, val);
+    };
+    e.resetLocalGameLeft = [] {
+        if (auto* p = PlayerProxy::proxy()) p->resetLocalGameLeftAtTimeOut();
+    };
+    e.logError = error;
+    e.logInfo = info;
     return e;
 }
 

@@ -6,6 +6,7 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
@@ -24,6 +25,8 @@ class PlayerWiring {
     static void showTopTips(const std::string& text);
 
     static PlayerEnv gameEnv();
+    // The task chains on the common store, the player record and the running game.
+    static TaskEnv taskEnv(platform::TimerService* timers);
     // The player's stores on SOProxy's database; null when SOProxy has none.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();

@@ -5,6 +5,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -161,6 +162,9 @@ std::shared_ptr<const MatchDialogServices> MatchDialogServices::game() {
         auto* p = PlayerProxy::proxy();
         const bool own = p && p->self() && user && p->self()->userId == user->userId;
         DialogUtils::showUserDetail(user, own);
+    };
+    s->showTaskInfoOnTopTips = [](const TaskInfoVoPtr& normal, const TaskInfoVoPtr& daily) {
+        if (auto* tasks = TaskProxy::proxy()) tasks->showTaskInfoOnTopTips(normal, daily);
     };
     s->showTaskInfoAtGameOver = [](const TaskInfoVoPtr& normal, const TaskInfoVoPtr& daily) {
         DialogUtils::showTaskInfoAtGameOver(normal, daily);

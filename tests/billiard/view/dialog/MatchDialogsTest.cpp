@@ -80,11 +80,13 @@ TEST(MatchDialogServicesGame, AnswersNeutrallyWithoutTheModels) {
     s->postLBTotalCoins();
     s->addSyncDatas({});
     s->clearGameData();
-    // Not built yet: the match connection's sends, the review recorder and the task notices.
+    // The task notices need the task chains: without them nothing is announced.
+    ASSERT_TRUE(s->showTaskInfoOnTopTips);
+    s->showTaskInfoOnTopTips(nullptr, nullptr);
+    // Not built yet: the match connection's sends and the review recorder.
     EXPECT_FALSE(s->sendExitWaitRoom);
     EXPECT_FALSE(s->readRoomAnswer);
     EXPECT_FALSE(s->reviewSavedId);
-    EXPECT_FALSE(s->showTaskInfoOnTopTips);
 }
 
 }  // namespace
