@@ -19,7 +19,7 @@ TEST(LobbyOptions, DefaultsAreTheLoopbackDevelopmentServer) {
 TEST(LobbyOptions, EveryOptionIsReadInBothForms) {
     auto p = LobbyOptions::parse({"--bind", "::1", "--port=0", "--data", "d", "--config=c.xml", "--match",
                                   "localhost:9600", "--secret-file", "s.key", "--dev-accounts=dev.json",
-                                  "--call-log", "calls.log"});
+                                  "--call-log", "calls.log", "--seed-players=40"});
     ASSERT_TRUE(p.options) << p.error;
     const auto& o = *p.options;
     EXPECT_EQ(o.bind, "::1");
@@ -31,6 +31,7 @@ TEST(LobbyOptions, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.secretPath(), "s.key");
     EXPECT_EQ(o.devAccountsFile, "dev.json");
     EXPECT_EQ(o.callLogFile, "calls.log");
+    EXPECT_EQ(o.seedPlayers, 40);
     EXPECT_EQ(o.databasePath(), std::filesystem::path("d") / "lobby.sqlite");
 }
 
@@ -39,6 +40,7 @@ TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--port", "65536"}, {"--port", "-1"},   {"--port", "80a"},    {"--port"},
         {"--match", "9500"}, {"--match", "h:0"}, {"--match", ":9500"}, {"--frobnicate"},
         {"--data", ""},      {"--bind="},        {"positional"},
+        {"--seed-players", "-1"}, {"--seed-players", "10001"}, {"--seed-players", "many"}, {"--seed-players="},
     };
     for (const auto& args : bad) {
         auto p = LobbyOptions::parse(args);
@@ -51,7 +53,7 @@ TEST(LobbyOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(LobbyOptions::parse({"--help"}).help);
     const std::string usage = LobbyOptions::usage();
     for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
-                          "--dev-accounts", "--call-log", "--help"})
+                          "--dev-accounts", "--call-log", "--seed-players", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     EXPECT_NE(usage.find("development and tests only"), std::string::npos);
 }
