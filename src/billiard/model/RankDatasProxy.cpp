@@ -413,9 +413,12 @@ void RankDatasProxy::onRows(int32_t fullType, int32_t sentStart, int32_t sentLim
     if (ignored)
         _env.logError("RankDatasProxy: " + std::to_string(ignored) + " rows of " + k +
                       " past the leaderboard depth ignored");
-    // A short answer ends the list at the rows received.
-    if (int64_t(rows.size()) < sentLimit)
-        _listBounds[k] = int32_t(std::min<int64_t>(int64_t(sentStart) + int64_t(rows.size()), _maxRankLimit));
+    // A short answer ends the list at the rows received; a later page past that end moves it no further.
+    if (int64_t(rows.size()) < sentLimit) {
+        const int32_t end = int32_t(std::min<int64_t>(int64_t(sentStart) + int64_t(rows.size()), _maxRankLimit));
+        auto held = _listBounds.find(k);
+        _listBounds[k] = held == _listBounds.end() ? end : std::min(held->second, end);
+    }
     answerPage();
 }
 

@@ -132,7 +132,7 @@ bool RankBoard::seedPlayers(int32_t n, std::string* error) {
                 r.bind(4, int64_t(won)).bind(5, int64_t(won ? 100 + (i * 31 + g * 7) % 900 : 0));
                 r.bind(6, int64_t(60 + (i * 17 + g * 11) % 600)).bind(7, int64_t(timeMode ? 500 + i * 41 % 3000 : 0));
                 // Spread over 40 days: some only in the all-time board, some in the month, some in the week.
-                r.bind(8, now - int64_t((i * 5 + g * 3) % 40) * 86400000LL - int64_t(g) * 60000);
+                r.bind(8, int64_t(now - int64_t((i * 5 + g * 3) % 40) * int64_t(86400000) - int64_t(g) * 60000));
                 if (!r.run()) return false;
             }
         }

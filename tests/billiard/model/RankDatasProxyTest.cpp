@@ -288,6 +288,10 @@ TEST_F(RankDatasProxyTest, ShortAnswerEndsTheList) {
     EXPECT_TRUE(page[4]);
     EXPECT_FALSE(page[5]);
     EXPECT_EQ(proxy->getRankOneMaxLen(102, false), 25) << "start sent + rows received";
+    // A page past the known end asks again and finds nothing: the end stays.
+    proxy->getRankOneRankList(1, 2, 30, 10, false);
+    take().result(texts({}));
+    EXPECT_EQ(proxy->getRankOneMaxLen(102, false), 25);
 
     // A missing answer: no rows, the end at the start sent.
     proxy->getRankOneRankList(1, 4, 0, 10, false);

@@ -47,7 +47,7 @@ TEST_F(RanksFixture, SeededPlayersFillEveryBoardInOrder) {
         SCOPED_TRACE(full);
         auto all = rows(full, 0, 100);
         ASSERT_FALSE(all.empty());
-        EXPECT_LE(all.size(), 25u);
+        EXPECT_LE(all.size(), 26u) << "the seeded players and the guest's coins";
         for (size_t k = 1; k < all.size(); ++k) EXPECT_GE(valueOf(all[k - 1]), valueOf(all[k]));
         // A page is the same rows as the whole list from its start.
         auto page = rows(full, 5, 5);
@@ -62,7 +62,7 @@ TEST_F(RanksFixture, SeededPlayersFillEveryBoardInOrder) {
     for (const auto& [user, wins] : month) EXPECT_LE(wins, ever[user]) << user;
 }
 
-TEST(LobbyRanks, SeedingAgainKeepsThePlayersAndBadCountsAreRefused) {
+TEST(LobbyRanks, SeedingAgainKeepsThePlayers) {
     TestLobby lobby("ranks-again", false);
     lobby.options.seedPlayers = 12;
     ASSERT_TRUE(lobby.start()) << lobby.startError;
@@ -157,10 +157,20 @@ TEST_F(RanksFixture, TheGamesModelShowsTheLobbysPages) {
         EXPECT_EQ(model->getRankOneMaxLen(full, false), int32_t(expected.size()));
     }
 
-    // The own places: a fresh guest is on no board.
+    // The own places: a fresh guest has its start coins and no game.
     model->getAllRankDatas();
     ASSERT_EQ(heard->places.size(), 16u);
-    for (const auto& [full, place] : heard->places) EXPECT_EQ(place.position, -1) << full;
+    const auto coins = rows(101, 0, 100);
+    const auto at = std::find_if(coins.begin(), coins.end(), [this](const std::string& r) {
+        return userOf(r) == me->call("otherRomting", "getSelf").as<billiard::UserInfoVo>()->userId;
+    });
+    ASSERT_NE(at, coins.end());
+    EXPECT_EQ(heard->places["101"].position, int32_t(at - coins.begin()) + 1);
+    for (const auto& [full, place] : heard->places) {
+        if (full != "101") {
+            EXPECT_EQ(place.position, -1) << full;
+        }
+    }
 
     // The friends' board: the two seeded friends by the lobby's values, the unknown one and the
     // player with 0.
