@@ -83,7 +83,9 @@ const std::vector<int32_t>& RankDatasProxy::RANK_TYPS() {
 
 RankDatasProxy::Env RankDatasProxy::Env::game() {
     Env e;
-    e.getRankUserPositions = [](ResultFn r, FaultFn f) { Remoting::getRankUserPositions(std::move(r), std::move(f)); };
+    e.getRankUserPositions = [](ResultFn r, FaultFn f) {
+        Remoting::getRankUserPositions(std::move(r), std::move(f));
+    };
     e.getRankStrsByType = [](int32_t t, int32_t s, int32_t l, ResultFn r, FaultFn f) {
         Remoting::getRankStrsByType(t, s, l, std::move(r), std::move(f));
     };
@@ -279,8 +281,8 @@ RankItemVoPtr RankDatasProxy::parseRow(const std::string& row, int32_t rankNo) {
     if (auto name = decodeBase64(parts[0])) {
         item->username = *name;
     } else {
-        ModelLog::error("RankDatasProxy: a leaderboard name is not Base64, shown empty (user " + item->userId +
-                        ")");
+        ModelLog::error("RankDatasProxy: a leaderboard name is not Base64, shown empty (user " +
+                        item->userId + ")");
     }
     if (parts.size() > 1 && !parts[1].empty()) {
         if (auto pic = decodeBase64(parts[1]); pic && !pic->empty()) item->imgUrl = *pic;
@@ -405,7 +407,8 @@ void RankDatasProxy::onRows(int32_t fullType, int32_t sentStart, int32_t sentLim
         if (rows[i].type() != RemoteValue::Type::String) continue;
         auto item = parseRow(rows[i].asString(), int32_t(slot + 1));
         if (!item) {
-            _env.logError("RankDatasProxy: a leaderboard row of " + k + " has fewer than two fields, skipped");
+            _env.logError("RankDatasProxy: a leaderboard row of " + k +
+                          " has fewer than two fields, skipped");
             continue;
         }
         table[size_t(slot)] = item;
@@ -415,7 +418,8 @@ void RankDatasProxy::onRows(int32_t fullType, int32_t sentStart, int32_t sentLim
                       " past the leaderboard depth ignored");
     // A short answer ends the list at the rows received; a later page past that end moves it no further.
     if (int64_t(rows.size()) < sentLimit) {
-        const int32_t end = int32_t(std::min<int64_t>(int64_t(sentStart) + int64_t(rows.size()), _maxRankLimit));
+        const int32_t end =
+            int32_t(std::min<int64_t>(int64_t(sentStart) + int64_t(rows.size()), _maxRankLimit));
         auto held = _listBounds.find(k);
         _listBounds[k] = held == _listBounds.end() ? end : std::min(held->second, end);
     }

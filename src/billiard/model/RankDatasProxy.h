@@ -40,7 +40,8 @@ class RankDatasProxy : public platform::mvc::Proxy {
     // The lobby calls and the player data the model uses; game() reaches the real ones.
     struct Env {
         std::function<void(ResultFn, FaultFn)> getRankUserPositions;
-        std::function<void(int32_t fullType, int32_t start, int32_t limit, ResultFn, FaultFn)> getRankStrsByType;
+        std::function<void(int32_t fullType, int32_t start, int32_t limit, ResultFn, FaultFn)>
+            getRankStrsByType;
         std::function<void(int32_t fullType, const std::vector<std::string>& friendIds, ResultFn, FaultFn)>
             getBuddysRankDetail;
         // The stored friend list; none before one was stored.

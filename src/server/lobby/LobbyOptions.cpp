@@ -55,9 +55,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",  "--port",        "--data",         "--config",
-                                                "--match", "--secret-file", "--dev-accounts", "--call-log",
-                                                "--seed-players"};
+        static const char* const withValue[] = {"--bind",         "--port",     "--data",
+                                                "--config",       "--match",    "--secret-file",
+                                                "--dev-accounts", "--call-log", "--seed-players"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -104,7 +104,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.callLogFile = value;
         } else if (name == "--seed-players") {
             int n = 0;
-            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+            if (value.empty() || value.size() > 5 ||
+                value.find_first_not_of("0123456789") != std::string::npos ||
                 (n = std::stoi(value)) > MAX_SEED_PLAYERS) {
                 out.error = "--seed-players must be 0 to " + std::to_string(MAX_SEED_PLAYERS);
                 return out;

@@ -117,7 +117,9 @@ bool RankBoard::seedPlayers(int32_t n, std::string* error) {
                 "VALUES (?1, ?2, 0, ?3, ?4, ?5)");
             user.bind(1, id).bind(2, "seed player " + std::to_string(i));
             // Distinct values, so the order of every board is fixed.
-            user.bind(3, int64_t(1000) + int64_t(i) * 137 % 50000).bind(4, int64_t(i) * 53 % 9000).bind(5, now);
+            user.bind(3, int64_t(1000) + int64_t(i) * 137 % 50000)
+                .bind(4, int64_t(i) * 53 % 9000)
+                .bind(5, now);
             if (!user.run()) return false;
             if (_db.changes() == 0) continue;  // seeded before
             // 3 to 14 games each: about two in three won, in computer rooms, time-mode rooms and online ones.
@@ -130,9 +132,11 @@ bool RankBoard::seedPlayers(int32_t n, std::string* error) {
                 r.bind(1, id).bind(2, int64_t(g % 2));
                 r.bind(3, std::string(timeMode ? "110101" : g % 2 ? "100102" : "100001"));
                 r.bind(4, int64_t(won)).bind(5, int64_t(won ? 100 + (i * 31 + g * 7) % 900 : 0));
-                r.bind(6, int64_t(60 + (i * 17 + g * 11) % 600)).bind(7, int64_t(timeMode ? 500 + i * 41 % 3000 : 0));
+                r.bind(6, int64_t(60 + (i * 17 + g * 11) % 600))
+                    .bind(7, int64_t(timeMode ? 500 + i * 41 % 3000 : 0));
                 // Spread over 40 days: some only in the all-time board, some in the month, some in the week.
-                r.bind(8, int64_t(now - int64_t((i * 5 + g * 3) % 40) * int64_t(86400000) - int64_t(g) * 60000));
+                r.bind(8,
+                       int64_t(now - int64_t((i * 5 + g * 3) % 40) * int64_t(86400000) - int64_t(g) * 60000));
                 if (!r.run()) return false;
             }
         }

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackServers.h"
+#include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/RankDatasProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/RankAllDialogMediator.h"
 #include "billiard/view/dialog/RankOneListDialogMediator.h"
-#include "billiard/configs/S.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 
 using namespace billiard;
@@ -58,8 +58,11 @@ TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
     for (int page = 0; page < 5; ++page) {
         ASSERT_TRUE(runUntil(run, [&] { return !list->listView()->waitComp()->visible(); })) << page;
         for (int i = 0; i < UdRankOneList::ROWS; ++i)
-            if (list->listView()->item(i)->view()->visible()) shown.push_back(list->listView()->item(i)->data());
-        if (page == 0) EXPECT_FALSE(run.app->screenshot("app_rank_list").empty());
+            if (list->listView()->item(i)->view()->visible())
+                shown.push_back(list->listView()->item(i)->data());
+        if (page == 0) {
+            EXPECT_FALSE(run.app->screenshot("app_rank_list").empty());
+        }
         if (!list->listView()->rightBt()->visible()) break;
         ASSERT_TRUE(tapOn(list->listView()->rightBt()));
         run.app->advance(50);
@@ -76,7 +79,8 @@ TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
     }
     auto* model = RankDatasProxy::proxy();
     ASSERT_TRUE(model);
-    EXPECT_EQ(model->getRankOneMaxLen(104, false), int32_t(shown.size())) << "the lobby's short page ended it";
+    EXPECT_EQ(model->getRankOneMaxLen(104, false), int32_t(shown.size()))
+        << "the lobby's short page ended it";
     transport->http.detach();
     run.stop();
 }

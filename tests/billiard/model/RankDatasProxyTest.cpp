@@ -58,8 +58,9 @@ class Recorder : public platform::mvc::Mediator {
   public:
     explicit Recorder(std::vector<Heard>& out) : platform::mvc::Mediator("RankRecorder"), _out(out) {}
     std::vector<std::string> listNotificationInterests() const override {
-        return {F::RANK_GET_RANK_POSITION_FINISH, F::RANK_GET_RANK_POSITION_FAULT, F::RANK_GET_RANK_ON_LIST_FINISH,
-                F::RANK_GET_RANK_ON_LIST_FAULT, F::RANK_GET_RANK_MY_RESULT_FINISH};
+        return {F::RANK_GET_RANK_POSITION_FINISH, F::RANK_GET_RANK_POSITION_FAULT,
+                F::RANK_GET_RANK_ON_LIST_FINISH, F::RANK_GET_RANK_ON_LIST_FAULT,
+                F::RANK_GET_RANK_MY_RESULT_FINISH};
     }
     void handleNotification(const platform::mvc::Notification& n) override {
         _out.push_back({n.name(), n.body()});
@@ -88,8 +89,9 @@ RemoteValue texts(const std::vector<std::string>& rows) {
 std::vector<std::string> rows(int from, int to) {
     std::vector<std::string> out;
     for (int p = from; p <= to; ++p)
-        out.push_back(std::to_string(1000 - p) + ",u" + std::to_string(p) + "," + b64("Player " + std::to_string(p)) +
-                      "#" + b64("http://pics/" + std::to_string(p)) + "#" + std::to_string(p * 10));
+        out.push_back(std::to_string(1000 - p) + ",u" + std::to_string(p) + "," +
+                      b64("Player " + std::to_string(p)) + "#" + b64("http://pics/" + std::to_string(p)) +
+                      "#" + std::to_string(p * 10));
     return out;
 }
 
@@ -102,7 +104,9 @@ class RankDatasProxyTest : public ::testing::Test {
             if (l == ModelLog::Level::Error) errors.push_back(line);
         });
         RankDatasProxy::Env env;
-        env.getRankUserPositions = [this](auto r, auto f) { calls.push_back({"positions", 0, 0, 0, {}, r, f}); };
+        env.getRankUserPositions = [this](auto r, auto f) {
+            calls.push_back({"positions", 0, 0, 0, {}, r, f});
+        };
         env.getRankStrsByType = [this](int32_t t, int32_t s, int32_t l, auto r, auto f) {
             calls.push_back({"rows", t, s, l, {}, r, f});
         };
@@ -134,7 +138,8 @@ class RankDatasProxyTest : public ::testing::Test {
     }
     RankDatasProxy::Page lastPage() {
         for (auto it = heard.rbegin(); it != heard.rend(); ++it)
-            if (it->name == F::RANK_GET_RANK_ON_LIST_FINISH) return std::any_cast<RankDatasProxy::Page>(it->body);
+            if (it->name == F::RANK_GET_RANK_ON_LIST_FINISH)
+                return std::any_cast<RankDatasProxy::Page>(it->body);
         ADD_FAILURE() << "no page answer";
         return {};
     }
@@ -165,9 +170,12 @@ TEST_F(RankDatasProxyTest, ValueTexts) {
         int32_t type;
         int64_t value;
         const char* text;
-    } cases[] = {{7, 3725, "62:05"}, {107, 59, "00:59"}, {307, 6000, "100:00"}, {8, 523, "52.3%"},
-                 {208, 520, "52%"},  {8, 0, "0%"},       {2, 2500000, "2,500,000"}, {102, 999, "999"},
-                 {4, 1000, "1,000"}, {6, 4294967295LL, "4,294,967,295"}, {1, -1234, "-1,234"}};
+    } cases[] = {{7, 3725, "62:05"},        {107, 59, "00:59"},
+                 {307, 6000, "100:00"},     {8, 523, "52.3%"},
+                 {208, 520, "52%"},         {8, 0, "0%"},
+                 {2, 2500000, "2,500,000"}, {102, 999, "999"},
+                 {4, 1000, "1,000"},        {6, 4294967295LL, "4,294,967,295"},
+                 {1, -1234, "-1,234"}};
     for (const auto& c : cases) EXPECT_EQ(RankDatasProxy::getRankVal(c.type, c.value), c.text) << c.type;
 }
 
@@ -203,9 +211,16 @@ TEST_F(RankDatasProxyTest, OwnPlacesFromServerPositions) {
     struct Case {
         const char* key;
         int32_t value, position;
-    } cases[] = {{"102", 500, 1}, {"202", 40, 100}, {"302", 7, -1}, {"104", 3, -1}, {"204", 0, 3},
+    } cases[] = {{"102", 500, 1},
+                 {"202", 40, 100},
+                 {"302", 7, -1},
+                 {"104", 3, -1},
+                 {"204", 0, 3},
                  // defaults for boards without a record
-                 {"106", 0, -1}, {"206", 0, -1}, {"306", 0, -1}, {"101", 0, -1}};
+                 {"106", 0, -1},
+                 {"206", 0, -1},
+                 {"306", 0, -1},
+                 {"101", 0, -1}};
     for (const auto& c : cases) {
         ASSERT_TRUE(map.count(c.key)) << c.key;
         EXPECT_EQ(map[c.key].value, c.value) << c.key;
@@ -371,9 +386,9 @@ TEST_F(RankDatasProxyTest, BadRows) {
     struct B64 {
         const char* text;
         std::optional<std::string> bytes;
-    } b64cases[] = {{"", std::string()}, {"QQ==", std::string("A")}, {"QUI=", std::string("AB")},
-                    {"QUJD", std::string("ABC")}, {"QQ=", std::nullopt}, {"Q===", std::nullopt},
-                    {"QQ==QUJD", std::nullopt}, {"QU!D", std::nullopt}};
+    } b64cases[] = {{"", std::string()},          {"QQ==", std::string("A")}, {"QUI=", std::string("AB")},
+                    {"QUJD", std::string("ABC")}, {"QQ=", std::nullopt},      {"Q===", std::nullopt},
+                    {"QQ==QUJD", std::nullopt},   {"QU!D", std::nullopt}};
     for (const auto& c : b64cases) EXPECT_EQ(RankDatasProxy::decodeBase64(c.text), c.bytes) << c.text;
 }
 
@@ -391,10 +406,9 @@ TEST_F(RankDatasProxyTest, FriendsBoardListsEveryFriendAndThePlayer) {
     c.result(texts({"300,100003", "100,100001,extra", "bad", "5,stranger"}));
 
     ASSERT_EQ(count(F::RANK_GET_RANK_MY_RESULT_FINISH), 1);
-    auto mine = std::any_cast<RankPositionVoPtr>(
-        std::find_if(heard.begin(), heard.end(), [](const Heard& h) {
-            return h.name == F::RANK_GET_RANK_MY_RESULT_FINISH;
-        })->body);
+    auto mine = std::any_cast<RankPositionVoPtr>(std::find_if(heard.begin(), heard.end(), [](const Heard& h) {
+                                                     return h.name == F::RANK_GET_RANK_MY_RESULT_FINISH;
+                                                 })->body);
     ASSERT_TRUE(mine);
     EXPECT_TRUE(mine->isFriends);
     EXPECT_EQ(mine->position, 2);

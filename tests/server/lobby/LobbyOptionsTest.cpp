@@ -37,10 +37,21 @@ TEST(LobbyOptions, EveryOptionIsReadInBothForms) {
 
 TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port", "65536"}, {"--port", "-1"},   {"--port", "80a"},    {"--port"},
-        {"--match", "9500"}, {"--match", "h:0"}, {"--match", ":9500"}, {"--frobnicate"},
-        {"--data", ""},      {"--bind="},        {"positional"},
-        {"--seed-players", "-1"}, {"--seed-players", "10001"}, {"--seed-players", "many"}, {"--seed-players="},
+        {"--port", "65536"},
+        {"--port", "-1"},
+        {"--port", "80a"},
+        {"--port"},
+        {"--match", "9500"},
+        {"--match", "h:0"},
+        {"--match", ":9500"},
+        {"--frobnicate"},
+        {"--data", ""},
+        {"--bind="},
+        {"positional"},
+        {"--seed-players", "-1"},
+        {"--seed-players", "10001"},
+        {"--seed-players", "many"},
+        {"--seed-players="},
     };
     for (const auto& args : bad) {
         auto p = LobbyOptions::parse(args);

@@ -30,7 +30,8 @@ class RanksFixture : public ::testing::Test {
         ASSERT_EQ(me->login().command, 0);
     }
     std::vector<std::string> rows(int32_t full, int32_t start, int32_t count) {
-        return server::CallArgs::texts(me->call("gameRemoting", "getRankStrsByType", {i(full), i(start), i(count)}).message);
+        return server::CallArgs::texts(
+            me->call("gameRemoting", "getRankStrsByType", {i(full), i(start), i(count)}).message);
     }
     static int64_t valueOf(const std::string& row) { return std::stoll(row.substr(0, row.find(','))); }
     static std::string userOf(const std::string& row) {
@@ -70,8 +71,8 @@ TEST(LobbyRanks, SeedingAgainKeepsThePlayers) {
     ASSERT_EQ(me.login().command, 0);
     auto board = [](TestDevice& d) {
         return server::CallArgs::texts(
-            d.call("gameRemoting", "getRankStrsByType", {AmfValue(int32_t(102)), AmfValue(int32_t(0)),
-                                                          AmfValue(int32_t(100))})
+            d.call("gameRemoting", "getRankStrsByType",
+                   {AmfValue(int32_t(102)), AmfValue(int32_t(0)), AmfValue(int32_t(100))})
                 .message);
     };
     const auto before = board(me);
@@ -89,7 +90,8 @@ class Heard : public platform::mvc::Mediator {
   public:
     Heard() : platform::mvc::Mediator("RanksHeard") {}
     std::vector<std::string> listNotificationInterests() const override {
-        return {F::RANK_GET_RANK_POSITION_FINISH, F::RANK_GET_RANK_ON_LIST_FINISH, F::RANK_GET_RANK_MY_RESULT_FINISH};
+        return {F::RANK_GET_RANK_POSITION_FINISH, F::RANK_GET_RANK_ON_LIST_FINISH,
+                F::RANK_GET_RANK_MY_RESULT_FINISH};
     }
     void handleNotification(const platform::mvc::Notification& n) override {
         if (auto* p = n.bodyAs<RankDatasProxy::Page>()) page = *p;
@@ -110,7 +112,9 @@ TEST_F(RanksFixture, TheGamesModelShowsTheLobbysPages) {
         }
     };
     RankDatasProxy::Env env;
-    env.getRankUserPositions = [&](auto r, auto f) { answer(me->call("gameRemoting", "getRankUserPositions"), r, f); };
+    env.getRankUserPositions = [&](auto r, auto f) {
+        answer(me->call("gameRemoting", "getRankUserPositions"), r, f);
+    };
     env.getRankStrsByType = [&](int32_t t, int32_t s, int32_t l, auto r, auto f) {
         answer(me->call("gameRemoting", "getRankStrsByType", {i(t), i(s), i(l)}), r, f);
     };
@@ -121,8 +125,8 @@ TEST_F(RanksFixture, TheGamesModelShowsTheLobbysPages) {
     };
     const std::string friendA = server::RankBoard::seedUserId(3), friendB = server::RankBoard::seedUserId(11);
     env.buddys = [&] {
-        return std::optional<std::vector<billiard::BuddyVo>>(
-            std::vector<billiard::BuddyVo>{{friendA, "", "", "A"}, {friendB, "", "", "B"}, {"1009999", "", "", "C"}});
+        return std::optional<std::vector<billiard::BuddyVo>>(std::vector<billiard::BuddyVo>{
+            {friendA, "", "", "A"}, {friendB, "", "", "B"}, {"1009999", "", "", "C"}});
     };
     env.self = [] {
         auto u = std::make_shared<billiard::UserInfoVo>();

@@ -52,7 +52,9 @@ std::shared_ptr<RankDialogServices> RankDialogServices::game() {
         auto* c = ConfigProxy::proxy();
         return c ? c->getFeedConfigById(id) : nullptr;
     };
-    s->shareFeed = [](std::shared_ptr<PostFeedVo> feed) { F::getInstance().sendNotification(F::START_SHARE_TXT, feed); };
+    s->shareFeed = [](std::shared_ptr<PostFeedVo> feed) {
+        F::getInstance().sendNotification(F::START_SHARE_TXT, feed);
+    };
     s->inviteFriends = [] { F::getInstance().sendNotification(F::START_INVITE_FRIEND); };
     s->showUserImg = [](const std::string& id, const std::string& url, platform::DisplayContainer& c) {
         UserInfoHelper::showUserImg(id, url, c);

@@ -40,7 +40,7 @@ struct RankDialogServices {
     std::function<int32_t()> getRateTimes;
     std::function<void()> naverRate;
     std::function<std::optional<std::string>()> rateUrl;
-    std::function<void(const std::string&)> openUrl;  // "OPEN_TO_LOCATION"
+    std::function<void(const std::string&)> openUrl;                         // "OPEN_TO_LOCATION"
     std::function<void(const std::string& label, int32_t value)> trackRate;  // "TRACKER_ACTION"
     std::function<void(const std::string&)> logError;
 

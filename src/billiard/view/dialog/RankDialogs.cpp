@@ -25,7 +25,9 @@ void RankDialogs::wire(RankDialogServicesPtr services) {
         auto m = RankAllDialogMediator::mediator();
         return m ? m : RankAllDialogMediator::create(services);
     };
-    all.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return RankAllDialogMediator::mediator(); };
+    all.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return RankAllDialogMediator::mediator();
+    };
     DialogUtils::wire(RankAllDialogMediator::NAME, std::move(all));
 
     DialogUtils::DialogHook one;
@@ -41,7 +43,8 @@ void RankDialogs::wire(RankDialogServicesPtr services) {
         const int type = intAt(data, 0, 1, bad);
         const int catalog = intAt(data, 1, -1, bad);
         const int start = intAt(data, 2, 0, bad);
-        if (bad) DebugMediator::error("RankDialogs: the leaderboard list was opened with data it cannot read");
+        if (bad)
+            DebugMediator::error("RankDialogs: the leaderboard list was opened with data it cannot read");
         static_cast<RankOneListDialogMediator&>(d).setDatas(type, catalog, start);
     };
     DialogUtils::wire(RankOneListDialogMediator::NAME, std::move(one));
@@ -51,12 +54,15 @@ void RankDialogs::wire(RankDialogServicesPtr services) {
         auto m = RateDialogMedaitor::medaitor();
         return m ? m : RateDialogMedaitor::create(services);
     };
-    rate.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return RateDialogMedaitor::medaitor(); };
+    rate.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return RateDialogMedaitor::medaitor();
+    };
     DialogUtils::wire(RateDialogMedaitor::NAME, std::move(rate));
 }
 
 void RankDialogs::unwire() {
-    for (const char* cls : {RankAllDialogMediator::NAME, RankOneListDialogMediator::NAME, RateDialogMedaitor::NAME})
+    for (const char* cls :
+         {RankAllDialogMediator::NAME, RankOneListDialogMediator::NAME, RateDialogMedaitor::NAME})
         DialogUtils::unwire(cls);
 }
 

@@ -19,7 +19,8 @@ RankOneItem::RankOneItem() {
     _view = FUIUtils::genAnchorLayoutGroup();
     _view->setSize(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
     // A clear backing so a tap anywhere on the row hits it.
-    auto hit = std::make_shared<platform::Quad>(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
+    auto hit =
+        std::make_shared<platform::Quad>(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
     hit->setAlpha(0);
     _view->addChild(hit);
     json p = {{"r", WIDTH - 56}, {"v", 0}};

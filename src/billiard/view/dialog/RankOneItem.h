@@ -21,7 +21,8 @@ class RankOneItem {
                                        platform::DisplayContainer& container)>;
     RankOneItem();
 
-    void setData(int32_t rankType, const RankItemVoPtr& row, const std::string& ownUserId, const ShowImg& showImg);
+    void setData(int32_t rankType, const RankItemVoPtr& row, const std::string& ownUserId,
+                 const ShowImg& showImg);
     const RankItemVoPtr& data() const { return _row; }
     bool isOwn() const { return _own; }
     const std::shared_ptr<platform::LayoutGroup>& view() const { return _view; }

@@ -39,7 +39,8 @@ RankOneListDialogMediator::RankOneListDialogMediator(RankDialogServicesPtr servi
       _view(std::make_shared<UdRankOneList>()),
       _svc(services ? std::move(services) : RankDialogServices::game()) {
     _dialogSpr = _view;
-    _addNotes = {F::RANK_GET_RANK_ON_LIST_FINISH, F::RANK_GET_RANK_ON_LIST_FAULT, F::RANK_GET_RANK_MY_RESULT_FINISH};
+    _addNotes = {F::RANK_GET_RANK_ON_LIST_FINISH, F::RANK_GET_RANK_ON_LIST_FAULT,
+                 F::RANK_GET_RANK_MY_RESULT_FINISH};
     hideBannerAd(true);
 }
 
@@ -49,7 +50,8 @@ void RankOneListDialogMediator::viewInited() {
     _view->inviteBt()->setLabel(S::btInvite());
     _view->friendsChk()->setLabel(S::rankOnlyFriends());
     std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
-    auto on = [self](platform::DisplayObject* target, const char* event, void (RankOneListDialogMediator::*fn)()) {
+    auto on = [self](platform::DisplayObject* target, const char* event,
+                     void (RankOneListDialogMediator::*fn)()) {
         target->addEventListener(event, [self, fn](platform::DisplayEvent&) {
             if (auto s = std::static_pointer_cast<RankOneListDialogMediator>(self.lock())) ((*s).*fn)();
         });

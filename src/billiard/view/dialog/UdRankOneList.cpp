@@ -82,7 +82,8 @@ UdRankOneList::UdRankOneList() {
     body->addChild(_rightBt);
 
     // While a page loads the cover takes every touch below the title bar.
-    auto cover = std::make_shared<platform::Quad>(static_cast<float>(DIALOG_W) * f, static_cast<float>(BODY_H) * f);
+    auto cover =
+        std::make_shared<platform::Quad>(static_cast<float>(DIALOG_W) * f, static_cast<float>(BODY_H) * f);
     cover->setName("waitDisable");
     cover->setAlpha(0);
     cover->setVisible(false);

@@ -4,11 +4,14 @@
 
 #include <deque>
 
+#include "../../model/ModelTestSupport.h"
 #include "DialogEnv.h"
 #include "billiard/LangCfgLoader.h"
-#include "billiard/view/dialog/BackKeyEvent.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/RankDatasProxy.h"
+#include "billiard/model/SOProxy.h"
+#include "billiard/view/dialog/BackKeyEvent.h"
 #include "billiard/view/dialog/RankAllDialogMediator.h"
 #include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/RankOneListDialogMediator.h"
@@ -72,7 +75,9 @@ class RankDialogsTest : public DialogEnv {
         svc->naverRate = [this] { ++nevers; };
         svc->rateUrl = [this] { return rateUrl; };
         svc->openUrl = [this](const std::string& u) { opened.push_back(u); };
-        svc->trackRate = [this](const std::string& l, int32_t v) { tracked.push_back(l + ":" + std::to_string(v)); };
+        svc->trackRate = [this](const std::string& l, int32_t v) {
+            tracked.push_back(l + ":" + std::to_string(v));
+        };
         svc->logError = [this](const std::string& l) { errors.push_back(l); };
         RankDialogs::wire(svc);
 
@@ -206,7 +211,8 @@ TEST_F(RankDialogsTest, ListSetUpChoosesTabsPeriodAndTitle) {
         m->unShowNow();
         calls.clear();
     }
-    EXPECT_EQ(RankOneListDialogMediator::mediator()->listView()->tabBar()->tabAt(0)->label(), S::rankAllTime());
+    EXPECT_EQ(RankOneListDialogMediator::mediator()->listView()->tabBar()->tabAt(0)->label(),
+              S::rankAllTime());
 }
 
 TEST_F(RankDialogsTest, ArrowsOfATwentyFiveRowBoard) {
@@ -300,17 +306,21 @@ TEST_F(RankDialogsTest, OwnRowInRedOwnResultAndRowTaps) {
     EXPECT_TRUE(details[1].second) << "the own row opens the own detail";
 
     // A place of another board or of the friends is not taken.
-    send(F::RANK_GET_RANK_MY_RESULT_FINISH, std::make_shared<RankPositionVo>(RankPositionVo{104, 1, 1, false}));
-    send(F::RANK_GET_RANK_MY_RESULT_FINISH, std::make_shared<RankPositionVo>(RankPositionVo{204, 1, 1, true}));
+    send(F::RANK_GET_RANK_MY_RESULT_FINISH,
+         std::make_shared<RankPositionVo>(RankPositionVo{104, 1, 1, false}));
+    send(F::RANK_GET_RANK_MY_RESULT_FINISH,
+         std::make_shared<RankPositionVo>(RankPositionVo{204, 1, 1, true}));
     EXPECT_EQ(v->myPlaceLab()->text(), "# 3");
-    send(F::RANK_GET_RANK_MY_RESULT_FINISH, std::make_shared<RankPositionVo>(RankPositionVo{204, 0, -1, false}));
+    send(F::RANK_GET_RANK_MY_RESULT_FINISH,
+         std::make_shared<RankPositionVo>(RankPositionVo{204, 0, -1, false}));
     EXPECT_EQ(v->myPlaceLab()->text(), S::rankNotRanked());
 }
 
 TEST_F(RankDialogsTest, ShareTextPlacedAndUnplacedInBothLanguages) {
     EXPECT_EQ(RankOneListDialogMediator::shareText({204, 7, -1, false}), S::feedDescription2());
     const std::string placed = RankOneListDialogMediator::shareText({207, 3725, 4, false});
-    EXPECT_EQ(placed, "I'm number 4 on the " + S::rankWeek() + " " + S::rankName107() + " leaderboard of Orvanta with 62:05 !");
+    EXPECT_EQ(placed, "I'm number 4 on the " + S::rankWeek() + " " + S::rankName107() +
+                          " leaderboard of Orvanta with 62:05 !");
 
     CC::setLANG("zh-CN");
     std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_zh-CN.xml");
@@ -328,7 +338,8 @@ TEST_F(RankDialogsTest, ShareButtonPostsFeedTwoOnlyWithARecord) {
     take().result(texts(1, 3));
     m->onShare();
     EXPECT_TRUE(shared.empty()) << "no own place shown yet";
-    send(F::RANK_GET_RANK_MY_RESULT_FINISH, std::make_shared<RankPositionVo>(RankPositionVo{202, 900, 2, false}));
+    send(F::RANK_GET_RANK_MY_RESULT_FINISH,
+         std::make_shared<RankPositionVo>(RankPositionVo{202, 900, 2, false}));
     m->onShare();
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0]->id, "2");
@@ -430,6 +441,54 @@ TEST_F(RankDialogsTest, RateChoices) {
     EXPECT_FALSE(m->isShow());
     EXPECT_EQ(tracked.back(), "3:4");
     EXPECT_EQ(tracked.size(), 4u);
+}
+
+// The prompt over the real counter, as the game-over handling asks it after each counted win:
+// once at the 6th of twelve wins in a run, without the never button; the third due prompt (a
+// later run) offers it, and after it no win prompts again.
+TEST_F(RankDialogsTest, RatePromptOverTheCounterAcrossRuns) {
+    testing_support::TempData data;
+    auto so = std::make_unique<SOProxy>(data.options());
+    std::unique_ptr<ConfigProxy> cfg;
+    auto newRun = [&] {
+        cfg = std::make_unique<ConfigProxy>();
+        cfg->setStore(so.get());
+        cfg->setMobileConfigXML(
+            testing_support::parse("<config><configs><rate gameStep=\"6\"/></configs></config>", "config"));
+        cfg->initMobileConfig();
+    };
+    svc->getRateTimes = [&] { return cfg->getRateTimes(); };
+    svc->naverRate = [&] { cfg->naverRate(); };
+    std::vector<std::pair<int, bool>> prompts;  // the win and whether never was offered
+    auto wins = [&](int from, int to) {
+        for (int win = from; win <= to; ++win) {
+            if (!cfg->isRateAtGameOverAndWin()) continue;
+            DialogUtils::showRateDialog();
+            auto m = RateDialogMedaitor::medaitor();
+            ASSERT_TRUE(m && m->isShow());
+            const bool never = m->rateView()->naverBt()->visible();
+            prompts.push_back({win, never});
+            if (never) {
+                m->onNaver();
+            } else {
+                m->onLater();
+            }
+        }
+    };
+    newRun();
+    wins(1, 12);
+    ASSERT_EQ(prompts.size(), 1u) << "twelve wins in one run prompt once";
+    EXPECT_EQ(prompts[0], std::make_pair(6, false));
+    EXPECT_EQ(cfg->getRateTimes(), 3);
+    newRun();
+    wins(13, 18);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1], std::make_pair(18, true)) << "the third due prompt offers never";
+    EXPECT_EQ(tracked.back(), "2:4");
+    newRun();
+    wins(19, 60);
+    EXPECT_EQ(prompts.size(), 2u) << "never means never";
+    EXPECT_EQ(so->getConfigFromSO(SOProxy::RATE_DATA).toNumber(), -1);
 }
 
 }  // namespace

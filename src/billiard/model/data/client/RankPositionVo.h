@@ -9,7 +9,7 @@ namespace billiard {
 struct RankPositionVo {
     int32_t fullRankType = 0;  // catalog x 100 + type
     int32_t value = 0;
-    int32_t position = -1;  // from 1; negative: not placed
+    int32_t position = -1;   // from 1; negative: not placed
     bool isFriends = false;  // a place among the friends
 };
 

@@ -50,21 +50,26 @@ class RankScreens : public DialogScreensEnv {
         if (IsSkipped()) return;
         RankDatasProxy::Env env;
         env.getRankUserPositions = [](auto r, auto) {
-            r(RemoteValue(std::string("101,5100,11;102,42000,2;202,1800,0;302,9000,4;104,88,30;204,3,-1;"
-                                      "304,12,7;106,2400,150;206,2400,5;306,2400,9;107,7260,1;108,612,64")));
+            r(RemoteValue(
+                std::string("101,5100,11;102,42000,2;202,1800,0;302,9000,4;104,88,30;204,3,-1;"
+                            "304,12,7;106,2400,150;206,2400,5;306,2400,9;107,7260,1;108,612,64")));
         };
         env.getRankStrsByType = [this](int32_t, int32_t s, int32_t l, auto r, auto) {
             std::vector<RemoteValue> rows;
             for (int32_t k = 0; k < l; ++k) {
                 const int32_t place = s + k + 1;
                 const bool own = place == 3;
-                const std::string name = own ? self->username : (zh() ? "玩家" : "Player ") + std::to_string(place);
-                rows.emplace_back(std::to_string(90000 - place * 1234) + "," + (own ? self->userId : "u" + std::to_string(place)) +
-                                  "," + b64(name) + "##" + std::to_string(place * 100));
+                const std::string name =
+                    own ? self->username : (zh() ? "玩家" : "Player ") + std::to_string(place);
+                rows.emplace_back(std::to_string(90000 - place * 1234) + "," +
+                                  (own ? self->userId : "u" + std::to_string(place)) + "," + b64(name) +
+                                  "##" + std::to_string(place * 100));
             }
             r(makeRemoteList(std::move(rows)));
         };
-        env.getBuddysRankDetail = [](int32_t, const std::vector<std::string>&, auto r, auto) { r(RemoteValue()); };
+        env.getBuddysRankDetail = [](int32_t, const std::vector<std::string>&, auto r, auto) {
+            r(RemoteValue());
+        };
         env.buddys = [] { return std::optional<std::vector<BuddyVo>>(); };
         env.self = [this] { return self; };
         model = std::make_shared<RankDatasProxy>(env);
