@@ -17,15 +17,33 @@ using namespace apptest;
 
 namespace {
 
+// The test lobby's transport, keeping the text of every failed call for the failure message.
+class FaultsKept final : public RemotingTransport {
+  public:
+    explicit FaultsKept(int port) : lobby(port) {}
+    CallId send(const std::string& url, const std::string& destination, const std::string& method,
+                const std::vector<RemoteValue>& params, std::function<void(RemotingAnswer)> onResult,
+                std::function<void(RemotingFault)> onFault) override {
+        return lobby.send(url, destination, method, params, std::move(onResult),
+                          [this, method, url, onFault](RemotingFault f) {
+                              faults += method + " " + url + ": " + f.type + " " + f.details + "\n";
+                              if (onFault) onFault(std::move(f));
+                          });
+    }
+    void cancel(CallId id) override { lobby.cancel(id); }
+    ToTestLobby lobby;
+    std::string faults;
+};
+
 TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
     Servers servers("ranks", {"--seed-players", "30"});
     ASSERT_TRUE(servers.ready());
-    auto transport = std::make_shared<ToTestLobby>(servers.lobbyPort);
+    auto transport = std::make_shared<FaultsKept>(servers.lobbyPort);
     AppRun run("ranks-app");
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
-    transport->http.attach(run.app->loop());
+    transport->lobby.http.attach(run.app->loop());
     ASSERT_TRUE(run.app->runUntilInteractive());
     ASSERT_TRUE(runUntil(run, [] {
         auto* c = ConfigProxy::proxy();
@@ -36,11 +54,23 @@ TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
 
     auto* buttons = LobbyMediator::mediator()->uiLobby()->mainButtons();
     ASSERT_TRUE(buttons);
-    ASSERT_TRUE(tapOn(buttons->button(MainButtons::RANK)));
-    run.app->advance(100);
-    auto all = RankAllDialogMediator::mediator();
-    ASSERT_TRUE(all && all->isShow()) << "the rank button opens the overview";
-    ASSERT_TRUE(runUntil(run, [&] { return all->isDataGetedFlag(); })) << servers.callLog();
+    std::shared_ptr<RankAllDialogMediator> all;
+    auto tips = probe({F::SHOW_TOP_TIPS});
+    // The first call after a few idle seconds may go out on a connection the lobby has just closed
+    // ("Empty reply from server"): the overview shows the failure notice, and the player closes it
+    // and taps again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        tips->seen.clear();
+        ASSERT_TRUE(tapOn(buttons->button(MainButtons::RANK)));
+        run.app->advance(100);
+        all = RankAllDialogMediator::mediator();
+        ASSERT_TRUE(all && all->isShow()) << "the rank button opens the overview";
+        runUntil(
+            run, [&] { return all->isDataGetedFlag() || !tips->seen.empty(); }, 15s);
+        if (all->isDataGetedFlag()) break;
+        all->rankView()->exitBt()->trigger();
+    }
+    ASSERT_TRUE(all->isDataGetedFlag()) << servers.callLog() << transport->faults;
     // A new guest holds its start coins: placed on the coins board only.
     const auto& items = all->rankView()->items();
     EXPECT_NE(items[0]->allLab()->text(), S::rankNotRanked());
@@ -81,7 +111,7 @@ TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->getRankOneMaxLen(104, false), int32_t(shown.size()))
         << "the lobby's short page ended it";
-    transport->http.detach();
+    transport->lobby.http.detach();
     run.stop();
 }
 
