@@ -37,6 +37,10 @@ std::string LobbyOptions::usage() {
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --seed-players N      add N made-up players with game records (user ids 9000001 on),\n"
            "                        so the leaderboards have rows; at most 10000, kept once added\n"
+           "  --store-license FILE  the store's public key in Base64 (the game's googlePlayLicense), which\n"
+           "                        checks the signature of every store receipt; without it every receipt\n"
+           "                        is refused. The diamond packs are the iap products of the\n"
+           "                        mobile_config.xml beside --config\n"
            "  --help                this text\n";
 }
 
@@ -55,9 +59,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",         "--port",     "--data",
-                                                "--config",       "--match",    "--secret-file",
-                                                "--dev-accounts", "--call-log", "--seed-players"};
+        static const char* const withValue[] = {
+            "--bind",        "--port",         "--data",     "--config",        "--match",
+            "--secret-file", "--dev-accounts", "--call-log", "--store-license", "--seed-players"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -111,6 +115,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
                 return out;
             }
             o.seedPlayers = n;
+        } else if (name == "--store-license") {
+            o.storeLicenseFile = value;
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";
