@@ -32,6 +32,8 @@ run: build
 # PROVIDERS=1 checks social log-ins with the providers' stand-ins (make providers) instead, and
 # codes are exchanged as the micro-blog app WEIBO_APP (default: the weibo appKey of config.xml).
 LOBBY_DATA ?= $(BUILD)/server-data
+# Made-up players the leaderboards show (added once to the lobby's data).
+SEED_PLAYERS ?= 40
 PROVIDERS  ?=
 PROVIDER_ADDRESSES ?= http://127.0.0.1:8091,http://127.0.0.1:8092
 WEIBO_APP  ?= $(shell sed -n 's/.*<weibo appKey="\([A-Za-z0-9._-]*\)".*/\1/p' assets/xml/config.xml)
@@ -43,7 +45,7 @@ endif
 lobby: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby
 	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
-	  --call-log $(LOBBY_DATA)/calls.log $(LOBBY_CREDENTIALS) $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE))
+	  --call-log $(LOBBY_DATA)/calls.log --seed-players $(SEED_PLAYERS) $(LOBBY_CREDENTIALS) $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE))
 
 # The providers' stand-ins on 127.0.0.1:8091 (social network), 8092 (micro-blog and QQ) and 8093
 # (the store) with their data under build/providers-data (development and tests only). SIGNED_IN=alice
@@ -63,7 +65,7 @@ providers: configure
 SERVER_ARGS ?=
 servers: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby orvanta-match $(if $(filter 1,$(PROVIDERS)),orvanta-providers)
-	@PROVIDERS=$(PROVIDERS) PROVIDERS_DATA=$(PROVIDERS_DATA) WEIBO_APP=$(WEIBO_APP) SIGNED_IN=$(SIGNED_IN) \
+	@PROVIDERS=$(PROVIDERS) SEED_PLAYERS=$(SEED_PLAYERS) PROVIDERS_DATA=$(PROVIDERS_DATA) WEIBO_APP=$(WEIBO_APP) SIGNED_IN=$(SIGNED_IN) \
 	  bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the

@@ -35,6 +35,8 @@ std::string LobbyOptions::usage() {
            "                        (default DIR/server.secret)\n"
            "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
+           "  --seed-players N      add N made-up players with game records (user ids 9000001 on),\n"
+           "                        so the leaderboards have rows; at most 10000, kept once added\n"
            "  --store-license FILE  the store's public key in Base64 (the game's googlePlayLicense), which\n"
            "                        checks the signature of every store receipt; without it every receipt\n"
            "                        is refused. The diamond packs are the iap products of the\n"
@@ -57,9 +59,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",         "--port",     "--data",
-                                                "--config",       "--match",    "--secret-file",
-                                                "--dev-accounts", "--call-log", "--store-license"};
+        static const char* const withValue[] = {
+            "--bind",        "--port",         "--data",     "--config",        "--match",
+            "--secret-file", "--dev-accounts", "--call-log", "--store-license", "--seed-players"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -104,6 +106,15 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.devAccountsFile = value;
         } else if (name == "--call-log") {
             o.callLogFile = value;
+        } else if (name == "--seed-players") {
+            int n = 0;
+            if (value.empty() || value.size() > 5 ||
+                value.find_first_not_of("0123456789") != std::string::npos ||
+                (n = std::stoi(value)) > MAX_SEED_PLAYERS) {
+                out.error = "--seed-players must be 0 to " + std::to_string(MAX_SEED_PLAYERS);
+                return out;
+            }
+            o.seedPlayers = n;
         } else if (name == "--store-license") {
             o.storeLicenseFile = value;
         }

@@ -10,6 +10,7 @@ namespace server {
 
 // The command line of orvanta-lobby.
 struct LobbyOptions {
+    static constexpr int MAX_SEED_PLAYERS = 10000;
     std::string bind = "127.0.0.1";
     int port = 8080;  // 0: any free port (the ready line names it)
     std::filesystem::path dataDir = "server-data";
@@ -19,6 +20,7 @@ struct LobbyOptions {
     std::filesystem::path secretFile;  // empty: <data>/server.secret
     std::filesystem::path devAccountsFile;
     std::filesystem::path callLogFile;
+    int seedPlayers = 0;  // made-up players for the leaderboards (development and tests)
     // The store's public key in Base64 (the billing key); none: every store receipt is refused.
     std::filesystem::path storeLicenseFile;
 

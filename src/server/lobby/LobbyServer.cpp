@@ -143,6 +143,10 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
         setError(error, "cannot seed the shop table");
         return nullptr;
     }
+    if (options.seedPlayers > 0 && !s->_ranks->seedPlayers(options.seedPlayers, &why)) {
+        setError(error, why);
+        return nullptr;
+    }
     s->_sync = std::make_unique<SyncApplier>(*s->_ctx);
     s->_table = std::make_unique<CallTable>(*s->_ctx);
     LoginCalls::registerAll(*s->_table, *s->_ctx, *s->_sync);

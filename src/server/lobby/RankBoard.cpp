@@ -103,6 +103,49 @@ std::string RankBoard::positionsText(const std::string& userId) {
     return out;
 }
 
+std::string RankBoard::seedUserId(int32_t i) {
+    return std::to_string(9000000 + int64_t(i));
+}
+
+bool RankBoard::seedPlayers(int32_t n, std::string* error) {
+    const int64_t now = _clock.nowMs();
+    const bool ok = _db.transaction([&] {
+        for (int32_t i = 1; i <= n; ++i) {
+            const std::string id = seedUserId(i);
+            auto user = _db.prepare(
+                "INSERT OR IGNORE INTO users (user_id, username, user_source, coin, exp, created_at) "
+                "VALUES (?1, ?2, 0, ?3, ?4, ?5)");
+            user.bind(1, id).bind(2, "seed player " + std::to_string(i));
+            // Distinct values, so the order of every board is fixed.
+            user.bind(3, int64_t(1000) + int64_t(i) * 137 % 50000)
+                .bind(4, int64_t(i) * 53 % 9000)
+                .bind(5, now);
+            if (!user.run()) return false;
+            if (_db.changes() == 0) continue;  // seeded before
+            // 3 to 14 games each: about two in three won, in computer rooms, time-mode rooms and online ones.
+            for (int32_t g = 0; g < (i - 1) % 12 + 3; ++g) {
+                const bool won = (i + g) % 3 != 0;
+                const bool timeMode = g % 4 == 3;
+                auto r = _db.prepare(
+                    "INSERT INTO game_results (user_id, online, room_type, won, coins, game_time, score, at) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+                r.bind(1, id).bind(2, int64_t(g % 2));
+                r.bind(3, std::string(timeMode ? "110101" : g % 2 ? "100102" : "100001"));
+                r.bind(4, int64_t(won)).bind(5, int64_t(won ? 100 + (i * 31 + g * 7) % 900 : 0));
+                r.bind(6, int64_t(60 + (i * 17 + g * 11) % 600))
+                    .bind(7, int64_t(timeMode ? 500 + i * 41 % 3000 : 0));
+                // Spread over 40 days: some only in the all-time board, some in the month, some in the week.
+                r.bind(8,
+                       int64_t(now - int64_t((i * 5 + g * 3) % 40) * int64_t(86400000) - int64_t(g) * 60000));
+                if (!r.run()) return false;
+            }
+        }
+        return true;
+    });
+    if (!ok && error) *error = "cannot seed the leaderboard players";
+    return ok;
+}
+
 std::vector<std::string> RankBoard::friendTexts(int32_t fullType, const std::vector<std::string>& userIds) {
     std::set<std::string> wanted(userIds.begin(), userIds.end());
     std::vector<std::string> out;

@@ -35,6 +35,11 @@ class RankBoard {
     std::vector<std::string> rowTexts(int32_t fullType, int32_t start, int32_t count);
     // "type,value,position;..." for every board, positions from 0, -1 when not placed.
     std::string positionsText(const std::string& userId);
+    // Development and test data: n made-up players ("seed player 1" ... with user ids 9000001...)
+    // with coins, experience and game records spread over the last 40 days, so every board and
+    // period has rows. Players already there are kept as they are. False when the writes failed.
+    bool seedPlayers(int32_t n, std::string* error = nullptr);
+    static std::string seedUserId(int32_t i);
     // "value,userId" of each friend on the board.
     std::vector<std::string> friendTexts(int32_t fullType, const std::vector<std::string>& userIds);
 

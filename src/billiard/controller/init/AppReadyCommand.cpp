@@ -33,6 +33,7 @@
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
+#include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
@@ -92,6 +93,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     MatchDialogs::wire();
     PlayerPanelDialogs::wire();
     TaskDialogs::wire();
+    RankDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };
