@@ -142,14 +142,12 @@ struct Servers {
     std::vector<std::unique_ptr<lobbytest::ChildProcess>> creators;
 };
 
-// Frames on the virtual clock with real time beside them, for the servers' answers.
+// Frames paced to real time until done holds or `within` of real time passed.
 template <class Pred>
 bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
     const auto until = std::chrono::steady_clock::now() + within;
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        run.app->advance(16);
-        std::this_thread::sleep_for(2ms);
-    }
+    RealTimeFrames frames(*run.app);
+    while (!done() && std::chrono::steady_clock::now() < until) frames.step();
     return done();
 }
 
