@@ -69,7 +69,8 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
         ORVANTA_SIM_BIN, {"online", "--lobby", "127.0.0.1:" + std::to_string(servers.lobbyPort), "--device",
                           "walk-opponent", "--room", "100203", "--games", "1", "--seed", "11"});
     RoomItem* tile = nullptr;
-    ASSERT_TRUE(runUntil(run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
+    ASSERT_TRUE(runUntil(
+        run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
     run.app->advance(32);
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
     ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
@@ -92,15 +93,17 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
         const int hc = static_cast<int>(g->getTotalHittingBallCount());
         if (hitCounts.empty() || hitCounts.back() != hc) hitCounts.push_back(hc);
         if (hc > 6 || count(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY) > 0) return true;
-        const bool ownTurn = g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() && t->gameTop() &&
-                             !t->isMoveTimerRunning() && count(F::ADD_HIT_BALL_EVENT) > turnsBound;
+        const bool ownTurn = g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() &&
+                             t->gameTop() && !t->isMoveTimerRunning() &&
+                             count(F::ADD_HIT_BALL_EVENT) > turnsBound;
         const int64_t now = run.app->loop().nowMs();
         if (ownTurn && aimAt < 0) aimAt = now + 700;  // the stick arrives and the controls settle
         if (ownTurn && now >= aimAt) {
             turnsBound = count(F::ADD_HIT_BALL_EVENT);
             aimAt = -1;
             if (auto ball = nearestObjectBall()) {
-                F::getInstance().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION, ball->positionClone());
+                F::getInstance().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+                                                  ball->positionClone());
                 F::getInstance().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, 60);
                 if (t->operEvtStartHitBall()) ++ownShots;
                 // A second release in the same turn sends nothing more.

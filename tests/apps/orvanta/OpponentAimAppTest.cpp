@@ -22,6 +22,8 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/fui/comp/game/CueSiteComp.h"
+#include "billiard/view/game/ICuesView.h"
+#include "billiard/view/game/IGameTopContanter.h"
 #include "billiard/view/game/TableMediator.h"
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
@@ -126,17 +128,21 @@ class OnlineAimRun {
             balls.push_back(s);
         }
         PoolDatas::releaseBallDatas(all);
-        const json players = {
-            {"users",
-             {{{"userId", selfId()}, {"coin", 5000}, {"username", "Me"}, {"picUrl", ""}, {"exp", 5}, {"chatVer", 1}},
-              {{"userId", OPPONENT},
-               {"coin", 4000},
-               {"username", "Opponent"},
-               {"picUrl", ""},
-               {"exp", 6},
-               {"chatVer", 1}}}},
-            {"rl", 0},
-            {"fullname", "100203abcd"}};
+        const json players = {{"users",
+                               {{{"userId", selfId()},
+                                 {"coin", 5000},
+                                 {"username", "Me"},
+                                 {"picUrl", ""},
+                                 {"exp", 5},
+                                 {"chatVer", 1}},
+                                {{"userId", OPPONENT},
+                                 {"coin", 4000},
+                                 {"username", "Opponent"},
+                                 {"picUrl", ""},
+                                 {"exp", 6},
+                                 {"chatVer", 1}}}},
+                              {"rl", 0},
+                              {"fullname", "100203abcd"}};
         NextRoundVo first;
         first.nextRoundUserId = OPPONENT;
         first.hittingBallCount = 1;
@@ -144,29 +150,35 @@ class OnlineAimRun {
         first.fouls = std::vector<int>{};
         peer().frame(MC::S_START_GAME, U::genStartGamePlayersPart(players, U::genNextRoundJson(first, true)));
         peer().frame(MC::S_START_GAME, U::genStartGameBallsPart(U::genBallsByteArry(balls)));
-        ASSERT_TRUE(until([] { return MainMediator::inGameScene() && table() && table()->currentCue(); }))
+        ASSERT_TRUE(until([] { return MainMediator::inGameScene() && table() && table()->gameTop(); }))
             << "scene " << MainMediator::currScene();
         auto* game = NormalGameDataProxy::proxy();
         ASSERT_TRUE(game);
         EXPECT_FALSE(game->isLocalGame());
-        EXPECT_EQ(game->currPlayer(), 1u) << "the opponent's turn";
-        // The start dialog closes and the opponent's stick arrives at the cue ball.
+        // The start dialog closes, the first turn (the opponent's) begins and its stick arrives
+        // at the cue ball.
+        ASSERT_TRUE(until([game] { return game->currPlayer() == 1u && game->canMoveBall(); }, 10000))
+            << "the opponent's turn";
         frames(1500);
-        ASSERT_EQ(table()->currentCue(), opponentCue());
+        ASSERT_TRUE(opponentCue());
+        EXPECT_NE(opponentCue()->state(), CueSiteComp::_STATE_STAND_BY) << "at the table";
     }
 
     static CueSiteComp* opponentCue() {
         auto* t = table();
-        return t ? dynamic_cast<CueSiteComp*>(t->currentCue()) : nullptr;
+        if (!t || !t->gameTop()) return nullptr;
+        return dynamic_cast<CueSiteComp*>(&t->gameTop()->cueView().getCurrCueComp(false));
     }
 
-    // The opponent's aim and power as the server relays them.
+    // The opponent's aim, then its power, as the server relays them; each animation (under a
+    // second) ends before the next relay, as a person's turning and then drawing back would.
     void relayAim(double angle, int power) {
         const auto& cue = PoolDatas::guideBall;
         peer().data(U::genMsgByteAndPoint(MC::S_UPDATE_VELOCITY, 1, cue->positionX() + std::cos(angle),
                                           cue->positionY() + std::sin(angle)));
+        frames(1000);
         peer().data(U::genMsgTwoBytes(MC::S_UPDATE_POWER, 1, power));
-        frames(1000);  // the turn and the draw take under half a second
+        frames(1000);
         peer().take();
     }
 
@@ -179,8 +191,8 @@ class OnlineAimRun {
     // The screen pixel of a point in table units.
     static platform::Point2D screenOf(double x, double y) {
         const auto& bg = ProxyGpuStage::instance()->gpu2dGameBgRoot();
-        return bg->tablePicture()->localToGlobal(
-            {static_cast<float>(x + Gpu2DGameBg::TABLE_SKIP_X), static_cast<float>(y + Gpu2DGameBg::TABLE_SKIP_Y)});
+        return bg->tablePicture()->localToGlobal({static_cast<float>(x + Gpu2DGameBg::TABLE_SKIP_X),
+                                                  static_cast<float>(y + Gpu2DGameBg::TABLE_SKIP_Y)});
     }
 
     common::SeededRandom random{20240612};
@@ -217,12 +229,33 @@ StickOnScreen stickOnScreen(CueSiteComp& cue) {
 double shareNotFelt(const platform::PixelImage& img, const StickOnScreen& s, double fromPx, double toPx) {
     int n = 0, notFelt = 0;
     for (double d = fromPx; d <= toPx; d += 2) {
-        const int x = static_cast<int>(s.tip.x + s.along.x * d), y = static_cast<int>(s.tip.y + s.along.y * d);
+        const int x = static_cast<int>(s.tip.x + s.along.x * d),
+                  y = static_cast<int>(s.tip.y + s.along.y * d);
         if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
         ++n;
         if (!felt(img.pixel(x, y))) ++notFelt;
     }
     return n == 0 ? 0 : static_cast<double>(notFelt) / n;
+}
+
+int colourDistance(uint32_t a, uint32_t b) {
+    return std::abs(redOf(a) - redOf(b)) + std::abs(greenOf(a) - greenOf(b)) +
+           std::abs(blueOf(a) - blueOf(b));
+}
+
+// The stick is drawn where it lies in `img` and not in `other`: of the points on its axis over
+// the felt of `other`, the share where `img` shows something else; and how many points counted.
+std::pair<double, int> shownOverOthersFelt(const platform::PixelImage& img, const platform::PixelImage& other,
+                                           const StickOnScreen& s) {
+    int n = 0, shown = 0;
+    for (double d = 4; d <= s.length * 0.8; d += 2) {
+        const int x = static_cast<int>(s.tip.x + s.along.x * d),
+                  y = static_cast<int>(s.tip.y + s.along.y * d);
+        if (x < 0 || y < 0 || x >= img.width || y >= img.height || !felt(other.pixel(x, y))) continue;
+        ++n;
+        if (colourDistance(img.pixel(x, y), other.pixel(x, y)) > 60) ++shown;
+    }
+    return {n == 0 ? 0 : static_cast<double>(shown) / n, n};
 }
 
 double angleBetween(double a, double b) {
@@ -264,24 +297,28 @@ TEST_P(OpponentAimApp, TheOpponentsStickTurnsAndDrawsBackAsRelayed) {
         ASSERT_FALSE(g.shot(a.name).empty());
         ASSERT_GT(g.last.width, 0);
         const StickOnScreen s = stickOnScreen(*cue);
-        // The stick lies behind the cue ball, opposite the relayed direction (the screen's y
-        // runs down the table as the table's does).
+        // The stick lies behind the cue ball, opposite the relayed direction as the screen
+        // shows the table (its y axis runs up the screen).
+        const platform::Point2D ahead = OnlineAimRun::screenOf(ball->positionX() + 100 * std::cos(a.angle),
+                                                               ball->positionY() + 100 * std::sin(a.angle));
+        const double shotAngle = std::atan2(ahead.y - centre.y, ahead.x - centre.x);
         const double stickAngle = std::atan2(s.along.y, s.along.x);
-        EXPECT_LT(angleBetween(stickAngle, a.angle + std::numbers::pi), 0.05) << stickAngle;
-        // The tip's distance from the cue ball's centre grows with the power drawn back.
-        const double tipGap = std::hypot(s.tip.x - centre.x, s.tip.y - centre.y);
+        EXPECT_LT(angleBetween(stickAngle, shotAngle + std::numbers::pi), 0.05) << stickAngle;
+        // Drawn back by the relayed power.
         if (a.power == 0)
             EXPECT_NEAR(cue->drawnBack(), 0, 1e-9);
         else
             EXPECT_GT(cue->drawnBack(), 0);
-        // Drawn: the first stretch of the stick from its tip is not felt.
-        EXPECT_GT(shareNotFelt(g.last, s, 4, std::min(60.0, s.length / 4)), 0.8) << "the stick is drawn";
         seen.push_back(s);
         pictures.push_back(g.last);
-        (void)tipGap;
     }
-    // Turned: where the first stick lay, the second picture shows the felt again.
-    EXPECT_LT(shareNotFelt(pictures[1], seen[0], 4, std::min(60.0, seen[0].length / 4)), 0.3);
+    // Each stick is drawn where it lies, and the other picture shows the felt there: it turned.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(aims[i].name);
+        const auto [share, points] = shownOverOthersFelt(pictures[i], pictures[1 - i], seen[i]);
+        EXPECT_GT(points, 20) << "the stick lies over the felt";
+        EXPECT_GT(share, 0.8) << "the stick is drawn there";
+    }
     // Drawn back: the second tip is further from the ball, with felt between the ball and it.
     const double gap0 = std::hypot(seen[0].tip.x - centre.x, seen[0].tip.y - centre.y);
     const double gap1 = std::hypot(seen[1].tip.x - centre.x, seen[1].tip.y - centre.y);

@@ -244,8 +244,12 @@ class OnlineSeat : public platform::mvc::Mediator {
         : platform::mvc::Mediator("SimOnlineMediator"), _o(o), _table(table), _svc(svc), _record(record) {}
 
     std::vector<std::string> listNotificationInterests() const override {
-        return {F::START_ONLINE_GAME,    F::BEGIN_HITTING_BALL, F::NEXT_ROUND,
-                F::GAME_OVER,            F::RE_ENTER_ONLINE_ROOM, F::BIG_GAME_ERROR,
+        return {F::START_ONLINE_GAME,
+                F::BEGIN_HITTING_BALL,
+                F::NEXT_ROUND,
+                F::GAME_OVER,
+                F::RE_ENTER_ONLINE_ROOM,
+                F::BIG_GAME_ERROR,
                 F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
     }
 
