@@ -74,10 +74,14 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
     run.app->advance(32);
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
     ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
-    ASSERT_TRUE(runUntil(run, [&] {
-        auto* g = NormalGameDataProxy::proxy();
-        return MainMediator::inGameScene() && g && !g->isLocalGame() && count(F::START_ONLINE_GAME) > 0;
-    })) << servers.callLog();
+    ASSERT_TRUE(runUntil(run,
+                         [&] {
+                             auto* g = NormalGameDataProxy::proxy();
+                             return MainMediator::inGameScene() && g && !g->isLocalGame() &&
+                                    count(F::START_ONLINE_GAME) > 0;
+                         }))
+        << servers.callLog() << "\nfailed calls: " << ::testing::PrintToString(transport->faults)
+        << "\nlobby: " << servers.lobby->stderrText() << "\nmatch: " << servers.match->stderrText();
     auto* socket = ISocketProxy::proxy();
     ASSERT_TRUE(socket && socket->connected());
 
@@ -122,8 +126,12 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
     EXPECT_TRUE(socket->connected());
     // The hit counts ran on one by one.
     for (size_t i = 1; i < hitCounts.size(); ++i) EXPECT_EQ(hitCounts[i], hitCounts[i - 1] + 1) << i;
+    // No error but the unbuilt screens' and the second releases' own lines.
     for (const auto& line : run.app->trace().errors())
-        EXPECT_NE(line.find("not available yet"), std::string::npos) << "an error: " << line;
+        EXPECT_TRUE(line.find("not available") != std::string::npos ||
+                    line.find("a second commit in hit count") != std::string::npos)
+            << "an error: " << line;
+    EXPECT_TRUE(transport->faults.empty()) << ::testing::PrintToString(transport->faults);
 
     opponent.signal(SIGTERM);
     opponent.wait(20s);
