@@ -282,8 +282,9 @@ TEST_P(OpponentAimApp, TheOpponentsStickTurnsAndDrawsBackAsRelayed) {
     const auto& ball = PoolDatas::guideBall;
     const platform::Point2D centre = OnlineAimRun::screenOf(ball->positionX(), ball->positionY());
 
-    // Two aims: up the table without power, then down the table drawn well back. Each relayed
-    // direction points from the cue ball to where the shot goes; the stick lies the other way.
+    // Two aims on either side of the line along the table: the first without power, the second
+    // drawn well back. Each relayed direction points from the cue ball to where the shot goes;
+    // the stick lies the other way.
     struct Aim {
         const char* name;
         double angle;
