@@ -23,6 +23,7 @@ class ReachabilityService;
 class Clipboard;
 class HostPage;
 class ShareSheet;
+class StoreService;
 }  // namespace platform
 
 namespace billiard {
@@ -78,6 +79,11 @@ struct StartupContext {
     // The social network's SDK, web views and the micro-blog's and QQ's extensions; none: their
     // log-ins do nothing.
     std::shared_ptr<SocialPlatform> social;
+
+    // The store's purchase service (none: a purchase request ends at once), and a billing key in
+    // place of the configured one (development; empty: the configured key).
+    platform::StoreService* storeService = nullptr;
+    std::string storeLicense;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;
