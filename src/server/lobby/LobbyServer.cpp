@@ -310,8 +310,10 @@ int LobbyServer::start(std::string* error) {
     _http->set_read_timeout(10, 0);
     _http->set_write_timeout(10, 0);
     _http->set_keep_alive_max_count(100);
-    // Idle connections end soon, so stopping never waits long for them.
-    _http->set_keep_alive_timeout(1);
+    // The wait for a connection's next request, which is also the wait for a new connection's
+    // first: a game sends it on its next frame, and a slow frame can take over a second. Stopping
+    // waits at most this long for an idle connection.
+    _http->set_keep_alive_timeout(5);
     routes();
     _port = _options.port == 0 ? _http->bind_to_any_port(_options.bind)
                                : (_http->bind_to_port(_options.bind, _options.port) ? _options.port : -1);

@@ -388,3 +388,38 @@ TEST(SimOnline, AHeldResultComesAfterTheProvisionalVerdictAndReplacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+bool anyErrorWith(const json& result, const std::string& text) {
+    if (!result.is_object() || !result["errors"].is_array()) return false;
+    for (const json& e : result["errors"])
+        if (e.is_string() && e.get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The match server goes away in the middle of the first of two games: each player's connection
+// tries again, gives up and the game would be back in the lobby, so the run ends there with what
+// it has, the reason in its errors, rather than waiting for turns that never come.
+TEST(SimOnline, ARoomThatEndsBeforeItsGamesEndsTheRunAtOnceWithWhatItHas) {
+    Servers s("gone");
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    auto a = player(s, "online-gone-a", {"--room", "100203"}, 2);
+    auto b = player(s, "online-gone-b", {"--room", "100203", "--seed", "9"}, 2);
+    // Seated and playing (a first game takes far longer than this at the servers' pace).
+    std::this_thread::sleep_for(4s);
+    s.match->signal(SIGKILL);
+    // Well inside the 60 s a run without progress waits before it calls itself stalled.
+    const int ra = a->wait(40s), rb = b->wait(40s);
+    EXPECT_EQ(ra, 3) << a->err;
+    EXPECT_EQ(rb, 3) << b->err;
+    for (const Child* c : {a.get(), b.get()}) {
+        const json r = resultOf(*c);
+        ASSERT_TRUE(r.is_object()) << c->out;
+        EXPECT_TRUE(anyErrorWith(r, "the room ended before game 1 was over")) << r.dump();
+        EXPECT_FALSE(anyErrorWith(r, "no progress")) << r.dump();
+        EXPECT_LE(r["games"].size(), 1u);
+    }
+}
+
+}  // namespace

@@ -108,14 +108,12 @@ struct SocialRun : ::testing::Test {
         lobby.reset();
         stand.reset();
     }
-    // Frames on the virtual clock, with real time for the sockets, until pred holds.
+    // Frames paced to real time, for the sockets, until pred holds.
     template <class Pred>
     bool until(Pred pred, int seconds = 30) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!pred() && std::chrono::steady_clock::now() < end) {
-            run->app->advance(16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        RealTimeFrames frames(*run->app);
+        while (!pred() && std::chrono::steady_clock::now() < end) frames.step();
         return pred();
     }
     static std::string selfId() {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "OrvantaApp.h"
 #include "billiard/VarevedGameFacade.h"
@@ -94,6 +97,34 @@ struct AppRun {
         return billiard::VarevedGameFacade::getInstance().retrieveMediatorAs<billiard::LoadingMediator>(
             billiard::LoadingMediator::NAME);
     }
+};
+
+// Frames for a run that talks to server processes: the game's clock never runs ahead of real
+// time, so its time-outs (the log-in's 10 s cancel, the match connection's) cannot fire before a
+// loaded server had that long to answer. A frame takes the real time passed since the last one,
+// at most 16 ms; when the frames are quicker than real time it waits the rest.
+class RealTimeFrames {
+  public:
+    using Steady = std::chrono::steady_clock;
+    explicit RealTimeFrames(orvanta::OrvantaApp& app) : _app(app), _start(Steady::now()) {}
+    void step() {
+        const int64_t real =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - _start).count();
+        const int64_t behind = real - _advancedMs;
+        if (behind <= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        const int64_t ms = std::min<int64_t>(behind, 16);
+        _app.advance(ms, ms);
+        _advancedMs += ms;
+    }
+    int64_t advancedMs() const { return _advancedMs; }
+
+  private:
+    orvanta::OrvantaApp& _app;
+    Steady::time_point _start;
+    int64_t _advancedMs = 0;
 };
 
 // A synthetic tap on the main 2D layer at the middle of an object, as a finger would give it.

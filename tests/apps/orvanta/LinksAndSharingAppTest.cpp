@@ -86,7 +86,10 @@ TEST(Links, AFriendRoomLinkOnTheCommandLineOrFromASecondStartJoinsTheRoomTheServ
             },
             30s));
         EXPECT_EQ(status, 0) << second.stderrText();
-        ASSERT_TRUE(runUntil(run, [&] { return joinedRoom(*p) != nullptr; })) << servers.callLog();
+        ASSERT_TRUE(runUntil(run, [&] { return joinedRoom(*p) != nullptr; }))
+            << servers.callLog() << "\nfailed calls: " << ::testing::PrintToString(transport->faults)
+            << "\nlobby (exit status " << servers.lobby->wait(std::chrono::milliseconds(1))
+            << ", -1 running): " << servers.lobby->stderrText();
         EXPECT_EQ(joinedRoom(*p)->entryCode, code);
         EXPECT_NE(std::find(transport->methods.begin(), transport->methods.end(), "postRequestIds"),
                   transport->methods.end());

@@ -79,11 +79,16 @@ class ToTestLobby final : public RemotingTransport {
         const auto path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
         const std::string target = _base + (path == std::string::npos ? std::string() : url.substr(path));
         methods.push_back(method);
-        return http.send(target, destination, method, params, std::move(onResult), std::move(onFault));
+        auto failed = [this, method, onFault = std::move(onFault)](RemotingFault f) {
+            faults.push_back(method + ": " + f.type + " " + f.details);
+            if (onFault) onFault(std::move(f));
+        };
+        return http.send(target, destination, method, params, std::move(onResult), std::move(failed));
     }
     void cancel(CallId id) override { http.cancel(id); }
     AmfHttpRemotingTransport http;
     std::vector<std::string> methods;
+    std::vector<std::string> faults;  // each failed call's method and what the transport said
 
   private:
     std::string _base;
@@ -142,14 +147,12 @@ struct Servers {
     std::vector<std::unique_ptr<lobbytest::ChildProcess>> creators;
 };
 
-// Frames on the virtual clock with real time beside them, for the servers' answers.
+// Frames paced to real time until done holds or `within` of real time passed.
 template <class Pred>
 bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
     const auto until = std::chrono::steady_clock::now() + within;
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        run.app->advance(16);
-        std::this_thread::sleep_for(2ms);
-    }
+    RealTimeFrames frames(*run.app);
+    while (!done() && std::chrono::steady_clock::now() < until) frames.step();
     return done();
 }
 

@@ -1,8 +1,13 @@
 // What the lobby does with HTTP requests outside the remote calls, and with bodies that are no
 // remoting packet.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "LobbyTestSupport.h"
 
@@ -129,6 +134,32 @@ TEST_F(HttpFixture, ServersInOneProcessKeepTheirOwnState) {
     ASSERT_EQ(b.login().command, 0);
     b.cookie = a.cookie;  // a session of one server means nothing to the other
     EXPECT_EQ(b.call("otherRomting", "getSelf").command, -2);
+}
+
+}  // namespace
+
+namespace {
+
+// A game polls its transfers once a frame, so the request on a connection it has just opened can
+// go out a slow frame (or a few) after the connection: the server still waits for it.
+TEST_F(HttpFixture, ARequestSentASlowFrameAfterItsConnectionOpenedIsAnswered) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(lobby.port));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const std::string request = "GET /check.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    char buf[64] = {0};
+    const ssize_t n = ::recv(fd, buf, sizeof buf - 1, 0);
+    ::close(fd);
+    ASSERT_GT(n, 0) << "the connection was closed without an answer";
+    EXPECT_EQ(std::string(buf, size_t(n)).rfind("HTTP/1.1 200", 0), 0u) << buf;
 }
 
 }  // namespace

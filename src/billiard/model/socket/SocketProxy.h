@@ -110,6 +110,9 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void initConfig(const std::vector<pugi::xml_node>& socketConfig);
     const Settings& settings() const { return _settings; }
     void setViews(Views views) { _views = std::move(views); }
+    // Where the next connections come from (a test's scripted server in the running game); an
+    // open connection is kept until it ends.
+    void useConnections(ConnectionFactory connections) { _connections = std::move(connections); }
     // The seed of the idle aim's random draws (tests).
     void setRandomSeed(uint32_t seed) { _rng.seed(seed); }
 

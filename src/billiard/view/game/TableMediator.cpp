@@ -447,6 +447,7 @@ void TableMediator::clear() {
     if (_gameTop) _gameTop->hideVeloMicro();
     _isGuideBallInKitchen = false;
     _lastHitBallCount = -1;
+    _lastCommitCount = -1;
 }
 
 void TableMediator::initTableBalls() {
@@ -653,7 +654,19 @@ bool TableMediator::operEvtStartHitBall() {
         send(F::SET_CUE_CTR_VISIBLE, true);
         return false;
     }
-    if (auto* g = game()) g->addOperVal(1);
+    auto* g = game();
+    if (g && !g->isLocalGame() && !g->isFromData()) {
+        // One shot per online turn: a second commit would send the server a second shot for
+        // the same hit count.
+        const int total = g->getTotalHittingBallCount();
+        if (_lastCommitCount == total) {
+            logError("operEvtStartHitBall: a second commit in hit count " + std::to_string(total) +
+                     ", dropped");
+            return false;
+        }
+        _lastCommitCount = total;
+    }
+    if (g) g->addOperVal(1);
     if (const auto& ball = PoolDatas::guideBall) {
         _hitBallVo.guideBallPosition = ball->positionClone();
         _hitBallVo.velocity = ball->velocityClone();

@@ -74,6 +74,7 @@ class TableMediator : public platform::mvc::Mediator {
     unsigned moveTimerCount() const { return _moveTimerCount; }
     int moveSkip() const { return _moveSkip; }
     int lastHitBallCount() const { return _lastHitBallCount; }
+    int lastCommitCount() const { return _lastCommitCount; }
     int pendingDrops() const { return _pendingDrops; }
     const std::optional<HittingBallVo>& finalRecord() const { return _finalRecord; }
     bool isEmuRotationRunning() const { return _emuWaiting; }
@@ -163,6 +164,7 @@ class TableMediator : public platform::mvc::Mediator {
     std::uint32_t _maxPow = 100;
     std::optional<common::Vector2D> _lastDirection;
     int _lastHitBallCount = -1;
+    int _lastCommitCount = -1;  // the hit count of the last online commit
     std::optional<HittingBallVo> _pendingStrike;
     bool _isGuideBallInKitchen = false;
     platform::TweenPtr _glide;

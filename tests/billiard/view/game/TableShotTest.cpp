@@ -275,6 +275,50 @@ TEST_F(TableShotTest, TwoStrikesInOneOnlineTurnStrikeOnce) {
     EXPECT_EQ(strikes(), 2u);
 }
 
+// A second commit in one online turn (a second release while the first shot waits for the
+// server's echo) sends nothing and is logged; the next turn's commit goes out, and so does the
+// first commit of a new game at the same hit count.
+TEST_F(TableShotTest, ASecondCommitInOneOnlineTurnSendsNothing) {
+    struct Case {
+        const char* name;
+        unsigned secondsLeft;  // more than 7: struck at once; else the stick waves for the echo
+    } cases[] = {{"struck at once", 20}, {"waiting for the echo", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        svc.hitBallsSent.clear();
+        svc.errors.clear();
+        turnOf(ONLINE_ROOM, 0, false);
+        game->setTotalHittingBallCountAsExistGame(4);
+        game->setOnlineGameCountDown(c.secondsLeft);
+        ASSERT_TRUE(aimAndRelease({1, 0}, 50));
+        ASSERT_EQ(svc.hitBallsSent.size(), 1u);
+        EXPECT_FALSE(aimAndRelease({0, 1}, 80));
+        EXPECT_EQ(svc.hitBallsSent.size(), 1u) << "no second shot for hit count 4";
+        EXPECT_EQ(errorsWith("a second commit in hit count 4"), 1u);
+        EXPECT_EQ(table->lastCommitCount(), 4);
+        // The next own turn commits again.
+        if (c.secondsLeft > 7) {
+            loop.advance(400, 1);
+            ASSERT_TRUE(runToFinish());
+        }
+        game->setTotalHittingBallCountAsExistGame(6);
+        ASSERT_TRUE(aimAndRelease({1, 0}, 40));
+        EXPECT_EQ(svc.hitBallsSent.size(), 2u);
+        EXPECT_EQ(svc.hitBallsSent.back().ballHittingCount, 6);
+        // A cleared table (a new game) forgets the last commit.
+        table->clear();
+        EXPECT_EQ(table->lastCommitCount(), -1);
+        TearDown();
+        SetUp();
+    }
+    // A local game has no such guard.
+    svc.errors.clear();
+    turnOf(FRIEND_ROOM, 0);
+    ASSERT_TRUE(aimAndRelease({1, 0}, 50));
+    EXPECT_TRUE(aimAndRelease({1, 0}, 50));
+    EXPECT_EQ(errorsWith("a second commit"), 0u);
+}
+
 TEST_F(TableShotTest, ALocalInputOnTheOpponentsTurnIsLoggedAndDropped) {
     turnOf(LOCAL_ROOM, 1);
     facade().sendNotification(F::START_HITTING_BALL, 0);

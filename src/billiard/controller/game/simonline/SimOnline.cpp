@@ -244,8 +244,13 @@ class OnlineSeat : public platform::mvc::Mediator {
         : platform::mvc::Mediator("SimOnlineMediator"), _o(o), _table(table), _svc(svc), _record(record) {}
 
     std::vector<std::string> listNotificationInterests() const override {
-        return {F::START_ONLINE_GAME, F::BEGIN_HITTING_BALL,   F::NEXT_ROUND,
-                F::GAME_OVER,         F::RE_ENTER_ONLINE_ROOM, F::BIG_GAME_ERROR};
+        return {F::START_ONLINE_GAME,
+                F::BEGIN_HITTING_BALL,
+                F::NEXT_ROUND,
+                F::GAME_OVER,
+                F::RE_ENTER_ONLINE_ROOM,
+                F::BIG_GAME_ERROR,
+                F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
     }
 
     void handleNotification(const platform::mvc::Notification& note) override {
@@ -295,10 +300,14 @@ class OnlineSeat : public platform::mvc::Mediator {
             ++_record.reentries;
         } else if (n == F::BIG_GAME_ERROR) {
             _record.errors.push_back("the game stopped on an error");
+        } else if (n == F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY) {
+            // The game would be back in the lobby: the room is gone and no more turns come.
+            _roomEnded = true;
         }
     }
 
     bool over() const { return _over; }
+    bool roomEnded() const { return _roomEnded; }
     void nextGame() { _over = false; }
 
   private:
@@ -395,6 +404,7 @@ class OnlineSeat : public platform::mvc::Mediator {
     OnlineServices& _svc;
     Record& _record;
     bool _over = false;
+    bool _roomEnded = false;
     bool _ticking = false;
     std::uint64_t _think = 0;
 };
@@ -628,6 +638,16 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
                 record.moved();
             }
             record.reconnects = std::max(record.reconnects, socket->reconnectCount());
+            if (seatPlayer->roomEnded()) {
+                // Nothing more comes for this run: end now with what it has.
+                const std::string line = "the room ended before game " + std::to_string(played + 1) +
+                                         " was over (connection code " +
+                                         std::to_string(socket->disconnectCode()) + ")";
+                ModelLog::info("SimOnline: " + line);
+                record.errors.push_back(line);
+                status = EXIT_STALL;
+                break;
+            }
             if (std::chrono::steady_clock::now() - record.progress > std::chrono::seconds(STALL_SECONDS)) {
                 record.errors.push_back("no progress for " + std::to_string(STALL_SECONDS) + " s");
                 status = EXIT_STALL;
