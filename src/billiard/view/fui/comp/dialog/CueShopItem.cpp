@@ -107,6 +107,7 @@ CueShopItem::CueShopItem(bool inShop, Env env) : _inShop(inShop), _env(std::move
 
     json wc = {{"x", WIDTH / 2 - 16}, {"y", HEIGHT / 2 - 16}};
     _wait = WaitComp::getWaitMc(&wc);
+    _wait->setVisible(true);  // a pooled spinner may come back hidden
     addChild(_wait);
 
     _choiceBt->addEventListener(platform::UIControl::TRIGGERED,
