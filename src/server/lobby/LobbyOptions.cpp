@@ -37,6 +37,8 @@ std::string LobbyOptions::usage() {
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --seed-players N      add N made-up players with game records (user ids 9000001 on),\n"
            "                        so the leaderboards have rows; at most 10000, kept once added\n"
+           "  --cue-pictures DIR    the cue pictures served as /cues2/<id>.png (default: the build's\n"
+           "                        library pictures)\n"
            "  --store-license FILE  the store's public key in Base64 (the game's googlePlayLicense), which\n"
            "                        checks the signature of every store receipt; without it every receipt\n"
            "                        is refused. The diamond packs are the iap products of the\n"
@@ -59,9 +61,10 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {
-            "--bind",        "--port",         "--data",     "--config",        "--match",
-            "--secret-file", "--dev-accounts", "--call-log", "--store-license", "--seed-players"};
+        static const char* const withValue[] = {"--bind",         "--port",        "--data",
+                                                "--config",       "--match",       "--secret-file",
+                                                "--dev-accounts", "--call-log",    "--store-license",
+                                                "--seed-players", "--cue-pictures"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -115,6 +118,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
                 return out;
             }
             o.seedPlayers = n;
+        } else if (name == "--cue-pictures") {
+            o.cuePicturesDir = value;
         } else if (name == "--store-license") {
             o.storeLicenseFile = value;
         }

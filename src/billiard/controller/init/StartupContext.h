@@ -86,6 +86,12 @@ struct StartupContext {
     // analytics).
     platform::AdvertSdk* adverts = nullptr;
     platform::AnalyticsTracker* analytics = nullptr;
+    // Downloads a cue picture from the lobby server (at most 1 MiB); none: cue pictures not in the
+    // atlases show the default cue.
+    std::function<void(const std::string& url, std::function<void(const std::string& bytes)> done,
+                       std::function<void(const std::string& message)> failed)>
+        fetchCuePicture;
+
     // The store's purchase service (none: a purchase request ends at once), and a billing key in
     // place of the configured one (development; empty: the configured key).
     platform::StoreService* storeService = nullptr;

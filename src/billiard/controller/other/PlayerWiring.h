@@ -7,6 +7,7 @@
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
@@ -27,6 +28,9 @@ class PlayerWiring {
     static PlayerEnv gameEnv();
     // The task chains on the common store, the player record and the running game.
     static TaskEnv taskEnv(platform::TimerService* timers);
+    // The cue inventory's store (the player's own), money, sync queue, running game and the
+    // server's cue records; the timers and the match connection are the caller's to add.
+    static CueDatasProxy::Env cueEnv();
     // The player's stores on SOProxy's database; null when SOProxy has none.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();
