@@ -20,6 +20,7 @@
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
+#include "billiard/view/dialog/ShopDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -45,6 +46,7 @@ void StartupReset::all() {
     MainMediator::sceneFactories().clear();
     MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
+    ShopDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     DebugMediator::setTraceSink(nullptr);
     CC::resetForTests();
