@@ -176,8 +176,9 @@ std::vector<int> ShopDialogMediator::aimOffVals(const std::vector<std::shared_pt
             out.push_back(0);
             continue;
         }
-        // No badge without a positive amount and reference: the ratio would be meaningless.
-        if (item->value <= 0 || reference <= 0) {
+        // No badge without a positive amount and reference, and none for another kind of tool or
+        // one sold for gold alone: the ratio would be meaningless there.
+        if (item->value <= 0 || reference <= 0 || item->type != 4 || item->priceD <= 0) {
             out.push_back(0);
             continue;
         }

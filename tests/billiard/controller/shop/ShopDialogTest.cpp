@@ -41,6 +41,9 @@ TEST(AimDiscounts, MeasuredAgainstTheSingleAimTool) {
          {item(4, "gAim000", 0, 40), item(4, "gAim001", 1, 0), item(4, "gAim010", 10, 80)},
          {0, 0, 0}},
         {"dearer than singles", {item(4, "gAim003", 3, 33)}, {-10}},
+        {"other kinds and gold-only packs",
+         {item(4, "gAim001", 1, 10), item(5, "AS1", 1, 3, 300), item(6, "AB1", 1, 0, 100), item(4, "gG", 5, 0, 90)},
+         {0, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(ShopDialogMediator::aimOffVals(c.items), c.off) << c.what;
 }

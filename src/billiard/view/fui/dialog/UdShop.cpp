@@ -5,6 +5,7 @@
 #include "billiard/view/fui/BaseThemes.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "billiard/view/fui/dialog/DialogFit.h"
+#include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "platform/display/Quad.h"
 
@@ -35,8 +36,9 @@ UdShop::UdShop(const std::vector<std::vector<std::string>>& tabIcons, std::share
         holder->setTouchable(false);
         const auto& names = tabIcons[i];
         for (size_t k = 0; k < names.size(); ++k) {
-            auto img = FUIUtils::genImage(names[k]);
-            if (!img->texture() && names.size() > 1) img = FUIUtils::genImage("imgCue0000");
+            // The cue pictures come with the cue art; the plain cue stands in until then.
+            const bool known = common::A::getTexture(names[k]) != nullptr;
+            auto img = FUIUtils::genImage(known || names.size() == 1 ? names[k] : "imgCue0000");
             img->setName("tabIcon" + std::to_string(i));
             img->setTouchable(false);
             float s = f;

@@ -146,6 +146,8 @@ TEST_P(ShopScreens, AimToolsWithBadges) {
     expectCells(img, *m, 5);
     const auto& cells = m->view()->items()->itemsVec();
     EXPECT_FALSE(cells[0]->offTag()->visible());
+    EXPECT_FALSE(cells[3]->offTag()->visible()) << "silver";
+    EXPECT_FALSE(cells[4]->offTag()->visible()) << "bronze, for gold";
     for (int i : {1, 2}) {
         ASSERT_TRUE(cells[size_t(i)]->offTag()->visible()) << i;
         // The red badge and its text.
