@@ -196,6 +196,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     installSocial(options);
     billiard::UserPhotoLoader::Options photos;
     if (!options.noNetwork) photos.fetch = billiard::UserPhotoLoader::httpFetch(*_parts->http);
+    if (!options.noNetwork) ctx.fetchCuePicture = billiard::UserPhotoLoader::httpFetch(*_parts->http);
     photos.logError = [](const std::string& line) { billiard::DebugMediator::error(line); };
     photos.sidePixels = [] { return static_cast<float>(50 * common::FUIUtils::factor()); };
     _parts->photos = std::make_unique<billiard::UserPhotoLoader>(std::move(photos));

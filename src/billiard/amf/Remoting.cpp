@@ -330,9 +330,9 @@ Remoting::Handle Remoting::fixCueInShop(const std::string& productId, ResultFn r
                 std::move(fault));
 }
 
-Remoting::Handle Remoting::getCueShopItemVos(const Texts& productIds, ResultFn result) {
+Remoting::Handle Remoting::getCueShopItemVos(const Texts& productIds, ResultFn result, FaultFn fault) {
     return make(_DESTINATION_SHOP_REMOTING, "getCueShopItemVos", ArgList{textList(productIds)}, kPlain,
-                std::move(result), nullptr);
+                std::move(result), std::move(fault));
 }
 
 Remoting::Handle Remoting::validGooglePlayReceipt(const std::string& receipt, RemoteValue productDetail,

@@ -131,7 +131,7 @@ class Remoting {
     static Handle getShopVo1502(RemoteValue syncDatas, ResultFn result, FaultFn fault);
     static Handle buyCue(const std::string& productId, ResultFn result, FaultFn fault);
     static Handle fixCueInShop(const std::string& productId, ResultFn result, FaultFn fault);
-    static Handle getCueShopItemVos(const Texts& productIds, ResultFn result);
+    static Handle getCueShopItemVos(const Texts& productIds, ResultFn result, FaultFn fault = nullptr);
     // The product detail is a text or null.
     static Handle validGooglePlayReceipt(const std::string& receipt, RemoteValue productDetail,
                                          ResultFn result, FaultFn fault);

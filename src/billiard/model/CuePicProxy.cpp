@@ -1,47 +1,62 @@
 #include "billiard/model/CuePicProxy.h"
 
-#include <cctype>
-
-#include "common/fui/utils/A.h"
-#include "platform/display/Image.h"
+#include "common/utils/FileUtils.h"
 
 namespace billiard {
 
-namespace {
-CuePicProxy* g_proxy = nullptr;
+CuePicProxy::CuePicProxy() : CuePicProxy(Env{}) {}
+
+CuePicProxy::CuePicProxy(Env env) : AbstractCuePicProxy(std::move(env)) {
+    setProxy(this);
 }
 
-CuePicProxy::CuePicProxy() : platform::mvc::Proxy(NAME) {
-    g_proxy = this;
+CuePicProxy::~CuePicProxy() = default;
+
+std::string CuePicProxy::cacheFile(const std::string& id) {
+    return std::string("cue_pics2/") + id + ".png";
 }
 
-CuePicProxy::~CuePicProxy() {
-    if (g_proxy == this) g_proxy = nullptr;
-}
-
-CuePicProxy* CuePicProxy::proxy() {
-    return g_proxy;
-}
-
-std::shared_ptr<platform::Sprite> CuePicProxy::getCueSprite(const std::string& pId) const {
-    auto sprite = std::make_shared<platform::Sprite>();
-    // Only a plain id names a picture; anything else shows the default cue.
-    bool plain = !pId.empty() && pId.size() <= 32;
-    for (char c : pId) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-    auto tex = plain ? common::A::getTexture("img" + pId + "0000") : nullptr;
-    if (!tex) tex = common::A::getTexture(PACKAGED_PICTURE);
-    if (tex) {
-        auto img = std::make_shared<platform::Image>(tex);
-        img->setPosition(-32, -32);
-        sprite->addChild(img);
+std::vector<uint8_t> CuePicProxy::toArgb(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        out[i] = rgba[i + 3];
+        out[i + 1] = rgba[i];
+        out[i + 2] = rgba[i + 1];
+        out[i + 3] = rgba[i + 2];
     }
-    return sprite;
+    return out;
 }
 
-void CuePicProxy::releaseCueSprite(const std::shared_ptr<platform::Sprite>& sprite) const {
-    if (!sprite) return;
-    sprite->removeFromParent();
-    sprite->removeChildren();
+std::optional<std::vector<uint8_t>> CuePicProxy::fromArgb(const std::vector<uint8_t>& argb) {
+    if (argb.size() != PIXEL_BYTES) return std::nullopt;
+    std::vector<uint8_t> out(argb.size());
+    for (size_t i = 0; i < argb.size(); i += 4) {
+        out[i] = argb[i + 1];
+        out[i + 1] = argb[i + 2];
+        out[i + 2] = argb[i + 3];
+        out[i + 3] = argb[i];
+    }
+    return out;
+}
+
+void CuePicProxy::loadCuePic(const std::string& id) {
+    if (auto bytes = common::FileUtils::readBinFile(cacheFile(id))) {
+        if (auto rgba = fromArgb(*bytes)) {
+            auto pic = std::make_shared<const std::vector<uint8_t>>(std::move(*rgba));
+            keepPicture(id, pic);
+            completeLoad(id, pic);
+            return;
+        }
+        logError("CuePicProxy: the cached picture of " + id + " is not a whole picture; downloading it");
+    }
+    loadFromRemoting(id);
+}
+
+void CuePicProxy::completeLoad(const std::string& id, const Picture& picture) {
+    // Written again even when just read: the file always holds the picture in use.
+    if (!common::FileUtils::saveBinFile(cacheFile(id), toArgb(*picture)))
+        logError("CuePicProxy: the picture of " + id + " could not be cached");
+    AbstractCuePicProxy::completeLoad(id, picture);
 }
 
 }  // namespace billiard

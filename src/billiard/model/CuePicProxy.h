@@ -1,29 +1,30 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/display/DisplayContainer.h"
-#include "platform/mvc/Proxy.h"
+#include "billiard/model/AbstractCuePicProxy.h"
 
 namespace billiard {
 
-// Cue pictures. Downloaded cue pictures are not built yet: a cue shows its packaged stick picture
-// ("img" + id + "0000", 64 x 512) when the atlases hold one, else the default cue's.
-class CuePicProxy : public platform::mvc::Proxy {
+// The cue pictures with a file cache in application storage: "cue_pics2/<id>.png" holds a
+// picture's raw pixels (512 rows of 64, each pixel alpha, red, green, blue), read back without
+// decoding an image. A file of any other size is downloaded again and replaced.
+class CuePicProxy : public AbstractCuePicProxy {
   public:
-    static constexpr const char* NAME = "CuePicProxy";
-    static constexpr const char* PACKAGED_PICTURE = "imgcue00000";
     CuePicProxy();
+    explicit CuePicProxy(Env env);
     ~CuePicProxy() override;
-    // The one registered (the last one made and still alive), or null.
-    static CuePicProxy* proxy();
 
-    // A new sprite with the cue's picture placed at (-32, -32); empty when the picture is not
-    // loaded.
-    std::shared_ptr<platform::Sprite> getCueSprite(const std::string& pId) const;
-    // Detaches the sprite and drops its children.
-    void releaseCueSprite(const std::shared_ptr<platform::Sprite>& sprite) const;
+    static std::string cacheFile(const std::string& id);
+    // Raw ARGB bytes of a picture and back (none unless exactly 64 x 512 x 4 bytes).
+    static std::vector<uint8_t> toArgb(const std::vector<uint8_t>& rgba);
+    static std::optional<std::vector<uint8_t>> fromArgb(const std::vector<uint8_t>& argb);
+
+  protected:
+    void loadCuePic(const std::string& id) override;
+    void completeLoad(const std::string& id, const Picture& picture) override;
 };
 
 }  // namespace billiard

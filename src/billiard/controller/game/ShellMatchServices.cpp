@@ -310,9 +310,22 @@ std::optional<MatchServices::RoomLimits> ShellMatchServices::roomByType(const st
 std::optional<MatchServices::CueLimits> ShellMatchServices::cueById(const std::string& productId) const {
     auto* cues = CueDatasProxy::proxy();
     if (!cues) return MatchServices::cueById(productId);
-    // Only the default cue exists until the shop does.
-    if (productId != cues->defaultCue().productId) return std::nullopt;
-    return defaultCue();
+    // The own catalogue first; the opponent's change-cue records are kept apart and only ever
+    // fill in a cue the own catalogue does not know.
+    auto r = cues->getCueShopItemVo(productId);
+    if (!r) r = cues->getSocketCueShopItemVo(productId);
+    if (!r) {
+        if (productId != cues->defaultCue().productId) return std::nullopt;
+        return defaultCue();
+    }
+    return CueLimits{r->glen, r->tlen, r->power, r->spin};
+}
+
+void ShellMatchServices::useCurrCue() {
+    if (auto* cues = CueDatasProxy::proxy())
+        cues->useCurrCue();
+    else
+        MatchServices::useCurrCue();
 }
 
 MatchServices::CueLimits ShellMatchServices::defaultCue() const {

@@ -21,6 +21,7 @@ class ShellMatchServices : public MatchServices {
     std::optional<CueLimits> cueById(const std::string& productId) const override;
     CueLimits defaultCue() const override;
     std::string selectedCueId() const override;
+    void useCurrCue() override;
 
     std::string selfUserId() const override;
     std::string opponentUserId() const override;

@@ -31,6 +31,7 @@
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
+#include "billiard/view/dialog/CueChoiceDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
@@ -75,7 +76,14 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     GameStartUtils::initVerData(config->verConfig(), config->verLang(), config->verMobileCfg(),
                                 config->userType());
 
-    f->registerProxy(std::make_shared<CuePicProxy>());
+    CuePicProxy::Env pics;
+    pics.folderUrl = [] {
+        auto* server = ServerConfigProxy::proxy();
+        return server ? server->getCuePicSeverUrl() : std::string();
+    };
+    if (_ctx && _ctx->fetchCuePicture) pics.fetch = _ctx->fetchCuePicture;
+    pics.logError = [](const std::string& line) { DebugMediator::error(line); };
+    f->registerProxy(std::make_shared<CuePicProxy>(std::move(pics)));
     // The program may bring its own scenes.
     auto& scenes = MainMediator::sceneFactories();
     if (!scenes.count(MainMediator::LOBBY))
@@ -95,6 +103,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
+    CueChoiceDialogMediator::wireDialog();
     MatchDialogs::wire();
     PlayerPanelDialogs::wire();
     ShopDialogs::wire();

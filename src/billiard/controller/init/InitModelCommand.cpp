@@ -107,9 +107,8 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<TaskProxy>());
     add(std::make_shared<AccessTokenProxy>(so.get(), CC::IS_PC_VER()));
     RoomsEnv rooms = ConfigWiring::roomsEnv();
-    std::shared_ptr<NotYetAvailable> notYet = _ctx->notYet;
-    rooms.updateDefaultCueFromServer = [notYet](const std::string&) {
-        if (notYet) notYet->note("CueDatasProxy.updateDefaultCueFromServer");
+    rooms.updateDefaultCueFromServer = [](const std::string& text) {
+        if (auto* c = CueDatasProxy::proxy()) c->updateDefaultCueFromServer(text);
     };
     add(std::make_shared<RoomsConfigProxy>(std::move(rooms)));
     add(std::make_shared<AimToolsProxy>());
@@ -129,7 +128,13 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<ShopDatasProxy>(std::move(shopEnv)));
     add(std::make_shared<OfferWallProxy>());
     add(std::make_shared<TrickListProxy>());
-    add(std::make_shared<CueDatasProxy>());
+    CueDatasProxy::Env cueEnv = PlayerWiring::cueEnv();
+    if (_ctx->loop) cueEnv.timers = &_ctx->loop->timers();
+    std::weak_ptr<SocketProxy> cueSocket = socket;
+    cueEnv.sendChangeCue = [cueSocket](const std::string& id) {
+        if (auto s = cueSocket.lock()) s->sendChangeCue(id);
+    };
+    add(std::make_shared<CueDatasProxy>(std::move(cueEnv)));
     add(std::make_shared<ReviewSaveProxy>());
     add(std::make_shared<ReviewMyRecordProxy>());
     add(std::make_shared<ReviewMySharedProxy>());

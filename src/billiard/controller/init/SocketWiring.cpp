@@ -6,6 +6,7 @@
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
 #include "billiard/controller/socket/TableFigures.h"
+#include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
@@ -46,6 +47,9 @@ void SocketWiring::connect(SocketProxy& socket) {
     v.setReEnterReason = [](const std::string& reason, bool showStartGameDialog) {
         ReEnterOnlineRoomCommand::reEnterExistType = reason;
         ReEnterOnlineRoomCommand::showStartGameDialog = showStartGameDialog;
+    };
+    v.keepOpponentCue = [](const CueShopItemVo& cue) {
+        if (auto* c = CueDatasProxy::proxy()) c->addCueShopItemVoAtSocket(cue);
     };
     socket.setViews(std::move(v));
 

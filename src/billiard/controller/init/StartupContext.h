@@ -79,6 +79,12 @@ struct StartupContext {
     // log-ins do nothing.
     std::shared_ptr<SocialPlatform> social;
 
+    // Downloads a cue picture from the lobby server (at most 1 MiB); none: cue pictures not in the
+    // atlases show the default cue.
+    std::function<void(const std::string& url, std::function<void(const std::string& bytes)> done,
+                       std::function<void(const std::string& message)> failed)>
+        fetchCuePicture;
+
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;
 

@@ -11,6 +11,7 @@
 #include "billiard/controller/login/LoginAnswer.h"
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/ProcessOpenParamsVo.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
@@ -387,7 +388,7 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
         if (config) config->setIsLogin(false);
         send(F::LOGIN_CANCEL);
         if (config && !config->isInitLogin()) {
-            if (env.notYet) env.notYet->note("CueDatasProxy.initFromLocal");
+            if (auto* cues = CueDatasProxy::proxy()) cues->initFromLocal();
             config->setIsInitLogin(true);
             send(F::CHECK_LOCAL_GAME_DATA);
         }

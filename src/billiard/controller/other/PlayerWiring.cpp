@@ -1,6 +1,8 @@
 #include "billiard/controller/other/PlayerWiring.h"
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/amf/Remoting.h"
+#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
@@ -19,6 +21,7 @@
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
@@ -126,9 +129,72 @@ PlayerEnv PlayerWiring::gameEnv() {
         auto* c = CueDatasProxy::proxy();
         return c ? c->getSyncDatas() : std::vector<SyncDatasVoPtr>{};
     };
+    e.updateCueDatas = [](const std::string& text) {
+        if (auto* c = CueDatasProxy::proxy()) c->updateCueDatas(text);
+    };
+    e.clearCueSyncDatas = [](const std::vector<SyncDatasVoPtr>& records) {
+        if (auto* c = CueDatasProxy::proxy()) c->clearSyncDatas(records);
+    };
     e.setHasOfferWall = [](bool v) {
         if (auto* o = OfferWallProxy::proxy()) o->setHasOfferWall(v);
     };
+    return e;
+}
+
+CueDatasProxy::Env PlayerWiring::cueEnv() {
+    CueDatasProxy::Env e;
+    e.getUserConfig = [](const std::string& key) {
+        auto* p = PlayerProxy::proxy();
+        return p ? p->getUserConfigFromSO(key) : RemoteValue();
+    };
+    e.setUserConfig = [](const std::string& key, const RemoteValue& v) {
+        if (auto* p = PlayerProxy::proxy()) p->setUserConfigToSO(key, v);
+    };
+    e.diamonds = [] {
+        auto* p = PlayerProxy::proxy();
+        return p ? p->getDiamonds() : 0;
+    };
+    e.coins = [] {
+        auto* p = PlayerProxy::proxy();
+        return p ? p->getCoins() : 0;
+    };
+    e.changeDiamonds = [](int32_t v) {
+        if (auto* p = PlayerProxy::proxy()) p->changeDiamonds(v);
+    };
+    e.changeSelfCoin = [](int32_t v) {
+        if (auto* p = PlayerProxy::proxy()) p->changeSelfCoin(v);
+    };
+    e.addSyncDatas = [](std::vector<SyncDatasVoPtr> list) {
+        if (auto* p = PlayerProxy::proxy()) p->addSyncDatas(std::move(list), false);
+    };
+    e.postNow = [] {
+        if (auto* p = PlayerProxy::proxy()) p->addSyncDatas({}, true);
+    };
+    e.ownStrokeRunning = [] {
+        auto* g = AbstractGameDataProxy::proxy();
+        return g && g->inHittingBall() && g->currPlayer() == 0;
+    };
+    e.onlineNormalGame = [] {
+        auto* g = AbstractGameDataProxy::proxy();
+        return g && g->is8BallGame() && !g->isLocalGame();
+    };
+    e.guideBallPosition = []() -> std::optional<common::Vector2D> {
+        if (!PoolDatas::guideBall) return std::nullopt;
+        return PoolDatas::guideBall->positionClone();
+    };
+    e.fetchCues = [](const std::vector<std::string>& ids,
+                     std::function<void(std::vector<CueShopItemVoPtr>)> done, std::function<void()> failed) {
+        Remoting::getCueShopItemVos(
+            ids,
+            [done](const RemoteValue& v) {
+                std::vector<CueShopItemVoPtr> out;
+                for (const auto& item : remoteListItems(v))
+                    if (auto r = RegServerClass::read<CueShopItemVo>(item)) out.push_back(r);
+                done(std::move(out));
+            },
+            [failed](const RemotingFaultValue&) { failed(); });
+    };
+    e.logError = error;
     return e;
 }
 

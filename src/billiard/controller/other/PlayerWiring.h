@@ -6,6 +6,7 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
+#include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
@@ -24,6 +25,9 @@ class PlayerWiring {
     static void showTopTips(const std::string& text);
 
     static PlayerEnv gameEnv();
+    // The cue inventory's store (the player's own), money, sync queue, running game and the
+    // server's cue records; the timers and the match connection are the caller's to add.
+    static CueDatasProxy::Env cueEnv();
     // The player's stores on SOProxy's database; null when SOProxy has none.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();

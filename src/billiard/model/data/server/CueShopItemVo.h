@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "billiard/model/data/server/ShopItemVo.h"
 
@@ -19,5 +20,7 @@ struct CueShopItemVo : ShopItemVo {
     int32_t power = 0;
     int32_t charge = 0;
 };
+
+using CueShopItemVoPtr = std::shared_ptr<CueShopItemVo>;
 
 }  // namespace billiard

@@ -6,6 +6,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/model/AbstractCuePicProxy.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/core/MainLoop.h"
@@ -82,6 +83,8 @@ void CueSiteComp::logError(const std::string& line) const {
 // --- the picture ---
 
 std::shared_ptr<platform::Sprite> CueSiteComp::packagedCueSprite(const std::string& pId) {
+    // The game's picture provider, with the cues it downloads, once it is there.
+    if (auto* pics = AbstractCuePicProxy::proxy()) return pics->getCueSprite(pId);
     auto sprite = std::make_shared<platform::Sprite>();
     sprite->setName(pId);
     platform::TexturePtr tex = common::A::getTexture(cuePictureName(pId));
@@ -98,6 +101,7 @@ std::shared_ptr<platform::Sprite> CueSiteComp::packagedCueSprite(const std::stri
 
 void CueSiteComp::releasePackagedCueSprite(const std::shared_ptr<platform::Sprite>& sprite) {
     if (!sprite) return;
+    if (auto* pics = AbstractCuePicProxy::proxy()) return pics->releaseCueSprite(sprite);
     sprite->removeFromParent();
     sprite->removeChildren();
 }
