@@ -125,6 +125,9 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     shopEnv.confirmBuy = [](const ShopItemVo& item, int moneyType, int amount) {
         BeginShopBuyCommand::confirm(std::make_shared<ShopItemVo>(item), moneyType, amount);
     };
+    shopEnv.setCueShopItems = [](const std::vector<std::shared_ptr<CueShopItemVo>>& cues) {
+        if (auto* inventory = CueDatasProxy::proxy()) inventory->setCueShopItmeVos(cues);
+    };
     add(std::make_shared<ShopDatasProxy>(std::move(shopEnv)));
     add(std::make_shared<OfferWallProxy>());
     add(std::make_shared<TrickListProxy>());

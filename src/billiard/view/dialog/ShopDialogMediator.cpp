@@ -4,12 +4,13 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
-#include "billiard/view/fui/dialog/ShopCueList.h"
+#include "billiard/view/fui/dialog/ShopInventoryCueRows.h"
 
 namespace billiard {
 
@@ -56,10 +57,7 @@ ShopDialogMediator::ShopDialogMediator(Env env)
         _tabTypes.push_back(1);
     }
     std::shared_ptr<ShopCueRows> rows = _env.cueRows ? _env.cueRows() : nullptr;
-    if (!rows) {
-        rows = std::make_shared<ShopCueList>(
-            [](std::shared_ptr<CueShopItemVo> cue) { send(F::BEGIN_SHOP_BUY, std::move(cue)); });
-    }
+    if (!rows) rows = std::make_shared<ShopInventoryCueRows>();
     _view = std::make_shared<UdShop>(icons, std::move(rows));
     _dialogSpr = _view;
     _addNotes = {F::UPDATE_AIM_TOOLS_VIEW,
@@ -141,7 +139,10 @@ void ShopDialogMediator::prepareShow() {
 
 void ShopDialogMediator::unShowNow() {
     send(F::TIMEMODE_RESUME);
-    if (_env.saveSetAutoFixVals) _env.saveSetAutoFixVals();
+    if (_env.saveSetAutoFixVals)
+        _env.saveSetAutoFixVals();
+    else if (auto* inventory = CueDatasProxy::proxy())
+        inventory->saveSetAutoFixVals();
     AbstractDialogMediator::unShowNow();
 }
 

@@ -25,11 +25,11 @@ class ShopDialogMediator : public AbstractDialogMediator {
 
     // What the dialog reaches outside the shop data; empty fields take the game's own.
     struct Env {
-        // The cue tab's rows; plain rows sending "BEGIN_SHOP_BUY" when empty.
+        // The cue tab's rows; the cue inventory's shop rows when empty.
         std::function<std::shared_ptr<ShopCueRows>()> cueRows;
         // The mobile offer wall at a position; false when it cannot show (the wait ends then).
         std::function<bool(const std::string&)> showOfferWall;
-        // Applies the automatic-repair switches changed in the cue rows.
+        // Applies the automatic-repair switches changed in the cue rows; the inventory's when empty.
         std::function<void()> saveSetAutoFixVals;
     };
 

@@ -3,7 +3,7 @@
 #include "ShopFixture.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/view/dialog/ShopDialogMediator.h"
-#include "billiard/view/fui/dialog/ShopCueList.h"
+#include "billiard/view/fui/dialog/ShopInventoryCueRows.h"
 
 namespace shoptest {
 namespace {
@@ -42,7 +42,8 @@ TEST(AimDiscounts, MeasuredAgainstTheSingleAimTool) {
          {0, 0, 0}},
         {"dearer than singles", {item(4, "gAim003", 3, 33)}, {-10}},
         {"other kinds and gold-only packs",
-         {item(4, "gAim001", 1, 10), item(5, "AS1", 1, 3, 300), item(6, "AB1", 1, 0, 100), item(4, "gG", 5, 0, 90)},
+         {item(4, "gAim001", 1, 10), item(5, "AS1", 1, 3, 300), item(6, "AB1", 1, 0, 100),
+          item(4, "gG", 5, 0, 90)},
          {0, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(ShopDialogMediator::aimOffVals(c.items), c.off) << c.what;
@@ -250,16 +251,25 @@ TEST_F(ShopDialog, CueRowsBuyAndMarkTheCue) {
     auto m = open(7, 101);
     answerShop(record());
     EXPECT_EQ(m->shownType(), 7);
-    auto* rows = dynamic_cast<ShopCueList*>(m->view()->cueRows());
+    auto* rows = dynamic_cast<ShopInventoryCueRows*>(m->view()->cueRows());
     ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(rows->rowName(0)->text(), "cue1002");
-    rows->rowButton(0)->trigger();  // gold only: straight to the confirmation
+    ASSERT_EQ(rows->rows()->datas().size(), 2u);
+    CueShopItem* gold = rows->rows()->item(0);
+    ASSERT_TRUE(gold->visible());
+    EXPECT_EQ(gold->record().productId, "cue1002");
+    ASSERT_TRUE(gold->buyCoinBt()->visible());
+    gold->buyCoinBt()->trigger();  // gold only: straight to the confirmation
     ASSERT_TRUE(infoShown());
+    EXPECT_NE(info()->shownText().find("8000 " + CC::SHOP_ITEM_NAMES()[1]), std::string::npos);
     info()->view()->okBt()->trigger();
     ASSERT_EQ(server->last().method, "buyCue");
     ASSERT_TRUE(server->answerPending(userWith(500, 1000, 5)->toAmf()));
-    EXPECT_EQ(rows->rowButton(0)->label(), S::buyTypeFix());
-    rows->rowButton(1)->trigger();  // both prices: the price list
+    EXPECT_EQ(player->getCoins(), 1000);
+    EXPECT_EQ(*lastBody<std::string>(F::CUE_BUY_IN_SHOP_SUCCESS), "cue1002");
+    // Both prices: the price list.
+    CueShopItem* both = rows->rows()->item(1);
+    ASSERT_TRUE(both->buyDiamondBt()->visible());
+    both->buyDiamondBt()->trigger();
     EXPECT_TRUE(ShopItemPriceListDialogMediator::mediator()->isShow());
 }
 

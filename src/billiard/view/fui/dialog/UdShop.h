@@ -21,7 +21,7 @@ namespace billiard {
 // tools), the earn button with its spinner, the wait spinner with its cover, the failure text.
 class UdShop : public AbstractDialogUi {
   public:
-    static constexpr double WIDTH = 660, HEIGHT = 470;
+    static constexpr double WIDTH = 660, HEIGHT = 520;
     static constexpr double PANEL_X = 20, PANEL_Y = 58, COLUMN_X = 436;
 
     // tabIcons: one texture per tab, in tab order.

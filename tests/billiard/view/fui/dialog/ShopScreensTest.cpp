@@ -11,7 +11,7 @@
 #include "billiard/view/dialog/ShopDialogMediator.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/ShopItemPriceListDialogMediator.h"
-#include "billiard/view/fui/dialog/ShopCueList.h"
+#include "billiard/view/fui/dialog/ShopInventoryCueRows.h"
 
 using namespace billiard;
 using namespace billiard::dialogscreens;
@@ -165,15 +165,17 @@ TEST_P(ShopScreens, CueRows) {
     const auto img = capture("shop_cues");
     ASSERT_FALSE(img.empty());
     expectFrame(img, *m);
-    auto* rows = dynamic_cast<ShopCueList*>(m->view()->cueRows());
+    auto* rows = dynamic_cast<ShopInventoryCueRows*>(m->view()->cueRows());
     ASSERT_NE(rows, nullptr);
     EXPECT_FALSE(m->view()->items()->visible());
-    for (int i = 0; i < ShopCueList::PAGE; ++i) {
-        expectText(img, rows->rowName(i), 15, "cue name");
-        expectText(img, rows->rowButton(i), 15, "cue button");
+    for (int i = 0; i < ItemsCueShopItem::PAGE; ++i) {
+        CueShopItem* row = rows->rows()->item(i);
+        ASSERT_TRUE(row->visible()) << i;
+        EXPECT_GT(colourCount(img, box(*row)), 30u) << "row " << i;
+        expectText(img, row->chargeLabel(), 5, "charges");
     }
-    EXPECT_TRUE(rows->nextBt()->visible()) << "four cues: a second page";
-    EXPECT_FALSE(rows->prevBt()->visible());
+    EXPECT_TRUE(rows->rows()->rightBt()->visible()) << "four cues: a second page";
+    EXPECT_FALSE(rows->rows()->leftBt()->visible());
 }
 
 TEST_P(ShopScreens, DiamondPacksWithTheirPrices) {
