@@ -90,10 +90,12 @@ void ShopDatasProxy::readPacks(const ConfigSection& section, bool lowerIds, cons
 }
 
 void ShopDatasProxy::initFacebookPay(const ConfigSection& section) {
+    _sections.keep(ConfigProxy::FACEBOOK_PAY, section);
     readPacks(section, false, "facebookPay");
 }
 
 void ShopDatasProxy::initIAP(const ConfigSection& section) {
+    _sections.keep(ConfigProxy::IAP_CONFIG, section);
     readPacks(section, edition() == Edition::Android, "iap");
     _googlePlayLicense.clear();
     if (!section.nodes.empty())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/KeptSections.h"
 #include "billiard/model/data/server/CueShopItemVo.h"
 #include "billiard/model/data/server/IapVo.h"
 #include "billiard/model/data/server/ShopItemVo.h"
@@ -44,6 +45,9 @@ class ShopDatasProxy : public platform::mvc::Proxy {
     // The one registered (the last one made and still alive), or null.
     static ShopDatasProxy* proxy();
     Env& env() { return _env; }
+    // The configuration sections as they were handed over, for readers of their other attributes.
+    KeptSections& sections() { return _sections; }
+    const KeptSections& sections() const { return _sections; }
     Edition edition() const;
 
     // ---- the diamond packs
@@ -85,6 +89,7 @@ class ShopDatasProxy : public platform::mvc::Proxy {
     void logError(const std::string& line) const;
 
     Env _env;
+    KeptSections _sections;
     std::vector<IapVo> _iapVos;
     std::vector<std::shared_ptr<ShopItemVo>> _shopDiamondItems;
     std::string _googlePlayLicense;
