@@ -68,7 +68,7 @@ class LoopbackShop : public ShopFixture {
         return got;
     }
 
-    lobbytest::TestLobby lobby{"shop-e2e"};
+    lobbytest::TestLobby lobby{"shop-e2e", false};
     std::shared_ptr<AmfHttpRemotingTransport> http = std::make_shared<AmfHttpRemotingTransport>();
 };
 
