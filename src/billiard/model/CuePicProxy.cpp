@@ -44,7 +44,8 @@ void CuePicProxy::loadCuePic(const std::string& id) {
         if (auto rgba = fromArgb(*bytes)) {
             auto pic = std::make_shared<const std::vector<uint8_t>>(std::move(*rgba));
             keepPicture(id, pic);
-            completeLoad(id, pic);
+            // The file already holds these pixels: only the waiting sprites change.
+            AbstractCuePicProxy::completeLoad(id, pic);
             return;
         }
         logError("CuePicProxy: the cached picture of " + id + " is not a whole picture; downloading it");
@@ -53,7 +54,6 @@ void CuePicProxy::loadCuePic(const std::string& id) {
 }
 
 void CuePicProxy::completeLoad(const std::string& id, const Picture& picture) {
-    // Written again even when just read: the file always holds the picture in use.
     if (!common::FileUtils::saveBinFile(cacheFile(id), toArgb(*picture)))
         logError("CuePicProxy: the picture of " + id + " could not be cached");
     AbstractCuePicProxy::completeLoad(id, picture);

@@ -35,6 +35,8 @@ std::string LobbyOptions::usage() {
            "                        (default DIR/server.secret)\n"
            "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
+           "  --cue-pictures DIR    the cue pictures served as /cues2/<id>.png (default: the build's\n"
+           "                        library pictures)\n"
            "  --help                this text\n";
 }
 
@@ -53,8 +55,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",  "--port",        "--data",         "--config",
-                                                "--match", "--secret-file", "--dev-accounts", "--call-log"};
+        static const char* const withValue[] = {"--bind",         "--port",     "--data",
+                                                "--config",       "--match",    "--secret-file",
+                                                "--dev-accounts", "--call-log", "--cue-pictures"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -99,6 +102,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.devAccountsFile = value;
         } else if (name == "--call-log") {
             o.callLogFile = value;
+        } else if (name == "--cue-pictures") {
+            o.cuePicturesDir = value;
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";

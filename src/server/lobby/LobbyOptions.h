@@ -19,6 +19,8 @@ struct LobbyOptions {
     std::filesystem::path secretFile;  // empty: <data>/server.secret
     std::filesystem::path devAccountsFile;
     std::filesystem::path callLogFile;
+    // The cue pictures served under /cues2/ (<id>.png); empty: the build's library pictures.
+    std::filesystem::path cuePicturesDir;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;

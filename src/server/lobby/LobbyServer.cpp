@@ -247,6 +247,22 @@ void LobbyServer::routes() {
                    ss << in.rdbuf();
                    res.set_content(ss.str(), "text/xml; charset=utf-8");
                });
+    // Cue pictures by plain id only: the name can reach no other file.
+    _http->Get(R"(/cues2/([A-Za-z0-9_]{1,32})\.png)",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   std::filesystem::path dir = _options.cuePicturesDir;
+#ifdef CUE_PICTURES_DIR
+                   if (dir.empty()) dir = CUE_PICTURES_DIR;
+#endif
+                   std::ifstream in(dir / (std::string(req.matches[1]) + ".png"), std::ios::binary);
+                   if (dir.empty() || !in) {
+                       res.status = 404;
+                       return;
+                   }
+                   std::stringstream ss;
+                   ss << in.rdbuf();
+                   res.set_content(ss.str(), "image/png");
+               });
     _http->Post(MatchBook::PATH, [this](const httplib::Request& req, httplib::Response& res) {
         // Only the match server on this machine, signed with the shared secret.
         if (!loopback(req.remote_addr) ||

@@ -164,9 +164,10 @@ bool ShopStore::repairCue(Account& a, const std::string& productId) {
     OwnedCue* owned = a.cue(productId);
     if (!it || it->type != 7 || !it->canFix || !owned || it->charge <= 0 || owned->charges >= it->charge)
         return false;
+    // The price the client shows: a tenth of a full repair for every whole ten charges used.
     const int64_t used = it->charge - std::max(0, owned->charges);
-    const int32_t price = int32_t((int64_t(it->fixVal) * used + it->charge - 1) / it->charge);
-    if (!pay(a, it->fixType, price)) return false;
+    const int32_t price = int32_t((used / 10) * int64_t(it->fixVal) / 10);
+    if (price <= 0 || !pay(a, it->fixType, price)) return false;
     owned->charges = it->charge;
     return true;
 }

@@ -46,6 +46,24 @@ TEST_F(HttpFixture, TheProbePageAndTheConfigurationFilesAreServed) {
     }
 }
 
+TEST_F(HttpFixture, CuePicturesAreServedByPlainIdOnly) {
+    auto http = client();
+    for (const char* id : {"cue1", "cue2", "cue3"}) {
+        auto r = http.Get((std::string("/cues2/") + id + ".png").c_str());
+        ASSERT_TRUE(r) << id;
+        EXPECT_EQ(r->status, 200) << id;
+        EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
+        ASSERT_GT(r->body.size(), 8u);
+        EXPECT_EQ(r->body.substr(1, 3), "PNG");
+    }
+    for (const char* path : {"/cues2/nope.png", "/cues2/../cues2/cue1.png", "/cues2/%2e%2e/config.png",
+                             "/cues2/cue1.png.bak", "/cues2/view.BallShadow.png", "/cues2/cue1"}) {
+        auto r = http.Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 404) << path;
+    }
+}
+
 TEST_F(HttpFixture, BodiesThatAreNoRemotingPacketAreRefused) {
     TestDevice d(lobby.port, "bad-bodies");
     platform::AmfRemotingMessage m;

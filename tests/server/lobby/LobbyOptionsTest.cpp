@@ -51,7 +51,7 @@ TEST(LobbyOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(LobbyOptions::parse({"--help"}).help);
     const std::string usage = LobbyOptions::usage();
     for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
-                          "--dev-accounts", "--call-log", "--help"})
+                          "--dev-accounts", "--call-log", "--cue-pictures", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     EXPECT_NE(usage.find("development and tests only"), std::string::npos);
 }

@@ -56,7 +56,7 @@ CueShopItem::CueShopItem(bool inShop, Env env) : _inShop(inShop), _env(std::move
     place(*_chargeTitle, 10, 56, f);
     addChild(_chargeTitle);
     _chargeLab = FUIUtils::genLabel(nullptr, std::string(StyleNames::LABEL_LEFT_TINY));
-    place(*_chargeLab, 64, 56, f);
+    place(*_chargeLab, 76, 56, f);
     addChild(_chargeLab);
 
     // The cue lies along the strip: half scale, turned a quarter turn against the clock, clipped.
@@ -101,12 +101,15 @@ CueShopItem::CueShopItem(bool inShop, Env env) : _inShop(inShop), _env(std::move
 
     _check = std::make_shared<platform::Check>();
     _check->setLabel(S::cueAutoFix());
-    place(*_check, 236, 82, f);
+    // A long label in some languages: the box is drawn smaller to stay inside the row.
+    _check->setScale(0.8f);
+    place(*_check, 236, 80, f);
     _check->setVisible(false);
     addChild(_check);
 
     json wc = {{"x", WIDTH / 2 - 16}, {"y", HEIGHT / 2 - 16}};
     _wait = WaitComp::getWaitMc(&wc);
+    _wait->setVisible(true);  // a pooled spinner may come back hidden
     addChild(_wait);
 
     _choiceBt->addEventListener(platform::UIControl::TRIGGERED,
