@@ -164,10 +164,11 @@ bool ShopStore::repairCue(Account& a, const std::string& productId) {
     OwnedCue* owned = a.cue(productId);
     if (!it || it->type != 7 || !it->canFix || !owned || it->charge <= 0 || owned->charges >= it->charge)
         return false;
-    // The price the client shows: a tenth of a full repair for every whole ten charges used.
+    // The price the client shows: a tenth of a full repair for every whole ten charges used (a
+    // started ten costs nothing).
     const int64_t used = it->charge - std::max(0, owned->charges);
     const int32_t price = int32_t((used / 10) * int64_t(it->fixVal) / 10);
-    if (price <= 0 || !pay(a, it->fixType, price)) return false;
+    if (price > 0 && !pay(a, it->fixType, price)) return false;
     owned->charges = it->charge;
     return true;
 }

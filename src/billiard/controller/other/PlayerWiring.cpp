@@ -143,12 +143,18 @@ PlayerEnv PlayerWiring::gameEnv() {
 
 CueDatasProxy::Env PlayerWiring::cueEnv() {
     CueDatasProxy::Env e;
-    e.getUserConfig = [](const std::string& key) {
+    // Cues belong to an account: before there is one nothing is read, and nothing goes to the
+    // store every account on the device shares.
+    auto owner = []() -> PlayerProxy* {
         auto* p = PlayerProxy::proxy();
+        return p && p->self() && !p->self()->userId.empty() ? p : nullptr;
+    };
+    e.getUserConfig = [owner](const std::string& key) {
+        auto* p = owner();
         return p ? p->getUserConfigFromSO(key) : RemoteValue();
     };
-    e.setUserConfig = [](const std::string& key, const RemoteValue& v) {
-        if (auto* p = PlayerProxy::proxy()) p->setUserConfigToSO(key, v);
+    e.setUserConfig = [owner](const std::string& key, const RemoteValue& v) {
+        if (auto* p = owner()) p->setUserConfigToSO(key, v);
     };
     e.diamonds = [] {
         auto* p = PlayerProxy::proxy();
