@@ -279,12 +279,11 @@ TEST(LobbyAllCalls, EveryCallIsAnsweredWithItsRecordForOneAccount) {
          "zdv.billards.vo.LoginVo"},
         {"loginRemoting", "fbUserLogout", {dev, caps, ver}, Kind::Record, "zdv.billards.vo.LoginVo"},
     };
-    // The repair after some strokes of the bought cue: twenty, as a repair costs a tenth of the
-    // full price per whole ten charges used and cue1's full price is 5.
+    // The repair after some strokes of the bought cue.
     std::vector<Row> all = rows;
     all.insert(all.begin() + 29, Row{"otherRomting",
                                      "postSyncDatas191",
-                                     {list({syncRecord(602, AmfValue("cue1,20"), "use")})},
+                                     {list({syncRecord(602, AmfValue("cue1,10"), "use")})},
                                      Kind::Record,
                                      "zdv.billards.vo.ReturnSyncDataVo"});
     all.insert(
