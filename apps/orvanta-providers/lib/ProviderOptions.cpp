@@ -29,8 +29,8 @@ ProviderOptions::Parsed ProviderOptions::parse(const std::vector<std::string>& a
             out.help = true;
             return out;
         }
-        const bool takesValue =
-            a == "--social-port" || a == "--weibo-port" || a == "--data" || a == "--signed-in";
+        const bool takesValue = a == "--social-port" || a == "--weibo-port" || a == "--store-port" ||
+                                a == "--data" || a == "--signed-in";
         if (!takesValue) {
             out.error = "unknown option " + a;
             return out;
@@ -40,8 +40,9 @@ ProviderOptions::Parsed ProviderOptions::parse(const std::vector<std::string>& a
             return out;
         }
         const std::string& v = args[++i];
-        if (a == "--social-port" || a == "--weibo-port") {
-            if (!readPort(v, a == "--social-port" ? o.socialPort : o.weiboPort)) {
+        if (a == "--social-port" || a == "--weibo-port" || a == "--store-port") {
+            int& port = a == "--social-port" ? o.socialPort : a == "--weibo-port" ? o.weiboPort : o.storePort;
+            if (!readPort(v, port)) {
                 out.error = a + " takes a port from 0 to 65535, not " + v;
                 return out;
             }
@@ -59,6 +60,10 @@ ProviderOptions::Parsed ProviderOptions::parse(const std::vector<std::string>& a
         out.error = "the social and micro-blog ports must differ";
         return out;
     }
+    if (o.storePort != 0 && (o.storePort == o.socialPort || o.storePort == o.weiboPort)) {
+        out.error = "the store's port must differ from the others";
+        return out;
+    }
     out.options = o;
     return out;
 }
@@ -66,15 +71,20 @@ ProviderOptions::Parsed ProviderOptions::parse(const std::vector<std::string>& a
 std::string ProviderOptions::usage() {
     std::string users;
     for (const auto& u : TestUsers::all()) users += (users.empty() ? "" : ", ") + u.key;
-    return "usage: orvanta-providers [--social-port 8091] [--weibo-port 8092] [--data DIR] [--signed-in "
-           "USER]\n"
+    return "usage: orvanta-providers [--social-port 8091] [--weibo-port 8092] [--store-port 8093] [--data "
+           "DIR]\n"
+           "                         [--signed-in USER]\n"
            "Loopback stand-ins of the social network (log-in dialog, graph, app requests, feed, log-out,\n"
-           "token inspection, the host page's dialogs under /canvas/), the micro-blog and QQ, for\n"
-           "development and tests only. They listen on 127.0.0.1 and print {\"providers\":\"ready\",\n"
-           "\"social\":N,\"weibo\":M} once they do.\n"
+           "token inspection, the host page's dialogs under /canvas/), the micro-blog and QQ, and the\n"
+           "store (diamond packs, the purchase page, signed receipts, consume), for development and\n"
+           "tests only. They listen on 127.0.0.1 and print {\"providers\":\"ready\",\"social\":N,\n"
+           "\"weibo\":M,\"store\":K} once they do.\n"
            "  --social-port N  the social network's port (0: any free one)\n"
            "  --weibo-port N   the micro-blog's and QQ's port (0: any free one)\n"
-           "  --data DIR       where providers.sqlite is kept (default provider-data)\n"
+           "  --store-port N   the store's port (0: any free one)\n"
+           "  --data DIR       where providers.sqlite, store.sqlite and the store's signing key\n"
+           "                   store-key.pem are kept, with its public half, the development billing\n"
+           "                   key, in store-license.txt (default provider-data)\n"
            "  --signed-in USER a test user signed in at the browser on every network, consent given\n"
            "                   (one of " +
            users +

@@ -11,10 +11,14 @@ namespace providers {
 struct ProviderOptions {
     int socialPort = 8091;  // 0: any free port (the ready line names it)
     int weiboPort = 8092;
+    int storePort = 8093;
     std::filesystem::path dataDir = "provider-data";
     std::string signedIn;  // a test user signed in at the browser, consent given
 
     std::filesystem::path databasePath() const { return dataDir / "providers.sqlite"; }
+    std::filesystem::path storeDatabasePath() const { return dataDir / "store.sqlite"; }
+    // The store's signing key; its public half goes to store-license.txt beside it.
+    std::filesystem::path storeKeyPath() const { return dataDir / "store-key.pem"; }
 
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& args);

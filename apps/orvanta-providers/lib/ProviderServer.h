@@ -7,6 +7,8 @@
 
 #include "ProviderOptions.h"
 #include "ProviderState.h"
+#include "StoreKey.h"
+#include "StoreState.h"
 
 namespace httplib {
 class Server;
@@ -17,10 +19,11 @@ namespace providers {
 class MicroBlogSite;
 class QqSite;
 class SocialSite;
+class StoreSite;
 
 // The providers' stand-ins, for development and tests only: the social network on one port, the
-// micro-blog and QQ on another, both on 127.0.0.1, each served by a thread of its own. Tests may
-// run several in one process.
+// micro-blog and QQ on another, the store on a third, all on 127.0.0.1, each served by a thread of
+// its own. Tests may run several in one process.
 class ProviderServer {
   public:
     struct Extras {
@@ -41,17 +44,22 @@ class ProviderServer {
     ProviderServer(const ProviderServer&) = delete;
     ProviderServer& operator=(const ProviderServer&) = delete;
 
-    // Binds both ports and serves; false with the reason.
+    // Binds the ports and serves; false with the reason.
     bool start(std::string* error = nullptr);
     void stop();
     int socialPort() const { return _socialPort; }
     int weiboPort() const { return _weiboPort; }
+    int storePort() const { return _storePort; }
     // http://localhost:<port>
     std::string socialBase() const;
     std::string weiboBase() const;
-    // {"providers":"ready","social":N,"weibo":M}
+    std::string storeBase() const;
+    // {"providers":"ready","social":N,"weibo":M,"store":K}
     std::string readyLine() const;
     ProviderState& state() { return *_state; }
+    StoreState& storeState() { return *_storeState; }
+    // The store's public key in Base64: the billing key its receipts verify with.
+    const std::string& storeLicense() const { return _storeKey->publicKeyBase64(); }
 
   private:
     ProviderServer() = default;
@@ -60,12 +68,15 @@ class ProviderServer {
     ProviderOptions _options;
     Extras _extras;
     std::unique_ptr<ProviderState> _state;
-    std::unique_ptr<httplib::Server> _socialServer, _weiboServer;
+    std::unique_ptr<StoreState> _storeState;
+    std::unique_ptr<StoreKey> _storeKey;
+    std::unique_ptr<httplib::Server> _socialServer, _weiboServer, _storeServer;
     std::unique_ptr<SocialSite> _social;
     std::unique_ptr<MicroBlogSite> _weibo;
     std::unique_ptr<QqSite> _qq;
-    std::thread _socialThread, _weiboThread;
-    int _socialPort = 0, _weiboPort = 0;
+    std::unique_ptr<StoreSite> _store;
+    std::thread _socialThread, _weiboThread, _storeThread;
+    int _socialPort = 0, _weiboPort = 0, _storePort = 0;
 };
 
 }  // namespace providers

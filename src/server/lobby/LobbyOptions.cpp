@@ -37,6 +37,10 @@ std::string LobbyOptions::usage() {
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --cue-pictures DIR    the cue pictures served as /cues2/<id>.png (default: the build's\n"
            "                        library pictures)\n"
+           "  --store-license FILE  the store's public key in Base64 (the game's googlePlayLicense), which\n"
+           "                        checks the signature of every store receipt; without it every receipt\n"
+           "                        is refused. The diamond packs are the iap products of the\n"
+           "                        mobile_config.xml beside --config\n"
            "  --help                this text\n";
 }
 
@@ -57,7 +61,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
         }
         static const char* const withValue[] = {"--bind",         "--port",     "--data",
                                                 "--config",       "--match",    "--secret-file",
-                                                "--dev-accounts", "--call-log", "--cue-pictures"};
+                                                "--dev-accounts", "--call-log", "--cue-pictures",
+                                                "--store-license"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -104,6 +109,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.callLogFile = value;
         } else if (name == "--cue-pictures") {
             o.cuePicturesDir = value;
+        } else if (name == "--store-license") {
+            o.storeLicenseFile = value;
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";

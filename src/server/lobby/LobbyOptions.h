@@ -21,6 +21,8 @@ struct LobbyOptions {
     std::filesystem::path callLogFile;
     // The cue pictures served under /cues2/ (<id>.png); empty: the build's library pictures.
     std::filesystem::path cuePicturesDir;
+    // The store's public key in Base64 (the billing key); none: every store receipt is refused.
+    std::filesystem::path storeLicenseFile;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;

@@ -22,6 +22,7 @@ struct Response;
 namespace server {
 
 class MatchBook;
+class ReceiptDesk;
 class SyncApplier;
 
 // The loopback lobby server, for development and tests only: AMF3 remote calls on both remoting
@@ -83,6 +84,7 @@ class LobbyServer {
     LobbyServer() = default;
     void routes();
     void log(const std::string& line) const;
+    bool openReceipts(std::string* error);
 
     LobbyOptions _options;
     std::unique_ptr<platform::Clock> _ownClock;
@@ -105,6 +107,7 @@ class LobbyServer {
     std::unique_ptr<SyncApplier> _sync;
     std::unique_ptr<CallTable> _table;
     std::unique_ptr<MatchBook> _matchBook;
+    std::unique_ptr<ReceiptDesk> _receipts;
     CallLog _callLog;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

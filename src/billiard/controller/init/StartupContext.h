@@ -23,6 +23,7 @@ class ReachabilityService;
 class Clipboard;
 class HostPage;
 class ShareSheet;
+class StoreService;
 }  // namespace platform
 
 namespace billiard {
@@ -84,6 +85,10 @@ struct StartupContext {
     std::function<void(const std::string& url, std::function<void(const std::string& bytes)> done,
                        std::function<void(const std::string& message)> failed)>
         fetchCuePicture;
+    // The store's purchase service (none: a purchase request ends at once), and a billing key in
+    // place of the configured one (development; empty: the configured key).
+    platform::StoreService* storeService = nullptr;
+    std::string storeLicense;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;
