@@ -8,6 +8,10 @@ const ShopItem kSeed[] = {
     {"G1000", 2, 1000, "", 10, 0, 0},
     {"G5500", 2, 5500, "", 50, 0, 0},
     {"G12000", 2, 12000, "", 100, 0, 0},
+    // The single aim tool sets the reference price the packs' discounts are measured against.
+    {"gAim001", 4, 1, "", 10, 0, 0},
+    {"gAim010", 4, 10, "", 80, 0, 0},
+    {"gAim050", 4, 50, "", 350, 0, 0},
     {"AG1", 4, 1, "", 5, 0, 0},
     {"AS1", 5, 1, "", 3, 300, 0},
     {"AB1", 6, 1, "", 0, 100, 0},
@@ -15,6 +19,8 @@ const ShopItem kSeed[] = {
     {"cue1", 7, 1, "", 20, 0, 0, 4, 4, true, 1, 5, 2, 3, 3, 50},
     {"cue2", 7, 1, "", 0, 5000, 0, 5, 5, true, 2, 1000, 3, 4, 4, 100},
     {"cue3", 7, 1, "", 60, 20000, 0, 6, 6, false, 0, 0, 4, 5, 5, 200},
+    {"cue1002", 7, 1, "", 0, 1500, 0, 5, 5, true, 2, 300, 3, 3, 4, 100},
+    {"cue1003", 7, 1, "", 120, 30000, 0, 6, 6, true, 1, 20, 4, 4, 5, 200},
 };
 
 ShopItem readItem(SqlStatement& q) {
@@ -47,17 +53,16 @@ constexpr const char* kSelect =
 }  // namespace
 
 bool ShopStore::seed() {
-    auto any = _db.prepare("SELECT COUNT(*) FROM shop_items");
-    if (any.step() && any.integer(0) > 0) return true;
+    // Items missing from the table are added, so a table seeded by an older build gains the new ones.
     return _db.transaction([&] {
         int64_t position = 0;
         for (const auto& i : kSeed) {
             auto q = _db.prepare(
-                "INSERT INTO shop_items (product_id, position, type, value, price, price_d, price_g, "
-                "price_s, glen, "
-                "tlen, can_fix, fix_type, fix_val, aim, spin, power, charge) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-                "?7, ?8, "
-                "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+                "INSERT OR IGNORE INTO shop_items (product_id, position, type, value, price, price_d, "
+                "price_g, "
+                "price_s, glen, tlen, can_fix, fix_type, fix_val, aim, spin, power, charge) VALUES (?1, ?2, "
+                "?3, "
+                "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
             q.bind(1, i.productId).bind(2, position++).bind(3, i.type).bind(4, i.value).bind(5, i.price);
             q.bind(6, i.priceD).bind(7, i.priceG).bind(8, i.priceS).bind(9, i.glen).bind(10, i.tlen);
             q.bind(11, int64_t(i.canFix))
@@ -74,7 +79,7 @@ bool ShopStore::seed() {
 
 std::vector<ShopItem> ShopStore::items(int32_t type) {
     std::vector<ShopItem> out;
-    auto q = _db.prepare((std::string(kSelect) + "WHERE type = ?1 ORDER BY position").c_str());
+    auto q = _db.prepare((std::string(kSelect) + "WHERE type = ?1 ORDER BY position, rowid").c_str());
     q.bind(1, type);
     while (q.step()) out.push_back(readItem(q));
     return out;

@@ -22,6 +22,7 @@
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -36,6 +37,7 @@
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -89,7 +91,14 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     // The program may bring its own scenes.
     auto& scenes = MainMediator::sceneFactories();
     if (!scenes.count(MainMediator::LOBBY))
-        scenes[MainMediator::LOBBY] = [] { return std::make_shared<LobbyMediator>(); };
+        scenes[MainMediator::LOBBY] = [] {
+            LobbyMediator::Env env;
+            env.isSupportBuyDiamonds = [] {
+                auto* shop = ShopDatasProxy::proxy();
+                return shop && shop->isSupportBuyDiamonds();
+            };
+            return std::make_shared<LobbyMediator>(std::move(env));
+        };
     if (!scenes.count(MainMediator::GAMEMAIN_NORMAL))
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_TIME))
@@ -103,6 +112,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     PlayerPanelDialogs::wire();
     TaskDialogs::wire();
     RankDialogs::wire();
+    ShopDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

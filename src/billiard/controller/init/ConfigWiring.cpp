@@ -125,8 +125,12 @@ void ConfigWiring::connect(ConfigProxy& config) {
     config.setSectionHandler(C::SOCKET_CONFIG, [](const ConfigSection& s) {
         if (auto* p = SocketProxy::proxy()) p->initConfig(s.nodes);
     });
-    keepIn<ShopDatasProxy>(config, C::FACEBOOK_PAY);
-    keepIn<ShopDatasProxy>(config, C::IAP_CONFIG);
+    config.setSectionHandler(C::FACEBOOK_PAY, [](const ConfigSection& s) {
+        if (auto* p = ShopDatasProxy::proxy()) p->initFacebookPay(s);
+    });
+    config.setSectionHandler(C::IAP_CONFIG, [](const ConfigSection& s) {
+        if (auto* p = ShopDatasProxy::proxy()) p->initIAP(s);
+    });
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_LOCAL);
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_ONLINE);
     config.setSectionHandler(C::ADS_CONFIG, [](const ConfigSection& s) {

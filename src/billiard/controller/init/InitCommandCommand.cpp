@@ -31,6 +31,8 @@
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/controller/other/ShareTxtCommand.h"
+#include "billiard/controller/shop/BeginShopBuyCommand.h"
+#include "billiard/controller/shop/ShopBuyCommand.h"
 #include "billiard/controller/socket/OwnAimRelay.h"
 #include "billiard/controller/socket/UpdateCuePowerCommand.h"
 #include "billiard/controller/socket/UpdateCueVelocityCommand.h"
@@ -155,6 +157,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"StartGameJoinVsFriendRoomCommand", commandFactory<StartGameJoinVsFriendRoomCommand>()},
         {"QuitVsFriendRoomCommand", commandFactory<QuitVsFriendRoomCommand>()},
         {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
+        {"BeginShopBuyCommand", commandFactory<BeginShopBuyCommand>()},
+        {"ShopBuyCommand", commandFactory<ShopBuyCommand>()},
         {"UpdateCueVelocityCommand", aimCommand(static_cast<UpdateCueVelocityCommand*>(nullptr))},
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},

@@ -13,6 +13,7 @@
 #include "billiard/controller/init/SocketWiring.h"
 #include "billiard/controller/login/MergeUserCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/controller/shop/BeginShopBuyCommand.h"
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/AdsProxy.h"
 #include "billiard/model/ConfigProxy.h"
@@ -119,7 +120,15 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(socket);
     add(std::make_shared<AdsProxy>());
     add(std::make_shared<RankDatasProxy>());
-    add(std::make_shared<ShopDatasProxy>());
+    ShopDatasProxy::Env shopEnv;
+    shopEnv.logError = [](const std::string& line) { DebugMediator::error(line); };
+    shopEnv.confirmBuy = [](const ShopItemVo& item, int moneyType, int amount) {
+        BeginShopBuyCommand::confirm(std::make_shared<ShopItemVo>(item), moneyType, amount);
+    };
+    shopEnv.setCueShopItems = [](const std::vector<std::shared_ptr<CueShopItemVo>>& cues) {
+        if (auto* inventory = CueDatasProxy::proxy()) inventory->setCueShopItmeVos(cues);
+    };
+    add(std::make_shared<ShopDatasProxy>(std::move(shopEnv)));
     add(std::make_shared<OfferWallProxy>());
     add(std::make_shared<TrickListProxy>());
     CueDatasProxy::Env cueEnv = PlayerWiring::cueEnv();

@@ -21,6 +21,7 @@
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/ShopDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -46,6 +47,7 @@ void StartupReset::all() {
     MainMediator::sceneFactories().clear();
     MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
+    ShopDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     // The task and award dialogs are made again by the next run, on its own theme and timers.
     TaskDialogs::resetForTests();

@@ -7,7 +7,9 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/over/DialogGameOverVo.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/data/client/VsFriendStartVo.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -148,6 +150,38 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
     std::any body = (item.type == 7 || item.type == 8) ? item.record : std::any(buy);
     showSystemInfo(msg, true, true, std::nullopt, false, std::nullopt, S::btBuy(),
                    NoteVo(F::BUY_SHOP_ITEM, body), false, false, -1);
+}
+
+namespace {
+void confirmShown(const DialogUtils::ShopItem& shown, int moneyType, int spendMoney) {
+    std::optional<std::vector<int>> used;
+    auto* config = ConfigProxy::proxy();
+    auto* game = AbstractGameDataProxy::proxy();
+    if (config && game && !config->isGameOver()) {
+        auto tally = game->localGameAimTools();
+        used = std::vector<int>(tally.begin(), tally.end());
+    }
+    DialogUtils::showConfirmBuyDialog(shown, moneyType, spendMoney, used);
+}
+DialogUtils::ShopItem shownOf(const ShopItemVo& item) {
+    DialogUtils::ShopItem shown;
+    shown.type = item.type;
+    shown.value = item.value;
+    shown.productId = item.productId;
+    return shown;
+}
+}  // namespace
+
+void DialogUtils::showConfirmBuyItem(const std::shared_ptr<ShopItemVo>& item, int moneyType, int spendMoney) {
+    if (item) confirmShown(shownOf(*item), moneyType, spendMoney);
+}
+
+void DialogUtils::showConfirmBuyItem(const std::shared_ptr<CueShopItemVo>& cue, int moneyType,
+                                     int spendMoney) {
+    if (!cue) return;
+    ShopItem shown = shownOf(*cue);
+    shown.record = cue;
+    confirmShown(shown, moneyType, spendMoney);
 }
 
 void DialogUtils::showBreakDialog() {

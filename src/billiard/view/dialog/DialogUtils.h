@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "billiard/model/data/server/BuyAtShopVo.h"
+#include "billiard/model/data/server/CueShopItemVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/NoteVo.h"
 #include "platform/gfx/PixelImage.h"
@@ -61,6 +62,11 @@ class DialogUtils {
     };
     static void showConfirmBuyDialog(const ShopItem& item, int moneyType, int spendMoney,
                                      std::optional<std::vector<int>> usedAimTools = std::nullopt);
+    // The confirmation for a shop or cue item at that price; a running game's used aim tools go
+    // along with the purchase.
+    static void showConfirmBuyItem(const std::shared_ptr<ShopItemVo>& item, int moneyType, int spendMoney);
+    // A cue or its repair: the cue record itself is the purchase.
+    static void showConfirmBuyItem(const std::shared_ptr<CueShopItemVo>& cue, int moneyType, int spendMoney);
     static void showBreakDialog();
     static void showOutOfTimesCreateRoom(const std::string& infos);
 

@@ -20,6 +20,8 @@ struct NoteVo {
     std::string note3Str;
     std::any note3Obj;
     std::string note3BtTxt;
+    // The closing notification only for the row's exit button, not the close button or back key.
+    bool note2OnlyByExitBt = false;
 };
 
 }  // namespace billiard

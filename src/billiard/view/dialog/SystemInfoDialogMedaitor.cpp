@@ -136,7 +136,8 @@ void SystemInfoDialogMedaitor::unShowOnExitBtClick(const std::string& name) {
     if (_noteVo) {
         if (name == "exit0Bt" && !_noteVo->note3Str.empty()) {
             send(_noteVo->note3Str, _noteVo->note3Obj);
-        } else if (!_noteVo->note2Str.empty() && !(name == "exitBt" && _exitBtOnlyClose)) {
+        } else if (!_noteVo->note2Str.empty() && !(name == "exitBt" && _exitBtOnlyClose) &&
+                   (!_noteVo->note2OnlyByExitBt || name == "exit1Bt")) {
             send(_noteVo->note2Str, _noteVo->note2Obj);
         }
     }

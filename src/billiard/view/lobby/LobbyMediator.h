@@ -33,7 +33,7 @@ class LobbyMediator : public ISceneMediator {
         std::shared_ptr<UiLobby> view;
         // The staff role query; Remoting.isAdminUser when empty.
         std::function<void(std::function<void(const RemoteValue&)>)> isAdminUser;
-        // Whether the shop sells diamonds (its diamond packs are not in this build: empty).
+        // Whether the shop sells diamonds (the shop data's answer; none when empty).
         std::function<bool()> isSupportBuyDiamonds;
         // Asks the trick lists for the player's published count (not in this build: empty).
         std::function<void()> showMyTrickRoomInfo;

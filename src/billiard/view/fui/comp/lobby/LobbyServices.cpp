@@ -3,6 +3,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -71,8 +72,10 @@ std::shared_ptr<const LobbyServices> LobbyServices::game() {
         if (!r || w <= 0 || h <= 0) return nullptr;
         return std::make_shared<platform::PixelImage>(r->renderToImage(stage->gpu2dMain(), w, h));
     };
-    // The shop's diamond packs are not in this build, so the shop opens on aim tools.
-    s->isSupportBuyDiamonds = [] { return false; };
+    s->isSupportBuyDiamonds = [] {
+        auto* shop = ShopDatasProxy::proxy();
+        return shop && shop->isSupportBuyDiamonds();
+    };
 
     s->isPcVer = [] { return CC::IS_PC_VER(); };
     s->showOfferWall = [](const std::string& placement) {

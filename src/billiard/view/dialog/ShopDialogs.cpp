@@ -1,0 +1,55 @@
+#include "billiard/view/dialog/ShopDialogs.h"
+
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/dialog/ShopItemPriceListDialogMediator.h"
+
+namespace billiard {
+
+void ShopDialogs::wire(ShopDialogMediator::Env env) {
+    DialogUtils::DialogHook shop;
+    shop.instance = [env]() -> std::shared_ptr<AbstractDialogMediator> {
+        auto m = ShopDialogMediator::mediator();
+        return m ? m : ShopDialogMediator::create(env);
+    };
+    shop.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return ShopDialogMediator::mediator();
+    };
+    shop.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
+        auto* m = dynamic_cast<ShopDialogMediator*>(&d);
+        const int* type = data.empty() ? nullptr : std::any_cast<int>(&data.front());
+        if (m && type) m->setData(*type);
+    };
+    DialogUtils::wire(ShopDialogMediator::NAME, std::move(shop));
+
+    DialogUtils::DialogHook price;
+    price.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
+        auto m = ShopItemPriceListDialogMediator::mediator();
+        return m ? m : ShopItemPriceListDialogMediator::create();
+    };
+    price.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return ShopItemPriceListDialogMediator::mediator();
+    };
+    price.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
+        auto* m = dynamic_cast<ShopItemPriceListDialogMediator*>(&d);
+        if (!m || data.empty()) return;
+        if (auto* c = std::any_cast<std::shared_ptr<CueShopItemVo>>(&data.front())) {
+            m->setData(*c, *c);
+        } else if (auto* s = std::any_cast<std::shared_ptr<ShopItemVo>>(&data.front())) {
+            m->setData(*s);
+        } else {
+            DebugMediator::error("showShopPriceListDialog: no shop item given");
+            m->setData(nullptr);
+        }
+    };
+    DialogUtils::wire(ShopItemPriceListDialogMediator::NAME, std::move(price));
+}
+
+void ShopDialogs::resetForTests() {
+    ShopDialogMediator::resetForTests();
+    ShopItemPriceListDialogMediator::resetForTests();
+    DialogUtils::unwire(ShopDialogMediator::NAME);
+    DialogUtils::unwire(ShopItemPriceListDialogMediator::NAME);
+}
+
+}  // namespace billiard

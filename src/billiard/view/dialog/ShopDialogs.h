@@ -1,0 +1,14 @@
+#pragma once
+
+#include "billiard/view/dialog/ShopDialogMediator.h"
+
+namespace billiard {
+
+// Lets DialogUtils open the shop and its price list (once at start-up).
+class ShopDialogs {
+  public:
+    static void wire(ShopDialogMediator::Env env = {});
+    static void resetForTests();
+};
+
+}  // namespace billiard
