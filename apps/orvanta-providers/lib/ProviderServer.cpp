@@ -6,10 +6,17 @@
 #include <cstdio>
 #include <system_error>
 
+#include <fstream>
+
+#include "CanvasPaySite.h"
 #include "MicroBlogSite.h"
+#include "OfferWallSite.h"
 #include "QqSite.h"
 #include "SiteRequests.h"
 #include "SocialSite.h"
+#include "WallReporter.h"
+#include "WallState.h"
+#include "server/common/ServerSecret.h"
 
 namespace providers {
 
@@ -26,6 +33,7 @@ std::unique_ptr<ProviderServer> ProviderServer::startEmbedded(ProviderOptions op
                                                               std::string* error) {
     options.socialPort = 0;
     options.weiboPort = 0;
+    options.wallPort = 0;
     extras.inMemory = true;
     extras.quiet = true;
     auto s = create(options, std::move(extras), error);
@@ -50,6 +58,31 @@ std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& op
     }
     s->_state = ProviderState::open(file, s->_extras.clock, error);
     if (!s->_state) return nullptr;
+    s->_walls = WallState::open(s->_extras.inMemory ? std::filesystem::path(":memory:") : options.wallDatabasePath(),
+                                s->_extras.clock, error);
+    if (!s->_walls) return nullptr;
+    std::optional<server::ServerSecretKey> secret;
+    if (!options.wallSecretFile.empty()) {
+        std::string why;
+        secret = server::ServerSecret::load(options.wallSecretFile, &why);
+        if (!secret) {
+            if (error) *error = "--wall-secret-file: " + why;
+            return nullptr;
+        }
+    }
+    s->_reporter = std::make_unique<WallReporter>(options.lobbyBase, secret, s->_extras.clock);
+    s->_wallKeys.clear();
+    if (!options.wallKeysFile.empty()) {
+        std::ifstream in(options.wallKeysFile);
+        if (!in) {
+            if (error) *error = "--wall-keys: cannot read " + options.wallKeysFile.string();
+            return nullptr;
+        }
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (!line.empty() && line[0] != '#') s->_wallKeys.insert(line);
+        }
+    }
     if (!options.signedIn.empty()) {
         auto user = s->_state->userByKey(options.signedIn);
         for (Network n : {Network::Social, Network::Weibo, Network::QQ})
@@ -83,17 +116,22 @@ std::string ProviderServer::weiboBase() const {
     return "http://localhost:" + std::to_string(_weiboPort);
 }
 
+std::string ProviderServer::wallBase() const {
+    return "http://localhost:" + std::to_string(_wallPort);
+}
+
 std::string ProviderServer::readyLine() const {
     return "{\"providers\":\"ready\",\"social\":" + std::to_string(_socialPort) +
-           ",\"weibo\":" + std::to_string(_weiboPort) + "}";
+           ",\"weibo\":" + std::to_string(_weiboPort) + ",\"wall\":" + std::to_string(_wallPort) + "}";
 }
 
 bool ProviderServer::start(std::string* error) {
     stop();
     _socialServer = std::make_unique<httplib::Server>();
     _weiboServer = std::make_unique<httplib::Server>();
+    _wallServer = std::make_unique<httplib::Server>();
     // A port already served is an error: without this the library would share it.
-    for (auto* server : {_socialServer.get(), _weiboServer.get()}) {
+    for (auto* server : {_socialServer.get(), _weiboServer.get(), _wallServer.get()}) {
         server->set_socket_options([](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
@@ -113,6 +151,12 @@ bool ProviderServer::start(std::string* error) {
         stop();
         return false;
     }
+    _wallPort = bindLoopback(*_wallServer, _options.wallPort);
+    if (_wallPort <= 0) {
+        if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.wallPort);
+        stop();
+        return false;
+    }
     auto sink = [this](const std::string& line) { log(line); };
     _social = std::make_unique<SocialSite>(*_state, socialBase());
     _weibo = std::make_unique<MicroBlogSite>(*_state, weiboBase());
@@ -122,11 +166,18 @@ bool ProviderServer::start(std::string* error) {
     _social->install(*_socialServer);
     _weibo->install(*_weiboServer);
     _qq->install(*_weiboServer);
+    _wall = std::make_unique<OfferWallSite>(*_walls, *_reporter, _wallKeys);
+    _pay = std::make_unique<CanvasPaySite>(*_state, *_walls, *_reporter);
+    SiteRequests::prepare(*_wallServer, "wall", sink);
+    _wall->install(*_wallServer);
+    _pay->install(*_socialServer);
+    _wallThread = std::thread([s = _wallServer.get()] { s->listen_after_bind(); });
     _socialThread = std::thread([s = _socialServer.get()] { s->listen_after_bind(); });
     _weiboThread = std::thread([s = _weiboServer.get()] { s->listen_after_bind(); });
     // A stop before the servers run would be missed and leave their threads listening: return
     // once both serve.
-    for (int i = 0; i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running()); ++i)
+    for (int i = 0;
+         i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running() && _wallServer->is_running()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
@@ -134,10 +185,15 @@ bool ProviderServer::start(std::string* error) {
 void ProviderServer::stop() {
     if (_socialServer) _socialServer->stop();
     if (_weiboServer) _weiboServer->stop();
+    if (_wallServer) _wallServer->stop();
     if (_socialThread.joinable()) _socialThread.join();
     if (_weiboThread.joinable()) _weiboThread.join();
+    if (_wallThread.joinable()) _wallThread.join();
     _socialServer.reset();
     _weiboServer.reset();
+    _wallServer.reset();
+    _wall.reset();
+    _pay.reset();
     _social.reset();
     _weibo.reset();
     _qq.reset();

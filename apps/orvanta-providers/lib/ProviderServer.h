@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -14,9 +15,13 @@ class Server;
 
 namespace providers {
 
+class CanvasPaySite;
 class MicroBlogSite;
+class OfferWallSite;
 class QqSite;
 class SocialSite;
+class WallReporter;
+class WallState;
 
 // The providers' stand-ins, for development and tests only: the social network on one port, the
 // micro-blog and QQ on another, both on 127.0.0.1, each served by a thread of its own. Tests may
@@ -46,12 +51,15 @@ class ProviderServer {
     void stop();
     int socialPort() const { return _socialPort; }
     int weiboPort() const { return _weiboPort; }
+    int wallPort() const { return _wallPort; }
+    std::string wallBase() const;
     // http://localhost:<port>
     std::string socialBase() const;
     std::string weiboBase() const;
-    // {"providers":"ready","social":N,"weibo":M}
+    // {"providers":"ready","social":N,"weibo":M,"wall":W}
     std::string readyLine() const;
     ProviderState& state() { return *_state; }
+    WallState& walls() { return *_walls; }
 
   private:
     ProviderServer() = default;
@@ -60,7 +68,14 @@ class ProviderServer {
     ProviderOptions _options;
     Extras _extras;
     std::unique_ptr<ProviderState> _state;
-    std::unique_ptr<httplib::Server> _socialServer, _weiboServer;
+    std::unique_ptr<httplib::Server> _socialServer, _weiboServer, _wallServer;
+    std::unique_ptr<WallState> _walls;
+    std::unique_ptr<WallReporter> _reporter;
+    std::unique_ptr<OfferWallSite> _wall;
+    std::unique_ptr<CanvasPaySite> _pay;
+    std::thread _wallThread;
+    int _wallPort = 0;
+    std::set<std::string> _wallKeys;
     std::unique_ptr<SocialSite> _social;
     std::unique_ptr<MicroBlogSite> _weibo;
     std::unique_ptr<QqSite> _qq;

@@ -70,6 +70,7 @@
 #include "platform/sdk/DesktopFacebookSdk.h"
 #include "platform/sdk/DesktopShareSheet.h"
 #include "platform/sdk/DesktopSsoExtension.h"
+#include "platform/sdk/DesktopOfferWallSdk.h"
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
@@ -106,6 +107,7 @@ struct OrvantaApp::Parts {
     std::unique_ptr<platform::LoopbackHostPage> hostPage;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet;
     std::unique_ptr<platform::LaunchLinkChannel> links;
+    std::unique_ptr<platform::DesktopOfferWallSdk> offerWall;
 };
 
 namespace {
@@ -408,6 +410,14 @@ void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
     social->extensionContexts = platform::DesktopSsoExtension::factory(es);
     social->extensionsSupported = true;
     _ctx->social = social;
+    // The mobile offer wall, made only when its mediator is registered.
+    const std::string wallBase = options.offerWallBase.empty() ? "http://localhost:8094" : options.offerWallBase;
+    _ctx->offerWallSdk = [this, loop, http, opener, log, wallBase]() -> platform::OfferWallSdk* {
+        if (!_parts->offerWall)
+            _parts->offerWall = std::make_unique<platform::DesktopOfferWallSdk>(
+                platform::DesktopOfferWallSdk::Services{*loop, *http, *opener, wallBase, log});
+        return _parts->offerWall.get();
+    };
 }
 
 void OrvantaApp::installGameScene() {
@@ -490,6 +500,7 @@ void OrvantaApp::teardown() {
         _parts->ballRender.reset();
         _parts->pool.reset();
         _parts->facebookSdk.reset();
+        _parts->offerWall.reset();
         _parts->photos.reset();
         _parts->http.reset();
         _parts->reachability.reset();

@@ -54,6 +54,9 @@ struct OrvantaAppOptions {
     // extensions; none: the loopback stand-ins' (localhost:8091 and localhost:8092).
     std::string socialNetworkBase;
     std::string weiboServiceBase;
+    // The offer-wall service's address for the mobile editions' wall; none: the loopback
+    // stand-in's (localhost:8094).
+    std::string offerWallBase;
     // Where web log-in pages open; none: the user's browser. Tests play the person there.
     platform::UrlOpener* urlOpener = nullptr;
     // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).

@@ -33,6 +33,8 @@ std::string LobbyOptions::usage() {
            "  --match HOST:PORT     the match server named in room answers (default 127.0.0.1:9500)\n"
            "  --secret-file FILE    the 32-byte secret shared with the match server, made when missing\n"
            "                        (default DIR/server.secret)\n"
+           "  --wall-secret-file FILE  the 32-byte secret shared with the offer-wall and payment\n"
+           "                        services (orvanta-providers), made when missing (default DIR/wall.secret)\n"
            "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --help                this text\n";
@@ -54,7 +56,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             return out;
         }
         static const char* const withValue[] = {"--bind",  "--port",        "--data",         "--config",
-                                                "--match", "--secret-file", "--dev-accounts", "--call-log"};
+                                                "--match", "--secret-file", "--dev-accounts", "--call-log",
+                                                "--wall-secret-file"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -95,6 +98,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.matchPort = port;
         } else if (name == "--secret-file") {
             o.secretFile = value;
+        } else if (name == "--wall-secret-file") {
+            o.wallSecretFile = value;
         } else if (name == "--dev-accounts") {
             o.devAccountsFile = value;
         } else if (name == "--call-log") {

@@ -51,7 +51,7 @@ class LobbyProviderProcess : public ::testing::Test {
         dir = lobbytest::scratchDir("with-providers");
         stand = std::make_unique<ChildProcess>(
             ORVANTA_PROVIDERS_BIN,
-            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--data",
+            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--wall-port", "0", "--data",
                                      (dir / "providers").string(), "--signed-in", "alice"});
         ASSERT_TRUE(stand->started());
         auto ready = readyLine(*stand);

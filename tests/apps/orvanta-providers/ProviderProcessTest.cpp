@@ -112,7 +112,7 @@ std::filesystem::path scratch(const char* name) {
 TEST(ProvidersProcess, ReportsReadyServesSignedInConsentAndStopsOnSigterm) {
     const auto dir = scratch("process");
     Child providers(
-        {"--social-port", "0", "--weibo-port", "0", "--data", dir.string(), "--signed-in", "bob"});
+        {"--social-port", "0", "--weibo-port", "0", "--wall-port", "0", "--data", dir.string(), "--signed-in", "bob"});
     ASSERT_TRUE(providers.started());
     const std::string ready = providers.firstLine(std::chrono::seconds(20));
     auto j = nlohmann::json::parse(ready, nullptr, false);
@@ -153,7 +153,7 @@ TEST(ProvidersProcess, HelpNamesTheOptionsAndBadOnesStopIt) {
     EXPECT_NE(bad.stderrText().find("--social-port"), std::string::npos);
     const auto dir = scratch("nobody");
     Child nobody(
-        {"--social-port", "0", "--weibo-port", "0", "--data", dir.string(), "--signed-in", "mallory"});
+        {"--social-port", "0", "--weibo-port", "0", "--wall-port", "0", "--data", dir.string(), "--signed-in", "mallory"});
     EXPECT_EQ(nobody.wait(std::chrono::seconds(20)), 1);
     EXPECT_NE(nobody.stderrText().find("mallory"), std::string::npos);
     std::filesystem::remove_all(dir);
@@ -161,10 +161,10 @@ TEST(ProvidersProcess, HelpNamesTheOptionsAndBadOnesStopIt) {
 
 TEST(ProvidersProcess, APortInUseIsReportedNotServed) {
     const auto dir = scratch("port");
-    Child first({"--social-port", "0", "--weibo-port", "0", "--data", (dir / "a").string()});
+    Child first({"--social-port", "0", "--weibo-port", "0", "--wall-port", "0", "--data", (dir / "a").string()});
     auto j = nlohmann::json::parse(first.firstLine(std::chrono::seconds(20)), nullptr, false);
     ASSERT_FALSE(j.is_discarded());
-    Child second({"--social-port", std::to_string(j["social"].get<int>()), "--weibo-port", "0", "--data",
+    Child second({"--social-port", std::to_string(j["social"].get<int>()), "--weibo-port", "0", "--wall-port", "0", "--data",
                   (dir / "b").string()});
     EXPECT_EQ(second.wait(std::chrono::seconds(20)), 1);
     EXPECT_NE(second.stderrText().find("cannot listen"), std::string::npos);

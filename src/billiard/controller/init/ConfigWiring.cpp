@@ -126,7 +126,12 @@ void ConfigWiring::connect(ConfigProxy& config) {
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_LOCAL);
     keepIn<ReviewMyRecordProxy>(config, C::REVIEW_ONLINE);
     keepIn<AdsProxy>(config, C::ADS_CONFIG);
-    keepIn<OfferWallProxy>(config, C::OFFER_WALL);
+    config.setSectionHandler(C::OFFER_WALL, [](const ConfigSection& s) {
+        if (auto* w = OfferWallProxy::proxy()) {
+            w->sections().keep(C::OFFER_WALL, s);
+            w->init(s.nodes.empty() ? pugi::xml_node() : s.nodes.front());
+        }
+    });
 }
 
 }  // namespace billiard

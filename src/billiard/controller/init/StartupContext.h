@@ -23,6 +23,7 @@ class ReachabilityService;
 class Clipboard;
 class HostPage;
 class ShareSheet;
+class OfferWallSdk;
 }  // namespace platform
 
 namespace billiard {
@@ -78,6 +79,9 @@ struct StartupContext {
     // The social network's SDK, web views and the micro-blog's and QQ's extensions; none: their
     // log-ins do nothing.
     std::shared_ptr<SocialPlatform> social;
+    // The offer-wall SDK of the mobile editions, made when first asked for; none (or a null
+    // answer): no offer wall.
+    std::function<platform::OfferWallSdk*()> offerWallSdk;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;
