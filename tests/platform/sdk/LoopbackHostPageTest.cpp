@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ProviderServer.h"
+#include "WallState.h"
 #include "TestBrowser.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/HttpClient.h"
@@ -178,7 +179,7 @@ TEST_F(HostPageTest, AFeedAnswersItsIdAndThePostId) {
 }
 
 TEST_F(HostPageTest, OtherFunctionsAreLoggedAndAnswerNothing) {
-    for (const char* f : {"getRequestIds", "backToV1CauseSlow", "buyDiamonds", "no such function"}) {
+    for (const char* f : {"getRequestIds", "backToV1CauseSlow", "gotoFacebook", "no such function"}) {
         EXPECT_TRUE(page->call(f, nullptr).is_null()) << f;
         EXPECT_NE(logs.back().find(f), std::string::npos) << logs.back();
     }
