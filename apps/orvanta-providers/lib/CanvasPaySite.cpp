@@ -58,7 +58,8 @@ void CanvasPaySite::payPage(const httplib::Request& req, httplib::Response& res)
     }
     auto user = payer(req);
     if (!user) {
-        SiteRequests::html(res, 401, HtmlPage::message("Buy diamonds", "Log in to the social network first."));
+        SiteRequests::html(res, 401,
+                           HtmlPage::message("Buy diamonds", "Log in to the social network first."));
         return;
     }
     auto nonce = _state.holdDialog(
@@ -80,7 +81,8 @@ void CanvasPaySite::payPage(const httplib::Request& req, httplib::Response& res)
 void CanvasPaySite::payConfirm(const httplib::Request& req, httplib::Response& res) {
     auto held = _state.takeDialog("pay", SiteRequests::param(req, "form"));
     if (!held) {
-        SiteRequests::html(res, 400, HtmlPage::message("Buy diamonds", "This form has expired or was sent already."));
+        SiteRequests::html(res, 400,
+                           HtmlPage::message("Buy diamonds", "This form has expired or was sent already."));
         return;
     }
     const std::string redirect = held->value("redirect", "");
@@ -98,9 +100,9 @@ void CanvasPaySite::payConfirm(const httplib::Request& req, httplib::Response& r
         SiteRequests::html(res, 500, HtmlPage::message("Buy diamonds", "The payment could not be kept."));
         return;
     }
-    SiteRequests::redirect(res, redirect,
-                           {{"status", paid->status}, {"payment_id", paid->id}, {"request_id", paid->requestId}},
-                           false);
+    SiteRequests::redirect(
+        res, redirect, {{"status", paid->status}, {"payment_id", paid->id}, {"request_id", paid->requestId}},
+        false);
 }
 
 void CanvasPaySite::wallPage(const httplib::Request& req, httplib::Response& res, const std::string& notice) {
@@ -108,16 +110,19 @@ void CanvasPaySite::wallPage(const httplib::Request& req, httplib::Response& res
     const std::string requestId = SiteRequests::param(req, "request_id");
     const std::string thirdPartyId = SiteRequests::param(req, "third_party_id");
     if (!SiteRequests::allowedReturn(redirect)) {
-        SiteRequests::html(res, 400, HtmlPage::message("Earn diamonds", "The return address is not allowed."));
+        SiteRequests::html(res, 400,
+                           HtmlPage::message("Earn diamonds", "The return address is not allowed."));
         return;
     }
     if (!plainId(requestId) || !plainId(thirdPartyId)) {
-        SiteRequests::html(res, 400, HtmlPage::message("Earn diamonds", "The wall was not opened by the game."));
+        SiteRequests::html(res, 400,
+                           HtmlPage::message("Earn diamonds", "The wall was not opened by the game."));
         return;
     }
     auto user = payer(req);
     if (!user) {
-        SiteRequests::html(res, 401, HtmlPage::message("Earn diamonds", "Log in to the social network first."));
+        SiteRequests::html(res, 401,
+                           HtmlPage::message("Earn diamonds", "Log in to the social network first."));
         return;
     }
     WallPages::Form form{"/canvas/trialpay/complete",
@@ -126,8 +131,9 @@ void CanvasPaySite::wallPage(const httplib::Request& req, httplib::Response& res
                           {"third_party_id", thirdPartyId},
                           {"user", user->key}},
                          redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "closed=1"};
-    SiteRequests::html(res, 200,
-                       WallPages::offerList("Earn diamonds", _walls.completions("web", user->socialId), form, notice));
+    SiteRequests::html(
+        res, 200,
+        WallPages::offerList("Earn diamonds", _walls.completions("web", user->socialId), form, notice));
 }
 
 void CanvasPaySite::wallComplete(const httplib::Request& req, httplib::Response& res) {
@@ -135,7 +141,8 @@ void CanvasPaySite::wallComplete(const httplib::Request& req, httplib::Response&
     if (!user) user = _state.userByKey(SiteRequests::param(req, "user"));
     const std::string requestId = SiteRequests::param(req, "request_id");
     if (!user || !plainId(requestId)) {
-        SiteRequests::html(res, 400, HtmlPage::message("Earn diamonds", "The wall was not opened by the game."));
+        SiteRequests::html(res, 400,
+                           HtmlPage::message("Earn diamonds", "The wall was not opened by the game."));
         return;
     }
     auto done = _walls.complete("web", user->socialId, SiteRequests::param(req, "offer"));

@@ -54,7 +54,8 @@ void OfferWallSite::install(httplib::Server& server) {
 
 void OfferWallSite::connect(const httplib::Request& req, httplib::Response& res) {
     auto j = nlohmann::json::parse(req.body, nullptr, false);
-    const std::string key = j.is_object() && j.contains("key") && j["key"].is_string() ? j["key"].get<std::string>() : "";
+    const std::string key =
+        j.is_object() && j.contains("key") && j["key"].is_string() ? j["key"].get<std::string>() : "";
     const bool accepted = _keys.empty() ? wellFormedKey(key) : _keys.count(key) > 0;
     if (!accepted) {
         SiteRequests::json(res, 401, {{"error", "unknown SDK key"}});
@@ -103,7 +104,8 @@ void OfferWallSite::wall(const httplib::Request& req, httplib::Response& res, co
     WallPages::Form form{"/wall/complete",
                          {{"session", session}, {"user", user}, {"placement", placement}, {"return", ret}},
                          ret};
-    SiteRequests::html(res, 200, WallPages::offerList("Offer wall", _state.completions("mobile", user), form, notice));
+    SiteRequests::html(res, 200,
+                       WallPages::offerList("Offer wall", _state.completions("mobile", user), form, notice));
 }
 
 void OfferWallSite::complete(const httplib::Request& req, httplib::Response& res) {
@@ -120,7 +122,8 @@ void OfferWallSite::complete(const httplib::Request& req, httplib::Response& res
     std::string notice;
     if (done->reported) {
         notice = "This offer was completed already.";
-    } else if (std::string why; _reporter.report("mobile", done->completionId, done->diamonds, "userId", user, &why)) {
+    } else if (std::string why;
+               _reporter.report("mobile", done->completionId, done->diamonds, "userId", user, &why)) {
         _state.markReported(done->completionId);
         notice = "Done: " + std::to_string(done->diamonds) + " diamonds wait in the game.";
     } else {

@@ -57,7 +57,8 @@ ProviderOptions::Parsed ProviderOptions::parse(const std::vector<std::string>& a
         } else if (a == "--lobby") {
             auto addr = platform::WebAddress::parse(v);
             if (!addr || addr->scheme != "http" || !platform::WebAddress::isLoopbackHost(addr->host)) {
-                out.error = "--lobby takes the lobby server's address on this machine, such as http://127.0.0.1:8080";
+                out.error =
+                    "--lobby takes the lobby server's address on this machine, such as http://127.0.0.1:8080";
                 return out;
             }
             o.lobbyBase = addr->origin();
@@ -86,12 +87,14 @@ ProviderOptions::Parsed ProviderOptions::parse(const std::vector<std::string>& a
 std::string ProviderOptions::usage() {
     std::string users;
     for (const auto& u : TestUsers::all()) users += (users.empty() ? "" : ", ") + u.key;
-    return "usage: orvanta-providers [--social-port 8091] [--weibo-port 8092] [--wall-port 8094] [--data DIR]\n"
+    return "usage: orvanta-providers [--social-port 8091] [--weibo-port 8092] [--wall-port 8094] [--data "
+           "DIR]\n"
            "       [--signed-in USER] [--lobby ADDRESS] [--wall-secret-file FILE] [--wall-keys FILE]\n"
            "Loopback stand-ins of the social network (log-in dialog, graph, app requests, feed, log-out,\n"
            "token inspection, the host page's dialogs under /canvas/ with its payment and web offer\n"
            "wall), the micro-blog and QQ, and the mobile offer wall, for development and tests only.\n"
-           "They listen on 127.0.0.1 and print {\"providers\":\"ready\",\"social\":N,\"weibo\":M,\"wall\":W}\n"
+           "They listen on 127.0.0.1 and print "
+           "{\"providers\":\"ready\",\"social\":N,\"weibo\":M,\"wall\":W}\n"
            "once they do.\n"
            "  --social-port N  the social network's port (0: any free one)\n"
            "  --weibo-port N   the micro-blog's and QQ's port (0: any free one)\n"

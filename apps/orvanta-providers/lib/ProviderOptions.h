@@ -11,7 +11,7 @@ namespace providers {
 struct ProviderOptions {
     int socialPort = 8091;  // 0: any free port (the ready line names it)
     int weiboPort = 8092;
-    int wallPort = 8094;  // the mobile offer wall
+    int wallPort = 8094;                              // the mobile offer wall
     std::string lobbyBase = "http://127.0.0.1:8080";  // where completed offers are reported
     // The secret shared with the lobby server (its --wall-secret-file); empty: offers are not
     // reported and payment look-ups are refused.

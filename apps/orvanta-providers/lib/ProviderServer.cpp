@@ -4,9 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <system_error>
-
 #include <fstream>
+#include <system_error>
 
 #include "CanvasPaySite.h"
 #include "MicroBlogSite.h"
@@ -58,8 +57,9 @@ std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& op
     }
     s->_state = ProviderState::open(file, s->_extras.clock, error);
     if (!s->_state) return nullptr;
-    s->_walls = WallState::open(s->_extras.inMemory ? std::filesystem::path(":memory:") : options.wallDatabasePath(),
-                                s->_extras.clock, error);
+    s->_walls =
+        WallState::open(s->_extras.inMemory ? std::filesystem::path(":memory:") : options.wallDatabasePath(),
+                        s->_extras.clock, error);
     if (!s->_walls) return nullptr;
     std::optional<server::ServerSecretKey> secret;
     if (!options.wallSecretFile.empty()) {
@@ -176,8 +176,9 @@ bool ProviderServer::start(std::string* error) {
     _weiboThread = std::thread([s = _weiboServer.get()] { s->listen_after_bind(); });
     // A stop before the servers run would be missed and leave their threads listening: return
     // once both serve.
-    for (int i = 0;
-         i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running() && _wallServer->is_running()); ++i)
+    for (int i = 0; i < 5000 &&
+                    !(_socialServer->is_running() && _weiboServer->is_running() && _wallServer->is_running());
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }

@@ -12,7 +12,8 @@ std::string WallPages::offerList(const std::string& title, const std::vector<Wal
     for (const auto& o : WallState::offers()) {
         bool completed = false;
         for (const auto& d : done) completed = completed || (d.offerId == o.id && d.reported);
-        body += "<li><b>" + HtmlPage::escape(o.title) + "</b> &mdash; " + std::to_string(o.diamonds) + " diamonds ";
+        body += "<li><b>" + HtmlPage::escape(o.title) + "</b> &mdash; " + std::to_string(o.diamonds) +
+                " diamonds ";
         if (completed) {
             body += "<span class=\"done\">done</span>";
         } else {

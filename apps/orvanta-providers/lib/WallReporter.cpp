@@ -35,7 +35,8 @@ class WallReporter::Clock final : public platform::Clock {
     WallClock _fn;
 };
 
-WallReporter::WallReporter(std::string lobbyBase, std::optional<server::ServerSecretKey> secret, WallClock clock)
+WallReporter::WallReporter(std::string lobbyBase, std::optional<server::ServerSecretKey> secret,
+                           WallClock clock)
     : _lobbyBase(reachable(std::move(lobbyBase))), _clock(std::make_unique<Clock>(std::move(clock))) {
     if (secret) _signer = std::make_unique<server::InternalCallSigner>(*secret, *_clock);
 }
@@ -48,7 +49,8 @@ bool WallReporter::report(const std::string& wall, const std::string& offerId, i
         if (why) *why = "no wall secret is set (--wall-secret-file)";
         return false;
     }
-    const std::string body = nlohmann::json{{"wall", wall}, {"offerId", offerId}, {"amount", amount}, {whoKey, who}}.dump();
+    const std::string body =
+        nlohmann::json{{"wall", wall}, {"offerId", offerId}, {"amount", amount}, {whoKey, who}}.dump();
     auto sig = _signer->sign("POST", kOfferWallPath, body);
     httplib::Client client(_lobbyBase);
     client.set_connection_timeout(5, 0);

@@ -25,8 +25,8 @@ class WallReporter {
     bool report(const std::string& wall, const std::string& offerId, int amount, const std::string& whoKey,
                 const std::string& who, std::string* why = nullptr) const;
     // A signed request of the lobby server.
-    bool verify(const std::string& method, const std::string& path, const std::string& body, const std::string& time,
-                const std::string& signature) const;
+    bool verify(const std::string& method, const std::string& path, const std::string& body,
+                const std::string& time, const std::string& signature) const;
 
   private:
     class Clock;

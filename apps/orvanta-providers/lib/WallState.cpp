@@ -53,14 +53,16 @@ const WallState::Offer* WallState::offer(const std::string& id) {
     return nullptr;
 }
 
-std::unique_ptr<WallState> WallState::open(const std::filesystem::path& file, WallClock clock, std::string* error) {
+std::unique_ptr<WallState> WallState::open(const std::filesystem::path& file, WallClock clock,
+                                           std::string* error) {
     std::unique_ptr<WallState> s(new WallState());
     s->_clock = clock ? std::move(clock) : WallClock([] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
     });
-    if (sqlite3_open_v2(file.c_str(), &s->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &s->_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         if (error) *error = "cannot open " + file.string();
         return nullptr;
@@ -108,10 +110,16 @@ std::optional<WallState::Completion> WallState::complete(const std::string& wall
     SqlQuery add(_db,
                  "INSERT OR IGNORE INTO wall_completions (id, wall, who, offer_id, diamonds, created_ms) "
                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    add.bind(1, *id).bind(2, wall).bind(3, who).bind(4, offerId).bind(5, int64_t(o->diamonds)).bind(6, _clock());
+    add.bind(1, *id)
+        .bind(2, wall)
+        .bind(3, who)
+        .bind(4, offerId)
+        .bind(5, int64_t(o->diamonds))
+        .bind(6, _clock());
     if (!add.run()) return std::nullopt;
-    SqlQuery q(_db,
-               "SELECT id, diamonds, reported FROM wall_completions WHERE wall = ?1 AND who = ?2 AND offer_id = ?3");
+    SqlQuery q(
+        _db,
+        "SELECT id, diamonds, reported FROM wall_completions WHERE wall = ?1 AND who = ?2 AND offer_id = ?3");
     q.bind(1, wall).bind(2, who).bind(3, offerId);
     if (!q.step()) return std::nullopt;
     return Completion{q.text(0), wall, who, offerId, int32_t(q.integer(1)), q.integer(2) != 0};
@@ -123,18 +131,21 @@ void WallState::markReported(const std::string& completionId) {
     q.bind(1, completionId).run();
 }
 
-std::vector<WallState::Completion> WallState::completions(const std::string& wall, const std::string& who) const {
+std::vector<WallState::Completion> WallState::completions(const std::string& wall,
+                                                          const std::string& who) const {
     std::vector<Completion> out;
     std::lock_guard lock(_mutex);
     SqlQuery q(_db,
                "SELECT id, offer_id, diamonds, reported FROM wall_completions WHERE wall = ?1 AND who = ?2 "
                "ORDER BY created_ms, id");
     q.bind(1, wall).bind(2, who);
-    while (q.step()) out.push_back({q.text(0), wall, who, q.text(1), int32_t(q.integer(2)), q.integer(3) != 0});
+    while (q.step())
+        out.push_back({q.text(0), wall, who, q.text(1), int32_t(q.integer(2)), q.integer(3) != 0});
     return out;
 }
 
-std::optional<WallState::Payment> WallState::addPayment(const std::string& requestId, const std::string& productId,
+std::optional<WallState::Payment> WallState::addPayment(const std::string& requestId,
+                                                        const std::string& productId,
                                                         const std::string& userId) {
     auto id = randomToken(15, true);
     if (!id) return std::nullopt;

@@ -58,7 +58,8 @@ class WallState {
 
     // The completion of that offer by that player on that wall: made on the first call, the same
     // one afterwards.
-    std::optional<Completion> complete(const std::string& wall, const std::string& who, const std::string& offerId);
+    std::optional<Completion> complete(const std::string& wall, const std::string& who,
+                                       const std::string& offerId);
     void markReported(const std::string& completionId);
     std::vector<Completion> completions(const std::string& wall, const std::string& who) const;
 

@@ -68,9 +68,9 @@
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopOfferWallSdk.h"
 #include "platform/sdk/DesktopShareSheet.h"
 #include "platform/sdk/DesktopSsoExtension.h"
-#include "platform/sdk/DesktopOfferWallSdk.h"
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
@@ -411,7 +411,8 @@ void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
     social->extensionsSupported = true;
     _ctx->social = social;
     // The mobile offer wall, made only when its mediator is registered.
-    const std::string wallBase = options.offerWallBase.empty() ? "http://localhost:8094" : options.offerWallBase;
+    const std::string wallBase =
+        options.offerWallBase.empty() ? "http://localhost:8094" : options.offerWallBase;
     _ctx->offerWallSdk = [this, loop, http, opener, log, wallBase]() -> platform::OfferWallSdk* {
         if (!_parts->offerWall)
             _parts->offerWall = std::make_unique<platform::DesktopOfferWallSdk>(

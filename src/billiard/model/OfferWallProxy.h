@@ -24,9 +24,9 @@ class OfferWallProxy : public platform::mvc::Proxy {
     struct Env {
         std::function<bool()> isPc;
         std::function<bool()> isIos;
-        std::function<int()> iosMainVer;          // the iOS major version, 0 when unknown
-        std::function<bool()> storeTypeHasWall;   // Android: the store type is not one without the wall
-        std::function<bool()> showAd;             // the global advert switch
+        std::function<int()> iosMainVer;         // the iOS major version, 0 when unknown
+        std::function<bool()> storeTypeHasWall;  // Android: the store type is not one without the wall
+        std::function<bool()> showAd;            // the global advert switch
         std::function<void(const std::string& pos)> sendShow;  // "SHOW_OFFERWALL_TAPJOY"
     };
 

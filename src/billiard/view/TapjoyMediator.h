@@ -22,8 +22,8 @@ class TapjoyMediator : public platform::mvc::Mediator {
         platform::OfferWallSdk* sdk = nullptr;
         platform::TimerService* timers = nullptr;
         std::string sdkKey;
-        bool debugLogging = false;                // the SDK's "enable_logging"
-        std::function<std::string()> userId;      // the player's, empty before a log-in
+        bool debugLogging = false;            // the SDK's "enable_logging"
+        std::function<std::string()> userId;  // the player's, empty before a log-in
         std::function<void(const std::string&)> logInfo;
     };
 

@@ -206,7 +206,8 @@ void DesktopOfferWallSdk::dismissed() {
     PlacementId shown = _shown;
     _shown = 0;
     auto it = _placements.find(shown);
-    if (it != _placements.end() && it->second.listener.onContentDismiss) it->second.listener.onContentDismiss();
+    if (it != _placements.end() && it->second.listener.onContentDismiss)
+        it->second.listener.onContentDismiss();
 }
 
 }  // namespace platform

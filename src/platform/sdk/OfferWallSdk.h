@@ -32,7 +32,8 @@ class OfferWallSdk {
 
     virtual ~OfferWallSdk() = default;
     // options: {"enable_logging": bool}. The key is never written to a log.
-    virtual void connect(const std::string& sdkKey, const nlohmann::json& options, ConnectListener listener) = 0;
+    virtual void connect(const std::string& sdkKey, const nlohmann::json& options,
+                         ConnectListener listener) = 0;
     virtual bool isConnected() const = 0;
     virtual void setUserId(const std::string& userId) = 0;
     virtual PlacementId createPlacement(const std::string& name, PlacementListener listener) = 0;

@@ -52,7 +52,8 @@ void RecordingOfferWallSdk::failConnect() {
 
 void RecordingOfferWallSdk::dismiss(PlacementId placement) {
     auto it = _placements.find(placement);
-    if (it != _placements.end() && it->second.listener.onContentDismiss) it->second.listener.onContentDismiss();
+    if (it != _placements.end() && it->second.listener.onContentDismiss)
+        it->second.listener.onContentDismiss();
 }
 
 OfferWallSdk::PlacementId RecordingOfferWallSdk::placementNamed(const std::string& name) const {

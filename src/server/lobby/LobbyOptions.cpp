@@ -34,7 +34,8 @@ std::string LobbyOptions::usage() {
            "  --secret-file FILE    the 32-byte secret shared with the match server, made when missing\n"
            "                        (default DIR/server.secret)\n"
            "  --wall-secret-file FILE  the 32-byte secret shared with the offer-wall and payment\n"
-           "                        services (orvanta-providers), made when missing (default DIR/wall.secret)\n"
+           "                        services (orvanta-providers), made when missing (default "
+           "DIR/wall.secret)\n"
            "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --help                this text\n";
@@ -55,9 +56,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",  "--port",        "--data",         "--config",
-                                                "--match", "--secret-file", "--dev-accounts", "--call-log",
-                                                "--wall-secret-file"};
+        static const char* const withValue[] = {"--bind",         "--port",     "--data",
+                                                "--config",       "--match",    "--secret-file",
+                                                "--dev-accounts", "--call-log", "--wall-secret-file"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {

@@ -36,7 +36,8 @@ class ProviderPaymentChecker final : public PaymentChecker {
         int timeoutSec = 5;
         std::function<void(const std::string&)> log;  // none: standard error
     };
-    ProviderPaymentChecker(Settings settings, const ServerSecretKey& secret, const platform::Clock& wallClock);
+    ProviderPaymentChecker(Settings settings, const ServerSecretKey& secret,
+                           const platform::Clock& wallClock);
     std::optional<CheckedPayment> lookUp(const std::string& paymentId) override;
 
   private:

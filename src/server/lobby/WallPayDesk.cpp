@@ -17,8 +17,10 @@ const char* kSchema[] = {
     "credited_at INTEGER)",
     "CREATE TABLE IF NOT EXISTS wall_openings (request_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
     "opened_at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS wall_offers (wall TEXT NOT NULL, offer_id TEXT NOT NULL, user_id TEXT NOT NULL, "
-    "amount INTEGER NOT NULL, reported_at INTEGER NOT NULL, collected_at INTEGER, PRIMARY KEY (wall, offer_id))",
+    "CREATE TABLE IF NOT EXISTS wall_offers (wall TEXT NOT NULL, offer_id TEXT NOT NULL, user_id TEXT NOT "
+    "NULL, "
+    "amount INTEGER NOT NULL, reported_at INTEGER NOT NULL, collected_at INTEGER, PRIMARY KEY (wall, "
+    "offer_id))",
 };
 
 WallPayDesk::Report refused(std::string* why, const std::string& text) {
@@ -62,8 +64,13 @@ std::optional<std::string> WallPayDesk::openPayment(const std::string& userId, c
     const std::string requestId = ServerCrypto::randomHex(16);
     if (requestId.empty()) return std::nullopt;
     auto q = _db.prepare(
-        "INSERT INTO pc_payments (request_id, user_id, product_id, value, opened_at) VALUES (?1, ?2, ?3, ?4, ?5)");
-    q.bind(1, requestId).bind(2, userId).bind(3, productId).bind(4, pack->second.value).bind(5, _clock.nowMs());
+        "INSERT INTO pc_payments (request_id, user_id, product_id, value, opened_at) VALUES (?1, ?2, ?3, ?4, "
+        "?5)");
+    q.bind(1, requestId)
+        .bind(2, userId)
+        .bind(3, productId)
+        .bind(4, pack->second.value)
+        .bind(5, _clock.nowMs());
     if (!q.run()) return std::nullopt;
     return requestId;
 }
@@ -83,7 +90,8 @@ bool WallPayDesk::markCredited(const std::string& requestId, const std::string& 
         if (used.step()) return false;
     }
     auto q = _db.prepare(
-        "UPDATE pc_payments SET payment_id = ?2, credited_at = ?3 WHERE request_id = ?1 AND credited_at IS NULL");
+        "UPDATE pc_payments SET payment_id = ?2, credited_at = ?3 WHERE request_id = ?1 AND credited_at IS "
+        "NULL");
     q.bind(1, requestId).bind(2, paymentId).bind(3, _clock.nowMs());
     return q.run() && _db.changes() == 1;
 }
@@ -128,7 +136,8 @@ WallPayDesk::Report WallPayDesk::reportOffer(const std::string& body, std::strin
         if (!known.step()) return refused(why, "no such player");
     }
     auto q = _db.prepare(
-        "INSERT OR IGNORE INTO wall_offers (wall, offer_id, user_id, amount, reported_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+        "INSERT OR IGNORE INTO wall_offers (wall, offer_id, user_id, amount, reported_at) VALUES (?1, ?2, "
+        "?3, ?4, ?5)");
     q.bind(1, wall).bind(2, offerId).bind(3, userId).bind(4, amount->get<int64_t>()).bind(5, _clock.nowMs());
     if (!q.run()) return refused(why, "storage");
     return _db.changes() == 1 ? Report::Kept : Report::Duplicate;
@@ -139,7 +148,8 @@ int64_t WallPayDesk::collect(const std::string& userId, const std::string& wall)
     std::vector<std::pair<std::string, int64_t>> offers;
     {
         auto q = _db.prepare(
-            "SELECT offer_id, amount FROM wall_offers WHERE user_id = ?1 AND wall = ?2 AND collected_at IS NULL "
+            "SELECT offer_id, amount FROM wall_offers WHERE user_id = ?1 AND wall = ?2 AND collected_at IS "
+            "NULL "
             "ORDER BY reported_at, offer_id");
         q.bind(1, userId).bind(2, wall);
         while (q.step()) offers.emplace_back(q.text(0), q.integer(1));

@@ -90,9 +90,10 @@ class WallsWithLobby : public ::testing::Test {
     }
     // Alice on a device of her own, logged in with her social-network account.
     std::unique_ptr<lobbytest::TestDevice> alice() {
-        auto page = browser.get(stand->socialBase() + "/dialog/oauth?" +
-                                WebAddress::buildQuery({{"client_id", "app"}, {"redirect_uri", kReturn},
-                                                        {"response_type", "token"}}));
+        auto page =
+            browser.get(stand->socialBase() + "/dialog/oauth?" +
+                        WebAddress::buildQuery(
+                            {{"client_id", "app"}, {"redirect_uri", kReturn}, {"response_type", "token"}}));
         if (page.status == 200) page = browser.submit(page, {{"decision", "allow"}});
         const std::string token = value(returned(page), "access_token");
         auto d = std::make_unique<lobbytest::TestDevice>(lobby.port, "alice-pc");
@@ -109,10 +110,12 @@ class WallsWithLobby : public ::testing::Test {
         return d.call("otherRomting", "getSelf").as<billiard::UserInfoVo>()->diamond;
     }
     // The person at the browser pays in the host page's dialog; the payment id, or empty.
-    std::string pay(const std::string& product, const std::string& requestId, const std::string& decision = "buy") {
-        auto page = browser.get(stand->socialBase() + "/canvas/pay?" +
-                                WebAddress::buildQuery({{"product", product}, {"request_id", requestId},
-                                                        {"redirect_uri", kReturn}}));
+    std::string pay(const std::string& product, const std::string& requestId,
+                    const std::string& decision = "buy") {
+        auto page =
+            browser.get(stand->socialBase() + "/canvas/pay?" +
+                        WebAddress::buildQuery(
+                            {{"product", product}, {"request_id", requestId}, {"redirect_uri", kReturn}}));
         EXPECT_EQ(page.status, 200) << page.body;
         EXPECT_NE(page.body.find(product), std::string::npos);
         auto answer = returned(browser.submit(page, {{"decision", decision}}));
@@ -138,13 +141,16 @@ TEST_F(WallsWithLobby, APaymentMadeInTheDialogIsVerifiedAndCreditedOnce) {
     const std::string request = text(pc->call("shopRomting", "startFacebookPay", {AmfValue("D002")}));
     const std::string payment = pay("D002", request);
     ASSERT_FALSE(payment.empty());
-    EXPECT_EQ(number(pc->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue(payment)})), 200);
-    EXPECT_EQ(number(pc->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue(payment)})), 0);
+    EXPECT_EQ(number(pc->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue(payment)})),
+              200);
+    EXPECT_EQ(number(pc->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue(payment)})),
+              0);
     EXPECT_EQ(diamonds(*pc), before + 200);
     // A payment made for another request confirms nothing.
     const std::string second = text(pc->call("shopRomting", "startFacebookPay", {AmfValue("D002")}));
     const std::string elsewhere = pay("D002", "someotherrequest");
-    EXPECT_EQ(number(pc->call("shopRomting", "facebookBuySuccess", {AmfValue(second), AmfValue(elsewhere)})), 0);
+    EXPECT_EQ(number(pc->call("shopRomting", "facebookBuySuccess", {AmfValue(second), AmfValue(elsewhere)})),
+              0);
     // Cancelled: no payment at all.
     EXPECT_EQ(pay("D002", second, "cancel"), "");
     EXPECT_EQ(diamonds(*pc), before + 200);
@@ -175,7 +181,8 @@ TEST_F(WallsWithLobby, AMobileOfferIsCollectedOnce) {
     ASSERT_TRUE(connected);
     ASSERT_EQ(connected->status, 200);
     const std::string session = nlohmann::json::parse(connected->body)["session"];
-    auto content = sdk.Get("/sdk/content?" + WebAddress::buildQuery({{"session", session}, {"placement", "lobbyOfferWall"}}));
+    auto content = sdk.Get("/sdk/content?" +
+                           WebAddress::buildQuery({{"session", session}, {"placement", "lobbyOfferWall"}}));
     ASSERT_TRUE(content);
     EXPECT_EQ(content->status, 200);
 
@@ -210,8 +217,10 @@ TEST_F(WallsWithLobby, AMobileOfferIsCollectedOnce) {
                                                     {"return", "https://example.org/r"}}));
     EXPECT_EQ(away.status, 400);
     auto noSession = browser.get(stand->wallBase() + "/wall?" +
-                                 WebAddress::buildQuery({{"session", "nope"}, {"placement", "lobbyOfferWall"},
-                                                         {"user", user}, {"return", "http://127.0.0.1:9/r"}}));
+                                 WebAddress::buildQuery({{"session", "nope"},
+                                                         {"placement", "lobbyOfferWall"},
+                                                         {"user", user},
+                                                         {"return", "http://127.0.0.1:9/r"}}));
     EXPECT_EQ(noSession.status, 401);
 }
 

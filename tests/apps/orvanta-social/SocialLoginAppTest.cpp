@@ -52,8 +52,9 @@ struct SocialRun : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         stand = std::make_unique<ChildProcess>(
-            ORVANTA_PROVIDERS_BIN, std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--wall-port", "0",
-                                                            "--data", (dir / "providers").string()});
+            ORVANTA_PROVIDERS_BIN,
+            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--wall-port", "0", "--data",
+                                     (dir / "providers").string()});
         auto ready = readyLine(*stand);
         ASSERT_TRUE(ready.contains("social")) << stand->stderrText();
         socialPort = ready["social"].get<int>();

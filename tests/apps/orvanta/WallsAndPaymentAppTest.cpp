@@ -9,9 +9,14 @@
 #include "LoopbackServers.h"
 #include "ProviderServer.h"
 #include "TestBrowser.h"
+#include "billiard/configs/S.h"
+#include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/data/server/ShopItemVo.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/fui/comp/lobby/CoinsVal.h"
+#include "billiard/view/fui/scene/UiLobby.h"
+#include "billiard/view/lobby/LobbyMediator.h"
 #include "server/common/ServerSecret.h"
 
 using namespace billiard;
@@ -85,7 +90,9 @@ TEST(WallsAndPayment, APcPaymentIsVerifiedAndAWebWallOfferIsCollectedOnce) {
     pack->productId = "D002";
     pack->value = 200;
     F::getInstance().sendNotification(F::FACEBOOK_BUY_START, pack);
-    ASSERT_TRUE(runUntil(run, [&] { return !notes->seen.empty(); }, 40s)) << servers.callLog();
+    ASSERT_TRUE(runUntil(
+        run, [&] { return !notes->seen.empty(); }, 40s))
+        << servers.callLog();
     EXPECT_EQ(payer.get(), 200);
     EXPECT_EQ(notes->seen, (std::vector<std::string>{F::SHOW_TOP_TIPS, F::FACEBOOK_BUY_SUCCESS}));
     EXPECT_EQ(player->getDiamonds(), before + 200);
@@ -104,7 +111,9 @@ TEST(WallsAndPayment, APcPaymentIsVerifiedAndAWebWallOfferIsCollectedOnce) {
         return std::to_string(browser.follow(browser.get(closeLink(done.body))).status);
     });
     F::getInstance().sendNotification(F::TRIALPAY_WALL_SHOW);
-    ASSERT_TRUE(runUntil(run, [&] { return notes->seen.size() >= 3; }, 40s)) << servers.callLog();
+    ASSERT_TRUE(runUntil(
+        run, [&] { return notes->seen.size() >= 3; }, 40s))
+        << servers.callLog();
     EXPECT_EQ(earner.get(), "200");
     ASSERT_EQ(notes->seen, (std::vector<std::string>{F::TRIALPAY_WALL_COLLECT, F::TRIALPAY_WALL_SUCCESS,
                                                      F::SHOW_TOP_TIPS}));
@@ -121,6 +130,50 @@ TEST(WallsAndPayment, APcPaymentIsVerifiedAndAWebWallOfferIsCollectedOnce) {
     transport->http.detach();
     stand.reset();
     fs::remove_all(dir);
+}
+
+// What the game shows of the walls and the payment (the wall pages are the browser's): the
+// lobby's earn button once a wall is available, and the notices of a wall reward and a payment.
+TEST(WallsAndPayment, TheEarnButtonAndTheRewardAndPaymentNotices) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    const struct {
+        orvanta::Edition edition;
+        const char* lang;
+        const char* tag;
+    } screens[] = {{orvanta::Edition::Pc, "en-GB", "pc_en"},
+                   {orvanta::Edition::Pc, "zh_CN.UTF-8", "pc_zh-CN"},
+                   {orvanta::Edition::Phone, "en-GB", "phone_en"},
+                   {orvanta::Edition::Phone, "zh_CN.UTF-8", "phone_zh-CN"}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.tag);
+        AppRun run(std::string("walls-") + s.tag);
+        run.options.edition = s.edition;
+        run.options.systemLanguage = s.lang;
+        ASSERT_TRUE(run.start()) << run.why;
+        ASSERT_TRUE(run.app->runUntilInteractive());
+        auto* lobby = LobbyMediator::mediator();
+        ASSERT_TRUE(lobby && lobby->uiLobby());
+        ASSERT_TRUE(OfferWallProxy::proxy());
+        OfferWallProxy::proxy()->setHasOfferWall(true);
+        lobby->uiLobby()->showEarnBt(OfferWallProxy::proxy()->hasOfferWall());
+        EXPECT_TRUE(lobby->uiLobby()->coinVal()->earnBt()->visible());
+        F::getInstance().sendNotification(
+            F::SHOW_TOP_TIPS, TopTipsVo(s.edition == orvanta::Edition::Pc
+                                            ? S::fillText("gotDiamondsByOfferWall",
+                                                          S::gotDiamondsByOfferWall(), {{"{val}", "30"}})
+                                            : S::fillText("adsGotFlurryDiamondAward",
+                                                          S::adsGotFlurryDiamondAward(), {{"{val}", "30"}})));
+        run.app->advance(300);
+        EXPECT_FALSE(run.app->screenshot(std::string("offer_wall_reward_") + s.tag).empty());
+        if (s.edition == orvanta::Edition::Pc) {
+            run.app->advance(5000);
+            F::getInstance().sendNotification(
+                F::SHOW_TOP_TIPS,
+                TopTipsVo(S::fillText("gotDiamonds", S::gotDiamonds(), {{"{val}", "200"}})));
+            run.app->advance(300);
+            EXPECT_FALSE(run.app->screenshot(std::string("pc_payment_done_") + s.tag).empty());
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "billiard/model/OfferWallProxy.h"
-
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+
+#include "billiard/model/OfferWallProxy.h"
 
 using namespace billiard;
 

@@ -1,8 +1,7 @@
-#include "billiard/view/TapjoyMediator.h"
-
 #include <gtest/gtest.h>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/view/TapjoyMediator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Timers.h"
 #include "platform/sdk/RecordingOfferWallSdk.h"
@@ -19,7 +18,9 @@ class Heard : public platform::mvc::Mediator {
     std::vector<std::string> listNotificationInterests() const override {
         return {F::SHOWED_OFFERWALL, F::GET_OFFERWALL_AWARD, F::SHOW_BANNER_AD, F::HIDE_BANNER_AD};
     }
-    void handleNotification(const platform::mvc::Notification& note) override { names.push_back(note.name()); }
+    void handleNotification(const platform::mvc::Notification& note) override {
+        names.push_back(note.name());
+    }
     Strings names;
 };
 

@@ -1,7 +1,5 @@
 // The desktop offer-wall SDK against the wall service's stand-in: connecting with the key, the
 // placement's content, and the wall page in the browser whose close link is the dismissal.
-#include "platform/sdk/DesktopOfferWallSdk.h"
-
 #include <gtest/gtest.h>
 
 #include <future>
@@ -11,6 +9,7 @@
 #include "TestBrowser.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/sdk/DesktopOfferWallSdk.h"
 #include "platform/sdk/WebAddress.h"
 
 using platform::DesktopOfferWallSdk;
@@ -28,8 +27,9 @@ class OfferWallSdkTest : public ::testing::Test {
         providers = providers::ProviderServer::startEmbedded({}, {}, &error);
         ASSERT_TRUE(providers) << error;
         http->attach(loop);
-        sdk = std::make_unique<DesktopOfferWallSdk>(DesktopOfferWallSdk::Services{
-            loop, *http, browser, providers->wallBase(), [this](const std::string& l) { logs.push_back(l); }});
+        sdk = std::make_unique<DesktopOfferWallSdk>(
+            DesktopOfferWallSdk::Services{loop, *http, browser, providers->wallBase(),
+                                          [this](const std::string& l) { logs.push_back(l); }});
     }
     void TearDown() override {
         sdk.reset();

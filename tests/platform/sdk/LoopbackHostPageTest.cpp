@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "ProviderServer.h"
-#include "WallState.h"
 #include "TestBrowser.h"
+#include "WallState.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
@@ -39,10 +39,9 @@ class HostPageTest : public ::testing::Test {
         sdk->init("app1", false);
         page = std::make_unique<LoopbackHostPage>(
             LoopbackHostPage::Services{loop, *http, *sdk, providers->socialBase(), "app1", log});
-        for (const char* name :
-             {"fbLoginCB", "checkLoginStateCB", "inviteCallBack", "inviteStartGameCallBack",
-              "getFriendsCallBack", "getUserCurrencyCallBack", "postFeedCallBack", "buyDiamondsCallBack",
-              "trialPayCloseCallback"})
+        for (const char* name : {"fbLoginCB", "checkLoginStateCB", "inviteCallBack",
+                                 "inviteStartGameCallBack", "getFriendsCallBack", "getUserCurrencyCallBack",
+                                 "postFeedCallBack", "buyDiamondsCallBack", "trialPayCloseCallback"})
             page->addCallback(name, [this, name](const nlohmann::json& args) {
                 answers.push_back({name, args});
             });
@@ -220,12 +219,12 @@ std::string closeLink(const std::string& html) {
 
 TEST_F(HostPageTest, APackIsPaidInTheNetworksDialogAndThePaymentComesBack) {
     ASSERT_FALSE(logIn("alice").empty());
-    auto [name, args] = callAndAnswer("buyDiamonds", nlohmann::json::array({"D002", "req42"}),
-                                      [&](const std::string& a) {
-                                          auto p = browser.get(a);
-                                          EXPECT_EQ(p.status, 200) << p.body;
-                                          return browser.follow(browser.submit(p, {{"decision", "buy"}}));
-                                      });
+    auto [name, args] =
+        callAndAnswer("buyDiamonds", nlohmann::json::array({"D002", "req42"}), [&](const std::string& a) {
+            auto p = browser.get(a);
+            EXPECT_EQ(p.status, 200) << p.body;
+            return browser.follow(browser.submit(p, {{"decision", "buy"}}));
+        });
     ASSERT_EQ(name, "buyDiamondsCallBack");
     ASSERT_TRUE(args.is_array() && args.size() == 1 && args[0].is_object()) << args.dump();
     EXPECT_EQ(args[0]["status"], "completed");
@@ -235,24 +234,23 @@ TEST_F(HostPageTest, APackIsPaidInTheNetworksDialogAndThePaymentComesBack) {
     EXPECT_EQ(paid->productId, "D002");
     EXPECT_EQ(paid->userId, "100000000000001");
 
-    std::tie(name, args) = callAndAnswer("buyDiamonds", nlohmann::json::array({"D002", "req43"}),
-                                         [&](const std::string& a) {
-                                             return browser.follow(
-                                                 browser.submit(browser.get(a), {{"decision", "cancel"}}));
-                                         });
+    std::tie(name, args) =
+        callAndAnswer("buyDiamonds", nlohmann::json::array({"D002", "req43"}), [&](const std::string& a) {
+            return browser.follow(browser.submit(browser.get(a), {{"decision", "cancel"}}));
+        });
     EXPECT_EQ(name, "buyDiamondsCallBack");
     EXPECT_EQ(args, nlohmann::json::array({nullptr})) << "a cancelled payment reports nothing paid";
 }
 
 TEST_F(HostPageTest, TheWebWallsCloseLinkIsReportedAsItsClose) {
     ASSERT_FALSE(logIn("alice").empty());
-    auto [name, args] = callAndAnswer("showTrialPayWall", nlohmann::json::array({"open1", "tp1"}),
-                                      [&](const std::string& a) {
-                                          auto p = browser.get(a);
-                                          EXPECT_EQ(p.status, 200) << p.body;
-                                          EXPECT_NE(p.body.find("Earn diamonds"), std::string::npos);
-                                          return browser.follow(browser.get(closeLink(p.body)));
-                                      });
+    auto [name, args] =
+        callAndAnswer("showTrialPayWall", nlohmann::json::array({"open1", "tp1"}), [&](const std::string& a) {
+            auto p = browser.get(a);
+            EXPECT_EQ(p.status, 200) << p.body;
+            EXPECT_NE(p.body.find("Earn diamonds"), std::string::npos);
+            return browser.follow(browser.get(closeLink(p.body)));
+        });
     EXPECT_EQ(name, "trialPayCloseCallback");
     EXPECT_EQ(args, nlohmann::json::array());
 }

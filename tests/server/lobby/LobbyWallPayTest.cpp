@@ -47,7 +47,9 @@ struct WallPayFixture : ::testing::Test {
     std::string text(const lobbytest::Answer& a) {
         return a.message.type() == AmfValue::Type::String ? a.message.asString() : "?";
     }
-    int32_t number(const lobbytest::Answer& a) { return a.message.isNumber() ? int32_t(a.message.toNumber()) : -999; }
+    int32_t number(const lobbytest::Answer& a) {
+        return a.message.isNumber() ? int32_t(a.message.toNumber()) : -999;
+    }
     // The wall service's report, signed as it signs it (or not).
     int report(const nlohmann::json& body, bool sign = true) {
         httplib::Client http("127.0.0.1", lobby.port);
@@ -55,13 +57,15 @@ struct WallPayFixture : ::testing::Test {
         httplib::Headers h;
         if (sign) {
             auto s = lobby.server->wallSigner().sign("POST", server::LobbyServer::OFFER_WALL_PATH, b);
-            h = {{server::InternalCallSigner::TIME_HEADER, s.time}, {server::InternalCallSigner::SIGNATURE_HEADER, s.signature}};
+            h = {{server::InternalCallSigner::TIME_HEADER, s.time},
+                 {server::InternalCallSigner::SIGNATURE_HEADER, s.signature}};
         }
         auto r = http.Post(server::LobbyServer::OFFER_WALL_PATH, h, b, "application/json");
         return r ? r->status : -1;
     }
-    server::CheckedPayment paid(const std::string& id, const std::string& request, const std::string& product = "D002",
-                                const std::string& buyer = "4447", const std::string& status = "completed") {
+    server::CheckedPayment paid(const std::string& id, const std::string& request,
+                                const std::string& product = "D002", const std::string& buyer = "4447",
+                                const std::string& status = "completed") {
         server::CheckedPayment p{id, status, request, product, buyer};
         std::lock_guard lock(payments->mutex);
         payments->table[id] = p;
@@ -78,13 +82,16 @@ TEST_F(WallPayFixture, APaymentConfirmedByTheServiceIsCreditedOnce) {
     const std::string request = text(fb->call("shopRomting", "startFacebookPay", {AmfValue("D002")}));
     ASSERT_EQ(request.size(), 32u);
     paid("900001", request);
-    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue("900001")})), 200);
+    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue("900001")})),
+              200);
     EXPECT_EQ(diamonds(*fb), before + 200);
     // The same payment again, or for another request, grants nothing.
-    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue("900001")})), 0);
+    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue("900001")})),
+              0);
     const std::string second = text(fb->call("shopRomting", "startFacebookPay", {AmfValue("D005")}));
     paid("900001", second, "D005");
-    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(second), AmfValue("900001")})), 0);
+    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(second), AmfValue("900001")})),
+              0);
     EXPECT_EQ(diamonds(*fb), before + 200);
 }
 
@@ -108,7 +115,8 @@ TEST_F(WallPayFixture, APaymentThatIsNotTheRequestsCompletedOneIsRefused) {
         const std::string request = text(fb->call("shopRomting", "startFacebookPay", {AmfValue("D002")}));
         const std::string id = "80000" + std::to_string(++n);
         if (c.known) paid(id, c.request.empty() ? request : c.request, c.product, c.buyer, c.status);
-        EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue(id)})), 0);
+        EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(request), AmfValue(id)})),
+                  0);
     }
     EXPECT_EQ(diamonds(*fb), before);
     // Another player's request is not this player's to confirm.
@@ -116,7 +124,8 @@ TEST_F(WallPayFixture, APaymentThatIsNotTheRequestsCompletedOneIsRefused) {
     ASSERT_EQ(other->facebookLogin("fb-token-two").command, 0);
     const std::string theirs = text(other->call("shopRomting", "startFacebookPay", {AmfValue("D002")}));
     paid("800100", theirs, "D002", "4447");
-    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(theirs), AmfValue("800100")})), 0);
+    EXPECT_EQ(number(fb->call("shopRomting", "facebookBuySuccess", {AmfValue(theirs), AmfValue("800100")})),
+              0);
 }
 
 TEST_F(WallPayFixture, OnlyKnownPacksAndSocialAccountsOpenPaymentsAndWebWalls) {
@@ -154,7 +163,8 @@ TEST_F(WallPayFixture, BadOrUnsignedReportsAreRefused) {
     const std::string user = self(*guest)->userId;
     const std::vector<std::pair<const char*, nlohmann::json>> bad = {
         {"amount 0", {{"wall", "mobile"}, {"offerId", "b1"}, {"amount", 0}, {"userId", user}}},
-        {"amount above 100000", {{"wall", "mobile"}, {"offerId", "b2"}, {"amount", 100001}, {"userId", user}}},
+        {"amount above 100000",
+         {{"wall", "mobile"}, {"offerId", "b2"}, {"amount", 100001}, {"userId", user}}},
         {"amount as text", {{"wall", "mobile"}, {"offerId", "b3"}, {"amount", "30"}, {"userId", user}}},
         {"unknown wall", {{"wall", "other"}, {"offerId", "b4"}, {"amount", 30}, {"userId", user}}},
         {"no offer id", {{"wall", "mobile"}, {"amount", 30}, {"userId", user}}},
@@ -173,12 +183,15 @@ TEST(WallPayDesk, OneCollectionPaysAtMostTheLargestAmount) {
     ASSERT_TRUE(db);
     server::WallPayDesk desk(*db, clock, {});
     ASSERT_TRUE(desk.ready());
-    db->prepare("INSERT INTO users (user_id, username, user_source, created_at) VALUES ('7', 'p', 2, 0)").run();
+    db->prepare("INSERT INTO users (user_id, username, user_source, created_at) VALUES ('7', 'p', 2, 0)")
+        .run();
     for (int i = 0; i < 3; ++i) {
         clock.advance(1);
-        EXPECT_EQ(desk.reportOffer(nlohmann::json{{"wall", "mobile"}, {"offerId", "x" + std::to_string(i)},
-                                                  {"amount", 60000}, {"userId", "7"}}
-                                       .dump()),
+        EXPECT_EQ(desk.reportOffer(nlohmann::json{
+                      {"wall", "mobile"},
+                      {"offerId", "x" + std::to_string(i)},
+                      {"amount", 60000},
+                      {"userId", "7"}}.dump()),
                   server::WallPayDesk::Report::Kept);
     }
     EXPECT_EQ(desk.collect("7", "mobile"), 60000);

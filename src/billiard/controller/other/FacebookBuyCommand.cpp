@@ -91,32 +91,34 @@ void FacebookBuyCommand::execute(const platform::mvc::Notification& note) {
                 fault(*p, "no host page to pay through");
                 return;
             }
-            ExternalUtils::buyDiamondsAtFacebook(p->item.productId, requestId, [p](const nlohmann::json& args) {
-                if (p->settled) return;  // the page answers once per purchase; later ones are stale
-                auto payment = confirmedPaymentId(args, p->requestId);
-                if (!payment) {
-                    fault(*p, "the payment was not completed for this request");
-                    return;
-                }
-                Remoting::facebookBuySuccess(
-                    p->requestId, *payment,
-                    [p](const RemoteValue& granted) {
-                        auto diamonds = WallAward::credit(granted, "facebookBuySuccess");
-                        PlayerProxy* player = PlayerProxy::proxy();
-                        if (!diamonds || !player) {
-                            fault(*p, "the lobby server granted nothing");
-                            return;
-                        }
-                        p->settled = true;
-                        player->setDiamonds(player->getDiamonds() + *diamonds);
-                        auto& f = F::getInstance();
-                        f.sendNotification(F::SHOW_TOP_TIPS,
-                                           TopTipsVo(S::fillText("gotDiamonds", S::gotDiamonds(),
-                                                                 {{"{val}", std::to_string(*diamonds)}})));
-                        f.sendNotification(F::FACEBOOK_BUY_SUCCESS);
-                    },
-                    [p](const RemotingFaultValue& f) { fault(*p, "facebookBuySuccess " + f.text()); });
-            });
+            ExternalUtils::buyDiamondsAtFacebook(
+                p->item.productId, requestId, [p](const nlohmann::json& args) {
+                    if (p->settled) return;  // the page answers once per purchase; later ones are stale
+                    auto payment = confirmedPaymentId(args, p->requestId);
+                    if (!payment) {
+                        fault(*p, "the payment was not completed for this request");
+                        return;
+                    }
+                    Remoting::facebookBuySuccess(
+                        p->requestId, *payment,
+                        [p](const RemoteValue& granted) {
+                            auto diamonds = WallAward::credit(granted, "facebookBuySuccess");
+                            PlayerProxy* player = PlayerProxy::proxy();
+                            if (!diamonds || !player) {
+                                fault(*p, "the lobby server granted nothing");
+                                return;
+                            }
+                            p->settled = true;
+                            player->setDiamonds(player->getDiamonds() + *diamonds);
+                            auto& f = F::getInstance();
+                            f.sendNotification(
+                                F::SHOW_TOP_TIPS,
+                                TopTipsVo(S::fillText("gotDiamonds", S::gotDiamonds(),
+                                                      {{"{val}", std::to_string(*diamonds)}})));
+                            f.sendNotification(F::FACEBOOK_BUY_SUCCESS);
+                        },
+                        [p](const RemotingFaultValue& f) { fault(*p, "facebookBuySuccess " + f.text()); });
+                });
         },
         [p](const RemotingFaultValue& f) { fault(*p, "startFacebookPay " + f.text()); });
 }

@@ -25,12 +25,14 @@ void failed(const std::string& why) {
 
 }  // namespace
 
-std::optional<std::pair<std::string, std::string>> TrialpayWallShowCommand::splitAnswer(const std::string& answer) {
+std::optional<std::pair<std::string, std::string>> TrialpayWallShowCommand::splitAnswer(
+    const std::string& answer) {
     const size_t comma = answer.find(',');
     if (comma == std::string::npos) return std::nullopt;
     std::string requestId = answer.substr(0, comma);
     std::string thirdPartyId = answer.substr(comma + 1);
-    if (!FacebookBuyCommand::usableId(requestId) || !FacebookBuyCommand::usableId(thirdPartyId)) return std::nullopt;
+    if (!FacebookBuyCommand::usableId(requestId) || !FacebookBuyCommand::usableId(thirdPartyId))
+        return std::nullopt;
     return std::make_pair(std::move(requestId), std::move(thirdPartyId));
 }
 

@@ -29,8 +29,8 @@ struct WallPayFixture : PlayerFixture {
         PlayerFixture::SetUp();
         std::vector<std::string> t;
         for (size_t i = 0; i < S::TEXT_COUNT; ++i) t.push_back("t" + std::to_string(i));
-        t[143] = "Wall: {val} diamonds";  // adsGotFlurryDiamondAward
-        t[214] = "Server busy";           // serverFailTips
+        t[143] = "Wall: {val} diamonds";   // adsGotFlurryDiamondAward
+        t[214] = "Server busy";            // serverFailTips
         t[215] = "Bought {val} diamonds";  // gotDiamonds
         t[216] = "Earned {val} diamonds";  // gotDiamondsByOfferWall
         S::initLangCfg(t);
@@ -40,8 +40,9 @@ struct WallPayFixture : PlayerFixture {
         for (const char* n : {F::FACEBOOK_BUY_START, F::GOTO_FACEBOOK, F::TRIALPAY_WALL_SHOW})
             PcPayCommands::ensure(facade(), n);
         notes = std::make_shared<RecorderMediator>(
-            Strings{F::FACEBOOK_BUY_SUCCESS, F::FACEBOOK_BUY_FAULT, F::TRIALPAY_WALL_SUCCESS, F::TRIALPAY_WALL_FAULT,
-                    F::TRIALPAY_WALL_COLLECT, F::SHOW_TOP_TIPS, F::UPDATE_SELF_DIAMONDS},
+            Strings{F::FACEBOOK_BUY_SUCCESS, F::FACEBOOK_BUY_FAULT, F::TRIALPAY_WALL_SUCCESS,
+                    F::TRIALPAY_WALL_FAULT, F::TRIALPAY_WALL_COLLECT, F::SHOW_TOP_TIPS,
+                    F::UPDATE_SELF_DIAMONDS},
             "Notes");
         facade().registerMediator(notes);
     }
@@ -88,7 +89,8 @@ TEST_F(WallPayFixture, AConfirmedPaymentAddsWhatTheServerGrantedOnce) {
     const int32_t before = player->getDiamonds();
     openPayment();
     ASSERT_TRUE(page.invokeCallback(
-        "buyDiamondsCallBack", json::array({{{"status", "completed"}, {"payment_id", "555"}, {"request_id", "req7"}}})));
+        "buyDiamondsCallBack",
+        json::array({{{"status", "completed"}, {"payment_id", "555"}, {"request_id", "req7"}}})));
     ASSERT_EQ(server->last().method, "facebookBuySuccess");
     EXPECT_EQ(remoteValueText(server->last().params.at(0)), "req7");
     EXPECT_EQ(remoteValueText(server->last().params.at(1)), "555");
@@ -98,8 +100,9 @@ TEST_F(WallPayFixture, AConfirmedPaymentAddsWhatTheServerGrantedOnce) {
     EXPECT_EQ(outcome(), Strings{F::FACEBOOK_BUY_SUCCESS});
     // A second report of the page for the same purchase confirms nothing more.
     const size_t calls = server->count();
-    page.invokeCallback("buyDiamondsCallBack",
-                        json::array({{{"status", "completed"}, {"payment_id", "555"}, {"request_id", "req7"}}}));
+    page.invokeCallback(
+        "buyDiamondsCallBack",
+        json::array({{{"status", "completed"}, {"payment_id", "555"}, {"request_id", "req7"}}}));
     EXPECT_EQ(server->count(), calls);
 }
 
@@ -220,7 +223,8 @@ TEST_F(WallPayFixture, WallRewardsAreCollectedWithoutAPaymentNotice) {
         {F::TRIALPAY_WALL_COLLECT, "collectTrialpayReward", RemoteValue(100001), 0, nullptr},
         {F::TRIALPAY_WALL_COLLECT, "collectTrialpayReward", RemoteValue(2.5), 0, nullptr},
         {F::GET_OFFERWALL_AWARD, "getOfferWallDiamonds", RemoteValue(30), 30, "Wall: 30 diamonds"},
-        {F::GET_OFFERWALL_AWARD, "getOfferWallDiamonds", RemoteValue(100000), 100000, "Wall: 100000 diamonds"},
+        {F::GET_OFFERWALL_AWARD, "getOfferWallDiamonds", RemoteValue(100000), 100000,
+         "Wall: 100000 diamonds"},
         {F::GET_OFFERWALL_AWARD, "getOfferWallDiamonds", RemoteValue(0), 0, nullptr},
         {F::GET_OFFERWALL_AWARD, "getOfferWallDiamonds", RemoteValue(std::string("30")), 0, nullptr},
     };
@@ -254,6 +258,7 @@ TEST(FacebookBuyCommand, UsableIds) {
     EXPECT_EQ(FacebookBuyCommand::confirmedPaymentId(
                   {{"status", "completed"}, {"payment_id", 12345}, {"request_id", "r"}}, "r"),
               std::optional<std::string>("12345"));
-    EXPECT_EQ(TrialpayWallShowCommand::splitAnswer("a,b"), std::make_optional(std::make_pair(std::string("a"), std::string("b"))));
+    EXPECT_EQ(TrialpayWallShowCommand::splitAnswer("a,b"),
+              std::make_optional(std::make_pair(std::string("a"), std::string("b"))));
     EXPECT_FALSE(TrialpayWallShowCommand::splitAnswer(",b"));
 }
