@@ -46,8 +46,8 @@ TEST(VarevedGameFacadeConstants, CountsAndDistinctValues) {
         if (std::string(id) == value) ++ownName;
     }
     EXPECT_EQ(ids.size(), 284u);
-    EXPECT_EQ(values.size(), 282u);
-    EXPECT_EQ(ownName, 266);
+    EXPECT_EQ(values.size(), 283u);
+    EXPECT_EQ(ownName, 267);
 }
 
 TEST(VarevedGameFacadeConstants, ValuesThatDifferFromTheirNames) {

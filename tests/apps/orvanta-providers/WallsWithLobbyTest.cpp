@@ -3,6 +3,9 @@
 // with the shared wall secret, and the lobby pays each offer once and credits a payment only
 // after looking it up.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "../../server/lobby/LobbyTestSupport.h"
 #include "ProviderServer.h"
@@ -261,6 +264,55 @@ TEST_F(WallsWithLobby, WithoutTheSharedSecretNothingIsReported) {
                                                                     {"offer", "survey"}});
     EXPECT_NE(done.body.find("could not be told"), std::string::npos) << done.body;
     EXPECT_EQ(number(phone.call("otherRomting", "getOfferWallDiamonds")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProviderWallOptions, PortsLobbyAndFiles) {
+    auto ok = providers::ProviderOptions::parse({"--wall-port", "0", "--lobby", "http://localhost:9080",
+                                                 "--wall-secret-file", "s.secret", "--wall-keys", "keys.txt"});
+    ASSERT_TRUE(ok.options) << ok.error;
+    EXPECT_EQ(ok.options->wallPort, 0);
+    EXPECT_EQ(ok.options->lobbyBase, "http://localhost:9080");
+    EXPECT_EQ(ok.options->wallSecretFile, "s.secret");
+    EXPECT_EQ(ok.options->wallKeysFile, "keys.txt");
+    EXPECT_EQ(providers::ProviderOptions::parse({}).options->wallPort, 8094);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--wall-port", "8091"},                     // the social network's
+        {"--wall-port", "70000"},
+        {"--lobby", "http://example.org:8080"},      // reports go to this machine only
+        {"--lobby", "https://127.0.0.1:8080"},
+        {"--wall-secret-file", ""},
+        {"--wall-keys"},
+    };
+    for (const auto& args : bad) EXPECT_FALSE(providers::ProviderOptions::parse(args).options) << args[0];
+    for (const char* o : {"--wall-port", "--lobby", "--wall-secret-file", "--wall-keys"})
+        EXPECT_NE(providers::ProviderOptions::usage().find(o), std::string::npos) << o;
+}
+
+TEST(ProviderWallOptions, OnlyListedKeysConnectWhenAKeysFileIsGiven) {
+    const auto dir = std::filesystem::temp_directory_path() / ("orvanta-wall-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream out(dir / "keys.txt");
+        out << "# development keys\nlisted-key\n";
+    }
+    providers::ProviderOptions po;
+    po.wallKeysFile = dir / "keys.txt";
+    std::string error;
+    auto stand = providers::ProviderServer::startEmbedded(po, {}, &error);
+    ASSERT_TRUE(stand) << error;
+    httplib::Client sdk("127.0.0.1", stand->wallPort());
+    for (const auto& [key, status] : std::vector<std::pair<std::string, int>>{{"listed-key", 200}, {kKey, 401}}) {
+        auto r = sdk.Post("/sdk/connect", nlohmann::json{{"key", key}}.dump(), "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, status) << key;
+    }
+    po.wallKeysFile = dir / "missing.txt";
+    EXPECT_FALSE(providers::ProviderServer::startEmbedded(po, {}, &error));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
