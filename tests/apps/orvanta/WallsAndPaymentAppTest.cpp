@@ -163,14 +163,15 @@ TEST(WallsAndPayment, TheEarnButtonAndTheRewardAndPaymentNotices) {
                                                           S::gotDiamondsByOfferWall(), {{"{val}", "30"}})
                                             : S::fillText("adsGotFlurryDiamondAward",
                                                           S::adsGotFlurryDiamondAward(), {{"{val}", "30"}})));
-        run.app->advance(300);
+        // The notice slides in for a second and stays four more.
+        run.app->advance(1500);
         EXPECT_FALSE(run.app->screenshot(std::string("offer_wall_reward_") + s.tag).empty());
         if (s.edition == orvanta::Edition::Pc) {
             run.app->advance(5000);
             F::getInstance().sendNotification(
                 F::SHOW_TOP_TIPS,
                 TopTipsVo(S::fillText("gotDiamonds", S::gotDiamonds(), {{"{val}", "200"}})));
-            run.app->advance(300);
+            run.app->advance(1500);
             EXPECT_FALSE(run.app->screenshot(std::string("pc_payment_done_") + s.tag).empty());
         }
     }
