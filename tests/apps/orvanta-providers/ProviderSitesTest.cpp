@@ -37,6 +37,7 @@ class ProviderSites : public ::testing::Test {
         ProviderOptions o;
         o.socialPort = 0;
         o.weiboPort = 0;
+        o.wallPort = 0;
         o.signedIn = signedIn;
         if (!dir.empty()) o.dataDir = dir;
         ProviderServer::Extras e;

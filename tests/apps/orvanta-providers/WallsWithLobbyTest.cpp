@@ -271,8 +271,9 @@ TEST_F(WallsWithLobby, WithoutTheSharedSecretNothingIsReported) {
 namespace {
 
 TEST(ProviderWallOptions, PortsLobbyAndFiles) {
-    auto ok = providers::ProviderOptions::parse({"--wall-port", "0", "--lobby", "http://localhost:9080",
-                                                 "--wall-secret-file", "s.secret", "--wall-keys", "keys.txt"});
+    auto ok =
+        providers::ProviderOptions::parse({"--wall-port", "0", "--lobby", "http://localhost:9080",
+                                           "--wall-secret-file", "s.secret", "--wall-keys", "keys.txt"});
     ASSERT_TRUE(ok.options) << ok.error;
     EXPECT_EQ(ok.options->wallPort, 0);
     EXPECT_EQ(ok.options->lobbyBase, "http://localhost:9080");
@@ -280,9 +281,9 @@ TEST(ProviderWallOptions, PortsLobbyAndFiles) {
     EXPECT_EQ(ok.options->wallKeysFile, "keys.txt");
     EXPECT_EQ(providers::ProviderOptions::parse({}).options->wallPort, 8094);
     const std::vector<std::vector<std::string>> bad = {
-        {"--wall-port", "8091"},                     // the social network's
+        {"--wall-port", "8091"},  // the social network's
         {"--wall-port", "70000"},
-        {"--lobby", "http://example.org:8080"},      // reports go to this machine only
+        {"--lobby", "http://example.org:8080"},  // reports go to this machine only
         {"--lobby", "https://127.0.0.1:8080"},
         {"--wall-secret-file", ""},
         {"--wall-keys"},
@@ -293,7 +294,8 @@ TEST(ProviderWallOptions, PortsLobbyAndFiles) {
 }
 
 TEST(ProviderWallOptions, OnlyListedKeysConnectWhenAKeysFileIsGiven) {
-    const auto dir = std::filesystem::temp_directory_path() / ("orvanta-wall-keys-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orvanta-wall-keys-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir / "keys.txt");
@@ -305,7 +307,8 @@ TEST(ProviderWallOptions, OnlyListedKeysConnectWhenAKeysFileIsGiven) {
     auto stand = providers::ProviderServer::startEmbedded(po, {}, &error);
     ASSERT_TRUE(stand) << error;
     httplib::Client sdk("127.0.0.1", stand->wallPort());
-    for (const auto& [key, status] : std::vector<std::pair<std::string, int>>{{"listed-key", 200}, {kKey, 401}}) {
+    for (const auto& [key, status] :
+         std::vector<std::pair<std::string, int>>{{"listed-key", 200}, {kKey, 401}}) {
         auto r = sdk.Post("/sdk/connect", nlohmann::json{{"key", key}}.dump(), "application/json");
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, status) << key;
