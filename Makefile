@@ -19,10 +19,13 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # ARGS go to the game: make run ARGS="--edition phone". PROVIDERS=1 runs the PC edition in the
-# social network stand-in's host page (make servers PROVIDERS=1 or make providers beside it).
+# social network stand-in's host page (make servers PROVIDERS=1 or make providers beside it). Once
+# the store stand-in has made its key, the game takes its public half as the billing key.
 HOST_PAGE_NETWORK ?= http://localhost:8091
+STORE_LICENSE = $(wildcard $(PROVIDERS_DATA)/store-license.txt)
 run: build
-	@bash scripts/run-game $(BUILD)/bin/orvanta $(if $(filter 1,$(PROVIDERS)),--host-page $(HOST_PAGE_NETWORK)) $(ARGS)
+	@bash scripts/run-game $(BUILD)/bin/orvanta $(if $(filter 1,$(PROVIDERS)),--host-page $(HOST_PAGE_NETWORK)) \
+	  $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE)) $(ARGS)
 
 # The loopback lobby server on 127.0.0.1:8080 with its data under build/server-data (development
 # and tests only). The development accounts file, when present, gives social log-ins and roles;
@@ -40,19 +43,19 @@ endif
 lobby: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby
 	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
-	  --call-log $(LOBBY_DATA)/calls.log $(LOBBY_CREDENTIALS)
+	  --call-log $(LOBBY_DATA)/calls.log $(LOBBY_CREDENTIALS) $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE))
 
 # The providers' stand-ins on 127.0.0.1:8091 (social network, with the host page's payment and web
-# offer wall), 8092 (micro-blog and QQ) and 8094 (the mobile offer wall) with their data under
-# build/providers-data (development and tests only); completed offers go to the lobby on 8080,
-# signed with the lobby's wall secret. SIGNED_IN=alice gives
-# consent at once as that test user.
+# offer wall), 8092 (micro-blog and QQ), 8093 (the store) and 8094 (the mobile offer wall) with their
+# data under build/providers-data (development and tests only); completed offers go to the lobby on
+# 8080, signed with the lobby's wall secret. SIGNED_IN=alice gives consent at once as that test user.
 PROVIDERS_DATA ?= $(BUILD)/providers-data
 SIGNED_IN      ?=
 providers: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-providers
-	@$(BUILD)/bin/orvanta-providers --social-port 8091 --weibo-port 8092 --wall-port 8094 --data $(PROVIDERS_DATA) \
-	  --lobby http://127.0.0.1:8080 --wall-secret-file $(LOBBY_DATA)/wall.secret $(if $(SIGNED_IN),--signed-in $(SIGNED_IN))
+	@$(BUILD)/bin/orvanta-providers --social-port 8091 --weibo-port 8092 --store-port 8093 --wall-port 8094 \
+	  --data $(PROVIDERS_DATA) --lobby http://127.0.0.1:8080 --wall-secret-file $(LOBBY_DATA)/wall.secret \
+	  $(if $(SIGNED_IN),--signed-in $(SIGNED_IN))
 
 # Both loopback servers for `make run` and a second client: the lobby as `make lobby` starts it, and
 # the match server on 127.0.0.1:9500 booking results with it through their shared secret. Ctrl-C

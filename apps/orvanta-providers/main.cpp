@@ -1,4 +1,4 @@
-// orvanta-providers: loopback stand-ins of the social network, the micro-blog and QQ, for
+// orvanta-providers: loopback stand-ins of the social network, the micro-blog, QQ and the store, for
 // development and tests only.
 #include <signal.h>
 

@@ -18,11 +18,15 @@ struct ProviderOptions {
     std::filesystem::path wallSecretFile;
     // The offer-wall SDK keys accepted, one a line; empty: any key of the service's form.
     std::filesystem::path wallKeysFile;
+    int storePort = 8093;
     std::filesystem::path dataDir = "provider-data";
     std::string signedIn;  // a test user signed in at the browser, consent given
 
     std::filesystem::path databasePath() const { return dataDir / "providers.sqlite"; }
     std::filesystem::path wallDatabasePath() const { return dataDir / "walls.sqlite"; }
+    std::filesystem::path storeDatabasePath() const { return dataDir / "store.sqlite"; }
+    // The store's signing key; its public half goes to store-license.txt beside it.
+    std::filesystem::path storeKeyPath() const { return dataDir / "store-key.pem"; }
 
     struct Parsed;
     static Parsed parse(const std::vector<std::string>& args);

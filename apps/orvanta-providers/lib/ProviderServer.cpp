@@ -13,6 +13,7 @@
 #include "QqSite.h"
 #include "SiteRequests.h"
 #include "SocialSite.h"
+#include "StoreSite.h"
 #include "WallReporter.h"
 #include "WallState.h"
 #include "server/common/ServerSecret.h"
@@ -32,6 +33,7 @@ std::unique_ptr<ProviderServer> ProviderServer::startEmbedded(ProviderOptions op
                                                               std::string* error) {
     options.socialPort = 0;
     options.weiboPort = 0;
+    options.storePort = 0;
     options.wallPort = 0;
     extras.inMemory = true;
     extras.quiet = true;
@@ -45,7 +47,7 @@ std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& op
     std::unique_ptr<ProviderServer> s(new ProviderServer());
     s->_options = options;
     s->_extras = std::move(extras);
-    std::filesystem::path file = ":memory:";
+    std::filesystem::path file = ":memory:", storeFile = ":memory:", keyFile;
     if (!s->_extras.inMemory) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
@@ -54,9 +56,15 @@ std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& op
             return nullptr;
         }
         file = options.databasePath();
+        storeFile = options.storeDatabasePath();
+        keyFile = options.storeKeyPath();
     }
     s->_state = ProviderState::open(file, s->_extras.clock, error);
     if (!s->_state) return nullptr;
+    s->_storeState = StoreState::open(storeFile, s->_extras.clock, error);
+    if (!s->_storeState) return nullptr;
+    s->_storeKey = StoreKey::loadOrCreate(keyFile, error);
+    if (!s->_storeKey) return nullptr;
     s->_walls =
         WallState::open(s->_extras.inMemory ? std::filesystem::path(":memory:") : options.wallDatabasePath(),
                         s->_extras.clock, error);
@@ -116,22 +124,28 @@ std::string ProviderServer::weiboBase() const {
     return "http://localhost:" + std::to_string(_weiboPort);
 }
 
+std::string ProviderServer::storeBase() const {
+    return "http://localhost:" + std::to_string(_storePort);
+}
+
 std::string ProviderServer::wallBase() const {
     return "http://localhost:" + std::to_string(_wallPort);
 }
 
 std::string ProviderServer::readyLine() const {
     return "{\"providers\":\"ready\",\"social\":" + std::to_string(_socialPort) +
-           ",\"weibo\":" + std::to_string(_weiboPort) + ",\"wall\":" + std::to_string(_wallPort) + "}";
+           ",\"weibo\":" + std::to_string(_weiboPort) + ",\"store\":" + std::to_string(_storePort) +
+           ",\"wall\":" + std::to_string(_wallPort) + "}";
 }
 
 bool ProviderServer::start(std::string* error) {
     stop();
     _socialServer = std::make_unique<httplib::Server>();
     _weiboServer = std::make_unique<httplib::Server>();
+    _storeServer = std::make_unique<httplib::Server>();
     _wallServer = std::make_unique<httplib::Server>();
     // A port already served is an error: without this the library would share it.
-    for (auto* server : {_socialServer.get(), _weiboServer.get(), _wallServer.get()}) {
+    for (auto* server : {_socialServer.get(), _weiboServer.get(), _storeServer.get(), _wallServer.get()}) {
         server->set_socket_options([](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
@@ -151,6 +165,12 @@ bool ProviderServer::start(std::string* error) {
         stop();
         return false;
     }
+    _storePort = bindLoopback(*_storeServer, _options.storePort);
+    if (_storePort <= 0) {
+        if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.storePort);
+        stop();
+        return false;
+    }
     _wallPort = bindLoopback(*_wallServer, _options.wallPort);
     if (_wallPort <= 0) {
         if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.wallPort);
@@ -161,11 +181,14 @@ bool ProviderServer::start(std::string* error) {
     _social = std::make_unique<SocialSite>(*_state, socialBase());
     _weibo = std::make_unique<MicroBlogSite>(*_state, weiboBase());
     _qq = std::make_unique<QqSite>(*_state, weiboBase());
+    _store = std::make_unique<StoreSite>(*_storeState, *_storeKey);
     SiteRequests::prepare(*_socialServer, "social", sink);
     SiteRequests::prepare(*_weiboServer, "weibo", sink);
+    SiteRequests::prepare(*_storeServer, "store", sink);
     _social->install(*_socialServer);
     _weibo->install(*_weiboServer);
     _qq->install(*_weiboServer);
+    _store->install(*_storeServer);
     _wall = std::make_unique<OfferWallSite>(*_walls, *_reporter, _wallKeys);
     _pay = std::make_unique<CanvasPaySite>(*_state, *_walls, *_reporter);
     SiteRequests::prepare(*_wallServer, "wall", sink);
@@ -174,10 +197,11 @@ bool ProviderServer::start(std::string* error) {
     _wallThread = std::thread([s = _wallServer.get()] { s->listen_after_bind(); });
     _socialThread = std::thread([s = _socialServer.get()] { s->listen_after_bind(); });
     _weiboThread = std::thread([s = _weiboServer.get()] { s->listen_after_bind(); });
+    _storeThread = std::thread([s = _storeServer.get()] { s->listen_after_bind(); });
     // A stop before the servers run would be missed and leave their threads listening: return
-    // once both serve.
-    for (int i = 0; i < 5000 &&
-                    !(_socialServer->is_running() && _weiboServer->is_running() && _wallServer->is_running());
+    // once all serve.
+    for (int i = 0; i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running() &&
+                                  _storeServer->is_running() && _wallServer->is_running());
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
@@ -186,13 +210,17 @@ bool ProviderServer::start(std::string* error) {
 void ProviderServer::stop() {
     if (_socialServer) _socialServer->stop();
     if (_weiboServer) _weiboServer->stop();
+    if (_storeServer) _storeServer->stop();
     if (_wallServer) _wallServer->stop();
     if (_socialThread.joinable()) _socialThread.join();
     if (_weiboThread.joinable()) _weiboThread.join();
+    if (_storeThread.joinable()) _storeThread.join();
     if (_wallThread.joinable()) _wallThread.join();
     _socialServer.reset();
     _weiboServer.reset();
+    _storeServer.reset();
     _wallServer.reset();
+    _store.reset();
     _wall.reset();
     _pay.reset();
     _social.reset();

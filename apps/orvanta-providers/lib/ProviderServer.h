@@ -8,6 +8,8 @@
 
 #include "ProviderOptions.h"
 #include "ProviderState.h"
+#include "StoreKey.h"
+#include "StoreState.h"
 
 namespace httplib {
 class Server;
@@ -20,12 +22,13 @@ class MicroBlogSite;
 class OfferWallSite;
 class QqSite;
 class SocialSite;
+class StoreSite;
 class WallReporter;
 class WallState;
 
 // The providers' stand-ins, for development and tests only: the social network on one port, the
-// micro-blog and QQ on another, both on 127.0.0.1, each served by a thread of its own. Tests may
-// run several in one process.
+// micro-blog and QQ on another, the store on a third, all on 127.0.0.1, each served by a thread of
+// its own. Tests may run several in one process.
 class ProviderServer {
   public:
     struct Extras {
@@ -46,20 +49,25 @@ class ProviderServer {
     ProviderServer(const ProviderServer&) = delete;
     ProviderServer& operator=(const ProviderServer&) = delete;
 
-    // Binds both ports and serves; false with the reason.
+    // Binds the ports and serves; false with the reason.
     bool start(std::string* error = nullptr);
     void stop();
     int socialPort() const { return _socialPort; }
     int weiboPort() const { return _weiboPort; }
+    int storePort() const { return _storePort; }
     int wallPort() const { return _wallPort; }
-    std::string wallBase() const;
     // http://localhost:<port>
     std::string socialBase() const;
     std::string weiboBase() const;
-    // {"providers":"ready","social":N,"weibo":M,"wall":W}
+    std::string storeBase() const;
+    std::string wallBase() const;
+    // {"providers":"ready","social":N,"weibo":M,"store":K,"wall":W}
     std::string readyLine() const;
     ProviderState& state() { return *_state; }
+    StoreState& storeState() { return *_storeState; }
     WallState& walls() { return *_walls; }
+    // The store's public key in Base64: the billing key its receipts verify with.
+    const std::string& storeLicense() const { return _storeKey->publicKeyBase64(); }
 
   private:
     ProviderServer() = default;
@@ -68,7 +76,9 @@ class ProviderServer {
     ProviderOptions _options;
     Extras _extras;
     std::unique_ptr<ProviderState> _state;
-    std::unique_ptr<httplib::Server> _socialServer, _weiboServer, _wallServer;
+    std::unique_ptr<StoreState> _storeState;
+    std::unique_ptr<StoreKey> _storeKey;
+    std::unique_ptr<httplib::Server> _socialServer, _weiboServer, _storeServer, _wallServer;
     std::unique_ptr<WallState> _walls;
     std::unique_ptr<WallReporter> _reporter;
     std::unique_ptr<OfferWallSite> _wall;
@@ -79,8 +89,9 @@ class ProviderServer {
     std::unique_ptr<SocialSite> _social;
     std::unique_ptr<MicroBlogSite> _weibo;
     std::unique_ptr<QqSite> _qq;
-    std::thread _socialThread, _weiboThread;
-    int _socialPort = 0, _weiboPort = 0;
+    std::unique_ptr<StoreSite> _store;
+    std::thread _socialThread, _weiboThread, _storeThread;
+    int _socialPort = 0, _weiboPort = 0, _storePort = 0;
 };
 
 }  // namespace providers

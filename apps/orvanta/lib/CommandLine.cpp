@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+#include <fstream>
 
 #include "platform/device/LaunchLinkChannel.h"
 #include "platform/sdk/WebAddress.h"
@@ -9,7 +11,8 @@ namespace orvanta {
 
 std::string CommandLine::usage() {
     return "usage: orvanta [--edition pc|pad|phone] [--size WxH] [--startup-report] [--frames N]\n"
-           "               [--host-page ADDRESS] [--link-socket PATH] [--help] [LINK]\n"
+           "               [--host-page ADDRESS] [--link-socket PATH] [--store-license FILE] [--help] "
+           "[LINK]\n"
            "  --edition E       the edition to run: pc (1280x720, the default), pad (1024x768) or phone "
            "(540x960)\n"
            "  --size WxH        the stage and window size instead of the edition's own\n"
@@ -21,6 +24,9 @@ std::string CommandLine::usage() {
            "                    friends and feed go through that page\n"
            "  --link-socket PATH  where a running game takes the links of a second start (default: a\n"
            "                    user-only socket in $XDG_RUNTIME_DIR/orvanta, one per data folder)\n"
+           "  --store-license FILE  the store's billing key (Base64) in place of the configured\n"
+           "                    googlePlayLicense, for development: the store stand-in's\n"
+           "                    store-license.txt (make providers writes build/providers-data/)\n"
            "  --help            this text\n"
            "  LINK              a link that opens the game (http://<site>/ad.html?vsfriend=CODE, "
            "?trickshot=ID,\n"
@@ -77,6 +83,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             auto v = value("--link-socket");
             if (!v || v->empty()) return fail("--link-socket needs a path");
             c.options.linkSocket = *v;
+        } else if (a == "--store-license") {
+            auto v = value("--store-license");
+            if (!v || v->empty()) return fail("--store-license needs a file");
+            std::ifstream in(*v);
+            std::string text(4097, '\0');
+            if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(in ? text.size() : static_cast<size_t>(in.gcount()));
+            std::string key;
+            for (char ch : text)
+                if (!std::isspace(static_cast<unsigned char>(ch))) key += ch;
+            if (key.empty() || text.size() > 4096)
+                return fail("--store-license: cannot read a key from " + *v);
+            c.options.storeLicense = key;
         } else if (!a.empty() && a[0] == '-') {
             return fail("unknown option " + a + " (see --help)");
         } else {

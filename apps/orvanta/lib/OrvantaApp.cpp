@@ -71,6 +71,7 @@
 #include "platform/sdk/DesktopOfferWallSdk.h"
 #include "platform/sdk/DesktopShareSheet.h"
 #include "platform/sdk/DesktopSsoExtension.h"
+#include "platform/sdk/DesktopStoreService.h"
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
@@ -91,6 +92,7 @@ struct OrvantaApp::Parts {
     std::unique_ptr<platform::HttpClient> http;
     platform::SdlUrlOpener urlOpener;
     std::unique_ptr<platform::DesktopFacebookSdk> facebookSdk;
+    std::unique_ptr<platform::DesktopStoreService> store;
     std::unique_ptr<billiard::UserPhotoLoader> photos;
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
@@ -419,6 +421,20 @@ void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
                 platform::DesktopOfferWallSdk::Services{*loop, *http, *opener, wallBase, log});
         return _parts->offerWall.get();
     };
+    // The store's purchase page opens the same way; the device id is the store account.
+    platform::DesktopStoreService::Services ss{
+        *loop,
+        *http,
+        views,
+        options.storeBase.empty() ? "http://localhost:8093" : options.storeBase,
+        [] {
+            auto* config = billiard::ConfigProxy::proxy();
+            return config ? config->uuid() : std::string();
+        },
+        log};
+    _parts->store = std::make_unique<platform::DesktopStoreService>(std::move(ss));
+    _ctx->storeService = _parts->store.get();
+    _ctx->storeLicense = options.storeLicense;
 }
 
 void OrvantaApp::installGameScene() {

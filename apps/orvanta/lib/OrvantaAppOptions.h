@@ -57,6 +57,11 @@ struct OrvantaAppOptions {
     // The offer-wall service's address for the mobile editions' wall; none: the loopback
     // stand-in's (localhost:8094).
     std::string offerWallBase;
+    // The store's address for the desktop purchase service; none: the stand-in's
+    // (localhost:8093). A billing key in place of the configured googlePlayLicense (development:
+    // the stand-in's public key); none: the configured one.
+    std::string storeBase;
+    std::string storeLicense;
     // Where web log-in pages open; none: the user's browser. Tests play the person there.
     platform::UrlOpener* urlOpener = nullptr;
     // Makes the GPU stage owner instead of the window's own (tests of a stage that fails).

@@ -38,6 +38,10 @@ std::string LobbyOptions::usage() {
            "DIR/wall.secret)\n"
            "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
+           "  --store-license FILE  the store's public key in Base64 (the game's googlePlayLicense), which\n"
+           "                        checks the signature of every store receipt; without it every receipt\n"
+           "                        is refused. The diamond packs are the iap products of the\n"
+           "                        mobile_config.xml beside --config\n"
            "  --help                this text\n";
 }
 
@@ -56,9 +60,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",         "--port",     "--data",
-                                                "--config",       "--match",    "--secret-file",
-                                                "--dev-accounts", "--call-log", "--wall-secret-file"};
+        static const char* const withValue[] = {
+            "--bind",        "--port",         "--data",     "--config",           "--match",
+            "--secret-file", "--dev-accounts", "--call-log", "--wall-secret-file", "--store-license"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -105,6 +109,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.devAccountsFile = value;
         } else if (name == "--call-log") {
             o.callLogFile = value;
+        } else if (name == "--store-license") {
+            o.storeLicenseFile = value;
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";

@@ -21,6 +21,8 @@ struct LobbyOptions {
     std::filesystem::path wallSecretFile;
     std::filesystem::path devAccountsFile;
     std::filesystem::path callLogFile;
+    // The store's public key in Base64 (the billing key); none: every store receipt is refused.
+    std::filesystem::path storeLicenseFile;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;

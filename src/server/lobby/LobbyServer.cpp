@@ -21,6 +21,8 @@
 #include "server/lobby/MatchBook.h"
 #include "server/lobby/OtherCalls.h"
 #include "server/lobby/PaymentChecker.h"
+#include "server/lobby/ReceiptCalls.h"
+#include "server/lobby/ReceiptDesk.h"
 #include "server/lobby/ReviewCalls.h"
 #include "server/lobby/ShopCalls.h"
 #include "server/lobby/SyncApplier.h"
@@ -174,9 +176,36 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
         s->_payments = std::make_shared<ProviderPaymentChecker>(ps, *wallSecret, clock);
     }
     WallPayCalls::registerAll(*s->_table, *s->_ctx, *s->_wallPay, s->_payments.get());
+    if (!s->openReceipts(error)) return nullptr;
+    ReceiptCalls::registerAll(*s->_table, *s->_ctx, *s->_receipts);
     s->_matchBook = std::make_unique<MatchBook>(*s->_db, *s->_accounts, *s->_config, options.matchHost,
                                                 options.matchPort, clock);
     return s;
+}
+
+bool LobbyServer::openReceipts(std::string* error) {
+    std::string why;
+    const auto mobileConfig = _options.configFile.parent_path() / "mobile_config.xml";
+    auto packs = ReceiptDesk::readPacks(mobileConfig, &why);
+    if (!packs) {
+        // Without the packs no receipt can pay; the rest of the server still works.
+        log("store receipts: " + why + "; every receipt is refused");
+        packs.emplace();
+    }
+    std::shared_ptr<const platform::StoreSignatureKey> key;
+    if (!_options.storeLicenseFile.empty()) {
+        key = ReceiptDesk::readKeyFile(_options.storeLicenseFile, &why);
+        if (!key) {
+            setError(error, "--store-license: " + why);
+            return false;
+        }
+    }
+    _receipts = std::make_unique<ReceiptDesk>(*_db, std::move(key), std::move(*packs));
+    if (!_receipts->prepare()) {
+        setError(error, "cannot make the store credit table");
+        return false;
+    }
+    return true;
 }
 
 LobbyAnswer LobbyServer::call(LobbyCall& c) {

@@ -23,6 +23,7 @@ namespace server {
 
 class MatchBook;
 class PaymentChecker;
+class ReceiptDesk;
 class SyncApplier;
 class WallPayDesk;
 
@@ -95,6 +96,7 @@ class LobbyServer {
     LobbyServer() = default;
     void routes();
     void log(const std::string& line) const;
+    bool openReceipts(std::string* error);
 
     LobbyOptions _options;
     std::unique_ptr<platform::Clock> _ownClock;
@@ -120,6 +122,7 @@ class LobbyServer {
     std::unique_ptr<InternalCallSigner> _wallSigner;
     std::unique_ptr<WallPayDesk> _wallPay;
     std::shared_ptr<PaymentChecker> _payments;
+    std::unique_ptr<ReceiptDesk> _receipts;
     CallLog _callLog;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;

@@ -1,6 +1,5 @@
 #include "server/lobby/ShopCalls.h"
 
-#include "billiard/model/data/server/IapVo.h"
 #include "billiard/model/data/server/ShopWithCuesVo.h"
 #include "server/lobby/LobbyRecords.h"
 
@@ -86,12 +85,8 @@ void ShopCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync) 
                                                out.push_back(LobbyRecords::write(cueVo(*i)));
                                        return LobbyAnswer::ok(LobbyRecords::list(std::move(out)));
                                    }});
-    // Refused until the shop can check receipts with the stores and the social network's payments.
-    t.add(d, "validGooglePlayReceipt", {{A::text(), A::textOrNull()}, in, [](LobbyCall&, Account*) {
-                                            billiard::IapVo refused;
-                                            refused.status = -1;
-                                            return LobbyAnswer::ok(LobbyRecords::write(refused));
-                                        }});
+    // Store receipts: ReceiptCalls. The social network's payments are refused until they can be
+    // verified.
     t.add(d, "startFacebookPay", {{A::text()}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(""); }});
     t.add(d, "facebookBuySuccess",
           {{A::text(), A::text()}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(0); }});

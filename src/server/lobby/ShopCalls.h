@@ -6,8 +6,8 @@
 
 namespace server {
 
-// shopRomting: the shop load, cues and their repair; the payment calls are refused until their
-// receipts and payments can be verified.
+// shopRomting: the shop load, cues and their repair; the social network's payment calls are
+// refused until their payments can be verified (store receipts: ReceiptCalls).
 class ShopCalls {
   public:
     static void registerAll(CallTable& table, LobbyContext& ctx, SyncApplier& sync);

@@ -65,8 +65,9 @@ TEST(LobbyProcess, HelpNamesTheOptionsAndBadOnesStopIt) {
     Child help({"--help"});
     EXPECT_EQ(help.wait(std::chrono::seconds(20)), 0);
     const std::string usage = help.stdoutRest();
-    for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
-                          "--dev-accounts", "--call-log", "--providers", "--weibo-app", "--help"})
+    for (const char* o :
+         {"--bind", "--port", "--data", "--config", "--match", "--secret-file", "--dev-accounts",
+          "--call-log", "--providers", "--weibo-app", "--store-license", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     Child bad({"--port", "eighty"});
     EXPECT_EQ(bad.wait(std::chrono::seconds(20)), 2);

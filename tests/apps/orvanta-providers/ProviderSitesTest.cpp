@@ -37,6 +37,7 @@ class ProviderSites : public ::testing::Test {
         ProviderOptions o;
         o.socialPort = 0;
         o.weiboPort = 0;
+        o.storePort = 0;
         o.wallPort = 0;
         o.signedIn = signedIn;
         if (!dir.empty()) o.dataDir = dir;
@@ -422,28 +423,33 @@ TEST_F(ProviderSites, NoSecretInTheStateFileOrTheLog) {
 }
 
 TEST(ProviderOptionsTest, ReadsTheCommandLine) {
-    auto ok = ProviderOptions::parse(
-        {"--social-port", "0", "--weibo-port", "9002", "--data", "d", "--signed-in", "alice"});
+    auto ok = ProviderOptions::parse({"--social-port", "0", "--weibo-port", "9002", "--store-port", "9003",
+                                      "--data", "d", "--signed-in", "alice"});
     ASSERT_TRUE(ok.options) << ok.error;
     EXPECT_EQ(ok.options->socialPort, 0);
     EXPECT_EQ(ok.options->weiboPort, 9002);
+    EXPECT_EQ(ok.options->storePort, 9003);
+    EXPECT_EQ(ok.options->storeKeyPath(), std::filesystem::path("d") / "store-key.pem");
     EXPECT_EQ(ok.options->databasePath(), std::filesystem::path("d") / "providers.sqlite");
     EXPECT_EQ(ok.options->signedIn, "alice");
     auto defaults = ProviderOptions::parse({});
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->socialPort, 8091);
     EXPECT_EQ(defaults.options->weiboPort, 8092);
+    EXPECT_EQ(defaults.options->storePort, 8093);
     EXPECT_TRUE(ProviderOptions::parse({"--help"}).help);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--social-port", "x"}, {"--weibo-port", "70000"}, {"--social-port"},
-        {"--data", ""},         {"--colour", "red"},       {"--social-port", "8000", "--weibo-port", "8000"}};
+        {"--social-port", "x"},   {"--weibo-port", "70000"},
+        {"--social-port"},        {"--data", ""},
+        {"--colour", "red"},      {"--social-port", "8000", "--weibo-port", "8000"},
+        {"--store-port", "8091"}, {"--store-port", "x"}};
     for (const auto& args : bad) {
         auto p = ProviderOptions::parse(args);
         EXPECT_FALSE(p.options) << args.front();
         EXPECT_FALSE(p.error.empty()) << args.front();
     }
-    for (const char* o : {"--social-port", "--weibo-port", "--data", "--signed-in", "--help"})
+    for (const char* o : {"--social-port", "--weibo-port", "--store-port", "--data", "--signed-in", "--help"})
         EXPECT_NE(ProviderOptions::usage().find(o), std::string::npos) << o;
 }
 

@@ -77,12 +77,33 @@ TEST(CommandLine, TheHostPageTheLinkSocketAndBadLinks) {
     }
 }
 
+TEST(CommandLine, TheStoreLicenseIsReadFromItsFile) {
+    const fs::path dir = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "store-license";
+    fs::create_directories(dir);
+    std::ofstream(dir / "good.txt") << "  MIIBIjANBgkq\nhkiG9w0B  \n";
+    std::ofstream(dir / "blank.txt") << " \n\n";
+    std::ofstream(dir / "long.txt") << std::string(5000, 'A');
+    std::string why;
+    auto c = orvanta::CommandLine::parse({"--store-license", (dir / "good.txt").string()}, &why);
+    ASSERT_TRUE(c) << why;
+    EXPECT_EQ(c->options.storeLicense, "MIIBIjANBgkqhkiG9w0B") << "blanks and line ends dropped";
+    EXPECT_TRUE(orvanta::CommandLine::parse({}, &why)->options.storeLicense.empty())
+        << "none: the configured key";
+    for (const std::string& file :
+         {std::string("missing.txt"), std::string("blank.txt"), std::string("long.txt")}) {
+        why.clear();
+        EXPECT_FALSE(orvanta::CommandLine::parse({"--store-license", (dir / file).string()}, &why)) << file;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << file;
+    }
+    EXPECT_FALSE(orvanta::CommandLine::parse({"--store-license"}, &why));
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
     const fs::path err = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "help.err";
     Ran r = runProgram("--help", "cli-help", err);
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--edition", "--size", "--startup-report", "--frames", "--host-page",
-                            "--link-socket", "--help", "pc", "pad", "phone"})
+                            "--link-socket", "--store-license", "--help", "pc", "pad", "phone"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 

@@ -19,7 +19,7 @@ TEST(LobbyOptions, DefaultsAreTheLoopbackDevelopmentServer) {
 TEST(LobbyOptions, EveryOptionIsReadInBothForms) {
     auto p = LobbyOptions::parse({"--bind", "::1", "--port=0", "--data", "d", "--config=c.xml", "--match",
                                   "localhost:9600", "--secret-file", "s.key", "--dev-accounts=dev.json",
-                                  "--call-log", "calls.log"});
+                                  "--call-log", "calls.log", "--store-license=store-license.txt"});
     ASSERT_TRUE(p.options) << p.error;
     const auto& o = *p.options;
     EXPECT_EQ(o.bind, "::1");
@@ -31,6 +31,7 @@ TEST(LobbyOptions, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.secretPath(), "s.key");
     EXPECT_EQ(o.devAccountsFile, "dev.json");
     EXPECT_EQ(o.callLogFile, "calls.log");
+    EXPECT_EQ(o.storeLicenseFile, "store-license.txt");
     EXPECT_EQ(o.databasePath(), std::filesystem::path("d") / "lobby.sqlite");
 }
 
@@ -38,7 +39,7 @@ TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--port", "65536"}, {"--port", "-1"},   {"--port", "80a"},    {"--port"},
         {"--match", "9500"}, {"--match", "h:0"}, {"--match", ":9500"}, {"--frobnicate"},
-        {"--data", ""},      {"--bind="},        {"positional"},
+        {"--data", ""},      {"--bind="},        {"positional"},       {"--store-license"},
     };
     for (const auto& args : bad) {
         auto p = LobbyOptions::parse(args);
@@ -51,7 +52,7 @@ TEST(LobbyOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(LobbyOptions::parse({"--help"}).help);
     const std::string usage = LobbyOptions::usage();
     for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
-                          "--dev-accounts", "--call-log", "--help"})
+                          "--dev-accounts", "--call-log", "--store-license", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     EXPECT_NE(usage.find("development and tests only"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include "billiard/controller/init/StartupCommand.h"
 #include "billiard/controller/init/StartupObserver.h"
 #include "billiard/controller/other/AndroidShareCommand.h"
+#include "billiard/controller/other/IapWiring.h"
 #include "billiard/model/GooglePlayIabProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/view/DebugMediator.h"
@@ -48,8 +49,11 @@ AppEntry::AppEntry(StartupContextPtr ctx, EntryPlatform platform)
         env.sheet = ctx ? ctx->shareSheet : nullptr;
         return std::unique_ptr<platform::mvc::Command>(std::make_unique<AndroidShareCommand>(env));
     });
-    _ctx->classes.addProxy(AppReadyCommand::GOOGLE_PLAY_IAB_PROXY,
-                           [] { return std::make_shared<GooglePlayIabProxy>(); });
+    _ctx->classes.addProxy(AppReadyCommand::GOOGLE_PLAY_IAB_PROXY, [c] {
+        auto ctx = c.lock();
+        return std::make_shared<GooglePlayIabProxy>(
+            IapWiring::services(ctx ? ctx->storeService : nullptr, ctx ? ctx->storeLicense : std::string()));
+    });
 }
 
 AppEntry::~AppEntry() {

@@ -24,6 +24,7 @@ class Clipboard;
 class HostPage;
 class ShareSheet;
 class OfferWallSdk;
+class StoreService;
 }  // namespace platform
 
 namespace billiard {
@@ -82,6 +83,11 @@ struct StartupContext {
     // The offer-wall SDK of the mobile editions, made when first asked for; none (or a null
     // answer): no offer wall.
     std::function<platform::OfferWallSdk*()> offerWallSdk;
+
+    // The store's purchase service (none: a purchase request ends at once), and a billing key in
+    // place of the configured one (development; empty: the configured key).
+    platform::StoreService* storeService = nullptr;
+    std::string storeLicense;
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;

@@ -6,6 +6,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/controller/other/InternetChecker.h"
 #include "billiard/model/data/server/LoginVo.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "platform/core/MainLoop.h"
 
@@ -75,8 +76,14 @@ void MobileMediator::handleNotification(const platform::mvc::Notification& note)
         showUpgradeDialog(note.body());
     } else if (n == F::START_IAP_PURCHASE) {
         const auto* product = note.bodyAs<std::string>();
-        if (product && _s.hasIapService && _s.hasIapService() && _s.startIapPurchase)
+        if (!product) return;
+        if (_s.hasIapService && _s.hasIapService() && _s.startIapPurchase) {
             _s.startIapPurchase(*product);
+        } else {
+            // No purchase service in this build: nothing would ever end the shop's wait.
+            sendNotification(F::SHOW_TOP_TIPS, TopTipsVo(S::serverFailTips()));
+            sendNotification(F::IAP_PURCHASE_FINISH);
+        }
     } else if (n == F::MOBILE_LOGOUT) {
         logout();
     } else if (n == F::FEED_START_SHOW) {

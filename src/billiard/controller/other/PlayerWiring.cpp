@@ -13,6 +13,7 @@
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/MobileProxys.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/OpenParamsUtils.h"
 #include "billiard/model/PostFeedVo.h"
@@ -198,6 +199,10 @@ MobileMediator::Services PlayerWiring::mobileServices(platform::LifecycleEvents*
         }
     };
     s.uuid = [] { return config() ? config()->uuid() : std::string(); };
+    s.hasIapService = [] { return MobileProxys::iapProxy() != nullptr; };
+    s.startIapPurchase = [](const std::string& productId) {
+        if (IIapProxy* iap = MobileProxys::iapProxy()) iap->startIapPurchase(productId);
+    };
     s.clientFullVerStr = [] { return CC::clientFullVerStr(); };
     s.feedNameAndDescription =
         [](const std::any& body) -> std::optional<std::pair<std::string, std::string>> {

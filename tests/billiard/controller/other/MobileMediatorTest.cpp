@@ -5,9 +5,10 @@
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
 #include "billiard/controller/other/InternetChecker.h"
 #include "billiard/controller/other/MobileMediator.h"
+#include "billiard/model/game/TopTipsVo.h"
+#include "common/utils/MobileUtils.h"
 #include "platform/device/Clipboard.h"
 #include "platform/device/KeepAwake.h"
-#include "common/utils/MobileUtils.h"
 #include "platform/device/Reachability.h"
 
 using namespace billiard;
@@ -243,6 +244,20 @@ TEST_F(MobileFixture, PurchaseStartNeedsATextAndAService) {
     facade().sendNotification(F::START_IAP_PURCHASE, 5);
     facade().sendNotification(F::START_IAP_PURCHASE, std::string("d200"));
     EXPECT_EQ(started, Strings{"d200"});
+}
+
+TEST_F(MobileFixture, APurchaseWithNoServiceEndsAtOnce) {
+    auto ends =
+        std::make_shared<RecorderMediator>(Strings{F::IAP_PURCHASE_FINISH, F::SHOW_TOP_TIPS}, "IapEnds");
+    facade().registerMediator(ends);
+    auto s = services();
+    s.hasIapService = [] { return false; };
+    makeMobile(s);
+    facade().sendNotification(F::START_IAP_PURCHASE, 5);
+    EXPECT_TRUE(ends->names.empty()) << "not a purchase request";
+    facade().sendNotification(F::START_IAP_PURCHASE, std::string("d100"));
+    EXPECT_EQ(ends->names, (Strings{F::SHOW_TOP_TIPS, F::IAP_PURCHASE_FINISH}));
+    EXPECT_EQ(std::any_cast<TopTipsVo>(ends->bodies[0]).tipsTxt, S::serverFailTips());
 }
 
 TEST_F(MobileFixture, LogOutSendsTheDeviceAndReturnsToTheLobbyAsGuest) {
