@@ -47,14 +47,16 @@ lobby: configure
 	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
 	  --call-log $(LOBBY_DATA)/calls.log --seed-players $(SEED_PLAYERS) $(LOBBY_CREDENTIALS) $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE))
 
-# The providers' stand-ins on 127.0.0.1:8091 (social network), 8092 (micro-blog and QQ) and 8093
-# (the store) with their data under build/providers-data (development and tests only). SIGNED_IN=alice
-# gives consent at once as that test user.
+# The providers' stand-ins on 127.0.0.1:8091 (social network, with the host page's payment and web
+# offer wall), 8092 (micro-blog and QQ), 8093 (the store) and 8094 (the mobile offer wall) with their
+# data under build/providers-data (development and tests only); completed offers go to the lobby on
+# 8080, signed with the lobby's wall secret. SIGNED_IN=alice gives consent at once as that test user.
 PROVIDERS_DATA ?= $(BUILD)/providers-data
 SIGNED_IN      ?=
 providers: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-providers
-	@$(BUILD)/bin/orvanta-providers --social-port 8091 --weibo-port 8092 --store-port 8093 --data $(PROVIDERS_DATA) \
+	@$(BUILD)/bin/orvanta-providers --social-port 8091 --weibo-port 8092 --store-port 8093 --wall-port 8094 \
+	  --data $(PROVIDERS_DATA) --lobby http://127.0.0.1:8080 --wall-secret-file $(LOBBY_DATA)/wall.secret \
 	  $(if $(SIGNED_IN),--signed-in $(SIGNED_IN))
 
 # Both loopback servers for `make run` and a second client: the lobby as `make lobby` starts it, and

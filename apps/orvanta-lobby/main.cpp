@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     std::string error;
     server::LobbyServer::Extras extras;
     extras.verifier = providers.options->makeVerifier();
+    // The social network's stand-in also confirms the PC edition's payments.
+    if (providers.options->enabled()) extras.paymentServiceBase = providers.options->socialBase;
     auto lobby = server::LobbyServer::create(*parsed.options, extras, &error);
     if (!lobby) {
         std::cerr << "orvanta-lobby: " << error << "\n";

@@ -175,6 +175,7 @@ class VarevedGameFacade : public platform::mvc::Facade {
     static constexpr const char* TRIALPAY_WALL_SHOW = "TRIALPAY_WALL_SHOW";
     static constexpr const char* TRIALPAY_WALL_SUCCESS = "TRIALPAY_WALL_SUCCESS";
     static constexpr const char* TRIALPAY_WALL_COLLECT = "TRIALPAY_WALL_COLLECT";
+    static constexpr const char* TRIALPAY_WALL_FAULT = "TRIALPAY_WALL_FAULT";
     static constexpr const char* GOTO_FACEBOOK = "GOTO_FACEBOOK";
 
     // Friend rooms, dialogs and the way back to the lobby
@@ -347,7 +348,7 @@ class VarevedGameFacade : public platform::mvc::Facade {
     static constexpr const char* REVIEW_UPDATE_NEW_SAVED_ID = "REVIEW_UPDATE_NEW_SAVED_ID";
 
     // Every constant in declaration order: identifier and value.
-    static constexpr size_t NOTIFICATION_COUNT = 283;
+    static constexpr size_t NOTIFICATION_COUNT = 284;
     static const std::array<std::pair<const char*, const char*>, NOTIFICATION_COUNT>& allNotifications();
 
     // Starts the application: the device globals get the edition flag and class prefixes, the

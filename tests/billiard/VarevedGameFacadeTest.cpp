@@ -37,7 +37,7 @@ class Recorder : public Mediator {
 
 TEST(VarevedGameFacadeConstants, CountsAndDistinctValues) {
     const auto& all = VarevedGameFacade::allNotifications();
-    ASSERT_EQ(all.size(), 283u);
+    ASSERT_EQ(all.size(), 284u);
     std::set<std::string> ids, values;
     int ownName = 0;
     for (const auto& [id, value] : all) {
@@ -45,9 +45,9 @@ TEST(VarevedGameFacadeConstants, CountsAndDistinctValues) {
         values.insert(value);
         if (std::string(id) == value) ++ownName;
     }
-    EXPECT_EQ(ids.size(), 283u);
-    EXPECT_EQ(values.size(), 282u);
-    EXPECT_EQ(ownName, 266);
+    EXPECT_EQ(ids.size(), 284u);
+    EXPECT_EQ(values.size(), 283u);
+    EXPECT_EQ(ownName, 267);
 }
 
 TEST(VarevedGameFacadeConstants, ValuesThatDifferFromTheirNames) {

@@ -4,13 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
+#include "CanvasPaySite.h"
 #include "MicroBlogSite.h"
+#include "OfferWallSite.h"
 #include "QqSite.h"
 #include "SiteRequests.h"
 #include "SocialSite.h"
 #include "StoreSite.h"
+#include "WallReporter.h"
+#include "WallState.h"
+#include "server/common/ServerSecret.h"
 
 namespace providers {
 
@@ -28,6 +34,7 @@ std::unique_ptr<ProviderServer> ProviderServer::startEmbedded(ProviderOptions op
     options.socialPort = 0;
     options.weiboPort = 0;
     options.storePort = 0;
+    options.wallPort = 0;
     extras.inMemory = true;
     extras.quiet = true;
     auto s = create(options, std::move(extras), error);
@@ -58,6 +65,32 @@ std::unique_ptr<ProviderServer> ProviderServer::create(const ProviderOptions& op
     if (!s->_storeState) return nullptr;
     s->_storeKey = StoreKey::loadOrCreate(keyFile, error);
     if (!s->_storeKey) return nullptr;
+    s->_walls =
+        WallState::open(s->_extras.inMemory ? std::filesystem::path(":memory:") : options.wallDatabasePath(),
+                        s->_extras.clock, error);
+    if (!s->_walls) return nullptr;
+    std::optional<server::ServerSecretKey> secret;
+    if (!options.wallSecretFile.empty()) {
+        std::string why;
+        secret = server::ServerSecret::load(options.wallSecretFile, &why);
+        if (!secret) {
+            if (error) *error = "--wall-secret-file: " + why;
+            return nullptr;
+        }
+    }
+    s->_reporter = std::make_unique<WallReporter>(options.lobbyBase, secret, s->_extras.clock);
+    s->_wallKeys.clear();
+    if (!options.wallKeysFile.empty()) {
+        std::ifstream in(options.wallKeysFile);
+        if (!in) {
+            if (error) *error = "--wall-keys: cannot read " + options.wallKeysFile.string();
+            return nullptr;
+        }
+        for (std::string line; std::getline(in, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (!line.empty() && line[0] != '#') s->_wallKeys.insert(line);
+        }
+    }
     if (!options.signedIn.empty()) {
         auto user = s->_state->userByKey(options.signedIn);
         for (Network n : {Network::Social, Network::Weibo, Network::QQ})
@@ -95,9 +128,14 @@ std::string ProviderServer::storeBase() const {
     return "http://localhost:" + std::to_string(_storePort);
 }
 
+std::string ProviderServer::wallBase() const {
+    return "http://localhost:" + std::to_string(_wallPort);
+}
+
 std::string ProviderServer::readyLine() const {
     return "{\"providers\":\"ready\",\"social\":" + std::to_string(_socialPort) +
-           ",\"weibo\":" + std::to_string(_weiboPort) + ",\"store\":" + std::to_string(_storePort) + "}";
+           ",\"weibo\":" + std::to_string(_weiboPort) + ",\"store\":" + std::to_string(_storePort) +
+           ",\"wall\":" + std::to_string(_wallPort) + "}";
 }
 
 bool ProviderServer::start(std::string* error) {
@@ -105,8 +143,9 @@ bool ProviderServer::start(std::string* error) {
     _socialServer = std::make_unique<httplib::Server>();
     _weiboServer = std::make_unique<httplib::Server>();
     _storeServer = std::make_unique<httplib::Server>();
+    _wallServer = std::make_unique<httplib::Server>();
     // A port already served is an error: without this the library would share it.
-    for (auto* server : {_socialServer.get(), _weiboServer.get(), _storeServer.get()}) {
+    for (auto* server : {_socialServer.get(), _weiboServer.get(), _storeServer.get(), _wallServer.get()}) {
         server->set_socket_options([](socket_t sock) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
@@ -132,6 +171,12 @@ bool ProviderServer::start(std::string* error) {
         stop();
         return false;
     }
+    _wallPort = bindLoopback(*_wallServer, _options.wallPort);
+    if (_wallPort <= 0) {
+        if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(_options.wallPort);
+        stop();
+        return false;
+    }
     auto sink = [this](const std::string& line) { log(line); };
     _social = std::make_unique<SocialSite>(*_state, socialBase());
     _weibo = std::make_unique<MicroBlogSite>(*_state, weiboBase());
@@ -144,13 +189,19 @@ bool ProviderServer::start(std::string* error) {
     _weibo->install(*_weiboServer);
     _qq->install(*_weiboServer);
     _store->install(*_storeServer);
+    _wall = std::make_unique<OfferWallSite>(*_walls, *_reporter, _wallKeys);
+    _pay = std::make_unique<CanvasPaySite>(*_state, *_walls, *_reporter);
+    SiteRequests::prepare(*_wallServer, "wall", sink);
+    _wall->install(*_wallServer);
+    _pay->install(*_socialServer);
+    _wallThread = std::thread([s = _wallServer.get()] { s->listen_after_bind(); });
     _socialThread = std::thread([s = _socialServer.get()] { s->listen_after_bind(); });
     _weiboThread = std::thread([s = _weiboServer.get()] { s->listen_after_bind(); });
     _storeThread = std::thread([s = _storeServer.get()] { s->listen_after_bind(); });
     // A stop before the servers run would be missed and leave their threads listening: return
     // once all serve.
     for (int i = 0; i < 5000 && !(_socialServer->is_running() && _weiboServer->is_running() &&
-                                  _storeServer->is_running());
+                                  _storeServer->is_running() && _wallServer->is_running());
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
@@ -160,13 +211,18 @@ void ProviderServer::stop() {
     if (_socialServer) _socialServer->stop();
     if (_weiboServer) _weiboServer->stop();
     if (_storeServer) _storeServer->stop();
+    if (_wallServer) _wallServer->stop();
     if (_socialThread.joinable()) _socialThread.join();
     if (_weiboThread.joinable()) _weiboThread.join();
     if (_storeThread.joinable()) _storeThread.join();
+    if (_wallThread.joinable()) _wallThread.join();
     _socialServer.reset();
     _weiboServer.reset();
     _storeServer.reset();
+    _wallServer.reset();
     _store.reset();
+    _wall.reset();
+    _pay.reset();
     _social.reset();
     _weibo.reset();
     _qq.reset();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -16,10 +17,14 @@ class Server;
 
 namespace providers {
 
+class CanvasPaySite;
 class MicroBlogSite;
+class OfferWallSite;
 class QqSite;
 class SocialSite;
 class StoreSite;
+class WallReporter;
+class WallState;
 
 // The providers' stand-ins, for development and tests only: the social network on one port, the
 // micro-blog and QQ on another, the store on a third, all on 127.0.0.1, each served by a thread of
@@ -50,14 +55,17 @@ class ProviderServer {
     int socialPort() const { return _socialPort; }
     int weiboPort() const { return _weiboPort; }
     int storePort() const { return _storePort; }
+    int wallPort() const { return _wallPort; }
     // http://localhost:<port>
     std::string socialBase() const;
     std::string weiboBase() const;
     std::string storeBase() const;
-    // {"providers":"ready","social":N,"weibo":M,"store":K}
+    std::string wallBase() const;
+    // {"providers":"ready","social":N,"weibo":M,"store":K,"wall":W}
     std::string readyLine() const;
     ProviderState& state() { return *_state; }
     StoreState& storeState() { return *_storeState; }
+    WallState& walls() { return *_walls; }
     // The store's public key in Base64: the billing key its receipts verify with.
     const std::string& storeLicense() const { return _storeKey->publicKeyBase64(); }
 
@@ -70,7 +78,14 @@ class ProviderServer {
     std::unique_ptr<ProviderState> _state;
     std::unique_ptr<StoreState> _storeState;
     std::unique_ptr<StoreKey> _storeKey;
-    std::unique_ptr<httplib::Server> _socialServer, _weiboServer, _storeServer;
+    std::unique_ptr<httplib::Server> _socialServer, _weiboServer, _storeServer, _wallServer;
+    std::unique_ptr<WallState> _walls;
+    std::unique_ptr<WallReporter> _reporter;
+    std::unique_ptr<OfferWallSite> _wall;
+    std::unique_ptr<CanvasPaySite> _pay;
+    std::thread _wallThread;
+    int _wallPort = 0;
+    std::set<std::string> _wallKeys;
     std::unique_ptr<SocialSite> _social;
     std::unique_ptr<MicroBlogSite> _weibo;
     std::unique_ptr<QqSite> _qq;

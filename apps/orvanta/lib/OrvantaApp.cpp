@@ -68,6 +68,7 @@
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
+#include "platform/sdk/DesktopOfferWallSdk.h"
 #include "platform/sdk/DesktopShareSheet.h"
 #include "platform/sdk/DesktopSsoExtension.h"
 #include "platform/sdk/DesktopStoreService.h"
@@ -112,6 +113,7 @@ struct OrvantaApp::Parts {
     std::unique_ptr<platform::LaunchLinkChannel> links;
     std::unique_ptr<platform::StageAdvertSdk> adverts;
     std::unique_ptr<platform::FileAnalyticsTracker> analytics;
+    std::unique_ptr<platform::DesktopOfferWallSdk> offerWall;
 };
 
 namespace {
@@ -443,6 +445,15 @@ void OrvantaApp::installSocial(const OrvantaAppOptions& options) {
     social->extensionContexts = platform::DesktopSsoExtension::factory(es);
     social->extensionsSupported = true;
     _ctx->social = social;
+    // The mobile offer wall, made only when its mediator is registered.
+    const std::string wallBase =
+        options.offerWallBase.empty() ? "http://localhost:8094" : options.offerWallBase;
+    _ctx->offerWallSdk = [this, loop, http, opener, log, wallBase]() -> platform::OfferWallSdk* {
+        if (!_parts->offerWall)
+            _parts->offerWall = std::make_unique<platform::DesktopOfferWallSdk>(
+                platform::DesktopOfferWallSdk::Services{*loop, *http, *opener, wallBase, log});
+        return _parts->offerWall.get();
+    };
     // The store's purchase page opens the same way; the device id is the store account.
     platform::DesktopStoreService::Services ss{
         *loop,
@@ -541,6 +552,7 @@ void OrvantaApp::teardown() {
         _parts->ballRender.reset();
         _parts->pool.reset();
         _parts->facebookSdk.reset();
+        _parts->offerWall.reset();
         _parts->photos.reset();
         _parts->http.reset();
         _parts->reachability.reset();

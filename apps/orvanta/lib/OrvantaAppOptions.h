@@ -54,6 +54,9 @@ struct OrvantaAppOptions {
     // extensions; none: the loopback stand-ins' (localhost:8091 and localhost:8092).
     std::string socialNetworkBase;
     std::string weiboServiceBase;
+    // The offer-wall service's address for the mobile editions' wall; none: the loopback
+    // stand-in's (localhost:8094).
+    std::string offerWallBase;
     // The store's address for the desktop purchase service; none: the stand-in's
     // (localhost:8093). A billing key in place of the configured googlePlayLicense (development:
     // the stand-in's public key); none: the configured one.

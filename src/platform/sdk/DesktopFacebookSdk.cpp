@@ -229,7 +229,10 @@ void DesktopFacebookSdk::dialog(const std::string& method, const nlohmann::json&
             if (done) done(nullptr);
         });
     };
-    if (method != "apprequests" && method != "feed") return fail("no dialog " + LogText::cut(method, 40));
+    // "pay" and "trialpay" are the host page's payment dialog and web offer wall (canvas only).
+    const bool canvasOnly = method == "pay" || method == "trialpay";
+    if ((method != "apprequests" && method != "feed" && !canvasOnly) || (canvasOnly && !_s.canvas))
+        return fail("no dialog " + LogText::cut(method, 40));
     if (!_initialised) return fail("the SDK was not initialised");
     WebAddress::Pairs pairs = {{"app_id", _appId}, {"redirect_uri", kReturnAddress}, {"display", "popup"}};
     if (params.is_object())

@@ -130,6 +130,34 @@ nlohmann::json LoopbackHostPage::call(const std::string& function, const nlohman
             false);
         return nullptr;
     }
+    if (function == "buyDiamonds") {
+        // The network's payment dialog; its answer is the payment as the network reports it.
+        _s.sdk.dialog(
+            "pay", {{"product", textArg(args, 0)}, {"request_id", textArg(args, 1)}},
+            [this, alive](const nlohmann::json& r) {
+                if (!*alive) return;
+                nlohmann::json result = nullptr;
+                if (r.is_object() && r.contains("params") && r["params"].is_string()) {
+                    const auto q = WebAddress::parseQuery(r["params"].get<std::string>());
+                    result = nlohmann::json::object();
+                    for (const char* key : {"status", "payment_id", "request_id"})
+                        if (auto v = WebAddress::value(q, key); v && v->size() <= 64) result[key] = *v;
+                }
+                answer("buyDiamondsCallBack", nlohmann::json::array({result}));
+            },
+            false);
+        return nullptr;
+    }
+    if (function == "showTrialPayWall") {
+        // Whatever the wall page did, its end is the wall's close.
+        _s.sdk.dialog(
+            "trialpay", {{"request_id", textArg(args, 0)}, {"third_party_id", textArg(args, 1)}},
+            [this, alive](const nlohmann::json&) {
+                if (*alive) answer("trialPayCloseCallback", nlohmann::json::array());
+            },
+            false);
+        return nullptr;
+    }
     log(LogText::cut(function, 64) + ": not on the loopback page");
     return nullptr;
 }

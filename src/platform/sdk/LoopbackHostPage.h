@@ -16,7 +16,8 @@ class HttpClient;
 class MainLoop;
 
 // The host page of the PC edition played on the desktop against the social network's stand-in:
-// the page functions that log in, invite, fetch friends and currency and post feeds run the
+// the page functions that log in, invite, fetch friends and currency, post feeds, pay for a pack
+// and show the web offer wall run the
 // network's own pages (its /canvas/ log-in and dialogs, through the SDK given) and its graph, and
 // answer through the page callbacks under their fixed names, later, from the main loop. The other
 // page functions are logged and answered with nothing, as on a page that lacks them. Only what

@@ -33,6 +33,9 @@ std::string LobbyOptions::usage() {
            "  --match HOST:PORT     the match server named in room answers (default 127.0.0.1:9500)\n"
            "  --secret-file FILE    the 32-byte secret shared with the match server, made when missing\n"
            "                        (default DIR/server.secret)\n"
+           "  --wall-secret-file FILE  the 32-byte secret shared with the offer-wall and payment\n"
+           "                        services (orvanta-providers), made when missing (default "
+           "DIR/wall.secret)\n"
            "  --dev-accounts FILE   JSON list of development social accounts and roles\n"
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --seed-players N      add N made-up players with game records (user ids 9000001 on),\n"
@@ -61,10 +64,10 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",         "--port",        "--data",
-                                                "--config",       "--match",       "--secret-file",
-                                                "--dev-accounts", "--call-log",    "--store-license",
-                                                "--seed-players", "--cue-pictures"};
+        static const char* const withValue[] = {"--bind",         "--port",         "--data",
+                                                "--config",       "--match",        "--secret-file",
+                                                "--dev-accounts", "--call-log",     "--store-license",
+                                                "--seed-players", "--cue-pictures", "--wall-secret-file"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -105,6 +108,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.matchPort = port;
         } else if (name == "--secret-file") {
             o.secretFile = value;
+        } else if (name == "--wall-secret-file") {
+            o.wallSecretFile = value;
         } else if (name == "--dev-accounts") {
             o.devAccountsFile = value;
         } else if (name == "--call-log") {

@@ -18,6 +18,8 @@ struct LobbyOptions {
     std::string matchHost = "127.0.0.1";
     int matchPort = 9500;
     std::filesystem::path secretFile;  // empty: <data>/server.secret
+    // The secret shared with the offer-wall and payment services; empty: <data>/wall.secret.
+    std::filesystem::path wallSecretFile;
     std::filesystem::path devAccountsFile;
     std::filesystem::path callLogFile;
     int seedPlayers = 0;  // made-up players for the leaderboards (development and tests)
@@ -28,6 +30,9 @@ struct LobbyOptions {
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;
+    }
+    std::filesystem::path wallSecretPath() const {
+        return wallSecretFile.empty() ? dataDir / "wall.secret" : wallSecretFile;
     }
     std::filesystem::path databasePath() const { return dataDir / "lobby.sqlite"; }
 

@@ -20,12 +20,15 @@
 #include "server/lobby/LoginCalls.h"
 #include "server/lobby/MatchBook.h"
 #include "server/lobby/OtherCalls.h"
+#include "server/lobby/PaymentChecker.h"
 #include "server/lobby/ReceiptCalls.h"
 #include "server/lobby/ReceiptDesk.h"
 #include "server/lobby/ReviewCalls.h"
 #include "server/lobby/ShopCalls.h"
 #include "server/lobby/SyncApplier.h"
 #include "server/lobby/TrickCalls.h"
+#include "server/lobby/WallPayCalls.h"
+#include "server/lobby/WallPayDesk.h"
 
 namespace server {
 
@@ -156,6 +159,27 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
     ShopCalls::registerAll(*s->_table, *s->_ctx, *s->_sync);
     TrickCalls::registerAll(*s->_table, *s->_ctx);
     ReviewCalls::registerAll(*s->_table, *s->_ctx);
+    // The wall and payment services hold a secret of their own, never the one of room tokens.
+    auto wallSecret = ServerSecret::load(options.wallSecretPath(), &why);
+    if (!wallSecret) {
+        setError(error, "wall secret: " + why);
+        return nullptr;
+    }
+    s->_wallSigner = std::make_unique<InternalCallSigner>(*wallSecret, clock);
+    s->_wallPay = std::make_unique<WallPayDesk>(*s->_db, clock, WallPayDesk::readPacks(options.configFile));
+    if (!s->_wallPay->ready()) {
+        setError(error, "cannot make the payment and offer-wall tables");
+        return nullptr;
+    }
+    if (extras.payments) {
+        s->_payments = extras.payments;
+    } else if (!extras.paymentServiceBase.empty()) {
+        ProviderPaymentChecker::Settings ps;
+        ps.socialBase = extras.paymentServiceBase;
+        ps.log = [self](const std::string& line) { self->log(line); };
+        s->_payments = std::make_shared<ProviderPaymentChecker>(ps, *wallSecret, clock);
+    }
+    WallPayCalls::registerAll(*s->_table, *s->_ctx, *s->_wallPay, s->_payments.get());
     if (!s->openReceipts(error)) return nullptr;
     ReceiptCalls::registerAll(*s->_table, *s->_ctx, *s->_receipts);
     s->_matchBook = std::make_unique<MatchBook>(*s->_db, *s->_accounts, *s->_config, options.matchHost,
@@ -311,6 +335,30 @@ void LobbyServer::routes() {
         res.status = r.status;
         res.set_content(r.body, "application/json");
     });
+    _http->Post(OFFER_WALL_PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        // Only the wall service on this machine, signed with the wall secret.
+        if (!loopback(req.remote_addr) ||
+            !_wallSigner->verify("POST", OFFER_WALL_PATH, req.body,
+                                 req.get_header_value(InternalCallSigner::TIME_HEADER),
+                                 req.get_header_value(InternalCallSigner::SIGNATURE_HEADER))) {
+            log("an offer report was refused (not loopback or not signed)");
+            res.status = 403;
+            return;
+        }
+        res.status = reportOffer(req.body);
+        res.set_content(res.status == 200 ? "{\"ok\":true}" : "{\"ok\":false}", "application/json");
+    });
+}
+
+int LobbyServer::reportOffer(const std::string& body) {
+    std::lock_guard lock(_mutex);
+    std::string why;
+    WallPayDesk::Report r = _wallPay->reportOffer(body, &why);
+    if (r == WallPayDesk::Report::Refused) {
+        log("an offer report was refused: " + why);
+        return 400;
+    }
+    return 200;
 }
 
 int LobbyServer::start(std::string* error) {

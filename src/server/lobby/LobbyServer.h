@@ -22,8 +22,10 @@ struct Response;
 namespace server {
 
 class MatchBook;
+class PaymentChecker;
 class ReceiptDesk;
 class SyncApplier;
+class WallPayDesk;
 
 // The loopback lobby server, for development and tests only: AMF3 remote calls on both remoting
 // paths over plain HTTP, "/check.html", the configuration files the client downloads, and the
@@ -36,6 +38,8 @@ class LobbyServer {
     static constexpr const char* CHECK_PATH = "/check.html";
     static constexpr const char* CONFIG_PREFIX = "/mc/";
     static constexpr const char* SESSION_COOKIE = "ORVSESSION";
+    // The offer-wall service reports completed offers here, signed with the wall secret.
+    static constexpr const char* OFFER_WALL_PATH = "/internal/offer-wall";
     // Larger bodies are refused before they are read: the feedback picture (2 MiB) and a full
     // sync queue fit.
     static constexpr size_t MAX_PACKET_BYTES = 4 * 1024 * 1024;
@@ -49,6 +53,10 @@ class LobbyServer {
         std::function<void(const std::string&)> log;
         // Keep the state in memory (tests that need no files).
         bool inMemory = false;
+        // Confirms the PC edition's payments; none: the payment service at paymentServiceBase
+        // (signed with the wall secret), or no confirmation at all when that is empty too.
+        std::shared_ptr<PaymentChecker> payments;
+        std::string paymentServiceBase;
     };
 
     // Opens the data, reads the configuration and the secret; none with the reason on failure.
@@ -77,6 +85,10 @@ class LobbyServer {
 
     const RoomTokenSigner& tokens() const { return *_tokens; }
     const InternalCallSigner& internalSigner() const { return *_internal; }
+    const InternalCallSigner& wallSigner() const { return *_wallSigner; }
+    // A completed offer as the wall service reports it (JSON): HTTP 200 kept or already kept, 400
+    // refused.
+    int reportOffer(const std::string& body);
     const CallTable& table() const { return *_table; }
     const LobbyConfig& config() const { return *_config; }
 
@@ -107,6 +119,9 @@ class LobbyServer {
     std::unique_ptr<SyncApplier> _sync;
     std::unique_ptr<CallTable> _table;
     std::unique_ptr<MatchBook> _matchBook;
+    std::unique_ptr<InternalCallSigner> _wallSigner;
+    std::unique_ptr<WallPayDesk> _wallPay;
+    std::shared_ptr<PaymentChecker> _payments;
     std::unique_ptr<ReceiptDesk> _receipts;
     CallLog _callLog;
     std::unique_ptr<httplib::Server> _http;

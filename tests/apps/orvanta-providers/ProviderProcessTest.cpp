@@ -111,8 +111,8 @@ std::filesystem::path scratch(const char* name) {
 
 TEST(ProvidersProcess, ReportsReadyServesSignedInConsentAndStopsOnSigterm) {
     const auto dir = scratch("process");
-    Child providers({"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--data", dir.string(),
-                     "--signed-in", "bob"});
+    Child providers({"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--wall-port", "0",
+                     "--data", dir.string(), "--signed-in", "bob"});
     ASSERT_TRUE(providers.started());
     const std::string ready = providers.firstLine(std::chrono::seconds(20));
     auto j = nlohmann::json::parse(ready, nullptr, false);
@@ -152,8 +152,8 @@ TEST(ProvidersProcess, HelpNamesTheOptionsAndBadOnesStopIt) {
     EXPECT_EQ(bad.wait(std::chrono::seconds(20)), 2);
     EXPECT_NE(bad.stderrText().find("--social-port"), std::string::npos);
     const auto dir = scratch("nobody");
-    Child nobody({"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--data", dir.string(),
-                  "--signed-in", "mallory"});
+    Child nobody({"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--wall-port", "0",
+                  "--data", dir.string(), "--signed-in", "mallory"});
     EXPECT_EQ(nobody.wait(std::chrono::seconds(20)), 1);
     EXPECT_NE(nobody.stderrText().find("mallory"), std::string::npos);
     std::filesystem::remove_all(dir);
@@ -161,12 +161,12 @@ TEST(ProvidersProcess, HelpNamesTheOptionsAndBadOnesStopIt) {
 
 TEST(ProvidersProcess, APortInUseIsReportedNotServed) {
     const auto dir = scratch("port");
-    Child first(
-        {"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--data", (dir / "a").string()});
+    Child first({"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--wall-port", "0", "--data",
+                 (dir / "a").string()});
     auto j = nlohmann::json::parse(first.firstLine(std::chrono::seconds(20)), nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     Child second({"--social-port", std::to_string(j["social"].get<int>()), "--weibo-port", "0",
-                  "--store-port", "0", "--data", (dir / "b").string()});
+                  "--store-port", "0", "--wall-port", "0", "--data", (dir / "b").string()});
     EXPECT_EQ(second.wait(std::chrono::seconds(20)), 1);
     EXPECT_NE(second.stderrText().find("cannot listen"), std::string::npos);
     first.signal(SIGINT);

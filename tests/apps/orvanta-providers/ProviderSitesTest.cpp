@@ -38,6 +38,7 @@ class ProviderSites : public ::testing::Test {
         o.socialPort = 0;
         o.weiboPort = 0;
         o.storePort = 0;
+        o.wallPort = 0;
         o.signedIn = signedIn;
         if (!dir.empty()) o.dataDir = dir;
         ProviderServer::Extras e;

@@ -53,8 +53,8 @@ struct SocialRun : ::testing::Test {
         fs::create_directories(dir);
         stand = std::make_unique<ChildProcess>(
             ORVANTA_PROVIDERS_BIN,
-            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--data",
-                                     (dir / "providers").string()});
+            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--store-port", "0",
+                                     "--wall-port", "0", "--data", (dir / "providers").string()});
         auto ready = readyLine(*stand);
         ASSERT_TRUE(ready.contains("social")) << stand->stderrText();
         socialPort = ready["social"].get<int>();

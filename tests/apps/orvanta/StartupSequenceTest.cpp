@@ -67,7 +67,7 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
     for (size_t i = 56; i < t.commands().size(); ++i) ready.push_back(t.commands()[i].first);
     EXPECT_EQ(ready, (std::vector<std::string>{F::UPDATE_XML, F::CHECK_LOCAL_GAME_DATA, F::MOBILE_LOGIN,
                                                F::OPEN_APP_BY_OTHER_APP, F::START_ANDROID_SHARE,
-                                               F::GET_OFFERWALL_AWARD}));
+                                               F::GET_OFFERWALL_AWARD, F::TRIALPAY_WALL_COLLECT}));
     const auto* login = findNote(t, F::MOBILE_LOGIN);
     ASSERT_TRUE(login);
     EXPECT_EQ(login->detail, "type 3");

@@ -7,6 +7,7 @@
 
 #include "ProviderServer.h"
 #include "TestBrowser.h"
+#include "WallState.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
@@ -38,9 +39,9 @@ class HostPageTest : public ::testing::Test {
         sdk->init("app1", false);
         page = std::make_unique<LoopbackHostPage>(
             LoopbackHostPage::Services{loop, *http, *sdk, providers->socialBase(), "app1", log});
-        for (const char* name :
-             {"fbLoginCB", "checkLoginStateCB", "inviteCallBack", "inviteStartGameCallBack",
-              "getFriendsCallBack", "getUserCurrencyCallBack", "postFeedCallBack"})
+        for (const char* name : {"fbLoginCB", "checkLoginStateCB", "inviteCallBack",
+                                 "inviteStartGameCallBack", "getFriendsCallBack", "getUserCurrencyCallBack",
+                                 "postFeedCallBack", "buyDiamondsCallBack", "trialPayCloseCallback"})
             page->addCallback(name, [this, name](const nlohmann::json& args) {
                 answers.push_back({name, args});
             });
@@ -177,7 +178,7 @@ TEST_F(HostPageTest, AFeedAnswersItsIdAndThePostId) {
 }
 
 TEST_F(HostPageTest, OtherFunctionsAreLoggedAndAnswerNothing) {
-    for (const char* f : {"getRequestIds", "backToV1CauseSlow", "buyDiamonds", "no such function"}) {
+    for (const char* f : {"getRequestIds", "backToV1CauseSlow", "gotoFacebook", "no such function"}) {
         EXPECT_TRUE(page->call(f, nullptr).is_null()) << f;
         EXPECT_NE(logs.back().find(f), std::string::npos) << logs.back();
     }
@@ -202,3 +203,54 @@ TEST(LoopbackHostPageInvite, TheAnswerQueryBecomesRequestAndIdsUpToTheFirstGap) 
 }
 
 }  // namespace
+
+namespace {
+
+// The close link of a wall page, as the browser would follow it.
+std::string closeLink(const std::string& html) {
+    const std::string mark = "class=\"close\" href=\"";
+    auto at = html.find(mark);
+    if (at == std::string::npos) return {};
+    at += mark.size();
+    return html.substr(at, html.find('"', at) - at);
+}
+
+}  // namespace
+
+TEST_F(HostPageTest, APackIsPaidInTheNetworksDialogAndThePaymentComesBack) {
+    ASSERT_FALSE(logIn("alice").empty());
+    auto [name, args] =
+        callAndAnswer("buyDiamonds", nlohmann::json::array({"D002", "req42"}), [&](const std::string& a) {
+            auto p = browser.get(a);
+            EXPECT_EQ(p.status, 200) << p.body;
+            return browser.follow(browser.submit(p, {{"decision", "buy"}}));
+        });
+    ASSERT_EQ(name, "buyDiamondsCallBack");
+    ASSERT_TRUE(args.is_array() && args.size() == 1 && args[0].is_object()) << args.dump();
+    EXPECT_EQ(args[0]["status"], "completed");
+    EXPECT_EQ(args[0]["request_id"], "req42");
+    auto paid = providers->walls().payment(args[0]["payment_id"].get<std::string>());
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->productId, "D002");
+    EXPECT_EQ(paid->userId, "100000000000001");
+
+    std::tie(name, args) =
+        callAndAnswer("buyDiamonds", nlohmann::json::array({"D002", "req43"}), [&](const std::string& a) {
+            return browser.follow(browser.submit(browser.get(a), {{"decision", "cancel"}}));
+        });
+    EXPECT_EQ(name, "buyDiamondsCallBack");
+    EXPECT_EQ(args, nlohmann::json::array({nullptr})) << "a cancelled payment reports nothing paid";
+}
+
+TEST_F(HostPageTest, TheWebWallsCloseLinkIsReportedAsItsClose) {
+    ASSERT_FALSE(logIn("alice").empty());
+    auto [name, args] =
+        callAndAnswer("showTrialPayWall", nlohmann::json::array({"open1", "tp1"}), [&](const std::string& a) {
+            auto p = browser.get(a);
+            EXPECT_EQ(p.status, 200) << p.body;
+            EXPECT_NE(p.body.find("Earn diamonds"), std::string::npos);
+            return browser.follow(browser.get(closeLink(p.body)));
+        });
+    EXPECT_EQ(name, "trialPayCloseCallback");
+    EXPECT_EQ(args, nlohmann::json::array());
+}

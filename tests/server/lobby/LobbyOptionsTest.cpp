@@ -66,9 +66,9 @@ TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
 TEST(LobbyOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(LobbyOptions::parse({"--help"}).help);
     const std::string usage = LobbyOptions::usage();
-    for (const char* o :
-         {"--bind", "--port", "--data", "--config", "--match", "--secret-file", "--dev-accounts",
-          "--call-log", "--seed-players", "--cue-pictures", "--store-license", "--help"})
+    for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
+                          "--dev-accounts", "--call-log", "--seed-players", "--cue-pictures",
+                          "--store-license", "--wall-secret-file", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     EXPECT_NE(usage.find("development and tests only"), std::string::npos);
 }

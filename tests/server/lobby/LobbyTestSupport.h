@@ -21,6 +21,7 @@
 #include "platform/core/Clock.h"
 #include "server/lobby/DevAccountVerifier.h"
 #include "server/lobby/LobbyServer.h"
+#include "server/lobby/PaymentChecker.h"
 
 namespace lobbytest {
 
@@ -65,6 +66,7 @@ class TestLobby {
         server::LobbyServer::Extras extras;
         extras.clock = &clock;
         extras.inMemory = inMemory;
+        extras.payments = payments;
         extras.verifier =
             std::make_shared<server::DevAccountVerifier>(*server::DevAccountVerifier::parse(kDevAccounts));
         extras.log = [this](const std::string& line) {
@@ -106,6 +108,7 @@ class TestLobby {
     server::LobbyOptions options;
     bool inMemory = true;
     std::unique_ptr<server::LobbyServer> server;
+    std::shared_ptr<server::PaymentChecker> payments;  // none: no payment is confirmed
     int port = -1;
     std::string startError;
     std::mutex logMutex;

@@ -15,6 +15,7 @@
 #include "billiard/controller/other/HostPageWiring.h"
 #include "billiard/controller/other/MobileMediator.h"
 #include "billiard/controller/other/OpenAppByOtherAppCommand.h"
+#include "billiard/controller/other/PcPayCommands.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AnalyticsPorxy.h"
 #include "billiard/model/ConfigProxy.h"
@@ -31,6 +32,7 @@
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/LoadingMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/TapjoyMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/CueChoiceDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogs.h"
@@ -139,8 +141,14 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
 
     registerAnalytics();
     registerEditionParts();
-    record(F::GET_OFFERWALL_AWARD, "GetOfferWallAwardCommand",
-           NotYetAvailableCommand::factory("GetOfferWallAwardCommand", _ctx->notYet));
+    PcPayCommands::registerCollectors(*f);
+    _ctx->trace.command(F::GET_OFFERWALL_AWARD, "GetOfferWallAwardCommand");
+    _ctx->trace.command(F::TRIALPAY_WALL_COLLECT, "TrialpayCollectCommand");
+    if (CC::IS_PC_VER()) {
+        // The payment and the web wall are reached from the lobby's and the shop's buttons.
+        for (const char* note : {F::FACEBOOK_BUY_START, F::GOTO_FACEBOOK, F::TRIALPAY_WALL_SHOW})
+            PcPayCommands::ensure(*f, note);
+    }
     LoadingMediator::updateLoadingPercent(90);
 
     establishDeviceIdentity();
@@ -200,7 +208,7 @@ void AppReadyCommand::registerEditionParts() {
         social();
         registerBannerAd();
         proxyByName(IOS_IAP_PROXY);
-        if (GameStartUtils::getIOSMainVer(_ctx->osName) >= 6 && hasTapjoy) skip("TapjoyMediator");
+        if (GameStartUtils::getIOSMainVer(_ctx->osName) >= 6 && hasTapjoy) registerTapjoy();
         commandByName(IOS_SHARE_COMMAND, F::START_IOS_SHARE);
         return;
     }
@@ -209,7 +217,28 @@ void AppReadyCommand::registerEditionParts() {
     if (!CC::IS_PC_VER() && SC::supportAdmob()) registerBannerAd();
     proxyByName(GOOGLE_PLAY_IAB_PROXY);
     commandByName(ANDROID_SHARE_COMMAND, F::START_ANDROID_SHARE);
-    if (hasTapjoy) skip("TapjoyMediator");
+    if (hasTapjoy) registerTapjoy();
+}
+
+void AppReadyCommand::registerTapjoy() {
+    auto* offerWall = OfferWallProxy::proxy();
+    platform::OfferWallSdk* sdk = _ctx->offerWallSdk ? _ctx->offerWallSdk() : nullptr;
+    if (!offerWall || !offerWall->tapjoyKey() || !sdk) {
+        _ctx->notYet->note("TapjoyMediator");
+        return;
+    }
+    TapjoyMediator::Env env;
+    env.sdk = sdk;
+    platform::MainLoop& loop = _ctx->loop ? *_ctx->loop : platform::MainLoop::instance();
+    env.timers = &loop.timers();
+    env.sdkKey = *offerWall->tapjoyKey();
+    env.debugLogging = CC::SHOW_DEBUG_INFO;
+    env.userId = [] {
+        auto* p = PlayerProxy::proxy();
+        return p && p->self() ? p->self()->userId : std::string();
+    };
+    env.logInfo = [](const std::string& line) { DebugMediator::info(line); };
+    facade()->registerMediator(std::make_shared<TapjoyMediator>(std::move(env)));
 }
 
 void AppReadyCommand::registerAnalytics() {

@@ -36,6 +36,7 @@ class AppReadyCommand : public platform::mvc::SimpleCommand {
     void establishDeviceIdentity();
     // PC edition: the host page's bridge, its log-in command and its first log-in state.
     void startHostPage();
+    void registerTapjoy();
     StartupContextPtr _ctx;
 };
 

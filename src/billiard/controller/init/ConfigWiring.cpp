@@ -136,7 +136,12 @@ void ConfigWiring::connect(ConfigProxy& config) {
     config.setSectionHandler(C::ADS_CONFIG, [](const ConfigSection& s) {
         if (auto* a = AdsProxy::proxy()) a->initAdsConfig(s.nodes);
     });
-    keepIn<OfferWallProxy>(config, C::OFFER_WALL);
+    config.setSectionHandler(C::OFFER_WALL, [](const ConfigSection& s) {
+        if (auto* w = OfferWallProxy::proxy()) {
+            w->sections().keep(C::OFFER_WALL, s);
+            w->init(s.nodes.empty() ? pugi::xml_node() : s.nodes.front());
+        }
+    });
 }
 
 }  // namespace billiard

@@ -25,6 +25,7 @@ class HostPage;
 class ShareSheet;
 class AdvertSdk;
 class AnalyticsTracker;
+class OfferWallSdk;
 class StoreService;
 }  // namespace platform
 
@@ -81,6 +82,9 @@ struct StartupContext {
     // The social network's SDK, web views and the micro-blog's and QQ's extensions; none: their
     // log-ins do nothing.
     std::shared_ptr<SocialPlatform> social;
+    // The offer-wall SDK of the mobile editions, made when first asked for; none (or a null
+    // answer): no offer wall.
+    std::function<platform::OfferWallSdk*()> offerWallSdk;
 
     // The advert service and the analytics service of the mobile editions (none: no adverts, no
     // analytics).

@@ -136,6 +136,7 @@ std::vector<std::string> LobbyMediator::listNotificationInterests() const {
             F::SWITCH_PLAY_ROOM,
             F::SHOWED_OFFERWALL,
             F::TRIALPAY_WALL_SUCCESS,
+            F::TRIALPAY_WALL_FAULT,
             F::LOBBY_UPDATE_TRICK_ROOM_INFO,
             F::APP_ACTIVATE,
             F::APP_DEACTIVATE,
@@ -168,7 +169,7 @@ void LobbyMediator::handleNotification(const platform::mvc::Notification& note) 
             _uiLobby->showRoomsByType(*index);
             checkTabSupport(*index);
         }
-    } else if (n == F::SHOWED_OFFERWALL || n == F::TRIALPAY_WALL_SUCCESS) {
+    } else if (n == F::SHOWED_OFFERWALL || n == F::TRIALPAY_WALL_SUCCESS || n == F::TRIALPAY_WALL_FAULT) {
         _uiLobby->clearWaitOffer();
     } else if (n == F::LOBBY_UPDATE_TRICK_ROOM_INFO) {
         if (auto* count = note.bodyAs<int32_t>()) _uiLobby->updateMyPublishCount(*count);

@@ -313,8 +313,9 @@ class LoginWithProviders : public LoginLoopback {
         dir = lobbytest::scratchDir("login-providers");
         stand = std::make_unique<lobbytest::ChildProcess>(
             ORVANTA_PROVIDERS_BIN,
-            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--store-port", "0", "--data",
-                                     (dir / "providers").string(), "--signed-in", "alice"});
+            std::vector<std::string>{"--social-port", "0", "--weibo-port", "0", "--store-port", "0",
+                                     "--wall-port", "0", "--data", (dir / "providers").string(),
+                                     "--signed-in", "alice"});
         ASSERT_TRUE(stand->started());
         auto ready = readyLine(*stand);
         ASSERT_TRUE(ready.contains("social") && ready.contains("weibo")) << stand->stderrText();

@@ -4,6 +4,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
+#include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -79,9 +80,13 @@ std::shared_ptr<const LobbyServices> LobbyServices::game() {
 
     s->isPcVer = [] { return CC::IS_PC_VER(); };
     s->showOfferWall = [](const std::string& placement) {
-        DebugMediator::error("showOfferWall " + placement +
-                             ": the offer wall is not available in this build");
-        return false;
+        auto* wall = OfferWallProxy::proxy();
+        if (!wall || !wall->hasOfferWall()) {
+            DebugMediator::error("showOfferWall " + placement + ": the offer wall is not available");
+            return false;
+        }
+        wall->showOfferWall(placement);
+        return true;
     };
     s->showWebOfferWall = [] {
         auto& f = VarevedGameFacade::getInstance();
