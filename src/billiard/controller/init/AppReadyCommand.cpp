@@ -180,7 +180,6 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
 
 void AppReadyCommand::registerEditionParts() {
     platform::mvc::Facade* f = facade();
-    auto skip = [this](const char* part) { _ctx->notYet->note(part); };
     auto proxyByName = [this, f](const char* name) {
         if (auto make = _ctx->classes.proxy(name)) {
             f->registerProxy(make());
