@@ -150,8 +150,9 @@ bool ProviderServer::start(std::string* error) {
             int yes = 1;
             setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
         });
-        // Stopping waits for kept connections: keep them briefly.
-        server->set_keep_alive_timeout(1);
+        // A game polls its connections once a frame, so a slow frame can leave a fresh connection
+        // quiet for over a second; closing it then would answer its request with nothing.
+        server->set_keep_alive_timeout(5);
     }
     _socialPort = bindLoopback(*_socialServer, _options.socialPort);
     if (_socialPort <= 0) {

@@ -14,6 +14,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/game/TableMediator.h"
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
@@ -71,6 +72,13 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
     RoomItem* tile = nullptr;
     ASSERT_TRUE(runUntil(
         run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
+    // A new player with few coins has the daily award due: the lobby opens the awards dialog over
+    // the tiles, and a person closes it first.
+    auto award = [] {
+        auto a = AwardDialogMediator::mediator();
+        return a && a->isShow() ? a : nullptr;
+    };
+    if (runUntil(run, [&] { return award() != nullptr; }, 5s)) award()->unShowNow();
     run.app->advance(32);
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
     ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));

@@ -60,23 +60,12 @@ ShopDialogMediator::ShopDialogMediator(Env env)
     if (!rows) rows = std::make_shared<ShopInventoryCueRows>();
     _view = std::make_shared<UdShop>(icons, std::move(rows));
     _dialogSpr = _view;
-    _addNotes = {F::UPDATE_AIM_TOOLS_VIEW,
-                 F::UPDATE_SELF_COIN,
-                 F::UPDATE_SELF_DIAMONDS,
-                 F::UPDATE_SELF_INFO,
-                 F::SHOWED_OFFERWALL,
-                 F::TRIALPAY_WALL_SUCCESS,
-                 F::START_IAP_PURCHASE,
-                 F::FACEBOOK_BUY_START,
-                 F::IAP_PURCHASE_FINISH,
-                 F::FACEBOOK_BUY_SUCCESS,
-                 F::FACEBOOK_BUY_FAULT,
-                 F::LOGIN_SUCCESS,
-                 F::LOGIN_FAIL,
-                 F::LOGIN_CANCEL,
-                 F::GET_SHOP_VO_FAULT,
-                 F::GET_SHOP_VO_SUCCESS,
-                 F::CUE_BUY_IN_SHOP_SUCCESS,
+    _addNotes = {F::UPDATE_AIM_TOOLS_VIEW,  F::UPDATE_SELF_COIN,     F::UPDATE_SELF_DIAMONDS,
+                 F::UPDATE_SELF_INFO,       F::SHOWED_OFFERWALL,     F::TRIALPAY_WALL_SUCCESS,
+                 F::TRIALPAY_WALL_FAULT,    F::START_IAP_PURCHASE,   F::FACEBOOK_BUY_START,
+                 F::IAP_PURCHASE_FINISH,    F::FACEBOOK_BUY_SUCCESS, F::FACEBOOK_BUY_FAULT,
+                 F::LOGIN_SUCCESS,          F::LOGIN_FAIL,           F::LOGIN_CANCEL,
+                 F::GET_SHOP_VO_FAULT,      F::GET_SHOP_VO_SUCCESS,  F::CUE_BUY_IN_SHOP_SUCCESS,
                  F::CUE_FIX_IN_SHOP_SUCCESS};
 }
 
@@ -268,7 +257,14 @@ void ShopDialogMediator::onEarnBtClick() {
     _waitEarnAd = true;
     _view->earnWait()->setVisible(true);
     if (CC::IS_MOBILE_VER()) {
-        bool shown = _env.showOfferWall && _env.showOfferWall(OFFER_WALL_POSITION);
+        bool shown = false;
+        if (_env.showOfferWall) {
+            shown = _env.showOfferWall(OFFER_WALL_POSITION);
+        } else if (auto* wall = OfferWallProxy::proxy(); wall && wall->hasOfferWall()) {
+            // the wall answers with SHOWED_OFFERWALL, which ends the wait
+            wall->showOfferWall(OFFER_WALL_POSITION);
+            shown = true;
+        }
         if (!shown) {
             DebugMediator::error("ShopDialogMediator: the offer wall is not available");
             endEarnWait();
@@ -294,7 +290,7 @@ void ShopDialogMediator::handleNotification(const platform::mvc::Notification& n
     if (n == F::UPDATE_AIM_TOOLS_VIEW || n == F::UPDATE_SELF_COIN || n == F::UPDATE_SELF_DIAMONDS ||
         n == F::UPDATE_SELF_INFO) {
         showShopTxtInfo();
-    } else if (n == F::SHOWED_OFFERWALL || n == F::TRIALPAY_WALL_SUCCESS) {
+    } else if (n == F::SHOWED_OFFERWALL || n == F::TRIALPAY_WALL_SUCCESS || n == F::TRIALPAY_WALL_FAULT) {
         endEarnWait();
     } else if (n == F::START_IAP_PURCHASE || n == F::FACEBOOK_BUY_START) {
         showWaitMc(true);

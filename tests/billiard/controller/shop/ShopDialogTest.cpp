@@ -212,6 +212,9 @@ TEST_F(ShopDialog, EarnButtonWaitsForTheWallOnce) {
     EXPECT_FALSE(m->waitEarnAd());
     m->view()->earnBt()->trigger();
     EXPECT_EQ(shows, 2);
+    send(F::TRIALPAY_WALL_FAULT);  // a wall that could not open ends the wait too
+    EXPECT_FALSE(m->waitEarnAd());
+    EXPECT_FALSE(m->view()->earnWait()->visible());
 }
 
 TEST_F(ShopDialog, EarnWithoutAWallEndsTheWaitAtOnce) {
