@@ -523,19 +523,13 @@ void CueDatasProxy::answerOwned() {
     sendNotification(F::CUE_GET_OWN_SHOPE_VO_SUCCESS, out);
 }
 
-bool CueDatasProxy::addCueShopItemVoAtSocket(const std::string& text) {
+std::optional<CueShopItemVo> CueDatasProxy::readSocketCueText(const std::string& text) {
     auto f = split(text, ',');
-    if (f.size() != 12 || !isPlainCueId(f[0])) {
-        logError("CueDatasProxy: an opponent's cue text that is not twelve fields");
-        return false;
-    }
+    if (f.size() != 12 || !isPlainCueId(f[0])) return std::nullopt;
     int32_t v[11] = {};
     for (size_t i = 1; i < 12; ++i) {
         auto n = toInt(f[i]);
-        if (!n || *n < 0 || *n > MAX_SOCKET_FIELD) {
-            logError("CueDatasProxy: an opponent's cue text with a field that is not a count");
-            return false;
-        }
+        if (!n || *n < 0 || *n > MAX_SOCKET_FIELD) return std::nullopt;
         v[i - 1] = *n;
     }
     CueShopItemVo c;
@@ -553,7 +547,16 @@ bool CueDatasProxy::addCueShopItemVoAtSocket(const std::string& text) {
     c.spin = v[8];
     c.power = v[9];
     c.charge = v[10];
-    addCueShopItemVoAtSocket(c);
+    return c;
+}
+
+bool CueDatasProxy::addCueShopItemVoAtSocket(const std::string& text) {
+    auto c = readSocketCueText(text);
+    if (!c) {
+        logError("CueDatasProxy: an opponent's cue text that is not twelve counts");
+        return false;
+    }
+    addCueShopItemVoAtSocket(*c);
     return true;
 }
 

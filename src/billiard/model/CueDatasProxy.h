@@ -115,6 +115,9 @@ class CueDatasProxy : public platform::mvc::Proxy {
     // opponent's cue only. False (and nothing kept) for a text that is not twelve plain fields.
     bool addCueShopItemVoAtSocket(const std::string& text);
     void addCueShopItemVoAtSocket(const CueShopItemVo& record);
+    // The record of a socket cue text ("id,priceD,priceG,glen,tlen,canFix,fixType,fixVal,aim,spin,
+    // power,charge", every count 0..MAX_SOCKET_FIELD); none for anything else.
+    static std::optional<CueShopItemVo> readSocketCueText(const std::string& text);
     CueShopItemVoPtr getSocketCueShopItemVo(const std::string& id) const;
 
     // ---- automatic-repair choices of an open dialog

@@ -8,6 +8,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
@@ -1469,37 +1470,10 @@ void SocketProxy::receiveChangeCue(const SocketMessage& m) {
     if (!game()) return;
     const std::string body = bodyText(m);
     const auto parts = split(body, ';');
-    std::string why;
     std::optional<CueShopItemVo> cue;
     if (parts.size() == 2 && isCueId(parts[0])) {
-        const auto f = split(parts[1], ',');
-        if (f.size() == 12 && f[0] == parts[0]) {
-            std::vector<int> v;
-            for (size_t i = 1; i < f.size(); ++i) {
-                if (i == 5) continue;  // canFix is "1" or anything else
-                auto n = wholeNumber(f[i]);
-                if (!n || *n < 0 || *n > 100000000) break;
-                v.push_back(*n);
-            }
-            if (v.size() == 10) {
-                CueShopItemVo c;
-                c.type = 7;
-                c.value = 1;
-                c.productId = f[0];
-                c.priceD = v[0];
-                c.priceG = v[1];
-                c.glen = v[2];
-                c.tlen = v[3];
-                c.canFix = f[5] == "1";
-                c.fixType = v[4];
-                c.fixVal = v[5];
-                c.aim = v[6];
-                c.spin = v[7];
-                c.power = v[8];
-                c.charge = v[9];
-                cue = c;
-            }
-        }
+        cue = CueDatasProxy::readSocketCueText(parts[1]);
+        if (cue && cue->productId != parts[0]) cue.reset();
     }
     if (!cue) {
         ModelLog::error("SocketProxy: S 29 that cannot be read: " + forLog(body));
