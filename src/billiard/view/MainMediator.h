@@ -57,6 +57,12 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     bool isShowDialog() const { return _popUpWindowsCount > 0; }
     int dialogCount() const { return _popUpWindowsCount; }
     bool isDialogOpen(const std::string& name) const { return _mapPopWindowNames.count(name) > 0; }
+    // The names of the open dialogs, in name order.
+    std::string openDialogNames() const {
+        std::string names;
+        for (const auto& [name, dialog] : _mapPopWindowNames) names += (names.empty() ? "" : ", ") + name;
+        return names;
+    }
     const std::shared_ptr<Gpu2DMain>& view() const { return _root; }
     platform::PopUpManager& popUps() { return _popUps; }
     TopTips& topTips() { return *_topTips; }

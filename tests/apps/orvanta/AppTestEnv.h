@@ -168,6 +168,14 @@ inline bool enterLocalRoom(AppRun& run, const std::string& roomType = "100101") 
     if (!tapOn(target)) return false;
     for (int t = 0; t < 3000 && !billiard::MainMediator::inGameScene(); t += 16) run.app->advance(16);
     run.app->advance(600);  // the start dialog closes half a second after the game starts
+    // on a loaded machine its close can take longer: wait for it, in real time too, as a person would
+    auto* main = billiard::MainMediator::mediator();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (main && main->isDialogOpen("StartGameDialogMediator") &&
+           std::chrono::steady_clock::now() < until) {
+        run.app->advance(16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
     return billiard::MainMediator::inGameScene();
 }
 

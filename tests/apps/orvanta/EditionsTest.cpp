@@ -108,9 +108,10 @@ TEST(Editions, EscapeIsTheMobileBackKeyAndNobodyTakingItClosesTheProgram) {
         EXPECT_FALSE(run.app->quitting());
         if (e != Edition::Pc) {
             auto* main = billiard::MainMediator::mediator();
+            EXPECT_FALSE(main->isShowDialog()) << main->openDialogNames();
             run.app->keyDown(platform::KeyCodes::ESCAPE);
             EXPECT_FALSE(run.app->quitting()) << "the match asks";
-            EXPECT_TRUE(main->isDialogOpen("SystemInfoDialogMedaitor"));
+            EXPECT_TRUE(main->isDialogOpen("SystemInfoDialogMedaitor")) << main->openDialogNames();
             run.app->keyDown(platform::KeyCodes::ESCAPE);
             EXPECT_FALSE(run.app->quitting()) << "the question closes";
             EXPECT_FALSE(main->isShowDialog());
