@@ -116,11 +116,7 @@ ProviderState::~ProviderState() {
 }
 
 bool ProviderState::exec(const char* sql, std::string* error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    if (error) *error = msg ? msg : "SQLite error";
-    sqlite3_free(msg);
-    return false;
+    return execSql(_db, sql, error);
 }
 
 bool ProviderState::seed() {

@@ -4,6 +4,14 @@
 
 namespace providers {
 
+bool execSql(sqlite3* db, const char* sql, std::string* error) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+    if (error) *error = msg ? msg : "SQLite error";
+    sqlite3_free(msg);
+    return false;
+}
+
 SqlQuery::SqlQuery(sqlite3* db, const char* sql) {
     if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(_stmt);

@@ -8,6 +8,9 @@ struct sqlite3_stmt;
 
 namespace providers {
 
+// Runs constant SQL text (schema, pragmas); false with SQLite's message in *error on a failure.
+bool execSql(sqlite3* db, const char* sql, std::string* error);
+
 // One prepared statement. Values only ever travel as bound parameters; the SQL text is always a
 // constant of the program.
 class SqlQuery {

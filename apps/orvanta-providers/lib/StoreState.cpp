@@ -106,11 +106,7 @@ StoreState::~StoreState() {
 }
 
 bool StoreState::exec(const char* sql, std::string* error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    if (error) *error = msg ? msg : "SQLite error";
-    sqlite3_free(msg);
-    return false;
+    return execSql(_db, sql, error);
 }
 
 std::vector<StoreState::Product> StoreState::products() const {
