@@ -2,6 +2,7 @@
 // the stage's own frame, dropping on the frames of its 2D layers.
 #include <gtest/gtest.h>
 
+#include "../../../platform/gfx/SharedGl.h"
 #include "../StageEnv.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/view/Gpu2DGameBg.h"
@@ -17,15 +18,10 @@ namespace {
 class BallsOnStage : public ::testing::TestWithParam<const Screen*> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.visible = false;
-        o.multisamples = 0;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) renderer = new platform::GlRenderer();
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../../../../../platform/gfx/SharedGl.h"
 #include "../../../StageEnv.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/view/Gpu2DMain.h"
@@ -24,15 +25,10 @@ namespace {
 class CueSticksOnStage : public ::testing::TestWithParam<const Screen*> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.visible = false;
-        o.multisamples = 0;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) renderer = new platform::GlRenderer();
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
