@@ -34,20 +34,7 @@ class CueSticksOnStage : public ::testing::TestWithParam<const Screen*> {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
         PoolDatas::resetForTests();
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
-        ProxyGpuStage::Env e = env->env();
-        e.makeGameMainView = [this](View3DStage& v3d) {
-            GameMainView::Wiring w;
-            w.addViewToStage = [&v3d] { v3d.addToStage(); };
-            auto view =
-                std::make_shared<GameMainView>(v3d.scene(), env->proxy->gpuStage().background().clock(), w);
-            view->init();
-            view->addToStage();
-            return view;
-        };
-        env->stage = std::make_unique<ProxyGpuStage>(
-            env->root, [] {}, e);
-        env->proxy->create(ctx->renderer());
-        env->proxy->runLater();
+        env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
 
         // The scene's game container in the main layer, as every game scene places it.
