@@ -516,7 +516,8 @@ void TableMediator::onActivate() {
 
 void TableMediator::onReviewPause() {
     auto* g = game();
-    if (!g || !g->isReviewGame() || _reviewPaused) return;
+    // Once the replay is over nothing is left to pause or resume: a resume would strike again.
+    if (!g || !g->isReviewGame() || g->isGameOver() || _reviewPaused) return;
     _reviewPaused = true;
     if (isMoveTimerRunning()) {
         stopMoveTimer();
@@ -530,7 +531,7 @@ void TableMediator::onReviewPause() {
 
 void TableMediator::onReviewResume() {
     auto* g = game();
-    if (!g || !g->isReviewGame() || !_reviewPaused) return;
+    if (!g || !g->isReviewGame() || g->isGameOver() || !_reviewPaused) return;
     _reviewPaused = false;
     if (_pausedInMove) {
         _pausedInMove = false;
