@@ -516,7 +516,7 @@ void TableMediator::onActivate() {
 
 void TableMediator::onReviewPause() {
     auto* g = game();
-    // Once the replay is over nothing is left to pause or resume: a resume would strike again.
+    // A finished replay has nothing left to hold.
     if (!g || !g->isReviewGame() || g->isGameOver() || _reviewPaused) return;
     _reviewPaused = true;
     if (isMoveTimerRunning()) {
@@ -531,8 +531,13 @@ void TableMediator::onReviewPause() {
 
 void TableMediator::onReviewResume() {
     auto* g = game();
-    if (!g || !g->isReviewGame() || g->isGameOver() || !_reviewPaused) return;
+    if (!g || !g->isReviewGame() || !_reviewPaused) return;
     _reviewPaused = false;
+    // Once the replay is over (a dialog closed over the review-over dialog) nothing is struck again.
+    if (g->isGameOver()) {
+        _pausedInMove = false;
+        return;
+    }
     if (_pausedInMove) {
         _pausedInMove = false;
         resumeMoveTimer();
