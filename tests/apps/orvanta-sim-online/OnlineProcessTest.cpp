@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +120,8 @@ void expectTheSameMatch(const json& a, const json& b, int games) {
             EXPECT_EQ(ta["shot"], tb["shot"]) << "hc " << i + 1;
             EXPECT_FALSE(ta["rest"].get<std::string>().empty()) << "hc " << i + 1;
             EXPECT_EQ(ta["rest"], tb["rest"]) << "hc " << i + 1;
+            EXPECT_FALSE(ta["ballsStr"].get<std::string>().empty()) << "hc " << i + 1;
+            EXPECT_EQ(ta["ballsStr"], tb["ballsStr"]) << "hc " << i + 1;
         }
         // One result a side, the same one, booked: the result's coins are the lobby's.
         for (const json* g : {&ga, &gb}) {
@@ -154,6 +157,15 @@ TEST(SimOnline, TwoPlayersPlayTwoGamesInARoomAndAgreeOnEveryTurn) {
     EXPECT_EQ(rb, 0) << b->err;
     expectTheSameMatch(resultOf(*a), resultOf(*b), 2);
     EXPECT_TRUE(resultOf(*a)["connections"]["connects"].get<int>() >= 1);
+    // Each side recorded each game and the lobby named its review.
+    std::set<int> ids;
+    for (const json& side : {resultOf(*a), resultOf(*b)})
+        for (const json& g : side["games"]) {
+            ASSERT_TRUE(g["reviewId"].is_number()) << g["fullname"];
+            ids.insert(g["reviewId"].get<int>());
+        }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids.count(0), 0u);
 }
 
 TEST(SimOnline, BadArgumentsStopItWithStatusTwo) {

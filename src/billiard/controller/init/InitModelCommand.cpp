@@ -23,7 +23,6 @@
 #include "billiard/model/ReviewMyRecordProxy.h"
 #include "billiard/model/ReviewMySharedProxy.h"
 #include "billiard/model/ReviewSaveProxy.h"
-#include "billiard/model/ReviewWatchGameDataProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
@@ -34,14 +33,17 @@
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/ReviewWatchGameDataProxy.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
+#include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Facade.h"
 
@@ -138,10 +140,13 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
         if (auto s = cueSocket.lock()) s->sendChangeCue(id);
     };
     add(std::make_shared<CueDatasProxy>(std::move(cueEnv)));
-    add(std::make_shared<ReviewSaveProxy>());
+    add(std::make_shared<ReviewSaveProxy>(PlayerWiring::reviewSaveEnv()));
     add(std::make_shared<ReviewMyRecordProxy>());
     add(std::make_shared<ReviewMySharedProxy>());
-    add(std::make_shared<ReviewWatchGameDataProxy>());
+    ReviewWatchGameDataProxy::Env watchEnv;
+    watchEnv.clipCaption = [](const ReviewClipVo& clip) { return ReviewUtils::genClipStr(clip, false); };
+    watchEnv.showReviewOver = [] { DialogUtils::showReviewOver(); };
+    add(std::make_shared<ReviewWatchGameDataProxy>(std::move(watchEnv)));
 
     // The first use of the ball configuration also sets the display ball radius.
     PoolDatas::setBallConfig(config->ball01Config());

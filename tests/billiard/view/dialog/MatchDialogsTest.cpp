@@ -1,4 +1,6 @@
 #include "MatchDialogEnv.h"
+#include "billiard/model/ReviewSaveProxy.h"
+#include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/view/dialog/ChoiceVsFriendModeDialogMediator.h"
 #include "billiard/view/dialog/GameOverDialogMediator.h"
 #include "billiard/view/dialog/StartGameDialogMediator.h"
@@ -83,10 +85,36 @@ TEST(MatchDialogServicesGame, AnswersNeutrallyWithoutTheModels) {
     // The task notices need the task chains: without them nothing is announced.
     ASSERT_TRUE(s->showTaskInfoOnTopTips);
     s->showTaskInfoOnTopTips(nullptr, nullptr);
-    // Not built yet: the match connection's sends and the review recorder.
+    // Not built yet: the match connection's sends.
     EXPECT_FALSE(s->sendExitWaitRoom);
     EXPECT_FALSE(s->readRoomAnswer);
-    EXPECT_FALSE(s->reviewSavedId);
+    // Without the review recorder no review id is known.
+    ASSERT_TRUE(s->reviewSavedId);
+    EXPECT_EQ(s->reviewSavedId(), 0u);
+}
+
+// The game-over dialog's review id is the recorder's: 0 until the server's answer to the posted
+// record names it.
+TEST(MatchDialogServicesGame, ReviewIdIsTheRecordersAnsweredId) {
+    std::vector<SyncDatasVoPtr> posted;
+    ReviewSaveProxy::Env env;
+    env.addSyncDatas = [&posted](const std::vector<SyncDatasVoPtr>& list) {
+        posted.insert(posted.end(), list.begin(), list.end());
+    };
+    ReviewSaveProxy recorder(std::move(env));
+    NormalGameDataProxy game;
+    NormalGameDataProxy::initGameData(EnterGameVo::forRoom(100203, false));
+    recorder.startRecord();
+    recorder.addGameReviewToServer(true);
+    ASSERT_EQ(posted.size(), 1u);
+    auto s = MatchDialogServices::game();
+    ASSERT_TRUE(s->reviewSavedId);
+    EXPECT_EQ(s->reviewSavedId(), 0u);
+    recorder.setSavedIdByHash("another hash", 5);
+    EXPECT_EQ(s->reviewSavedId(), 0u);
+    recorder.setSavedIdByHash(posted[0]->hash(), 12);
+    EXPECT_EQ(s->reviewSavedId(), 12u);
+    AbstractGameDataProxy::clearGameData();
 }
 
 }  // namespace
