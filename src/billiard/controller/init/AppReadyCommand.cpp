@@ -25,6 +25,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
@@ -38,8 +39,8 @@
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
-#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
+#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -98,6 +99,9 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
             env.isSupportBuyDiamonds = [] {
                 auto* shop = ShopDatasProxy::proxy();
                 return shop && shop->isSupportBuyDiamonds();
+            };
+            env.showMyTrickRoomInfo = [] {
+                if (auto* tricks = TrickListProxy::proxy()) tricks->showMyTrickRoomInfo();
             };
             return std::make_shared<LobbyMediator>(std::move(env));
         };
