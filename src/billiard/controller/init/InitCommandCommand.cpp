@@ -40,6 +40,15 @@
 #include "billiard/controller/socket/UpdateCueVelocityCommand.h"
 #include "billiard/controller/socket/UpdateGuidePointCommand.h"
 #include "billiard/controller/socket/UpdateGuidePositionCommand.h"
+#include "billiard/controller/trick/BeginWatchReviewCommand.h"
+#include "billiard/controller/trick/GetTrickshotBallStrCommand.h"
+#include "billiard/controller/trick/GiveUpTrickGameCommand.h"
+#include "billiard/controller/trick/PostUseAimInTrickGameCommand.h"
+#include "billiard/controller/trick/QuitTrickshotPlayCommand.h"
+#include "billiard/controller/trick/StartTrickshotCommand.h"
+#include "billiard/controller/trick/StartTrickshotTestCommand.h"
+#include "billiard/controller/trick/StartTrickshotWathcReviewCommand.h"
+#include "billiard/controller/trick/WatchReviewCommand.h"
 #include "billiard/controller/vsfriend/CreateVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
@@ -123,6 +132,11 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
     auto aimCommand = [aim]<class T>(T*) -> platform::mvc::CommandFactory {
         return [aim] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(aim)); };
     };
+    // The trick commands share the game's services, made once for the run.
+    auto trick = TrickCommandServices::game();
+    auto trickCommand = [trick]<class T>(T*) -> platform::mvc::CommandFactory {
+        return [trick] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(trick)); };
+    };
     const std::map<std::string, platform::mvc::CommandFactory> built = {
         {"BallMovedFinishCommand", commandFactory<BallMovedFinishCommand>()},
         {"BallInPocketCommand", commandFactory<BallInPocketCommand>()},
@@ -167,6 +181,15 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},
         {"UpdateGuidePositionCommand", aimCommand(static_cast<UpdateGuidePositionCommand*>(nullptr))},
+        {"StartTrickshotCommand", trickCommand(static_cast<StartTrickshotCommand*>(nullptr))},
+        {"StartTrickshotTestCommand", trickCommand(static_cast<StartTrickshotTestCommand*>(nullptr))},
+        {"QuitTrickshotPlayCommand", trickCommand(static_cast<QuitTrickshotPlayCommand*>(nullptr))},
+        {"GiveUpTrickGameCommand", trickCommand(static_cast<GiveUpTrickGameCommand*>(nullptr))},
+        {"PostUseAimInTrickGameCommand", trickCommand(static_cast<PostUseAimInTrickGameCommand*>(nullptr))},
+        {"GetTrickshotBallStrCommand", trickCommand(static_cast<GetTrickshotBallStrCommand*>(nullptr))},
+        {"BeginWatchReviewCommand", trickCommand(static_cast<BeginWatchReviewCommand*>(nullptr))},
+        {"WatchReviewCommand", trickCommand(static_cast<WatchReviewCommand*>(nullptr))},
+        {"StartTrickshotWathcReviewCommand", trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);
