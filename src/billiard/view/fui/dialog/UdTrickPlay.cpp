@@ -57,18 +57,13 @@ UdTrickPlay::UdTrickPlay() {
     _rulesCaption->setText(S::extraRules());
     _rulesBox->addView(_rulesCaption);
     for (int i = 0; i < RULES; ++i) {
-        auto slot = FUIUtils::genAnchorLayoutGroup();
-        slot->setName("op" + std::to_string(i + 1) + "Sp");
-        slot->setSize(static_cast<float>(RULES_W - 20) * f, static_cast<float>(RULE_H) * f);
+        auto icon = std::make_shared<TrickOptionIconComp>(1.2, true);
+        icon->setName("op" + std::to_string(i + 1) + "Sp");
         json p = {{"l", 10}, {"t", 40 + i * (RULE_H + 6)}};
-        FUIUtils::setProperties(slot.get(), &p);
-        json l = {{"l", 0}, {"v", 0}, {"wi", RULES_W - 20}};
-        auto lab = FUIUtils::genLabel(&l, std::string(StyleNames::LABEL_REGULAR_LEFT));
-        slot->addChild(lab);
-        slot->setVisible(false);
-        _rulesBox->addView(slot);
-        _rules[static_cast<size_t>(i)] = slot;
-        _ruleLabs[static_cast<size_t>(i)] = lab;
+        FUIUtils::setProperties(icon.get(), &p);
+        icon->setVisible(false);
+        _rulesBox->addView(icon);
+        _rules[static_cast<size_t>(i)] = icon;
     }
     json nr = {{"l", 10}, {"t", 44}};
     _noRule = FUIUtils::genLabel(&nr, std::string(StyleNames::LABEL_REGULAR_LEFT));
@@ -112,7 +107,7 @@ UdTrickPlay::~UdTrickPlay() = default;
 void UdTrickPlay::setRule(int n, const std::string& code) {
     if (n < 0 || n >= RULES) return;
     _ruleCodes[static_cast<size_t>(n)] = code;
-    _ruleLabs[static_cast<size_t>(n)]->setText(code);
+    if (!code.empty()) _rules[static_cast<size_t>(n)]->setData(code);
     _rules[static_cast<size_t>(n)]->setVisible(!code.empty());
 }
 
