@@ -8,6 +8,7 @@
 #include "billiard/view/dialog/TrickListMediator.h"
 #include "billiard/view/dialog/TrickMyListMedaitor.h"
 #include "billiard/view/dialog/TrickPlayDialogMediator.h"
+#include "common/utils/StringUtils.h"
 
 using namespace billiard;
 using namespace billiard::dialogscreens;
@@ -209,6 +210,23 @@ TEST_P(TrickScreens, DetailWithFourAndAHalfStarsRuleIconsAndLink) {
     expectText(img, v->playBt(), 15, "play button");
     expectText(img, v->shareBt(), 15, "share button");
     EXPECT_GT(colourCount(img, box(*v->finishTag())), 4u) << "finish tag";
+}
+
+TEST_P(TrickScreens, SolutionPriceDialog) {
+    backdrop(false);
+    DialogUtils::showPlayTrick(trick(57, 1, "Bank Shot"), -1);
+    // The question the solution's watch asks a player who has not bought it, at tier 3's price.
+    const std::string text = common::StringUtils::replaceFirst(S::trickWatchReviewTips(), "{val}",
+                                                               std::to_string(500) + " " + S::shopGCoin());
+    DialogUtils::showSystemInfo(text, true, true, std::nullopt, false, S::btNo(), S::btYes());
+    auto d = SystemInfoDialogMedaitor::mediator();
+    ASSERT_TRUE(d && d->isShow());
+    const platform::PixelImage img = capture("dialog_trick_solution_price");
+    ASSERT_FALSE(img.empty());
+    expectDialogInWindow(img, box(*d->view()));
+    expectText(img, d->view()->infoLab(), 80, "price question");
+    expectText(img, d->view()->okBt(), 15, "yes button");
+    EXPECT_NE(d->view()->infoLab()->text().find("500"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrickScreens,
