@@ -583,6 +583,15 @@ bool TrickListProxy::readTrickStateText(const std::string& text) {
 }
 
 void TrickListProxy::requestTrickState() {
+    // Without a log-in the server has no account to answer for: asked again after one.
+    if (!(_env.isLogin && _env.isLogin())) {
+        auto failed = std::move(_stateFailWaiters);
+        _stateWaiters.clear();
+        _stateFailWaiters.clear();
+        for (auto& fn : failed)
+            if (fn) fn();
+        return;
+    }
     if (_inGetStateRemoting || !_env.getMyTrickInfoStr1109) return;
     _inGetStateRemoting = true;
     _env.getMyTrickInfoStr1109(guard([this](const RemoteValue& v) {
