@@ -25,6 +25,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
@@ -38,11 +39,14 @@
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
-#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
+#include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/game/TrickGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "billiard/view/social/SocialWiring.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -100,12 +104,17 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
                 auto* shop = ShopDatasProxy::proxy();
                 return shop && shop->isSupportBuyDiamonds();
             };
+            env.showMyTrickRoomInfo = [] {
+                if (auto* tricks = TrickListProxy::proxy()) tricks->showMyTrickRoomInfo();
+            };
             return std::make_shared<LobbyMediator>(std::move(env));
         };
     if (!scenes.count(MainMediator::GAMEMAIN_NORMAL))
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_TIME))
         scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
+    if (!scenes.count(MainMediator::GAMEMAIN_TRICKSHOT_PLAY))
+        scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] { return std::make_shared<TrickGameMainMediator>(); };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
@@ -117,6 +126,8 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
+    TrickDialogs::wire();
+    TrickGameOverDialogMediator::wireDialog();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };
