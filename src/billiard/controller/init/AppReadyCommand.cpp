@@ -39,6 +39,7 @@
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/ReviewDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
@@ -115,6 +116,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
+    ReviewDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };
