@@ -104,7 +104,7 @@ void MyReviewListMediator::viewInited() {
 }
 
 bool MyReviewListMediator::isWaiting() const {
-    return _view->waitComp() && _view->waitComp()->isVisible();
+    return _view->waitComp() && _view->waitComp()->visible();
 }
 
 void MyReviewListMediator::hideRows() {
