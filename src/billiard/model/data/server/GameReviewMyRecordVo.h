@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "billiard/model/data/client/ReviewClipVo.h"
 
 namespace billiard {
 
-// One of the player's recorded matches (alias "zdv.billards.vo.GameReviewMyRecordVo"). The clip
-// tables the review screens derive are theirs to add.
+// One of the player's recorded matches (alias "zdv.billards.vo.GameReviewMyRecordVo"). The client
+// fields are filled from its spec text by ReviewUtils.
 struct GameReviewMyRecordVo {
     static constexpr const char* ALIAS = "zdv.billards.vo.GameReviewMyRecordVo";
     uint32_t id = 0;
@@ -22,6 +26,8 @@ struct GameReviewMyRecordVo {
     uint32_t recordType = 0;
     bool fromSO = false;
     bool selfWin = false;
+    std::map<std::string, ReviewClipVo> clipsMap;
+    std::vector<ReviewClipVo> clipsList;
 };
 
 }  // namespace billiard
