@@ -54,8 +54,8 @@ ReviewMyRecordProxy::ReviewMyRecordProxy() : ReviewMyRecordProxy(Env::game()) {}
 ReviewMyRecordProxy::ReviewMyRecordProxy(Env env)
     : platform::mvc::Proxy(NAME),
       _env(std::move(env)),
-      _list({F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS, F::REVIEW_GET_MY_RECORDS_FAIL,
-             F::REVIEW_GET_MY_RECORDS_NO_MORE},
+      _list({F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
+             F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
             {}) {
     // The list's calls reach this proxy, so they are set once it exists.
     if (!_env.logError) _env.logError = [](const std::string& line) { ModelLog::error(line); };
@@ -67,8 +67,8 @@ ReviewMyRecordProxy::ReviewMyRecordProxy(Env env)
     calls.send = [this](const std::string& note) { sendNotification(note); };
     calls.logError = _env.logError;
     _list = ReviewPagedList<GameReviewMyRecordVo>(
-        {F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS, F::REVIEW_GET_MY_RECORDS_FAIL,
-         F::REVIEW_GET_MY_RECORDS_NO_MORE},
+        {F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
+         F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
         std::move(calls));
     g_proxy = this;
 }
@@ -101,7 +101,8 @@ void ReviewMyRecordProxy::startGetMyRecords(uint32_t start, uint32_t limit) {
     _list.startGet(start, limit);
 }
 
-std::vector<ReviewMyRecordProxy::RecordPtr>& ReviewMyRecordProxy::getMyRecords(uint32_t start, uint32_t limit) {
+std::vector<ReviewMyRecordProxy::RecordPtr>& ReviewMyRecordProxy::getMyRecords(uint32_t start,
+                                                                               uint32_t limit) {
     checkAccount();
     return _list.get(start, limit);
 }

@@ -84,7 +84,8 @@ class ReviewMyRecordProxy : public platform::mvc::Proxy {
     ReviewPagedList<GameReviewMyRecordVo> _list;
     std::map<uint32_t, FullPtr> _fullVos;
     std::string _userId;
-    int32_t _cfgAwardWatchCount = 10, _cfgAwardType = 1, _cfgAwardVal = 5, _cfgAwardLimit = 10, _cfgMaxKeep = 30;
+    int32_t _cfgAwardWatchCount = 10, _cfgAwardType = 1, _cfgAwardVal = 5, _cfgAwardLimit = 10,
+            _cfgMaxKeep = 30;
 };
 
 }  // namespace billiard

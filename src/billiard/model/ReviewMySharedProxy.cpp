@@ -36,8 +36,8 @@ ReviewMySharedProxy::ReviewMySharedProxy() : ReviewMySharedProxy(Env::game()) {}
 ReviewMySharedProxy::ReviewMySharedProxy(Env env)
     : platform::mvc::Proxy(NAME),
       _env(std::move(env)),
-      _list({F::REVIEW_GET_MY_SHARED_COUNT_SUCCESS, F::REVIEW_GET_MY_SHARED_SUCCESS, F::REVIEW_GET_MY_SHARED_FAIL,
-             F::REVIEW_GET_MY_SHARED_NO_MORE},
+      _list({F::REVIEW_GET_MY_SHARED_COUNT_SUCCESS, F::REVIEW_GET_MY_SHARED_SUCCESS,
+             F::REVIEW_GET_MY_SHARED_FAIL, F::REVIEW_GET_MY_SHARED_NO_MORE},
             {}) {
     if (!_env.logError) _env.logError = [](const std::string& line) { ModelLog::error(line); };
     if (!_env.nowMs) _env.nowMs = [] { return double(common::DateTimeUtils::nowMs()); };
@@ -81,7 +81,8 @@ void ReviewMySharedProxy::startGetMyShareds(uint32_t start, uint32_t limit) {
     _list.startGet(start, limit);
 }
 
-std::vector<ReviewMySharedProxy::SharedPtr>& ReviewMySharedProxy::getMyShareds(uint32_t start, uint32_t limit) {
+std::vector<ReviewMySharedProxy::SharedPtr>& ReviewMySharedProxy::getMyShareds(uint32_t start,
+                                                                               uint32_t limit) {
     checkAccount();
     return _list.get(start, limit);
 }

@@ -103,8 +103,9 @@ class ReviewPagedList {
 
     void onPage(const RemoteValue& v) {
         _inFlight = false;
-        const bool isList = v.type() == RemoteValue::Type::Array || v.type() == RemoteValue::Type::VectorObject ||
-                            (v.type() == RemoteValue::Type::Object && v.asObject() && v.asObject()->externalizable);
+        const bool isList =
+            v.type() == RemoteValue::Type::Array || v.type() == RemoteValue::Type::VectorObject ||
+            (v.type() == RemoteValue::Type::Object && v.asObject() && v.asObject()->externalizable);
         if (!isList) {
             send(_notes.fail);
             return;

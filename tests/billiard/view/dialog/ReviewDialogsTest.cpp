@@ -10,6 +10,7 @@
 #include "billiard/model/ReviewMyRecordProxy.h"
 #include "billiard/model/ReviewMySharedProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
+#include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/dialog/MyReviewListMediator.h"
 #include "billiard/view/dialog/ReviewDialogs.h"
 #include "billiard/view/dialog/ReviewsClipsMediator.h"
@@ -65,10 +66,12 @@ class ReviewDialogsTest : public DialogEnv {
     void SetUp() override {
         DialogEnv::SetUp();
         ReviewMyRecordProxy::Env e;
-        e.getMyRecordVos = [this](uint32_t s, uint32_t l, auto r, auto f) { calls.push_back({"page", s, l, r, f}); };
+        e.getMyRecordVos = [this](uint32_t s, uint32_t l, auto r, auto f) {
+            calls.push_back({"page", s, l, r, f});
+        };
         e.countMyRecordVos = [this](auto r) { calls.push_back({"count", 0, 0, r, nullptr}); };
         e.selfUserId = [] { return std::string("u1"); };
-        e.genMyDataDetail = &ReviewMyRecordProxy::readSummaryNumbers;
+        e.genMyDataDetail = &ReviewUtils::genMyDataDetail;
         e.nowMs = [] { return double(NOW); };
         myRecords = std::make_shared<ReviewMyRecordProxy>(e);
         ReviewMySharedProxy::Env s;
@@ -77,7 +80,7 @@ class ReviewDialogsTest : public DialogEnv {
         };
         s.countMyShared = [this](auto r) { calls.push_back({"sharedCount", 0, 0, r, nullptr}); };
         s.selfUserId = [] { return std::string("u1"); };
-        s.genMyDataDetail = &ReviewMyRecordProxy::readSummaryNumbers;
+        s.genMyDataDetail = &ReviewUtils::genMyDataDetail;
         myShareds = std::make_shared<ReviewMySharedProxy>(s);
         facade().registerProxy(myRecords);
         facade().registerProxy(myShareds);
@@ -116,7 +119,8 @@ class ReviewDialogsTest : public DialogEnv {
         EXPECT_TRUE(m && m->isShow());
         return m;
     }
-    std::shared_ptr<ReviewsClipsMediator> openClips(uint32_t id, int type = ReviewsClipsMediator::TYPE_MY_LIST) {
+    std::shared_ptr<ReviewsClipsMediator> openClips(uint32_t id,
+                                                    int type = ReviewsClipsMediator::TYPE_MY_LIST) {
         DialogUtils::showReviewClipsDialog(id, type);
         auto m = ReviewsClipsMediator::mediator();
         EXPECT_TRUE(m && m->isShow());
@@ -137,7 +141,9 @@ class ReviewDialogsTest : public DialogEnv {
         for (int i = 0; i < UdReviewClips::MAX_ITEM_COUNT; ++i) n += v->items(i)->view()->visible();
         return n;
     }
-    void close(AbstractDialogMediator& m) { m.slView()->exitBt()->dispatchEventWith(platform::UIControl::TRIGGERED); }
+    void close(AbstractDialogMediator& m) {
+        m.slView()->exitBt()->dispatchEventWith(platform::UIControl::TRIGGERED);
+    }
 
     std::shared_ptr<ReviewMyRecordProxy> myRecords;
     std::shared_ptr<ReviewMySharedProxy> myShareds;
@@ -269,8 +275,17 @@ TEST_F(ReviewDialogsTest, RowsOfTheSharedTab) {
     t = MyReviewListMediator::sharedRow(clip, NOW);
     EXPECT_EQ(t.win, "");
     EXPECT_EQ(t.shots, S::strVs() + ": Dee");
-    EXPECT_EQ(t.title.rfind(S::strIGot(), 0), 0u);
+    EXPECT_EQ(t.title, S::strIGot() + " ");  // no clip read: no caption
     EXPECT_FALSE(t.shared);
+    // With its clip read from the summary: the shooter and the caption without the valid count.
+    clip.specDatas = "2:2:0:0:102:7#0#2#3";
+    ASSERT_TRUE(ReviewUtils::genMyDataDetail(clip));
+    ASSERT_EQ(clip.clipsList.size(), 1u);
+    t = MyReviewListMediator::sharedRow(clip, NOW);
+    EXPECT_EQ(t.title, S::strIGot() + " " + ReviewUtils::genClipStr(clip.clipsList[0], false));
+    clip.clipsList[0].userId = 1;
+    EXPECT_EQ(MyReviewListMediator::sharedRow(clip, NOW).title,
+              S::strOppoGot() + " " + ReviewUtils::genClipStr(clip.clipsList[0], false));
 }
 
 TEST_F(ReviewDialogsTest, SwitchingTabsResetsToTheFirstPageAndHidesTheRows) {
@@ -355,15 +370,22 @@ TEST_F(ReviewDialogsTest, NoMoreStopsTheSpinnerAndKeepsThePageControls) {
 }
 
 TEST_F(ReviewDialogsTest, TheHintNamesTheAwardAndTheKeptGames) {
+    DialogUtils::shopItemNames = [] { return std::vector<std::string>{"Diamonds", "Gold coins"}; };
     myRecords->setConfigFromOnline("10,2,20,5,30");
     const std::string text = MyReviewListMediator::tipsText(*myRecords);
-    EXPECT_NE(text.find("10"), std::string::npos);
-    EXPECT_NE(text.find("20"), std::string::npos);
-    EXPECT_NE(text.find(CC::SHOP_ITEM_NAMES().size() > 1 ? CC::SHOP_ITEM_NAMES()[1] : "?"), std::string::npos);
-    EXPECT_NE(text.find('\n'), std::string::npos);
-    EXPECT_EQ(text.find("{val"), std::string::npos);
+    EXPECT_EQ(text,
+              "Every 10 views of your shared reviews earn you 20 Gold coins (up to 5 times).\n"
+              "Your last 30 online games are kept.");
+    myRecords->setConfigFromOnline("3,7,1,1,10");  // a type without a name names nothing
+    EXPECT_EQ(MyReviewListMediator::tipsText(*myRecords).find("{val"), std::string::npos);
+    // The dialog takes the settings of its first opening.
+    myRecords->setConfigFromOnline("10,2,20,5,30");
     auto m = openList();
+    myRecords->setConfigFromOnline("1,1,1,1,1");
+    close(*m);
+    m = openList();
     EXPECT_EQ(m->view()->tipsLab()->text(), text);
+    DialogUtils::shopItemNames = nullptr;
 }
 
 TEST_F(ReviewDialogsTest, ClosingResumesAndARowOpensItsClips) {
@@ -411,6 +433,51 @@ TEST_F(ReviewDialogsTest, ARecordedReviewOffersTheWholeGameAndWatchesIt) {
     EXPECT_EQ(notes->countOf(F::COPY_TEXT_TO_CLIPBOARD), 0u);
 }
 
+TEST_F(ReviewDialogsTest, AMatchWithNineClipsOffersTheFirstSeven) {
+    // Nine one-shot clips on shots 1, 3, .. 17; the shooter alternates by the text's role field.
+    std::string oneShots;
+    for (int i = 0; i < 9; ++i)
+        oneShots += (i ? "?" : "") + std::to_string(1 + 2 * i) + "#" + std::to_string(i % 2) + "#2#2";
+    openList();
+    answerRecords(
+        makeRemoteList({recordVo(7, "Bob", "20:1:1:0:" + oneShots + ":"), recordVo(8, "Cy", "20:1:0:0::")}),
+        2);
+    auto c = openClips(7);
+    auto* v = c->view();
+    EXPECT_EQ(visibleClipRows(v), 8);
+    ASSERT_EQ(c->shown().clips.size(), 7u);
+    const auto& first = myRecords->getMyRecordById(7)->clipsList;
+    ASSERT_EQ(first.size(), 9u);
+    for (int row = 1; row <= 7; ++row) {
+        const auto& clip = first[size_t(row - 1)];
+        EXPECT_EQ(v->items(row)->item()->label(), (clip.userId == 0 ? S::strIGot() : S::strOppoGot()) + ": " +
+                                                      ReviewUtils::genClipStr(clip, true))
+            << row;
+    }
+    // A clip row asks for the review and that clip; row 0 for the whole game.
+    struct Case {
+        int row;
+        std::string text;
+    };
+    for (const Case& k : std::vector<Case>{
+             {1, "7," + std::to_string(first[0].id)}, {7, "7," + std::to_string(first[6].id)}, {0, "7"}}) {
+        c->selectRow(k.row);
+        EXPECT_EQ(c->selectedRow(), k.row);
+        EXPECT_EQ(c->requestText(), k.text);
+    }
+    EXPECT_EQ(first[0].id, ReviewUtils::_CLIP_ID_ADD_ONE_SHOT);
+    c->selectRow(3);
+    c->onShare();
+    EXPECT_EQ(std::any_cast<std::string>(notes->bodies.back()), "7," + std::to_string(first[2].id));
+    // Reopened for a match without clips: the selection is back on row 0, the only row.
+    close(*c);
+    c = openClips(8);
+    EXPECT_EQ(visibleClipRows(v), 1);
+    EXPECT_EQ(c->selectedRow(), 0);
+    c->selectRow(3);  // a hidden row cannot be chosen
+    EXPECT_EQ(c->requestText(), "8");
+}
+
 TEST_F(ReviewDialogsTest, ASharedRecordingShowsTheTagAndGetsItsLinkWhenShared) {
     openList();
     answerRecords(makeRemoteList({recordVo(7, "Bob", "31:1:0:0::", 2)}), 1);
@@ -438,8 +505,9 @@ TEST_F(ReviewDialogsTest, ASharedRecordingShowsTheTagAndGetsItsLinkWhenShared) {
 TEST_F(ReviewDialogsTest, SharedEntriesShowWatchCountAndLinkAtOnce) {
     auto m = openList();
     m->view()->tabBar()->setSelectedIndex(1);
-    take("sharedPage").result(
-        makeRemoteList({sharedVo(30, "Eve", "9:1:1:0::", 3), sharedVo(31, "Fay", "4:2:0:0:1:x", 5)}));
+    take("sharedPage")
+        .result(makeRemoteList(
+            {sharedVo(30, "Eve", "9:1:1:0::", 3), sharedVo(31, "Fay", "2:2:0:0:103:4#5#1#3#3", 5)}));
     auto c = openClips(30);
     auto* v = c->view();
     EXPECT_EQ(v->watchedLab()->text(), S::strWatched() + ": 3");
@@ -450,6 +518,12 @@ TEST_F(ReviewDialogsTest, SharedEntriesShowWatchCountAndLinkAtOnce) {
     close(*c);
     // A shared clip: its caption as title, the opponent on the shots line, only the whole row.
     c = openClips(31);
+    ReviewClipVo clip;
+    clip.type = ReviewClipVo::TYPE_COMBO;
+    clip.totalCombo = 3;
+    clip.vaildCombo = 3;
+    clip.hitCount = 2;
+    EXPECT_EQ(v->titleLab()->text(), S::strOppoGot() + " " + ReviewUtils::genClipStr(clip, false));
     EXPECT_EQ(v->shotsLab()->text(), S::strVs() + ": Fay");
     EXPECT_EQ(v->resultLab()->text(), "");
     EXPECT_EQ(visibleClipRows(v), 1);
