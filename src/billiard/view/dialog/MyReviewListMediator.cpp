@@ -7,6 +7,8 @@
 #include "billiard/view/dialog/ReviewClipTexts.h"
 #include "billiard/view/dialog/ReviewsClipsMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/view/fui/dialog/DialogFit.h"
+#include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "common/utils/DateTimeUtils.h"
 #include "platform/display/Touch.h"
@@ -22,7 +24,8 @@ std::shared_ptr<MyReviewListMediator>& instance() {
 }
 
 std::string dateText(const std::optional<double>& createdAt, int64_t nowMs) {
-    return createdAt ? common::DateTimeUtils::getDateTimeDateShot1(int64_t(*createdAt), nowMs) : std::string();
+    return createdAt ? common::DateTimeUtils::getDateTimeDateShot1(int64_t(*createdAt), nowMs)
+                     : std::string();
 }
 }  // namespace
 
@@ -250,6 +253,8 @@ void MyReviewListMediator::showRows() {
         }
         const RowTexts& t = texts[size_t(i)];
         item->titleLab()->setText(t.title);
+        DialogFit::labelToWidth(*item->titleLab(), static_cast<float>(ReviewItemComp::TITLE_MAX_WIDTH *
+                                                                      common::FUIUtils::factor()));
         item->dateLab()->setText(t.date);
         item->shotsLab()->setText(t.shots);
         item->winLab()->setText(t.win);

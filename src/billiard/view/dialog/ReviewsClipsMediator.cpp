@@ -24,7 +24,8 @@ std::shared_ptr<ReviewsClipsMediator>& instance() {
 }
 
 std::string dateText(const std::optional<double>& createdAt, int64_t nowMs) {
-    return createdAt ? common::DateTimeUtils::getDateTimeDateShot1(int64_t(*createdAt), nowMs) : std::string();
+    return createdAt ? common::DateTimeUtils::getDateTimeDateShot1(int64_t(*createdAt), nowMs)
+                     : std::string();
 }
 
 std::string shooter(const ReviewClipTexts::Clip& c) {
@@ -33,7 +34,8 @@ std::string shooter(const ReviewClipTexts::Clip& c) {
 
 std::optional<uint32_t> idOf(const std::any& body) {
     if (const auto* u = std::any_cast<uint32_t>(&body)) return *u;
-    if (const auto* i = std::any_cast<int32_t>(&body)) return *i > 0 ? std::optional<uint32_t>(uint32_t(*i)) : std::nullopt;
+    if (const auto* i = std::any_cast<int32_t>(&body))
+        return *i > 0 ? std::optional<uint32_t>(uint32_t(*i)) : std::nullopt;
     if (const auto* d = std::any_cast<double>(&body))
         return *d >= 1 && *d <= 4294967295.0 ? std::optional<uint32_t>(uint32_t(*d)) : std::nullopt;
     return std::nullopt;
@@ -172,7 +174,8 @@ void ReviewsClipsMediator::prepareShow() {
     _view->resultLab()->setText("");
     _view->watchedLab()->setText("");
     _shown = describe(_reviewId);
-    if (!_shown.found) DebugMediator::error("ReviewsClipsMediator: review " + std::to_string(_reviewId) + " is not held");
+    if (!_shown.found)
+        DebugMediator::error("ReviewsClipsMediator: review " + std::to_string(_reviewId) + " is not held");
     _view->titleLab()->setText(_shown.title);
     _view->dateLab()->setText(_shown.date);
     _view->shotsLab()->setText(_shown.shots);
@@ -190,6 +193,7 @@ void ReviewsClipsMediator::prepareShow() {
         if (visible) row->item()->setLabel(_shown.rowTexts[size_t(i)]);
     }
     selectRow(0);
+    _view->fitTexts();
     platform::UIControl::validateTree(*_view);
 }
 
@@ -197,12 +201,10 @@ void ReviewsClipsMediator::setIsShowTrue() {
     AbstractDialogMediator::setIsShowTrue();
     if (_nativeClick) return;
     std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
-    common::Gpu2DUtils::addCheckNativeStageMouseClick(COPY_CLICK_KEY, _view->copyBt(),
-                                                      [self](const std::vector<std::any>&) {
-                                                          if (auto s = std::static_pointer_cast<ReviewsClipsMediator>(
-                                                                  self.lock()))
-                                                              s->onCopy();
-                                                      });
+    common::Gpu2DUtils::addCheckNativeStageMouseClick(
+        COPY_CLICK_KEY, _view->copyBt(), [self](const std::vector<std::any>&) {
+            if (auto s = std::static_pointer_cast<ReviewsClipsMediator>(self.lock())) s->onCopy();
+        });
     _nativeClick = true;
 }
 

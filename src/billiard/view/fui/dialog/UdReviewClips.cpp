@@ -1,8 +1,11 @@
 #include "billiard/view/fui/dialog/UdReviewClips.h"
 
+#include <algorithm>
+
 #include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "billiard/view/fui/comp/common/TrickFinishTagComp.h"
+#include "billiard/view/fui/dialog/DialogFit.h"
 #include "common/fui/utils/FUIUtils.h"
 
 namespace billiard {
@@ -25,7 +28,7 @@ UdReviewClips::UdReviewClips() {
 
     json hb = {{"h", 0}, {"t", HEAD_T}};
     auto head = std::make_unique<TextBgCont>(BOX_W, HEAD_H, &hb);
-    json tl = {{"l", 12}, {"t", 8}, {"wi", 320}};
+    json tl = {{"l", 12}, {"t", 8}};
     _titleLab = FUIUtils::genLabel(&tl, std::string(StyleNames::LABEL_REGULAR_LEFT_BOLD));
     head->addView(_titleLab);
     json dl = {{"r", 12}, {"t", 10}};
@@ -83,6 +86,18 @@ UdReviewClips::UdReviewClips() {
     _shareBt->setName("shareBt");
     body->addChild(_shareBt);
     setContent(body);
+}
+
+void UdReviewClips::fitTexts() {
+    const float f = static_cast<float>(_sFactor);
+    DialogFit::labelToWidth(*_titleLab, static_cast<float>(BOX_W - 12 - 90) * f);
+    for (auto& item : _items) {
+        platform::Radio& r = *item->item();
+        r.setScale(1);
+        r.validate();
+        const float max = static_cast<float>(ReviewClipItemComp::WIDTH - 20) * f, w = r.actualWidth();
+        r.setScale(w > max && w > 0 ? std::max(DialogFit::SMALLEST_TEXT, max / w) : 1.0f);
+    }
 }
 
 UdReviewClips::~UdReviewClips() {

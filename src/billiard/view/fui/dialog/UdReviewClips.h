@@ -19,6 +19,8 @@ class UdReviewClips : public AbstractDialogUi {
     static constexpr int MAX_ITEM_COUNT = 8;
     UdReviewClips();
     ~UdReviewClips() override;
+    // Long titles and row texts are scaled down to stay inside their boxes.
+    void fitTexts();
 
     platform::Label* titleLab() const { return _titleLab.get(); }
     platform::Label* dateLab() const { return _dateLab.get(); }

@@ -14,12 +14,13 @@ ReviewItemComp::ReviewItemComp() {
     const float f = static_cast<float>(FUIUtils::factor());
     _view = FUIUtils::genAnchorLayoutGroup();
     _view->setSize(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
-    _bg = BaseThemes::nineSlice("bgRankType0000", {9, 8, 149, 22}, f);
+    // The grid of the shipped art, which keeps a 16 px rim.
+    _bg = BaseThemes::nineSlice("bgRankType0000", {16, 16, 88, 28}, f);
     _bg->setSize(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
     _bg->setTouchable(false);
     _view->addChild(_bg);
 
-    json t = {{"l", 12}, {"t", 5}, {"wi", 340}};
+    json t = {{"l", 12}, {"t", 5}};
     _titleLab = FUIUtils::genLabel(&t, std::string(StyleNames::LABEL_REGULAR_LEFT_BOLD));
     _view->addChild(_titleLab);
     json d = {{"r", 12}, {"t", 7}};
@@ -41,11 +42,12 @@ ReviewItemComp::ReviewItemComp() {
     _sharedSpr = sharedTag;
     _sharedSpr->setVisible(false);
     _view->addChild(_sharedSpr);
-    for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(_titleLab.get()),
-                                       static_cast<platform::DisplayObject*>(_dateLab.get()),
-                                       static_cast<platform::DisplayObject*>(_shotsLab.get()),
-                                       static_cast<platform::DisplayObject*>(_winLab.get()),
-                                       static_cast<platform::DisplayObject*>(_watchedLab.get()), _sharedSpr.get()})
+    for (platform::DisplayObject* o :
+         {static_cast<platform::DisplayObject*>(_titleLab.get()),
+          static_cast<platform::DisplayObject*>(_dateLab.get()),
+          static_cast<platform::DisplayObject*>(_shotsLab.get()),
+          static_cast<platform::DisplayObject*>(_winLab.get()),
+          static_cast<platform::DisplayObject*>(_watchedLab.get()), _sharedSpr.get()})
         o->setTouchable(false);
     _view->setTouchable(true);
 }

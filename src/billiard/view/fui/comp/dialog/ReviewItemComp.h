@@ -14,6 +14,8 @@ namespace billiard {
 class ReviewItemComp {
   public:
     static constexpr double WIDTH = 410, HEIGHT = 59;
+    // The widest title that leaves the date its place.
+    static constexpr double TITLE_MAX_WIDTH = 320;
     ReviewItemComp();
 
     void setIdx(int idx) { _idx = idx; }
