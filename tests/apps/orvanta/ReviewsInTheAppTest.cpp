@@ -49,7 +49,11 @@ TEST(ReviewsInTheApp, TheHistoryButtonListsTheAccountsRecordedGames) {
     auto* player = PlayerProxy::proxy();
     ASSERT_TRUE(player && player->self());
 
-    // Two recorded matches reach the lobby server by the sync queue, as at game over.
+    // Two recorded matches reach the lobby server by the sync queue, as at game over; the first
+    // waits in the recorded list for its id as the recorder leaves it there.
+    auto* records = ReviewMyRecordProxy::proxy();
+    ASSERT_NE(records, nullptr);
+    records->addNewReview("review-a", "1", "Computer", "", "31:1:1:0:12#0#2#2:4#6#1#3#3");
     player->addSyncDatas(
         {reviewRecord("31:1:1:0:12#0#2#2:4#6#1#3#3", "review-a"), reviewRecord("23:1:0:0::", "review-b")});
     auto posted = [player] {
@@ -58,6 +62,9 @@ TEST(ReviewsInTheApp, TheHistoryButtonListsTheAccountsRecordedGames) {
         return true;
     };
     ASSERT_TRUE(runUntil(run, posted)) << servers.callLog();
+    ASSERT_EQ(records->myRecordHaveCount(), 1u) << "the sync answer gave the provisional entry its id";
+    const uint32_t firstId = records->getMyRecords(0, 1).at(0)->id;
+    EXPECT_GT(firstId, 0u);
 
     auto* lobby = LobbyMediator::mediator();
     ASSERT_TRUE(lobby && lobby->uiLobby() && lobby->uiLobby()->mainButtons());
@@ -69,16 +76,19 @@ TEST(ReviewsInTheApp, TheHistoryButtonListsTheAccountsRecordedGames) {
     EXPECT_EQ(list->total(), 2);
     ASSERT_EQ(list->rowsShown(), 2u);
     auto* v = list->view();
-    // Newest first: the lost game of 23 shots, then the won one with its clips.
-    EXPECT_EQ(v->items(0)->shotsLab()->text(), S::strTotalShots() + ": 23");
-    EXPECT_EQ(v->items(1)->winLab()->text(), S::strIWin());
+    // The game recorded on the device stays first; the server's newest-first page adds the other.
+    EXPECT_EQ(v->items(0)->shotsLab()->text(), S::strTotalShots() + ": 31");
+    EXPECT_EQ(v->items(0)->winLab()->text(), S::strIWin());
+    EXPECT_EQ(v->items(1)->shotsLab()->text(), S::strTotalShots() + ": 23");
     EXPECT_EQ(v->pageInfoTxt()->text(), "1/1");
     EXPECT_NE(servers.callLog().find("getMyRecordVos"), std::string::npos);
     EXPECT_NE(servers.callLog().find("countMyRecordVos"), std::string::npos);
 
-    list->onRowTap(1);
+    EXPECT_EQ(records->getMyRecordById(firstId)->oppoUsername, "Computer");
+    list->onRowTap(0);
     auto clips = ReviewsClipsMediator::mediator();
     ASSERT_TRUE(clips && clips->isShow());
+    EXPECT_EQ(clips->reviewId(), firstId);
     EXPECT_EQ(clips->shown().clips.size(), 2u);
     EXPECT_TRUE(clips->view()->items(2)->view()->visible());
     EXPECT_FALSE(clips->view()->items(3)->view()->visible());
