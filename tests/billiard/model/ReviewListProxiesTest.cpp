@@ -71,7 +71,9 @@ class ReviewListProxies : public ::testing::Test {
   protected:
     void SetUp() override {
         ReviewMyRecordProxy::Env e;
-        e.getMyRecordVos = [this](uint32_t s, uint32_t l, auto r, auto f) { calls.push_back({"page", s, l, r, f}); };
+        e.getMyRecordVos = [this](uint32_t s, uint32_t l, auto r, auto f) {
+            calls.push_back({"page", s, l, r, f});
+        };
         e.countMyRecordVos = [this](auto r) { calls.push_back({"count", 0, 0, r, nullptr}); };
         e.genMyDataDetail = &ReviewMyRecordProxy::readSummaryNumbers;
         e.selfUserId = [this] { return userId; };
@@ -217,8 +219,8 @@ TEST_F(ReviewListProxies, AFailedOrEmptyAnswerIsAFailAndTheNextRequestTriesAgain
 
 TEST_F(ReviewListProxies, AnEntryOfAnotherTypeIsLeftOutAndLogged) {
     records->startGetMyRecords(0, 7);
-    take().result(makeRemoteList({record(1, "3:1:0:0::"), RemoteValue(std::string("junk")),
-                                  shared(2, "3:1:0:0::", 1)}));
+    take().result(makeRemoteList(
+        {record(1, "3:1:0:0::"), RemoteValue(std::string("junk")), shared(2, "3:1:0:0::", 1)}));
     EXPECT_EQ(shownIds(0, 7), std::vector<uint32_t>{1});
     EXPECT_EQ(errors.size(), 2u);
 }
@@ -335,8 +337,8 @@ TEST(ReviewSettings, FromTheFileAndTheLogInAnswer) {
     e.logError = [](const std::string&) {};
     ReviewMyRecordProxy p(e);
     auto five = [&p] {
-        return std::vector<int32_t>{p.cfgAwardWatchCount(), p.cfgAwardType(), p.cfgAwardVal(), p.cfgAwardLimit(),
-                                    p.cfgMaxKeep()};
+        return std::vector<int32_t>{p.cfgAwardWatchCount(), p.cfgAwardType(), p.cfgAwardVal(),
+                                    p.cfgAwardLimit(), p.cfgMaxKeep()};
     };
     EXPECT_EQ(five(), (std::vector<int32_t>{10, 1, 5, 10, 30}));
     pugi::xml_document doc;
@@ -349,7 +351,7 @@ TEST(ReviewSettings, FromTheFileAndTheLogInAnswer) {
     ASSERT_TRUE(partial.load_string("<gameReviewConfig watchedAwardCount=\"4\"/>"));
     p.setConfigFromLocalXml(partial.first_child());
     EXPECT_EQ(five(), (std::vector<int32_t>{4, 0, 0, 0, 0}));  // a missing attribute reads 0
-    p.setConfigFromLocalXml(pugi::xml_node());                  // no element: unchanged
+    p.setConfigFromLocalXml(pugi::xml_node());                 // no element: unchanged
     EXPECT_EQ(five(), (std::vector<int32_t>{4, 0, 0, 0, 0}));
 
     struct Case {

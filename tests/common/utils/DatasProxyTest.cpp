@@ -1,8 +1,8 @@
 // The id-keyed page cache of the review lists: arrival order, the server's total with removals
 // counted before and after it arrives, and provisional entries waiting for their server id.
-#include "common/utils/DatasProxy.h"
-
 #include <gtest/gtest.h>
+
+#include "common/utils/DatasProxy.h"
 
 using common::DatasProxy;
 
@@ -76,8 +76,8 @@ TEST(DatasProxy, RemovalsLowerTheTotalOrWaitForIt) {
     DatasProxy<Entry> d;
     d.addData(entry(1));
     d.addData(entry(2));
-    d.removeData(1);      // before the total: waits
-    d.removeData(8);      // an id never held counts as well
+    d.removeData(1);  // before the total: waits
+    d.removeData(8);  // an id never held counts as well
     d.removeData(2, false);
     EXPECT_EQ(d.pendingSubtract(), 2);
     EXPECT_EQ(d.haveCount(), 0u);

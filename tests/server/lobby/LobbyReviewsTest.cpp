@@ -62,7 +62,8 @@ struct ReviewsFixture : ::testing::Test {
 
 TEST_F(ReviewsFixture, RecordedReviewsAreListedNewestFirstAndCounted) {
     std::vector<int32_t> made;
-    for (int i = 0; i < 9; ++i) made.push_back(record(*owner, "1" + std::to_string(i) + ":1:1:0::", "h" + std::to_string(i)));
+    for (int i = 0; i < 9; ++i)
+        made.push_back(record(*owner, "1" + std::to_string(i) + ":1:1:0::", "h" + std::to_string(i)));
     record(*other, "5:1:0:0::", "other-1");
     EXPECT_EQ(owner->call(D, "countMyRecordVos").message, AmfValue(int32_t(9)));
     EXPECT_EQ(other->call(D, "countMyRecordVos").message, AmfValue(int32_t(1)));
@@ -73,8 +74,8 @@ TEST_F(ReviewsFixture, RecordedReviewsAreListedNewestFirstAndCounted) {
     EXPECT_EQ(second, (std::vector<uint32_t>{uint32_t(made[1]), uint32_t(made[0])}));
     EXPECT_TRUE(ids(owner->call(D, "getMyRecordVos", {AmfValue(int32_t(9)), AmfValue(int32_t(7))})).empty());
     auto entry = billiard::RegServerClass::read<billiard::GameReviewMyRecordVo>(
-        billiard::remoteListItems(owner->call(D, "getMyRecordVos", {AmfValue(int32_t(0)), AmfValue(int32_t(1))})
-                                      .message)
+        billiard::remoteListItems(
+            owner->call(D, "getMyRecordVos", {AmfValue(int32_t(0)), AmfValue(int32_t(1))}).message)
             .at(0));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->specDatas, "18:1:1:0::");
@@ -103,17 +104,18 @@ TEST_F(ReviewsFixture, AnUnsharedRecordingIsOnlyItsOwners) {
 TEST_F(ReviewsFixture, ASharedCopyIsAnybodysAndCountsItsWatches) {
     const int32_t id = record(*owner, "12:1:1:0::", "to-share");
     // Sharing someone else's review is refused.
-    EXPECT_EQ(other->call(D, "addShareGameReview", {AmfValue(id), AmfValue("g"), AmfValue("4:2:0:0:1:x")})
-                  .message,
-              AmfValue(int32_t(0)));
-    auto answer = owner->call(D, "addShareGameReview", {AmfValue(id), AmfValue("g2"), AmfValue("4:2:0:0:1:x")});
+    EXPECT_EQ(
+        other->call(D, "addShareGameReview", {AmfValue(id), AmfValue("g"), AmfValue("4:2:0:0:1:x")}).message,
+        AmfValue(int32_t(0)));
+    auto answer =
+        owner->call(D, "addShareGameReview", {AmfValue(id), AmfValue("g2"), AmfValue("4:2:0:0:1:x")});
     ASSERT_EQ(answer.command, 0);
     const int32_t share = int32_t(answer.message.toNumber());
     ASSERT_GT(share, id);
     EXPECT_EQ(owner->call(D, "countMyShared").message, AmfValue(int32_t(1)));
     auto shared = billiard::RegServerClass::read<billiard::GameReviewMySharedVo>(
-        billiard::remoteListItems(owner->call(D, "getMySharedVos", {AmfValue(int32_t(0)), AmfValue(int32_t(7))})
-                                      .message)
+        billiard::remoteListItems(
+            owner->call(D, "getMySharedVos", {AmfValue(int32_t(0)), AmfValue(int32_t(7))}).message)
             .at(0));
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->id, uint32_t(share));
@@ -121,8 +123,8 @@ TEST_F(ReviewsFixture, ASharedCopyIsAnybodysAndCountsItsWatches) {
     EXPECT_EQ(shared->specDatas, "4:2:0:0:1:x");
     // The recording is marked shared but stays its owner's alone.
     auto rec = billiard::RegServerClass::read<billiard::GameReviewMyRecordVo>(
-        billiard::remoteListItems(owner->call(D, "getMyRecordVos", {AmfValue(int32_t(0)), AmfValue(int32_t(7))})
-                                      .message)
+        billiard::remoteListItems(
+            owner->call(D, "getMyRecordVos", {AmfValue(int32_t(0)), AmfValue(int32_t(7))}).message)
             .at(0));
     EXPECT_EQ(rec->status, 2);
     EXPECT_FALSE(detail(*other, id));

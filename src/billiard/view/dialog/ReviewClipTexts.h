@@ -15,7 +15,7 @@ class ReviewClipTexts {
   public:
     struct Clip {
         uint32_t id = 0;
-        int32_t userId = 0;       // the shooter's role: 0 the review's owner
+        int32_t userId = 0;        // the shooter's role: 0 the review's owner
         std::string caption;       // without the valid count
         std::string captionValid;  // with it
     };

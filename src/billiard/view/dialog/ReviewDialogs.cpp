@@ -10,7 +10,8 @@ namespace {
 // The review id as the openers pass it; none for anything but a positive number.
 std::optional<uint32_t> reviewIdOf(const std::any& v) {
     if (const auto* u = std::any_cast<uint32_t>(&v)) return *u;
-    if (const auto* i = std::any_cast<int>(&v)) return *i > 0 ? std::optional<uint32_t>(uint32_t(*i)) : std::nullopt;
+    if (const auto* i = std::any_cast<int>(&v))
+        return *i > 0 ? std::optional<uint32_t>(uint32_t(*i)) : std::nullopt;
     return std::nullopt;
 }
 
@@ -22,7 +23,9 @@ void ReviewDialogs::wire(MyReviewListMediator::Env listEnv, ReviewsClipsMediator
         auto m = MyReviewListMediator::mediator();
         return m ? m : MyReviewListMediator::create(listEnv);
     };
-    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return MyReviewListMediator::mediator(); };
+    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return MyReviewListMediator::mediator();
+    };
     DialogUtils::wire(MyReviewListMediator::NAME, std::move(list));
 
     DialogUtils::DialogHook clips;
@@ -30,7 +33,9 @@ void ReviewDialogs::wire(MyReviewListMediator::Env listEnv, ReviewsClipsMediator
         auto m = ReviewsClipsMediator::mediator();
         return m ? m : ReviewsClipsMediator::create(clipsEnv);
     };
-    clips.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return ReviewsClipsMediator::mediator(); };
+    clips.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
+        return ReviewsClipsMediator::mediator();
+    };
     clips.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         auto* m = dynamic_cast<ReviewsClipsMediator*>(&d);
         if (!m) return;
