@@ -39,10 +39,11 @@
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
+#include "billiard/view/dialog/ReviewDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
-#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
@@ -114,7 +115,9 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     if (!scenes.count(MainMediator::GAMEMAIN_TIME))
         scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_TRICKSHOT_PLAY))
-        scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] { return std::make_shared<TrickGameMainMediator>(); };
+        scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] {
+            return std::make_shared<TrickGameMainMediator>();
+        };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
@@ -128,6 +131,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     ShopDialogs::wire();
     TrickDialogs::wire();
     TrickGameOverDialogMediator::wireDialog();
+    ReviewDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

@@ -142,8 +142,15 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     };
     add(std::make_shared<CueDatasProxy>(std::move(cueEnv)));
     add(std::make_shared<ReviewSaveProxy>(PlayerWiring::reviewSaveEnv()));
-    add(std::make_shared<ReviewMyRecordProxy>());
-    add(std::make_shared<ReviewMySharedProxy>());
+    {
+        // The review lists read their entries' summaries with the review readers.
+        auto records = ReviewMyRecordProxy::Env::game();
+        records.genMyDataDetail = &ReviewUtils::genMyDataDetail;
+        add(std::make_shared<ReviewMyRecordProxy>(std::move(records)));
+        auto shareds = ReviewMySharedProxy::Env::game();
+        shareds.genMyDataDetail = &ReviewUtils::genMyDataDetail;
+        add(std::make_shared<ReviewMySharedProxy>(std::move(shareds)));
+    }
     ReviewWatchGameDataProxy::Env watchEnv;
     watchEnv.clipCaption = [](const ReviewClipVo& clip) { return ReviewUtils::genClipStr(clip, false); };
     watchEnv.showReviewOver = [] { DialogUtils::showReviewOver(); };
