@@ -38,10 +38,12 @@
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
-#include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/ShopDialogs.h"
+#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/game/WatchReviewGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "billiard/view/social/SocialWiring.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -105,6 +107,10 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_TIME))
         scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
+    if (!scenes.count(MainMediator::GAMEMAIN_WATCH_REVIEW))
+        scenes[MainMediator::GAMEMAIN_WATCH_REVIEW] = [] {
+            return std::make_shared<WatchReviewGameMainMediator>();
+        };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
@@ -115,6 +121,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
+    ReviewOverDialogMediator::wireDialog();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

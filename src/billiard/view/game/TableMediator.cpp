@@ -516,7 +516,8 @@ void TableMediator::onActivate() {
 
 void TableMediator::onReviewPause() {
     auto* g = game();
-    if (!g || !g->isReviewGame() || _reviewPaused) return;
+    // A finished replay has nothing left to hold.
+    if (!g || !g->isReviewGame() || g->isGameOver() || _reviewPaused) return;
     _reviewPaused = true;
     if (isMoveTimerRunning()) {
         stopMoveTimer();
@@ -532,6 +533,11 @@ void TableMediator::onReviewResume() {
     auto* g = game();
     if (!g || !g->isReviewGame() || !_reviewPaused) return;
     _reviewPaused = false;
+    // Once the replay is over (a dialog closed over the review-over dialog) nothing is struck again.
+    if (g->isGameOver()) {
+        _pausedInMove = false;
+        return;
+    }
     if (_pausedInMove) {
         _pausedInMove = false;
         resumeMoveTimer();
