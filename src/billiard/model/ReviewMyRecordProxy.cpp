@@ -1,12 +1,75 @@
 #include "billiard/model/ReviewMyRecordProxy.h"
 
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/amf/Remoting.h"
+#include "billiard/model/ConfigXml.h"
+#include "billiard/model/ModelLog.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "common/utils/DateTimeUtils.h"
+
 namespace billiard {
+
+using F = VarevedGameFacade;
 
 namespace {
 ReviewMyRecordProxy* g_proxy = nullptr;
+
+bool isNumberText(const std::string& t) {
+    size_t i = t.size() > 1 && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+}  // namespace
+
+ReviewMyRecordProxy::Env ReviewMyRecordProxy::Env::game() {
+    Env e;
+    e.getMyRecordVos = [](uint32_t start, uint32_t limit, ResultFn r, FaultFn f) {
+        Remoting::getMyRecordVos(start, limit, std::move(r), std::move(f));
+    };
+    e.countMyRecordVos = [](ResultFn r) { Remoting::countMyRecordVos(std::move(r)); };
+    e.genMyDataDetail = &ReviewMyRecordProxy::readSummaryNumbers;
+    e.selfUserId = []() -> std::string {
+        auto* p = PlayerProxy::proxy();
+        auto self = p ? p->self() : nullptr;
+        return self ? self->userId : std::string();
+    };
+    e.nowMs = [] { return double(common::DateTimeUtils::nowMs()); };
+    return e;
 }
 
-ReviewMyRecordProxy::ReviewMyRecordProxy() : platform::mvc::Proxy(NAME) {
+bool ReviewMyRecordProxy::readSummaryNumbers(GameReviewMyRecordVo& vo) {
+    const auto f = ConfigXml::split(vo.specDatas, ':');
+    if (vo.specDatas.empty() || f.size() < 4 || !isNumberText(f[0]) || !isNumberText(f[1])) return false;
+    vo.totalShot = uint32_t(ConfigXml::toInt(f[0]));
+    vo.recordType = uint32_t(ConfigXml::toInt(f[1]));
+    vo.selfWin = f[2] == "1";
+    vo.fromSO = f[3] == "1";
+    return true;
+}
+
+ReviewMyRecordProxy::ReviewMyRecordProxy() : ReviewMyRecordProxy(Env::game()) {}
+
+ReviewMyRecordProxy::ReviewMyRecordProxy(Env env)
+    : platform::mvc::Proxy(NAME),
+      _env(std::move(env)),
+      _list({F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
+             F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
+            {}) {
+    // The list's calls reach this proxy, so they are set once it exists.
+    if (!_env.logError) _env.logError = [](const std::string& line) { ModelLog::error(line); };
+    if (!_env.nowMs) _env.nowMs = [] { return double(common::DateTimeUtils::nowMs()); };
+    ReviewPagedList<GameReviewMyRecordVo>::Calls calls;
+    calls.page = _env.getMyRecordVos;
+    calls.count = _env.countMyRecordVos;
+    calls.readSummary = _env.genMyDataDetail;
+    calls.send = [this](const std::string& note) { sendNotification(note); };
+    calls.logError = _env.logError;
+    _list = ReviewPagedList<GameReviewMyRecordVo>(
+        {F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
+         F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
+        std::move(calls));
     g_proxy = this;
 }
 
@@ -16,6 +79,106 @@ ReviewMyRecordProxy::~ReviewMyRecordProxy() {
 
 ReviewMyRecordProxy* ReviewMyRecordProxy::proxy() {
     return g_proxy;
+}
+
+void ReviewMyRecordProxy::checkAccount() {
+    const std::string id = _env.selfUserId ? _env.selfUserId() : std::string();
+    if (id.empty() || id == _userId) return;
+    if (!_userId.empty()) {
+        _list.clear();
+        _fullVos.clear();
+    }
+    _userId = id;
+}
+
+void ReviewMyRecordProxy::startGetMyRecordTotalCount() {
+    checkAccount();
+    _list.startGetTotalCount();
+}
+
+void ReviewMyRecordProxy::startGetMyRecords(uint32_t start, uint32_t limit) {
+    checkAccount();
+    _list.startGet(start, limit);
+}
+
+std::vector<ReviewMyRecordProxy::RecordPtr>& ReviewMyRecordProxy::getMyRecords(uint32_t start,
+                                                                               uint32_t limit) {
+    checkAccount();
+    return _list.get(start, limit);
+}
+
+int32_t ReviewMyRecordProxy::myRecordTotalCount() {
+    checkAccount();
+    return _list.datas().totalCount();
+}
+
+uint32_t ReviewMyRecordProxy::myRecordHaveCount() {
+    checkAccount();
+    return _list.datas().haveCount();
+}
+
+ReviewMyRecordProxy::RecordPtr ReviewMyRecordProxy::getMyRecordById(uint32_t id) {
+    checkAccount();
+    return _list.datas().getDataById(id);
+}
+
+void ReviewMyRecordProxy::addNewReview(const std::string& hash, const std::string& oppoId,
+                                       const std::string& oppoUsername, const std::string& oppoImgUrl,
+                                       const std::string& specDatas) {
+    checkAccount();
+    auto vo = std::make_shared<GameReviewMyRecordVo>();
+    vo->oppoId = oppoId;
+    vo->oppoUsername = oppoUsername;
+    vo->oppoImgUrl = oppoImgUrl;
+    vo->specDatas = specDatas;
+    vo->status = 1;
+    vo->createdAt = _env.nowMs();
+    if (!_env.genMyDataDetail || !_env.genMyDataDetail(*vo)) {
+        _env.logError("ReviewMyRecordProxy.addNewReview: the summary of the recorded game does not read: " +
+                      specDatas);
+        return;
+    }
+    _list.datas().addTmpData(hash, std::move(vo));
+}
+
+void ReviewMyRecordProxy::setNewReviewId(const std::string& hash, uint32_t id) {
+    checkAccount();
+    _list.datas().setTmpDataId(hash, id);
+}
+
+ReviewMyRecordProxy::FullPtr ReviewMyRecordProxy::getFullVo(uint32_t id) {
+    checkAccount();
+    auto it = _fullVos.find(id);
+    return it == _fullVos.end() ? nullptr : it->second;
+}
+
+void ReviewMyRecordProxy::addFullVo(FullPtr vo) {
+    checkAccount();
+    if (vo) _fullVos[vo->id] = std::move(vo);
+}
+
+void ReviewMyRecordProxy::setConfigFromLocalXml(const pugi::xml_node& element) {
+    // A file without the element keeps the code's settings; a missing attribute reads 0.
+    if (!element) return;
+    _cfgAwardWatchCount = ConfigXml::integer(element, "", "watchedAwardCount");
+    _cfgAwardType = ConfigXml::integer(element, "", "watchedAwardType");
+    _cfgAwardVal = ConfigXml::integer(element, "", "watchedAwardVal");
+    _cfgAwardLimit = ConfigXml::integer(element, "", "watchedAwardLimit");
+    _cfgMaxKeep = ConfigXml::integer(element, "", "maxKeepRecordCount");
+}
+
+void ReviewMyRecordProxy::setConfigFromOnline(const std::string& text) {
+    if (text.empty()) return;
+    const auto f = ConfigXml::split(text, ',');
+    if (f.size() < 5) {
+        _env.logError("setConfigFromOnline: fewer than five settings in \"" + text + "\", kept as they were");
+        return;
+    }
+    _cfgAwardWatchCount = ConfigXml::toInt(f[0]);
+    _cfgAwardType = ConfigXml::toInt(f[1]);
+    _cfgAwardVal = ConfigXml::toInt(f[2]);
+    _cfgAwardLimit = ConfigXml::toInt(f[3]);
+    _cfgMaxKeep = ConfigXml::toInt(f[4]);
 }
 
 }  // namespace billiard

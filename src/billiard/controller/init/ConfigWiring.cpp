@@ -41,13 +41,6 @@ pugi::xml_node firstOf(const ConfigSection& s) {
     return s.nodes.empty() ? pugi::xml_node() : s.nodes.front();
 }
 
-template <class P>
-void keepIn(ConfigProxy& config, const char* receiver) {
-    config.setSectionHandler(receiver, [receiver](const ConfigSection& s) {
-        if (auto* p = P::proxy()) p->sections().keep(receiver, s);
-    });
-}
-
 }  // namespace
 
 RoomsEnv ConfigWiring::roomsEnv() {
@@ -131,8 +124,18 @@ void ConfigWiring::connect(ConfigProxy& config) {
     config.setSectionHandler(C::IAP_CONFIG, [](const ConfigSection& s) {
         if (auto* p = ShopDatasProxy::proxy()) p->initIAP(s);
     });
-    keepIn<ReviewMyRecordProxy>(config, C::REVIEW_LOCAL);
-    keepIn<ReviewMyRecordProxy>(config, C::REVIEW_ONLINE);
+    config.setSectionHandler(C::REVIEW_LOCAL, [](const ConfigSection& s) {
+        if (auto* r = ReviewMyRecordProxy::proxy()) {
+            r->sections().keep(C::REVIEW_LOCAL, s);
+            r->setConfigFromLocalXml(firstOf(s));
+        }
+    });
+    config.setSectionHandler(C::REVIEW_ONLINE, [](const ConfigSection& s) {
+        if (auto* r = ReviewMyRecordProxy::proxy()) {
+            r->sections().keep(C::REVIEW_ONLINE, s);
+            r->setConfigFromOnline(s.text);
+        }
+    });
     config.setSectionHandler(C::ADS_CONFIG, [](const ConfigSection& s) {
         if (auto* a = AdsProxy::proxy()) a->initAdsConfig(s.nodes);
     });

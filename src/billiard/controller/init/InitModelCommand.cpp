@@ -40,6 +40,7 @@
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
+#include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "platform/core/MainLoop.h"
@@ -139,8 +140,15 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     };
     add(std::make_shared<CueDatasProxy>(std::move(cueEnv)));
     add(std::make_shared<ReviewSaveProxy>());
-    add(std::make_shared<ReviewMyRecordProxy>());
-    add(std::make_shared<ReviewMySharedProxy>());
+    {
+        // The review lists read their entries' summaries with the review readers.
+        auto records = ReviewMyRecordProxy::Env::game();
+        records.genMyDataDetail = &ReviewUtils::genMyDataDetail;
+        add(std::make_shared<ReviewMyRecordProxy>(std::move(records)));
+        auto shareds = ReviewMySharedProxy::Env::game();
+        shareds.genMyDataDetail = &ReviewUtils::genMyDataDetail;
+        add(std::make_shared<ReviewMySharedProxy>(std::move(shareds)));
+    }
     add(std::make_shared<ReviewWatchGameDataProxy>());
 
     // The first use of the ball configuration also sets the display ball radius.

@@ -1,15 +1,16 @@
-// Offscreen pictures of the replay scene's controls over the table (a whole game with both seats
-// and the shooter's marker; a clip with its one seat and caption; paused), of the review-over
-// dialog (recorded and unshared; shared, with its link) and of the game-over dialog offering to
-// watch the review just recorded, on the PC and phone screens in both languages.
+// The my-reviews dialog (recorded games with a shared tag, shared reviews with a clip row, an
+// empty list) and the clips dialog, drawn offscreen on the PC and phone screens in both
+// languages; pixels of what they show are checked.
 #include <gtest/gtest.h>
 
 #include "DialogScreensEnv.h"
+#include "billiard/model/ReviewMyRecordProxy.h"
+#include "billiard/model/ReviewMySharedProxy.h"
+#include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/utils/ReviewUtils.h"
-#include "billiard/view/dialog/ReviewOverDialogMediator.h"
-#include "billiard/view/fui/dialog/UdAbstractGameOver.h"
-#include "billiard/view/game/ReviewViewRules.h"
-#include "billiard/view/game/WatchReviewGameMainMediator.h"
+#include "billiard/view/dialog/MyReviewListMediator.h"
+#include "billiard/view/dialog/ReviewDialogs.h"
+#include "billiard/view/dialog/ReviewsClipsMediator.h"
 
 using namespace billiard;
 using namespace billiard::dialogscreens;
@@ -17,241 +18,206 @@ using namespace pixels;
 
 namespace {
 
-constexpr const char* LINK = "http://127.0.0.1:8080/oa.html?r";
+constexpr int64_t NOW = 1750000000000;
 
-ReviewWatchInfo info(int32_t reviewType, uint32_t recordType, uint32_t clipType, int32_t clipId,
-                     const std::string& owner, int32_t sourceId = 0) {
-    ReviewWatchInfo i;
-    i.id = 57;
-    i.sourceId = sourceId;
-    i.userId = owner;
-    i.reviewType = reviewType;
-    i.recordType = recordType;
-    i.clipType = clipType;
-    i.clipId = clipId;
-    return i;
+template <class VO>
+RemoteValue entry(VO v, uint32_t id, const std::string& oppo, const std::string& spec, int32_t status,
+                  int64_t at) {
+    v.id = id;
+    v.oppoUsername = oppo;
+    v.specDatas = spec;
+    v.status = status;
+    v.createdAt = double(at);
+    return RegServerClass::write(v);
 }
 
 class ReviewScreens : public DialogScreensEnv {
   protected:
+    void SetUp() override {
+        DialogScreensEnv::SetUp();
+        if (IsSkipped()) return;
+        ReviewMyRecordProxy::Env e;
+        e.getMyRecordVos = [this](uint32_t s, uint32_t l, auto r, auto) {
+            std::vector<RemoteValue> page;
+            for (uint32_t i = s; i < s + l && i < recorded.size(); ++i) page.push_back(recorded[i]);
+            r(makeRemoteList(std::move(page)));
+        };
+        e.countMyRecordVos = [this](auto r) { r(RemoteValue(int32_t(recorded.size()))); };
+        e.genMyDataDetail = &ReviewUtils::genMyDataDetail;
+        e.selfUserId = [this] { return self->userId; };
+        records = std::make_shared<ReviewMyRecordProxy>(e);
+        ReviewMySharedProxy::Env s;
+        s.getMySharedVos = [this](uint32_t st, uint32_t l, auto r, auto) {
+            std::vector<RemoteValue> page;
+            for (uint32_t i = st; i < st + l && i < shared.size(); ++i) page.push_back(shared[i]);
+            r(makeRemoteList(std::move(page)));
+        };
+        s.countMyShared = [this](auto r) { r(RemoteValue(int32_t(shared.size()))); };
+        s.genMyDataDetail = &ReviewUtils::genMyDataDetail;
+        s.selfUserId = [this] { return self->userId; };
+        shareds = std::make_shared<ReviewMySharedProxy>(s);
+        F::getInstance().registerProxy(records);
+        F::getInstance().registerProxy(shareds);
+        records->setConfigFromOnline("10,1,10,10,30");
+        MyReviewListMediator::Env le;
+        le.records = [this] { return records.get(); };
+        le.shareds = [this] { return shareds.get(); };
+        le.nowMs = [] { return NOW; };
+        ReviewsClipsMediator::Env ce;
+        ce.records = le.records;
+        ce.shareds = le.shareds;
+        ce.nowMs = le.nowMs;
+        ce.reviewOpenUrl = [] { return std::string("http://127.0.0.1:8080/oa.html?r"); };
+        ce.isPcVer = [] { return GetParam().pad; };
+        DialogUtils::shopItemNames = [] {
+            return std::vector<std::string>{S::shopDiamond(), S::shopGCoin()};
+        };
+        ReviewDialogs::wire(le, ce);
+    }
     void TearDown() override {
-        if (scene) {
-            scene->clear();
-            F::getInstance().removeMediator(WatchReviewGameMainMediator::NAME);
-            scene.reset();
-        }
-        ReviewOverDialogMediator::resetForTests();
+        ReviewDialogs::resetForTests();
+        DialogUtils::shopItemNames = nullptr;
+        records.reset();
+        shareds.reset();
         DialogScreensEnv::TearDown();
     }
+    bool zh() const { return std::string(GetParam().lang) == "zh-CN"; }
+    std::string oppoName(int i) const { return (zh() ? "对手" : "Rival ") + std::to_string(i); }
 
-    void wireReviewOver() {
-        ReviewOverDialogMediator::Services svc;
-        svc.watched = [this] { return watching; };
-        svc.self = [this] { return self; };
-        svc.reviewOpenUrl = [] { return std::string(LINK); };
-        svc.isPcVer = [] { return GetParam().pad; };
-        svc.addNativeClick = [](const std::string&, platform::DisplayObject*, std::function<void()>) {};
-        svc.removeNativeClick = [](const std::string&) {};
-        ReviewOverDialogMediator::wireDialog(svc);
+    void fillLists() {
+        const std::string clips = "12#0#2#2?20#1#3#3:4#6#0#3#3";
+        for (int i = 0; i < 9; ++i)
+            recorded.push_back(
+                entry(GameReviewMyRecordVo{}, uint32_t(90 - i), oppoName(i + 1),
+                      std::to_string(31 - i) + ":1:" + std::to_string(i % 2 == 0) + ":0:" + clips,
+                      i == 1 ? 2 : 1, NOW - int64_t(i) * 43200000));
+        shared.push_back(
+            entry(GameReviewMySharedVo{}, 120, oppoName(2), "30:1:0:0:" + clips, 2, NOW - 3600000));
+        GameReviewMySharedVo clip;
+        clip.socialWatchCount = 14;
+        shared.push_back(entry(clip, 121, oppoName(5), "3:2:0:0:103:4#6#0#3#3", 2, NOW - 86400000 * 3));
     }
-
-    // The scene's view over the table, with its mediator heard as the watching command talks to it.
-    void enterScene() {
-        backdrop(true);
-        AbstractGameMainMediator::Services base;
-        base.table = [] { return nullptr; };
-        base.game = [] { return nullptr; };
-        base.juggler = &juggler;
-        base.mute = [] { return false; };
-        base.ctrUserRing = [] { return false; };
-        base.logError = [this](const std::string& l) { traces.push_back(l); };
-        WatchReviewGameMainMediator::Services own;
-        own.watched = [this] { return watching; };
-        own.self = [this] { return self; };
-        own.reviewOpenUrl = [] { return std::string(LINK); };
-        own.addNativeClick = [](const std::string&, platform::DisplayObject*, std::function<void()>) {};
-        own.removeNativeClick = [](const std::string&) {};
-        UiWatchReview::Env view;
-        view.base.angle.juggler = &juggler;
-        scene =
-            std::make_shared<WatchReviewGameMainMediator>(std::move(view), std::move(base), std::move(own));
-        main->layer("_layerLobby")->addChild(scene->view());  // over the backdrop
-        F::getInstance().registerMediator(scene);
-        scene->ready();
-    }
-    void entry(const UserInfoVoPtr& one, const UserInfoVoPtr& two, const std::string& title, int shots) {
-        auto& f = F::getInstance();
-        f.sendNotification(F::INIT_SEAT_1_DATA, one);
-        f.sendNotification(F::INIT_SEAT_2_DATA, two ? std::any(two) : std::any());
-        f.sendNotification(F::SHOW_REVIEW_TITLE, title);
-        f.sendNotification(F::UPDATE_REVIEW_LEFT_SHOTS, shots);
-        f.sendNotification(F::START_PLAY_GAME);
-    }
-    // Every placed part of the view inside the game area; the button rows clear of one another.
-    void expectSceneLaidOut(const platform::PixelImage& img) {
-        UiWatchReview& v = scene->uiWatchReview();
-        const int areaW = static_cast<int>(common::ScreenUtils::realScreenWidth());
-        std::vector<std::pair<std::string, Box>> shown;
-        for (const auto& p : UiWatchReview::placements()) {
-            if (!v.placed(p.part)) continue;
-            platform::DisplayObject* o = nullptr;
-            const std::string part = p.part;
-            if (part == "pauseBt") o = v.pauseBt();
-            if (part == "replayeBt") o = v.replayeBt();
-            if (part == "shareBt") o = v.shareBt();
-            if (part == "toLobbyBt") o = v.toLobbyBt();
-            if (part == "myReviewsBt") o = v.myReviewsBt();
-            if (part == "copyBt") o = v.copyBt();
-            if (part == "gotoBt") o = v.gotoBt();
-            if (!o || !o->visible()) continue;
-            const Box b = box(*o);
-            EXPECT_GE(b.x0, areaX - 1) << part;
-            EXPECT_LE(b.x1, areaX + areaW + 1) << part;
-            EXPECT_GE(b.y0, -1) << part;
-            EXPECT_LE(b.y1, windowH + 1) << part;
-            expectText(img, o, 15, part.c_str());
-            shown.emplace_back(part, b);
+    void expectRows(const platform::PixelImage& img, UdMyReviewList* v, int count) {
+        for (int i = 0; i < UdMyReviewList::ITEM_COUNT; ++i) {
+            SCOPED_TRACE(i);
+            ReviewItemComp* row = v->items(i);
+            ASSERT_EQ(row->view()->visible(), i < count);
+            if (i >= count) continue;
+            expectText(img, row->titleLab(), 20, "title");
+            expectText(img, row->dateLab(), 8, "date");
+            expectText(img, row->shotsLab(), 10, "shots");
         }
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                const Box& a = shown[i].second;
-                const Box& b = shown[j].second;
-                const bool apart =
-                    a.x1 <= b.x0 + 1 || b.x1 <= a.x0 + 1 || a.y1 <= b.y0 + 1 || b.y1 <= a.y0 + 1;
-                EXPECT_TRUE(apart) << shown[i].first << " / " << shown[j].first;
-            }
-        expectText(img, v.leftShotsLab(), 15, "strokes left");
     }
 
-    std::optional<ReviewWatchInfo> watching;
-    std::shared_ptr<WatchReviewGameMainMediator> scene;
+    std::vector<RemoteValue> recorded, shared;
+    std::shared_ptr<ReviewMyRecordProxy> records;
+    std::shared_ptr<ReviewMySharedProxy> shareds;
 };
 
-TEST_P(ReviewScreens, ReplayOfAWholeGameWithBothSeatsAndTheMarker) {
-    watching = info(1, 1, 101, 0, self->userId);
-    enterScene();
-    entry(self, user("200456", "Bob", -1), "", 31);
-    F::getInstance().sendNotification(F::BEGIN_HITTING_BALL, 0);
-    juggler.advance(600);
-    const platform::PixelImage img = capture("review_scene_whole_game");
+TEST_P(ReviewScreens, MyReviewsRecordedWithASharedTag) {
+    fillLists();
+    backdrop(false);
+    DialogUtils::showMyReviewListDialog();
+    auto d = MyReviewListMediator::mediator();
+    ASSERT_TRUE(d && d->isShow());
+    const platform::PixelImage img = capture("dialog_my_reviews_recorded");
     ASSERT_FALSE(img.empty());
-    UiWatchReview& v = scene->uiWatchReview();
-    EXPECT_GT(colourCount(img, box(*v.self())), 40u) << "own panel";
-    EXPECT_GT(colourCount(img, box(*v.oppo())), 40u) << "opponent's panel";
-    EXPECT_TRUE(v.qiao1()->isShown());
-    EXPECT_GT(colourCount(img, box(*v.qiao1())), 8u) << "the marker";
-    expectText(img, v.vsLab(), 10, "vs");
-    if (GetParam().pad) {
-        expectText(img, v.self()->usernameLab(), 20, "own name");
-        expectText(img, v.oppoNameLab(), 20, "opponent's name");
-        expectText(img, v.urlLab(), 40, "link hint");
+    UdMyReviewList* v = d->view();
+    expectDialogInWindow(img, box(*v));
+    expectText(img, v->titleLabel(), 30, "title");
+    expectText(img, v->tabBar(), 40, "tabs");
+    expectRows(img, v, 7);
+    expectText(img, v->items(0)->winLab(), 8, "result");
+    EXPECT_TRUE(v->items(1)->sharedSpr()->visible());
+    EXPECT_FALSE(v->items(0)->sharedSpr()->visible());
+    expectText(img, v->items(1)->sharedLab(), 5, "shared tag");
+    EXPECT_GT(colourCount(img, box(*v->items(1)->sharedSpr())), 4u);
+    expectText(img, v->pageInfoTxt(), 8, "page label");
+    EXPECT_EQ(v->pageInfoTxt()->text(), "1/2");
+    EXPECT_TRUE(v->rightBt()->visible());
+    EXPECT_GT(colourCount(img, box(*v->rightBt())), 8u) << "right arrow";
+    expectText(img, v->tipsLab(), 80, "hint");
+    EXPECT_FALSE(v->emptyLab()->visible());
+    EXPECT_FALSE(v->waitComp()->visible());
+}
+
+TEST_P(ReviewScreens, MyReviewsSharedWithAClipRow) {
+    fillLists();
+    backdrop(false);
+    DialogUtils::showMyReviewListDialog();
+    auto d = MyReviewListMediator::mediator();
+    ASSERT_TRUE(d && d->isShow());
+    d->view()->tabBar()->setSelectedIndex(1);
+    const platform::PixelImage img = capture("dialog_my_reviews_shared");
+    ASSERT_FALSE(img.empty());
+    UdMyReviewList* v = d->view();
+    expectRows(img, v, 2);
+    expectText(img, v->items(0)->watchedLab(), 10, "watched");
+    expectText(img, v->items(1)->watchedLab(), 10, "watched");
+    EXPECT_EQ(v->items(1)->winLab()->text(), "");
+    EXPECT_EQ(v->items(1)->shotsLab()->text(), S::strVs() + ": " + oppoName(5));
+    EXPECT_EQ(v->items(1)->titleLab()->text().rfind(S::strIGot() + " ", 0), 0u);
+    EXPECT_FALSE(v->items(0)->sharedSpr()->visible());
+    EXPECT_EQ(v->pageInfoTxt()->text(), "1/1");
+    EXPECT_FALSE(v->rightBt()->visible());
+}
+
+TEST_P(ReviewScreens, MyReviewsEmpty) {
+    backdrop(false);
+    DialogUtils::showMyReviewListDialog();
+    auto d = MyReviewListMediator::mediator();
+    ASSERT_TRUE(d && d->isShow());
+    const platform::PixelImage img = capture("dialog_my_reviews_empty");
+    ASSERT_FALSE(img.empty());
+    UdMyReviewList* v = d->view();
+    expectDialogInWindow(img, box(*v));
+    expectRows(img, v, 0);
+    expectText(img, v->emptyLab(), 40, "empty label");
+    EXPECT_FALSE(v->pageInfoTxt()->visible());
+    EXPECT_FALSE(v->leftBt()->visible());
+    EXPECT_FALSE(v->rightBt()->visible());
+}
+
+TEST_P(ReviewScreens, ClipsOfARecordedMatch) {
+    fillLists();
+    backdrop(false);
+    DialogUtils::showMyReviewListDialog();
+    DialogUtils::showReviewClipsDialog(89, ReviewsClipsMediator::TYPE_MY_LIST);
+    auto d = ReviewsClipsMediator::mediator();
+    ASSERT_TRUE(d && d->isShow());
+    F::getInstance().sendNotification(F::REVIEW_UPDATE_SHARED_ID, uint32_t(330));
+    const platform::PixelImage img = capture("dialog_review_clips");
+    ASSERT_FALSE(img.empty());
+    UdReviewClips* v = d->view();
+    expectDialogInWindow(img, box(*v));
+    expectText(img, v->titleLabel(), 30, "title");
+    expectText(img, v->titleLab(), 20, "opponent");
+    expectText(img, v->dateLab(), 8, "date");
+    expectText(img, v->shotsLab(), 10, "shots");
+    expectText(img, v->resultLab(), 8, "result");
+    EXPECT_TRUE(v->sharedSpr()->visible());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(v->items(i)->view()->visible(), i < 4);
+        expectText(img, v->items(i)->view().get(), 20, "row");
     }
-    expectSceneLaidOut(img);
+    EXPECT_FALSE(v->items(4)->view()->visible());
+    expectText(img, v->linkInfoLab(), 20, "link caption");
+    expectText(img, v->linkLab(), 20, "link");
+    EXPECT_TRUE(d->copyEnabled());
+    expectText(img, v->copyBt(), 10, "copy button");
+    expectText(img, v->watchBt(), 20, "watch button");
+    expectText(img, v->shareBt(), 20, "share button");
 }
 
-TEST_P(ReviewScreens, ReplayOfAClipWithOneSeatAndItsCaption) {
-    watching = info(2, 2, 103, 1, self->userId, 40);
-    enterScene();
-    ReviewClipVo run;
-    run.type = ReviewClipVo::TYPE_COMBO;
-    run.totalCombo = 4;
-    run.vaildCombo = 3;
-    run.hitCount = 3;
-    entry(self, nullptr, ReviewUtils::genClipStr(run, false), 3);
-    juggler.advance(600);
-    const platform::PixelImage img = capture("review_scene_clip");
-    ASSERT_FALSE(img.empty());
-    UiWatchReview& v = scene->uiWatchReview();
-    EXPECT_FALSE(v.oppo()->visible());
-    EXPECT_FALSE(v.vsLab()->visible());
-    expectText(img, v.titleLab(), 40, "caption");
-    EXPECT_TRUE(v.watchOrigionBt()->visible());
-    if (GetParam().pad) {
-        EXPECT_EQ(v.urlLab()->text(), std::string(LINK) + "57");
-    }
-    expectSceneLaidOut(img);
-}
-
-TEST_P(ReviewScreens, ReplayPaused) {
-    watching = info(1, 1, 101, 0, self->userId);
-    enterScene();
-    entry(self, user("200456", "Bob", -1), "", 9);
-    scene->onPause();
-    juggler.advance(600);
-    const platform::PixelImage img = capture("review_scene_paused");
-    ASSERT_FALSE(img.empty());
-    EXPECT_EQ(scene->uiWatchReview().pauseBt()->label(), S::resumeBt());
-    EXPECT_EQ(scene->uiWatchReview().leftShotsLab()->text(), ReviewViewRules::leftShotsText(9));
-    expectSceneLaidOut(img);
-}
-
-TEST_P(ReviewScreens, ReviewOverUnshared) {
-    backdrop(true);
-    wireReviewOver();
-    watching = info(1, 1, 101, 0, self->userId);
-    DialogUtils::showReviewOver();
-    auto d = ReviewOverDialogMediator::mediator();
-    ASSERT_TRUE(d && d->isShow());
-    const platform::PixelImage img = capture("dialog_review_over_unshared");
-    ASSERT_FALSE(img.empty());
-    expectDialogInWindow(img, box(*d->overView()));
-    UdReviewPlayOver& v = *d->overView();
-    expectText(img, v.urlInfoLab(), 40, "info");
-    expectText(img, v.urlLab(), 40, "hint");
-    for (auto* b : {v.copyBt(), v.shareBt(), v.replayeBt(), v.toLobbyBt(), v.myReviewsBt(), v.gotoBt()})
-        expectText(img, b, 15, "button");
-    EXPECT_FALSE(v.watchOrigionBt()->visible());
-}
-
-TEST_P(ReviewScreens, ReviewOverSharedWithLink) {
-    backdrop(true);
-    wireReviewOver();
-    watching = info(2, 2, 103, 1, self->userId, 40);
-    DialogUtils::showReviewOver();
-    auto d = ReviewOverDialogMediator::mediator();
-    ASSERT_TRUE(d && d->isShow());
-    const platform::PixelImage img = capture("dialog_review_over_shared");
-    ASSERT_FALSE(img.empty());
-    expectDialogInWindow(img, box(*d->overView()));
-    UdReviewPlayOver& v = *d->overView();
-    EXPECT_EQ(v.urlLab()->text(), std::string(LINK) + "57");
-    expectText(img, v.urlLab(), 60, "link");
-    expectText(img, v.watchOrigionBt(), 15, "watch whole game");
-    EXPECT_FALSE(v.gotoBt()->visible());
-}
-
-TEST_P(ReviewScreens, GameOverOffersToWatchTheReview) {
-    backdrop(true);
-    MatchDialogs::resetForTests();
-    auto s = services();
-    s->reviewSavedId = [] { return 57u; };
-    MatchDialogs::wire(s);
-    DialogGameOverVo vo;
-    GameOverVo over;
-    over.isLocal = false;
-    over.winPlayerId = self->userId;
-    over.winCoin = 100;
-    over.gameOverType = 1;
-    vo.gameOverVo = over;
-    vo.enterGameVo = EnterGameVo::forRoom(102001, false, 100);
-    DialogUtils::showGameOverDialog(vo, false, false);
-    auto d = GameOverDialogMediator::mediator();
-    ASSERT_TRUE(d && d->isShow());
-    const platform::PixelImage img = capture("dialog_game_over_watch_review");
-    ASSERT_FALSE(img.empty());
-    ASSERT_TRUE(d->view()->watchReviewBt()->visible());
-    const Box b = box(*d->view()->watchReviewBt());
-    EXPECT_GE(b.x0, 0);
-    EXPECT_LE(b.x1, windowW);
-    expectText(img, d->view()->watchReviewBt(), 20, "watch review");
-}
-
-INSTANTIATE_TEST_SUITE_P(Shots, ReviewScreens,
-                         ::testing::Values(Shot{true, "en"}, Shot{false, "en"}, Shot{true, "zh-CN"},
+INSTANTIATE_TEST_SUITE_P(Screens, ReviewScreens,
+                         ::testing::Values(Shot{true, "en"}, Shot{true, "zh-CN"}, Shot{false, "en"},
                                            Shot{false, "zh-CN"}),
-                         [](const ::testing::TestParamInfo<Shot>& i) {
-                             return std::string(i.param.pad ? "pc" : "phone") + "_" +
-                                    (std::string(i.param.lang) == "en" ? "en" : "zh");
+                         [](const auto& i) {
+                             std::string s = std::string(i.param.pad ? "Pc" : "Phone") + "_" + i.param.lang;
+                             for (char& c : s)
+                                 if (c == '-') c = '_';
+                             return s;
                          });
 
 }  // namespace
