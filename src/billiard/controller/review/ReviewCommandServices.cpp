@@ -5,6 +5,8 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ReviewMyRecordProxy.h"
+#include "billiard/model/ReviewMySharedProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -16,6 +18,24 @@ namespace billiard {
 
 std::shared_ptr<ReviewCommandServices> ReviewCommandServices::game() {
     auto s = std::make_shared<ReviewCommandServices>();
+    s->cachedDetail = [](uint32_t id) -> std::shared_ptr<GameReviewFullVo> {
+        auto* records = ReviewMyRecordProxy::proxy();
+        return records ? records->getFullVo(id) : nullptr;
+    };
+    s->cacheDetail = [](const std::shared_ptr<GameReviewFullVo>& detail) {
+        if (auto* records = ReviewMyRecordProxy::proxy()) records->addFullVo(detail);
+    };
+    s->markRecordShared = [](uint32_t id) {
+        auto* records = ReviewMyRecordProxy::proxy();
+        if (auto entry = records ? records->getMyRecordById(id) : nullptr) entry->status = 2;
+    };
+    s->hasShared = [](uint32_t id) {
+        auto* shared = ReviewMySharedProxy::proxy();
+        return shared && shared->getMySharedById(id) != nullptr;
+    };
+    s->addShared = [](const std::shared_ptr<GameReviewMySharedVo>& entry) {
+        if (auto* shared = ReviewMySharedProxy::proxy()) shared->addNewVo(entry);
+    };
     s->fetchDetail = [](uint32_t id, std::function<void(std::shared_ptr<GameReviewFullVo>)> done) {
         // The client answers once: a result, a fault or its time-out.
         auto once = std::make_shared<std::function<void(std::shared_ptr<GameReviewFullVo>)>>(std::move(done));
