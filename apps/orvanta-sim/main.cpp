@@ -13,6 +13,10 @@
 #ifdef ORVANTA_SIM_ONLINE
 #include "billiard/controller/game/simonline/SimOnline.h"
 #endif
+#ifdef ORVANTA_SIM_REVIEW
+#include "billiard/utils/ReviewSimReport.h"
+#include "common/utils/CategoryLogger.h"
+#endif
 
 namespace {
 
@@ -31,6 +35,8 @@ const char* const kUsage =
     "                         log in with the lobby server and play online games over the\n"
     "                         match server, the computer choosing this seat's shots; prints\n"
     "                         one JSON object (exit 0 all games ended, 2 bad arguments, 3 stall)\n"
+    "  review [input.json|-]  read a stored review (gameDatas, specDatas, optional clips) and\n"
+    "                         re-simulate the whole game and its clips\n"
     "\n"
     "Input is read from stdin when no file (or -) is given.\n"
     "options:\n"
@@ -76,6 +82,19 @@ int main(int argc, char** argv) {
         return 2;
 #endif
     }
+    const bool review = argc >= 2 && std::string(argv[1]) == "review";
+#ifndef ORVANTA_SIM_REVIEW
+    if (review) {
+        std::cerr << "error: review needs the full build (this one is headless)\n";
+        return 2;
+    }
+#endif
+    for (int i = 2; review && i < argc; ++i) {
+        if (std::string(argv[i]) == "--lobby") {
+            std::cerr << "error: review --lobby is not available yet\n";
+            return 2;
+        }
+    }
     if (argc < 2 || argc > 3) {
         std::cerr << kUsage;
         return 2;
@@ -98,6 +117,19 @@ int main(int argc, char** argv) {
     } else {
         readAll(std::cin);
     }
+#ifdef ORVANTA_SIM_REVIEW
+    if (review) {
+        // The readers log what they refuse; the tool's own error line says it once.
+        common::CategoryLogger::shared().setTraceSink([](const std::string&) {});
+        billiard::ReviewSimReport::Result r = billiard::ReviewSimReport::run(input);
+        if (r.status != 0) {
+            std::cerr << "error: " << r.err << "\n";
+            return r.status;
+        }
+        std::cout << r.out;
+        return 0;
+    }
+#endif
     orvanta_sim::SimCliResult r = orvanta_sim::SimCli::run(argv[1], input);
     if (r.status != 0) {
         std::cerr << "error: " << r.err << "\n";

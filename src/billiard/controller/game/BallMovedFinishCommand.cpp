@@ -334,8 +334,8 @@ void BallMovedFinishCommand::checkBy8BallRault(NormalGameDataProxy& game, int hi
             vo.winCoin = static_cast<int>(std::min<long long>(stake, svc.selfCoins()));
         }
         vo.hitBallCount = game.getTotalHittingBallCount();
-        svc.reviewCheckAtNextRoundOrGameOver(false, false, true);
-        svc.reviewAddGameReviewToServer(j.winner == 0);
+        // The review is closed and posted by the delivered result (the game-over command): the
+        // match server's verdict wins over the device's, and its win flag is the one shown.
         over = vo;
     }
 

@@ -7,9 +7,11 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/ReviewWatchGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
@@ -368,6 +370,37 @@ bool ShellMatchServices::inGameScene() const {
 void ShellMatchServices::logError(const std::string& tag, const std::string& message) {
     if (!errorLog) return MatchServices::logError(tag, message);
     errorLog(message.empty() ? tag : tag + " " + message);
+}
+
+void ShellMatchServices::reviewAddHitVo(const HittingBallVo& vo, int hitBallCount) {
+    auto* review = ReviewSaveProxy::proxy();
+    if (!review) return MatchServices::reviewAddHitVo(vo, hitBallCount);
+    review->addHitVo(vo, static_cast<std::uint32_t>(hitBallCount < 0 ? 0 : hitBallCount));
+}
+
+void ShellMatchServices::reviewCheckAtNextRoundOrGameOver(bool changePlayer, bool isFreeBall,
+                                                          bool isGameOver) {
+    auto* review = ReviewSaveProxy::proxy();
+    if (!review) return MatchServices::reviewCheckAtNextRoundOrGameOver(changePlayer, isFreeBall, isGameOver);
+    review->checkGameReviewAtNextRoundOrGameOver(changePlayer, isFreeBall, isGameOver);
+}
+
+void ShellMatchServices::reviewSetComboCount() {
+    auto* review = ReviewSaveProxy::proxy();
+    if (!review) return MatchServices::reviewSetComboCount();
+    review->setComboCount();
+}
+
+void ShellMatchServices::reviewAddGameReviewToServer(bool isWin) {
+    auto* review = ReviewSaveProxy::proxy();
+    if (!review) return MatchServices::reviewAddGameReviewToServer(isWin);
+    review->addGameReviewToServer(isWin);
+}
+
+void ShellMatchServices::reviewBallMoveFinish() {
+    auto* watch = ReviewWatchGameDataProxy::proxy();
+    if (!watch) return MatchServices::reviewBallMoveFinish();
+    watch->ballMoveFinish();
 }
 
 }  // namespace billiard

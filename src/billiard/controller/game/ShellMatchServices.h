@@ -11,8 +11,8 @@ namespace billiard {
 
 // The match flow's services answered by the shell's own models where they exist: the room and
 // cue catalogues, the saved local game, the run's game-over flag and the multiple-mode tables of
-// the configuration model, the common store, the player records and the time-mode model. What
-// has no model yet (the review recorder) keeps the stand-in's answers.
+// the configuration model, the common store, the player records, the time-mode model and the
+// review recorder.
 // Each call falls back to the stand-in when its model is not registered.
 class ShellMatchServices : public MatchServices {
   public:
@@ -49,6 +49,13 @@ class ShellMatchServices : public MatchServices {
 
     // The loaded language file's text of that getter; the stand-in's before the file is in.
     std::string text(const std::string& getter) const override;
+
+    // The review recorder's, when one is registered.
+    void reviewAddHitVo(const HittingBallVo& vo, int hitBallCount) override;
+    void reviewCheckAtNextRoundOrGameOver(bool changePlayer, bool isFreeBall, bool isGameOver) override;
+    void reviewSetComboCount() override;
+    void reviewAddGameReviewToServer(bool isWin) override;
+    void reviewBallMoveFinish() override;
 
     void timeModeGuideBallInPocket(const BallInPocketVo& vo) override;
     void timeModeTargetBallInPocket(const BallInPocketVo& vo) override;

@@ -23,7 +23,6 @@
 #include "billiard/model/ReviewMyRecordProxy.h"
 #include "billiard/model/ReviewMySharedProxy.h"
 #include "billiard/model/ReviewSaveProxy.h"
-#include "billiard/model/ReviewWatchGameDataProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
@@ -35,6 +34,7 @@
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/ReviewWatchGameDataProxy.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
@@ -43,6 +43,7 @@
 #include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Facade.h"
 
@@ -139,7 +140,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
         if (auto s = cueSocket.lock()) s->sendChangeCue(id);
     };
     add(std::make_shared<CueDatasProxy>(std::move(cueEnv)));
-    add(std::make_shared<ReviewSaveProxy>());
+    add(std::make_shared<ReviewSaveProxy>(PlayerWiring::reviewSaveEnv()));
     {
         // The review lists read their entries' summaries with the review readers.
         auto records = ReviewMyRecordProxy::Env::game();
@@ -149,7 +150,10 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
         shareds.genMyDataDetail = &ReviewUtils::genMyDataDetail;
         add(std::make_shared<ReviewMySharedProxy>(std::move(shareds)));
     }
-    add(std::make_shared<ReviewWatchGameDataProxy>());
+    ReviewWatchGameDataProxy::Env watchEnv;
+    watchEnv.clipCaption = [](const ReviewClipVo& clip) { return ReviewUtils::genClipStr(clip, false); };
+    watchEnv.showReviewOver = [] { DialogUtils::showReviewOver(); };
+    add(std::make_shared<ReviewWatchGameDataProxy>(std::move(watchEnv)));
 
     // The first use of the ball configuration also sets the display ball radius.
     PoolDatas::setBallConfig(config->ball01Config());

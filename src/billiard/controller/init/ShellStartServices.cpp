@@ -8,6 +8,7 @@
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
+#include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -89,6 +90,10 @@ void ShellStartServices::showPlayTrick(int trickId) {
 
 void ShellStartServices::showTimeModeStartDialog() {
     DialogUtils::showTimeModeStartGameDialog();
+}
+
+void ShellStartServices::startReviewRecording() {
+    if (auto* review = ReviewSaveProxy::proxy()) review->startRecord();
 }
 
 std::string ShellStartServices::activeStartDialog() const {

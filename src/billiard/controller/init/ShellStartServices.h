@@ -28,7 +28,7 @@ class ShellStartServices : public StartServices {
     // The start-game dialog open now (the multiple mode's first), empty when none is.
     std::string activeStartDialog() const override;
     bool messageDialogShown() const override;
-    void startReviewRecording() override {}
+    void startReviewRecording() override;
 
     bool socketConnected() const override;
     int socketLastCloseCode() const override;

@@ -20,6 +20,7 @@
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/OpenParamsUtils.h"
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
@@ -31,9 +32,12 @@
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/DatabasePlayerStore.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/model/socket/SocketProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
+#include "common/utils/CategoryLogger.h"
 #include "common/utils/MobileUtils.h"
+#include "uitls/BallUtils.h"
 
 namespace billiard {
 
@@ -55,6 +59,47 @@ void PlayerWiring::showTopTips(const std::string& text) {
     VarevedGameFacade::getInstance().sendNotification(VarevedGameFacade::SHOW_TOP_TIPS, tips);
 }
 
+ReviewSaveProxy::Env PlayerWiring::reviewSaveEnv() {
+    ReviewSaveProxy::Env e;
+    e.getStored = [](const std::string& key) -> std::optional<std::string> {
+        auto* so = SOProxy::proxy();
+        if (!so) return std::nullopt;
+        auto v = so->getConfigFromSO(key);
+        if (v.type() != platform::AmfValue::Type::String) return std::nullopt;
+        return v.asString();
+    };
+    e.setStored = [](const std::string& key, const std::string& text) {
+        if (auto* so = SOProxy::proxy()) so->setConfigToSO(key, platform::AmfValue(text));
+    };
+    e.opponent = [] {
+        ReviewSaveProxy::Opponent o;
+        auto* p = PlayerProxy::proxy();
+        if (auto vo = p ? p->opponent() : nullptr) o = {vo->userId, vo->username, vo->imgUrl};
+        return o;
+    };
+    e.socketFullname = []() -> std::optional<std::string> {
+        auto* socket = SocketProxy::proxy();
+        if (!socket || !socket->connected()) return std::nullopt;
+        return socket->fullname().value_or("");
+    };
+    e.isOnlineRoom = [](const std::string& roomType) {
+        auto* rooms = RoomsConfigProxy::proxy();
+        return rooms && rooms->isOnlineRoom(roomType);
+    };
+    e.countInPocketBalls = [] { return uitls::BallUtils::countInPocketBalls(true); };
+    e.currentBalls = [] {
+        std::vector<BallSimpleDataVo> balls;
+        uitls::BallUtils::genCurrBallSimpleVos(&balls, true);
+        return balls;
+    };
+    e.addSyncDatas = [](const std::vector<SyncDatasVoPtr>& list) {
+        if (auto* p = PlayerProxy::proxy()) p->addSyncDatas(list);
+    };
+    e.log = [](const std::string& line) { common::CategoryLogger::shared().reviewRecord(line); };
+    e.logError = [](const std::string& tag, const std::string& line) { error(tag + " " + line); };
+    return e;
+}
+
 PlayerEnv PlayerWiring::gameEnv() {
     PlayerEnv e;
     e.isMobile = CC::IS_MOBILE_VER();
@@ -63,6 +108,9 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.logError = error;
     e.text = [](const std::string& name) { return S::getByName(name).value_or(""); };
     e.showTopTips = showTopTips;
+    e.setSavedIdByHash = [](const std::string& hash, uint32_t id) {
+        if (auto* review = ReviewSaveProxy::proxy()) review->setSavedIdByHash(hash, id);
+    };
 
     e.heartRecoverTime = [] { return config() ? config()->heartRecoverTime() : 0; };
     e.maxHeartByExp = [](int32_t exp) { return config() ? config()->getMaxHeartByExt(exp) : 0; };

@@ -6,8 +6,9 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
-#include "billiard/model/TaskProxy.h"
 #include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/ReviewSaveProxy.h"
+#include "billiard/model/TaskProxy.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
@@ -31,6 +32,8 @@ class PlayerWiring {
     // The cue inventory's store (the player's own), money, sync queue, running game and the
     // server's cue records; the timers and the match connection are the caller's to add.
     static CueDatasProxy::Env cueEnv();
+    // The review recorder's store, opponent, match connection, table and sync queue.
+    static ReviewSaveProxy::Env reviewSaveEnv();
     // The player's stores on SOProxy's database; null when SOProxy has none.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();

@@ -3,6 +3,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
@@ -103,6 +104,10 @@ std::shared_ptr<const MatchDialogServices> MatchDialogServices::game() {
     s->feedConfig = [](int32_t id) -> std::shared_ptr<PostFeedVo> {
         auto* c = ConfigProxy::proxy();
         return c ? c->getFeedConfigById(id) : nullptr;
+    };
+    s->reviewSavedId = [] {
+        auto* review = ReviewSaveProxy::proxy();
+        return review ? review->savedId() : 0u;
     };
     s->getConfigFromSO = [](const std::string& key) { return MatchServices::current().getConfigFromSO(key); };
     s->setConfigToSO = [](const std::string& key, const nlohmann::json& value) {

@@ -572,6 +572,11 @@ TEST_F(RefereeTest, OnlineReportOnAnOpenTableAndItsVerdicts) {
     EXPECT_FALSE(svc.reportVerdicts.back()->isLocal);
     EXPECT_TRUE(svc.reports.back().operDatas);
     EXPECT_EQ(svc.reports.back().gameOverType, 1);
+    // The device's verdict is only a proposal: the review waits for the delivered result.
+    for (const auto& call : svc.calls) {
+        EXPECT_NE(call, "reviewCheck 001");
+        EXPECT_EQ(call.rfind("reviewAddGameReviewToServer", 0), std::string::npos) << call;
+    }
 }
 
 TEST_F(RefereeTest, OnlineBallOffTheTableIsReportedAndTheKeptTurnWaits) {

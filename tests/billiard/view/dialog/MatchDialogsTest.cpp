@@ -83,10 +83,12 @@ TEST(MatchDialogServicesGame, AnswersNeutrallyWithoutTheModels) {
     // The task notices need the task chains: without them nothing is announced.
     ASSERT_TRUE(s->showTaskInfoOnTopTips);
     s->showTaskInfoOnTopTips(nullptr, nullptr);
-    // Not built yet: the match connection's sends and the review recorder.
+    // Not built yet: the match connection's sends.
     EXPECT_FALSE(s->sendExitWaitRoom);
     EXPECT_FALSE(s->readRoomAnswer);
-    EXPECT_FALSE(s->reviewSavedId);
+    // Without the review recorder no review id is known.
+    ASSERT_TRUE(s->reviewSavedId);
+    EXPECT_EQ(s->reviewSavedId(), 0u);
 }
 
 }  // namespace

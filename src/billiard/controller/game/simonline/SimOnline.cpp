@@ -23,6 +23,7 @@
 #include "billiard/controller/game/simmatch/SimMatch.h"
 #include "billiard/controller/socket/TableFigures.h"
 #include "billiard/model/ModelLog.h"
+#include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/ServerHittingBallVo.h"
@@ -36,6 +37,7 @@
 #include "billiard/model/game/ShotFacts.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
+#include "billiard/utils/GameUtils.h"
 #include "billiard/utils/socket/FrameReader.h"
 #include "billiard/utils/socket/MessageCode.h"
 #include "billiard/utils/socket/SocketUtils.h"
@@ -47,6 +49,7 @@
 #include "platform/core/ScaledClock.h"
 #include "platform/mvc/Mediator.h"
 #include "platform/net/TcpConnectionService.h"
+#include "uitls/BallUtils.h"
 
 namespace billiard {
 
@@ -85,6 +88,7 @@ struct Record {
     struct Turn {
         int hc = 0;
         std::string shooter, shot, rest;
+        std::string ballsStr;  // the live table's balls in play at the rest
     };
     struct Game {
         std::string fullname;
@@ -92,6 +96,7 @@ struct Record {
         std::optional<json> result;
         double before = 0;
         std::optional<double> after, server;
+        std::optional<std::uint32_t> reviewId;  // the lobby's id of the posted review
     };
     std::vector<Game> games;
     int connects = 0, reconnects = 0, reentries = 0, snapshots = 0;
@@ -174,13 +179,32 @@ class TappedConnection : public platform::TcpConnection, private platform::TcpCo
     FrameReader _out{FrameReader::Accept::EvenCodes};
 };
 
+// The table's balls in play, in table order.
+std::vector<BallSimpleDataVo> ballsInPlay() {
+    std::vector<BallSimpleDataVo> out;
+    for (const auto& b : PoolDatas::balls) {
+        if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
+        BallSimpleDataVo s;
+        s.number = b->number();
+        s.state = b->state();
+        s.renderType = b->renderType();
+        s.positionX = b->positionX();
+        s.positionY = b->positionY();
+        out.push_back(s);
+    }
+    return out;
+}
+
 // The shell's services with the rest the table reports kept for the record.
 class OnlineServices : public ShellMatchServices {
   public:
     explicit OnlineServices(Record& record) : _record(record) {}
     void sendBallMoveFinish(const BallMoveFinishVo& report,
                             const std::optional<GameOverVo>& verdict) override {
-        if (auto* t = _record.turn(report.currHittingCount)) t->rest = hex(SocketUtils::genBallsByteArry());
+        if (auto* t = _record.turn(report.currHittingCount)) {
+            t->rest = hex(SocketUtils::genBallsByteArry());
+            t->ballsStr = GameUtils::getBallsStr(ballsInPlay());
+        }
         _record.moved();
         ShellMatchServices::sendBallMoveFinish(report, verdict);
     }
@@ -266,6 +290,7 @@ class OnlineSeat : public platform::mvc::Mediator {
             const auto* vo = note.bodyAs<NextRoundVo>();
             auto* game = AbstractGameDataProxy::proxy();
             if (vo && game && !_over) {
+                keepRestBefore(vo->hittingBallCount);
                 if (auto* t = _record.turn(vo->hittingBallCount)) t->shooter = vo->nextRoundUserId;
                 game->startNextRound(*vo);
                 turnClock(vo->countDown);
@@ -358,10 +383,23 @@ class OnlineSeat : public platform::mvc::Mediator {
             }
         }
         if (auto* socket = SocketProxy::proxy()) socket->setFullname(start.fullname);
+        // As the game's start does: the recorder starts (or restores) this game's review.
+        if (auto* review = ReviewSaveProxy::proxy()) review->startRecord();
         facade()->sendNotification(F::START_PLAY_GAME);
         turnClock(next.countDown);
         if (auto* socket = SocketProxy::proxy()) socket->startSyncNextRoundTimer(next.countDown);
         _record.moved();
+    }
+
+    // A side that came back mid-shot plays the shot again while it already holds the next turn:
+    // the game then starts that turn at the rest without reporting it, so the rest is taken here,
+    // where the table has stopped and the next turn has not yet begun.
+    void keepRestBefore(int nextHitCount) {
+        Record::Game* g = _record.current();
+        if (!g) return;
+        const auto it = g->turns.find(nextHitCount - 1);
+        if (it != g->turns.end() && !it->second.shot.empty() && it->second.rest.empty())
+            it->second.rest = hex(SocketUtils::genBallsByteArry());
     }
 
     // The turn's seconds left, counted down as the seat's clock on the screen counts them.
@@ -414,14 +452,19 @@ json resultJson(const std::string& userId, const Record& r) {
     for (const auto& g : r.games) {
         json turns = json::array();
         for (const auto& [hc, t] : g.turns)
-            turns.push_back(json{{"hc", hc}, {"shooter", t.shooter}, {"shot", t.shot}, {"rest", t.rest}});
+            turns.push_back(json{{"hc", hc},
+                                 {"shooter", t.shooter},
+                                 {"shot", t.shot},
+                                 {"rest", t.rest},
+                                 {"ballsStr", t.ballsStr}});
         json coins{{"before", g.before},
                    {"after", g.after ? json(*g.after) : json(nullptr)},
                    {"server", g.server ? json(*g.server) : json(nullptr)}};
         games.push_back(json{{"fullname", g.fullname},
                              {"turns", turns},
                              {"result", g.result ? *g.result : json{{"got", false}}},
-                             {"coins", coins}});
+                             {"coins", coins},
+                             {"reviewId", g.reviewId ? json(*g.reviewId) : json(nullptr)}});
     }
     return json{{"userId", userId},
                 {"games", games},
@@ -617,6 +660,57 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
             return TableFigures::text(&headless.table(), loop.nowMs());
         };
         socket->setViews(std::move(views));
+        // The review recorder as the game has it; its record goes to the lobby after each game.
+        std::map<std::string, std::string> reviewStore;
+        // Posted after the last game, so that no game waits for the lobby.
+        std::vector<std::pair<SyncDatasVoPtr, size_t>> reviewsToPost;
+        ReviewSaveProxy::Env reviewEnv;
+        reviewEnv.getStored = [&reviewStore](const std::string& key) -> std::optional<std::string> {
+            auto it = reviewStore.find(key);
+            if (it == reviewStore.end() || it->second.empty()) return std::nullopt;
+            return it->second;
+        };
+        reviewEnv.setStored = [&reviewStore](const std::string& key, const std::string& text) {
+            reviewStore[key] = text;
+        };
+        reviewEnv.opponent = [&svc] { return ReviewSaveProxy::Opponent{svc.opponentId, "", ""}; };
+        reviewEnv.socketFullname = []() -> std::optional<std::string> {
+            auto* s = SocketProxy::proxy();
+            if (!s || !s->connected()) return std::nullopt;
+            return s->fullname().value_or("");
+        };
+        reviewEnv.isOnlineRoom = [](const std::string&) { return true; };
+        reviewEnv.countInPocketBalls = [] { return uitls::BallUtils::countInPocketBalls(true); };
+        reviewEnv.currentBalls = [] {
+            std::vector<BallSimpleDataVo> balls;
+            uitls::BallUtils::genCurrBallSimpleVos(&balls, true);
+            return balls;
+        };
+        reviewEnv.addSyncDatas = [&reviewsToPost, &record](const std::vector<SyncDatasVoPtr>& list) {
+            for (const auto& r : list) reviewsToPost.emplace_back(r, record.games.size() - 1);
+        };
+        auto reviews = std::make_shared<ReviewSaveProxy>(std::move(reviewEnv));
+        facade.registerProxy(reviews);
+        auto postReviews = [&] {
+            if (reviewsToPost.empty()) return;
+            std::vector<RemoteValue> wire;
+            for (const auto& [r, game] : reviewsToPost) wire.push_back(r->toAmf(false));
+            std::string why;
+            auto a = lobby.call("otherRomting", "postSyncDatas191", {makeRemoteList(std::move(wire))}, why);
+            if (!a) {
+                record.errors.push_back("review post: " + why);
+                return;
+            }
+            for (const auto& r : ReturnSyncDataVo::fromAmf(a->message).syncDatas) {
+                if (!r || r->dataType != 703 || !r->datas.isNumber()) continue;
+                const auto id = static_cast<std::uint32_t>(r->datas.toNumber());
+                reviews->setSavedIdByHash(r->hash(), id);
+                for (const auto& [posted, game] : reviewsToPost)
+                    if (posted->hash() == r->hash() && game < record.games.size())
+                        record.games[game].reviewId = id;
+            }
+            reviewsToPost.clear();
+        };
         auto seatPlayer = std::make_shared<OnlineSeat>(o, headless.table(), svc, record);
         facade.registerMediator(seatPlayer);
         if (auto c = lobby.coins(error)) seatPlayer->_nextBefore = *c;
@@ -657,6 +751,7 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
         }
         socket->disconnect();
         for (int i = 0; i < 20; ++i) net.poll();
+        postReviews();
         StartHittingBallWithVoCommand::killHitDelays();
         RobotOnlineSender::cancelAll();
         RobotOnlineSender::setSinks(nullptr, nullptr);

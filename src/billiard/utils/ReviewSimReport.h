@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace billiard {
+
+// The report of `orvanta-sim review`: a stored review read with ReviewUtils and re-simulated, the
+// whole game and each asked clip, as JSON with every double in shortest round-trip form.
+class ReviewSimReport {
+  public:
+    struct Result {
+        int status = 0;   // 0 fine, 2 bad input
+        std::string out;  // JSON
+        std::string err;  // one line when status is not 0
+    };
+    // Input: {"gameDatas": text, "specDatas": text, "clips": [ids]} (clips optional: all).
+    static Result run(const std::string& input);
+};
+
+}  // namespace billiard
