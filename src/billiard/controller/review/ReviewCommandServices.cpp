@@ -9,6 +9,7 @@
 #include "billiard/model/ReviewMySharedProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
+#include "billiard/model/game/ReviewWatchGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -67,6 +68,7 @@ std::shared_ptr<ReviewCommandServices> ReviewCommandServices::game() {
                 if (*once) std::exchange(*once, nullptr)(std::nullopt);
             });
     };
+    s->initWatchGame = [](const EnterGameVo& vo) { return ReviewWatchGameDataProxy::initGameData(vo); };
     s->showWait = [] { DialogUtils::showSystemInfo(S::sysinfoWait(), false, false, std::nullopt, true); };
     s->hideWait = [] { DialogUtils::unShowSystemInfo(); };
     s->send = [](const std::string& name, std::any body) {

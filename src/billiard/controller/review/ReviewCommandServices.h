@@ -30,8 +30,8 @@ struct ReviewCommandServices {
     std::function<void(uint32_t sourceId, const std::string& gameDatas, const std::string& specDatas,
                        std::function<void(std::optional<uint32_t>)> done)>
         addShare;
-    // Prepares the replay model for the watch request.
-    std::function<void(const EnterGameVo&)> initWatchGame;
+    // Prepares the replay model for the watch request; false when it could not.
+    std::function<bool(const EnterGameVo&)> initWatchGame;
     // The player's lists: the recorded entry of that id becomes shared; whether the shared list
     // holds an id; adding a shared entry.
     std::function<void(uint32_t reviewId)> markRecordShared;

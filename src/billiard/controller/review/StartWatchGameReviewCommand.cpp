@@ -50,7 +50,11 @@ void StartWatchGameReviewCommand::watch(const ReviewCommandServicesPtr& svc,
     vo.gameType = GAME_TYPE;
     vo.isFromData = true;
     vo.data = play;
-    if (svc->initWatchGame) svc->initWatchGame(vo);
+    if (svc->initWatchGame && !svc->initWatchGame(vo)) {
+        ReviewDetailGetter::fail(svc, "StartWatchGameReviewCommand: the replay of review " +
+                                          std::to_string(detail->id) + " could not be prepared");
+        return;
+    }
     send(F::CHANGE_SCENE, std::string("GAMEMAIN_WATCH_REVIEW"));
 
     const ReviewClipVo& clip = play->clipVo;

@@ -81,7 +81,10 @@ class ReviewCommandsTest : public ::testing::Test {
             shares.push_back({source, game, spec});
             done(shareAnswer);
         };
-        svc->initWatchGame = [this](const EnterGameVo& vo) { games.push_back(vo); };
+        svc->initWatchGame = [this](const EnterGameVo& vo) {
+            games.push_back(vo);
+            return modelReady;
+        };
         svc->markRecordShared = [this](uint32_t id) { markedShared.push_back(id); };
         svc->hasShared = [this](uint32_t id) { return sharedIds.count(id) > 0; };
         svc->addShared = [this](const std::shared_ptr<GameReviewMySharedVo>& e) { added.push_back(e); };
@@ -166,7 +169,7 @@ class ReviewCommandsTest : public ::testing::Test {
     std::vector<std::shared_ptr<GameReviewMySharedVo>> added;
     int waits = 0, waitsClosed = 0;
     std::vector<Sent> sent;
-    bool social = false;
+    bool social = false, modelReady = true;
     ReviewCommandServices::Edition edition = ReviewCommandServices::Edition::Pc;
     std::vector<std::string> errors;
 };
@@ -250,6 +253,15 @@ TEST_F(ReviewCommandsTest, BadRequestsDoNothingAndMissingReviewsReturnToTheLobby
     EXPECT_EQ(names(), std::vector<std::string>{F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY});
     EXPECT_TRUE(games.empty());
     EXPECT_TRUE(cache.empty());
+
+    // A replay model that cannot take the record: back to the lobby, no scene.
+    server[59] = recorded(59);
+    modelReady = false;
+    sent.clear();
+    watch("59");
+    EXPECT_EQ(names(), std::vector<std::string>{F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY});
+    modelReady = true;
+    games.clear();
 
     // A detail whose texts do not read still opens, with what was read.
     auto broken = recorded(60);
