@@ -47,7 +47,7 @@ platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<doub
     return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
 }
 
-constexpr double BT_W = 100, SLOT_W = 124, BT_H = 32, URL_W = 250, URL_H = 40, COPY_W = 104;
+constexpr double BT_W = 100, SLOT_W = 124, BT_H = 32, URL_W = 236, URL_H = 40, COPY_W = 120;
 
 std::shared_ptr<platform::Button> button(const char* name, double width, bool red) {
     auto b = FUIUtils::genButton(nullptr, width, BT_H, red);
