@@ -114,6 +114,10 @@ void ReviewSaveProxy::startRecord() {
     }
     ReviewRecordVo vo;
     if (_env.currentBalls) vo.initBalls = _env.currentBalls();
+    // The match socket's layouts leave the render type unset; every 8-ball ball is a numbered
+    // one, and the review texts refuse an unset type.
+    for (auto& b : vo.initBalls)
+        if (b.renderType == 0) b.renderType = 1;
     if (_env.opponent) {
         Opponent o = _env.opponent();
         vo.oppoId = o.userId;

@@ -130,6 +130,28 @@ TEST(ReviewSimReportFixture, StoredReviewMatchesTheCommittedReport) {
               }()));
 }
 
+// A review two `orvanta-sim online` clients recorded over the loopback servers, with the balls
+// texts one of them printed at each rest: the re-simulation ends where the live table ended and
+// each clip starts where the live table rested before its first shot.
+TEST(ReviewSimReportFixture, OnlineReviewReplaysTheLiveTable) {
+    const std::string input = readFile(fixture("review/online_input.json"));
+    const std::string expected = readFile(fixture("review/online_expected.json"));
+    const auto rests = nlohmann::json::parse(readFile(fixture("review/online_rests.json")));
+    ASSERT_FALSE(input.empty());
+    auto r = ReviewSimReport::run(input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    const auto report = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(report["pocketsAgree"].get<bool>());
+    const std::string last = std::to_string(report["shots"].back()["hitBallCount"].get<int>());
+    EXPECT_EQ(report["finalBallsStr"], rests[last]);
+    ASSERT_FALSE(report["clips"].empty());
+    for (const auto& clip : report["clips"]) {
+        const std::string before = std::to_string(clip["startShot"].get<int>() - 1);
+        EXPECT_EQ(clip["startBallsStr"], rests[before]) << clip["id"];
+    }
+}
+
 TEST(ReviewSimReportTest, AskedClipsAndBadInput) {
     const std::string input = readFile(fixture("review/review_input.json"));
     auto in = nlohmann::json::parse(input);

@@ -77,6 +77,7 @@ class ReviewRecordingTest : public MatchTestEnv {
             cue.positionY = 189;
             BallSimpleDataVo one = cue;
             one.number = 1;
+            one.renderType = 0;  // as the match socket's layouts leave it
             one.positionX = 455;
             return std::vector<BallSimpleDataVo>{one, cue};
         };
@@ -162,6 +163,7 @@ TEST_F(ReviewRecordingTest, WonMatchPostsItsClipsAndTheHashOfItsTexts) {
     EXPECT_EQ(rec().roomType, std::to_string(ONLINE_ROOM));
     EXPECT_EQ(rec().fullname, "room.102001.7");
     EXPECT_EQ(rec().initBalls.size(), 2u);
+    EXPECT_EQ(rec().initBalls[0].renderType, 1) << "an unset render type is a numbered ball";
     // Turns 1-3 alternate; the opponent pots on 4, 5 and 6 and misses on 7; the own player pots
     // two on 12, goes on and misses on 13; then turns alternate up to the own 8 on 31.
     std::vector<int> shooters{0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0};

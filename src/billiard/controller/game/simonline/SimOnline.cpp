@@ -179,7 +179,7 @@ class TappedConnection : public platform::TcpConnection, private platform::TcpCo
     FrameReader _out{FrameReader::Accept::EvenCodes};
 };
 
-// The table's balls in play, in table order.
+// The table's balls in play, in table order, as a review records them.
 std::vector<BallSimpleDataVo> ballsInPlay() {
     std::vector<BallSimpleDataVo> out;
     for (const auto& b : PoolDatas::balls) {
@@ -187,7 +187,7 @@ std::vector<BallSimpleDataVo> ballsInPlay() {
         BallSimpleDataVo s;
         s.number = b->number();
         s.state = b->state();
-        s.renderType = b->renderType();
+        s.renderType = b->renderType() == 0 ? 1 : b->renderType();  // as the review records it
         s.positionX = b->positionX();
         s.positionY = b->positionY();
         out.push_back(s);
