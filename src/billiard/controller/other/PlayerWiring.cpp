@@ -20,6 +20,7 @@
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/OpenParamsUtils.h"
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/ReviewMyRecordProxy.h"
 #include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
@@ -95,6 +96,11 @@ ReviewSaveProxy::Env PlayerWiring::reviewSaveEnv() {
     e.addSyncDatas = [](const std::vector<SyncDatasVoPtr>& list) {
         if (auto* p = PlayerProxy::proxy()) p->addSyncDatas(list);
     };
+    e.addNewReview = [](const std::string& hash, const std::string& oppoId, const std::string& oppoUsername,
+                        const std::string& oppoImgUrl, const std::string& specDatas) {
+        if (auto* r = ReviewMyRecordProxy::proxy())
+            r->addNewReview(hash, oppoId, oppoUsername, oppoImgUrl, specDatas);
+    };
     e.log = [](const std::string& line) { common::CategoryLogger::shared().reviewRecord(line); };
     e.logError = [](const std::string& tag, const std::string& line) { error(tag + " " + line); };
     return e;
@@ -108,6 +114,9 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.logError = error;
     e.text = [](const std::string& name) { return S::getByName(name).value_or(""); };
     e.showTopTips = showTopTips;
+    e.setNewReviewId = [](const std::string& hash, uint32_t id) {
+        if (auto* records = ReviewMyRecordProxy::proxy()) records->setNewReviewId(hash, id);
+    };
     e.setSavedIdByHash = [](const std::string& hash, uint32_t id) {
         if (auto* review = ReviewSaveProxy::proxy()) review->setSavedIdByHash(hash, id);
     };

@@ -333,7 +333,7 @@ void DialogUtils::showTrickPublishSuccessDialog(std::any vo) {
     open("TrickPublishFinishDialogMediator", {vo}, true, "showTrickPublishSuccessDialog");
 }
 void DialogUtils::showMyReviewListDialog() {
-    open("MyReviewListMediator", {}, true, "showMyReviewListDialog");
+    open("MyReviewListMediator", {}, true, "showMyReviewListDialog", true);
 }
 void DialogUtils::showReviewClipsDialog(uint32_t reviewId, int type) {
     open("ReviewsClipsMediator", {reviewId, type}, true, "showReviewClipsDialog");

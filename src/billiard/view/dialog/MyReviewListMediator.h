@@ -88,7 +88,6 @@ class MyReviewListMediator : public AbstractDialogMediator {
     uint32_t _pageSize = UdMyReviewList::ITEM_COUNT;
     int32_t _total = -1;
     std::vector<uint32_t> _rowIds;
-    bool _selectingTab = false;
 };
 
 }  // namespace billiard

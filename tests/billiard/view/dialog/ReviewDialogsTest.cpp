@@ -209,6 +209,17 @@ TEST_F(ReviewDialogsTest, SevenGamesAreOnePageAndEightAreTwo) {
     EXPECT_EQ(v->pageInfoTxt()->text(), "1/2");
 }
 
+TEST_F(ReviewDialogsTest, AnOpenListIsNotOpenedTwice) {
+    auto m = openList();
+    answerRecords(records(3), 3);
+    DialogUtils::showMyReviewListDialog();
+    EXPECT_TRUE(m->isShow());
+    EXPECT_FALSE(m->isWaiting());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(logged("already"));
+    EXPECT_EQ(visibleRows(m->view()), 3);
+}
+
 TEST_F(ReviewDialogsTest, PageControlsTable) {
     struct Case {
         int32_t total;
