@@ -45,10 +45,7 @@ json resultOf(const lobbytest::ChildProcess& c) {
     return json::parse(o.substr(start == std::string::npos ? 0 : start + 1, end + 1), nullptr, false);
 }
 
-// Off for now: the headless players record every ball with render type 0, which the game's
-// layout reader refuses, so the fetched review replays nothing (the review-over dialog opens at
-// once over the start rack), and their printed balls texts carry that render type too.
-TEST(OnlineReview, DISABLED_TheOwnersGameReplaysToTheBallsBothPlayersLast) {
+TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
     Servers servers("review");
     ASSERT_TRUE(servers.ready());
