@@ -24,7 +24,7 @@ void published(const ReviewCommandServicesPtr& svc, const std::shared_ptr<GameRe
     const UserInfoVoPtr me = svc->self ? svc->self() : nullptr;
     const bool own = me && !me->userId.empty() && me->userId == detail->userId;
 
-    // The shared entry as the lists know it, read from its spec text.
+    // The shared entry as the lists know it, read from its specDatas text.
     auto entry = std::make_shared<GameReviewMySharedVo>();
     entry->id = shareId;
     entry->oppoId = detail->oppoId;

@@ -76,9 +76,9 @@ class ReviewCommandsTest : public ::testing::Test {
             auto it = server.find(id);
             done(it == server.end() ? nullptr : std::make_shared<GameReviewFullVo>(*it->second));
         };
-        svc->addShare = [this](uint32_t source, const std::string& game, const std::string& spec,
+        svc->addShare = [this](uint32_t source, const std::string& game, const std::string& summary,
                                std::function<void(std::optional<uint32_t>)> done) {
-            shares.push_back({source, game, spec});
+            shares.push_back({source, game, summary});
             done(shareAnswer);
         };
         svc->initWatchGame = [this](const EnterGameVo& vo) {
@@ -156,7 +156,7 @@ class ReviewCommandsTest : public ::testing::Test {
 
     struct Share {
         uint32_t source;
-        std::string game, spec;
+        std::string game, summary;
     };
     ReviewCommandServicesPtr svc;
     UserInfoVoPtr me;
@@ -279,7 +279,7 @@ TEST_F(ReviewCommandsTest, SharingTheWholeRecordedGamePostsItsOwnTexts) {
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].source, 57u);
     EXPECT_EQ(shares[0].game, *server[57]->gameDatas);
-    EXPECT_EQ(shares[0].spec, *server[57]->specDatas);
+    EXPECT_EQ(shares[0].summary, *server[57]->specDatas);
     EXPECT_EQ(*body<uint32_t>(F::REVIEW_UPDATE_SHARED_ID), 88u);
     EXPECT_EQ(markedShared, std::vector<uint32_t>{57});
     ASSERT_EQ(added.size(), 1u) << "own review: into the shared list";
@@ -307,9 +307,9 @@ TEST_F(ReviewCommandsTest, ASharedWholeReviewKeepsItsLinkAndItsClipsStemFromTheM
     share("70,10200102");
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0].source, 57u) << "from the recorded match";
-    // The clip's own texts: its start layout, its shot, its pocket entries; its spec.
+    // The clip's own texts: its start layout, its shot, its pocket entries; its summary.
     const auto& clip = cache[70]->clipsMap.at("10200102");
-    EXPECT_EQ(shares[0].spec, "1:2:0:0:102:" + clip.toString());
+    EXPECT_EQ(shares[0].summary, "1:2:0:0:102:" + clip.toString());
     auto play = ReviewUtils::getReviewPlayVo(cache[70], false, 10200102);
     EXPECT_EQ(shares[0].game, GameUtils::getBallsStr(play->ballDatas) + ":" +
                                   GameUtils::getHittingBallStr(play->hitVos) + ":" +
