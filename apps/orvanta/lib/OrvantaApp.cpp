@@ -44,6 +44,7 @@
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TableMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/game/WatchReviewGameMainMediator.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
 #include "billiard/view/social/SocialPlatform.h"
@@ -511,6 +512,13 @@ void OrvantaApp::installGameScene() {
         view.base = sceneEnv();
         return std::make_shared<billiard::TimeModeGameMainMediator>(
             std::move(view), billiard::AbstractGameMainMediator::Services{});
+    };
+    MainMediator::sceneFactories()[MainMediator::GAMEMAIN_WATCH_REVIEW] = [sceneEnv] {
+        billiard::UiWatchReview::Env view;
+        view.base = sceneEnv();
+        return std::make_shared<billiard::WatchReviewGameMainMediator>(
+            std::move(view), billiard::AbstractGameMainMediator::Services{},
+            billiard::WatchReviewGameMainMediator::Services{});
     };
 }
 

@@ -40,6 +40,7 @@
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/ReviewDialogs.h"
+#include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/TrickDialogs.h"
@@ -48,6 +49,7 @@
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/game/TrickGameMainMediator.h"
+#include "billiard/view/game/WatchReviewGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "billiard/view/social/SocialWiring.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -118,6 +120,10 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] {
             return std::make_shared<TrickGameMainMediator>();
         };
+    if (!scenes.count(MainMediator::GAMEMAIN_WATCH_REVIEW))
+        scenes[MainMediator::GAMEMAIN_WATCH_REVIEW] = [] {
+            return std::make_shared<WatchReviewGameMainMediator>();
+        };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
@@ -132,6 +138,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TrickDialogs::wire();
     TrickGameOverDialogMediator::wireDialog();
     ReviewDialogs::wire();
+    ReviewOverDialogMediator::wireDialog();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

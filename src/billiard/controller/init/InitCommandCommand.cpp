@@ -34,6 +34,8 @@
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/controller/other/ShareTrickinfoCommand.h"
 #include "billiard/controller/other/ShareTxtCommand.h"
+#include "billiard/controller/review/StartShareGameReviewCommand.h"
+#include "billiard/controller/review/StartWatchGameReviewCommand.h"
 #include "billiard/controller/shop/BeginShopBuyCommand.h"
 #include "billiard/controller/shop/ShopBuyCommand.h"
 #include "billiard/controller/socket/OwnAimRelay.h"
@@ -178,6 +180,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
         {"BeginShopBuyCommand", commandFactory<BeginShopBuyCommand>()},
         {"ShopBuyCommand", commandFactory<ShopBuyCommand>()},
+        {"StartWatchGameReviewCommand", commandFactory<StartWatchGameReviewCommand>()},
+        {"StartShareGameReviewCommand", commandFactory<StartShareGameReviewCommand>()},
         {"UpdateCueVelocityCommand", aimCommand(static_cast<UpdateCueVelocityCommand*>(nullptr))},
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},

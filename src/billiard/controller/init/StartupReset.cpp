@@ -20,9 +20,10 @@
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
-#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
+#include "billiard/view/dialog/TaskDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -50,6 +51,7 @@ void StartupReset::all() {
     CueAngleDialogMediator::resetForTests();
     TrickEditAddBallsMediator::resetForTests();
     ShopDialogs::resetForTests();
+    ReviewOverDialogMediator::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     // The task and award dialogs are made again by the next run, on its own theme and timers.
     TaskDialogs::resetForTests();

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "billiard/model/data/server/UserInfoVo.h"
+#include "billiard/view/dialog/AbstractDialogMediator.h"
+#include "billiard/view/fui/dialog/UdReviewPlayOver.h"
+#include "billiard/view/game/ReviewWatchInfo.h"
+
+namespace billiard {
+
+// The dialog over the replay scene once the last stroke has come to rest: the review's link with
+// its copy button, share, replay, the clips, the whole game a clip was cut from, the player's
+// reviews and the lobby. Every way of closing it leads to the lobby.
+class ReviewOverDialogMediator : public AbstractDialogMediator {
+  public:
+    static constexpr const char* NAME = "ReviewOverDialogMediator";
+    static constexpr const char* VIEW_CLASS = "UdReviewPlayOver";
+    static constexpr const char* COPY_CLICK_KEY = "ReviewOverDialogMediator_view.copyBt";
+    static constexpr int CLIPS_TYPE_IN_GAME = 2;
+
+    // What the dialog reads and opens; an empty member takes the game's own.
+    struct Services {
+        // The replay that ended (the replay model's play record), or none.
+        std::function<std::optional<ReviewWatchInfo>()> watched;
+        std::function<UserInfoVoPtr()> self;
+        std::function<std::string()> reviewOpenUrl;
+        std::function<void(uint32_t reviewId, int type)> showReviewClips;
+        std::function<void()> showMyReviews;
+        std::function<void(const std::string& key, platform::DisplayObject* target, std::function<void()>)>
+            addNativeClick;
+        std::function<void(const std::string& key)> removeNativeClick;
+        // The PC edition; none: CC::IS_PC_VER().
+        std::function<bool()> isPcVer;
+    };
+
+    // null before the first opening.
+    static std::shared_ptr<ReviewOverDialogMediator> mediator();
+    static std::shared_ptr<ReviewOverDialogMediator> create(Services services = {});
+    // Lets DialogUtils::showReviewOver open it (once at start-up).
+    static void wireDialog(Services services = {});
+    static void resetForTests();
+
+    void prepareShow() override;
+    void setIsShowTrue() override;
+    void setIsShowFalse() override;
+    void handleNotification(const platform::mvc::Notification& note) override;
+
+    UdReviewPlayOver* overView() const { return _view.get(); }
+
+    void onCopy();
+    void onShare();
+    void onReplay();
+    void onToLobby();
+    void onGoto();
+    void onWatchOrigion();
+    void onMyReviews();
+
+  protected:
+    void viewInited() override;
+    void unShowOnExitBtClick(const std::string& buttonName) override;
+
+  private:
+    explicit ReviewOverDialogMediator(Services services);
+    void showLink(uint32_t id);
+    void setCopyEnabled(bool enabled);
+    std::optional<ReviewWatchInfo> watched() const;
+
+    Services _svc;
+    std::shared_ptr<UdReviewPlayOver> _view;
+    bool _nativeClick = false;
+};
+
+}  // namespace billiard

@@ -1,0 +1,266 @@
+#include "billiard/view/fui/scene/UiWatchReview.h"
+
+#include "billiard/configs/S.h"
+#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/StyleNames.h"
+#include "common/fui/utils/FUIUtils.h"
+#include "common/utils/ScreenUtils.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/VerticalLayout.h"
+
+namespace billiard {
+
+using common::FUIUtils;
+using common::ScreenUtils;
+
+namespace {
+
+double scaleFactor() {
+    const double s = ScreenUtils::gpu2dScaleFactor();
+    return s > 0 ? s : 1;
+}
+
+std::shared_ptr<platform::LayoutGroup> row(double gap) {
+    auto g = std::make_shared<platform::LayoutGroup>();
+    auto l = std::make_shared<platform::HorizontalLayout>();
+    l->gap = static_cast<float>(gap * scaleFactor());
+    l->verticalAlign = "middle";
+    g->setLayout(l);
+    return g;
+}
+
+std::shared_ptr<platform::LayoutGroup> column(double gap) {
+    auto g = std::make_shared<platform::LayoutGroup>();
+    auto l = std::make_shared<platform::VerticalLayout>();
+    l->gap = static_cast<float>(gap * scaleFactor());
+    l->horizontalAlign = "left";
+    g->setLayout(l);
+    return g;
+}
+
+// Edge anchors of design lengths.
+platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
+                                     std::optional<double> r = {}, std::optional<double> b = {},
+                                     std::optional<double> h = {}) {
+    const double s = scaleFactor();
+    auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
+    return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
+}
+
+constexpr double BT_W = 100, SLOT_W = 124, BT_H = 32, URL_W = 236, URL_H = 40, COPY_W = 120;
+
+std::shared_ptr<platform::Button> button(const char* name, double width, bool red) {
+    auto b = FUIUtils::genButton(nullptr, width, BT_H, red);
+    b->setName(name);
+    return b;
+}
+
+}  // namespace
+
+const std::vector<UiWatchReview::Placement>& UiWatchReview::placements() {
+    static const std::vector<Placement> table = {
+        {"self", 1, 1},           {"oppo", 1, 1},    {"vsLab", 1, 1},        {"titleLab", 1, 1},
+        {"qiao1", 1, 1},          {"qiao2", 1, 1},   {"leftShotsLab", 1, 1}, {"selfName", 1, 0},
+        {"oppoName", 1, 0},       {"pauseBt", 1, 1}, {"replayeBt", 1, 1},    {"gotoBt", 1, 2},
+        {"watchOrigionBt", 1, 2}, {"shareBt", 2, 1}, {"toLobbyBt", 2, 0},    {"myReviewsBt", 2, 0},
+        {"urlLab", 3, 0},         {"copyBt", 3, 0},
+    };
+    return table;
+}
+
+UiWatchReview::UiWatchReview() : UiWatchReview(Env{}) {}
+
+UiWatchReview::UiWatchReview(Env env)
+    : AbstractUiGame(env.base), _pad(env.pad ? *env.pad : ScreenUtils::isPad()) {
+    setName("uiWatchReview");
+    // Nobody aims or shoots in a replay: the cue bars stay out of sight, also on the PC edition
+    // where hidden bars are otherwise drawn faintly.
+    if (_cuesRootCtr) _cuesRootCtr->setVisible(false);
+    buildTop();
+    buildSeats();
+    buildButtons();
+}
+
+void UiWatchReview::buildTop() {
+    const double s = scaleFactor();
+    _angleView = makeAngleView();
+    _powView = makePowView();
+    _cuePowAndAngleCtr = row(2);
+    _cuePowAndAngleCtr->setName("cuePowAndAngleCtr");
+    _angleView->setScale(1.05f);
+    _cuePowAndAngleCtr->addChild(_angleView);
+    _cuePowAndAngleCtr->addChild(_powView);
+
+    _muteBt = std::make_shared<MuteButton>();
+    _feedbackBt = std::make_shared<FeedbackButton>();
+    _closeBt = std::make_shared<ExitButton>();
+    _helpBt = std::make_shared<HelpButton>();  // built like the others, not placed
+    _optionButtonsGroup = row(4);
+    _optionButtonsGroup->setName("optionButtonsGroup");
+    _optionButtonsGroup->addChild(_muteBt);
+    _optionButtonsGroup->addChild(_feedbackBt);
+    _optionButtonsGroup->addChild(_closeBt);
+
+    auto top = row(8);
+    top->setName("topGroup");
+    top->addChild(_cuePowAndAngleCtr);
+    top->addChild(_optionButtonsGroup);
+    top->setScale(static_cast<float>((_pad ? PAD_TOP_SCALE : PHONE_TOP_SCALE) * s));
+    top->setLayoutData(anchor({}, 4, {}, {}, 0));
+    _centerLg->addChild(top);
+}
+
+void UiWatchReview::buildSeats() {
+    const float panel = _pad ? PAD_PANEL_SCALE : PHONE_PANEL_SCALE;
+    const float qiao = _pad ? PAD_QIAO_SCALE : PHONE_QIAO_SCALE;
+    _self = std::make_shared<UserinfoSimple>();
+    _self->setName("self");
+    _oppo = std::make_shared<UserinfoSimple>();
+    _oppo->setName("oppo");
+    for (auto* p : {_self.get(), _oppo.get()}) p->setScale(panel);
+    _self->setLayoutData(anchor(8, 6));
+    _oppo->setLayoutData(anchor({}, 6, 8));
+    _centerLg->addChild(_self);
+    _centerLg->addChild(_oppo);
+
+    nlohmann::json nameProps = {{FUIUtils::WIDTH, 150}};
+    _selfName = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_SEAT_USERNAME_LEFT, &nameProps);
+    _selfName->setName("selfName");
+    nameProps = {{FUIUtils::WIDTH, 150}};
+    _oppoName = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_SEAT_USERNAME_RIGHT, &nameProps);
+    _oppoName->setName("oppoName");
+    _self->setUsernameLab(_selfName);
+    _oppo->setUsernameLab(_oppoName);
+    // Pads show the names beside the panels; phones keep them detached.
+    const double side = 8 + 88 * panel + 6;
+    if (_pad) {
+        _selfName->setLayoutData(anchor(side, 14));
+        _oppoName->setLayoutData(anchor({}, 14, side));
+        _centerLg->addChild(_selfName);
+        _centerLg->addChild(_oppoName);
+    }
+
+    _qiao1 = std::make_shared<SeatQiao>(1);
+    _qiao1->setName("qiao1");
+    _qiao2 = std::make_shared<SeatQiao>(2);
+    _qiao2->setName("qiao2");
+    for (auto* q : {_qiao1.get(), _qiao2.get()}) {
+        q->setScale(qiao);
+        q->hideQiao();
+        q->setTouchable(false);
+    }
+    const double qiaoTop = _pad ? 46 : 10;
+    _qiao1->setLayoutData(anchor(side, qiaoTop));
+    _qiao2->setLayoutData(anchor({}, qiaoTop, side));
+    _centerLg->addChild(_qiao1);
+    _centerLg->addChild(_qiao2);
+
+    _vsLab = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_CENTER_BOLD);
+    _vsLab->setName("vsLab");
+    _vsLab->setText(S::strVs());
+    _vsLab->setLayoutData(anchor({}, _pad ? 78 : 42, {}, {}, 0));
+    _centerLg->addChild(_vsLab);
+    nlohmann::json titleProps = {{FUIUtils::WIDTH, _pad ? 420 : 360}};
+    _titleLab = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_YELLOW_CENTER_REGULAR, &titleProps);
+    _titleLab->setName("titleLab");
+    _titleLab->setLayoutData(anchor({}, _pad ? 100 : 62, {}, {}, 0));
+    _centerLg->addChild(_titleLab);
+
+    nlohmann::json shotsProps =
+        _pad ? nlohmann::json{{FUIUtils::HORIZONTAL_CENTER, -36}, {FUIUtils::BOTTOM, 14}}
+             : nlohmann::json{{FUIUtils::LEFT, 8}, {FUIUtils::BOTTOM, 44}};
+    _leftShots = std::make_unique<WithBgLabel>(StyleNames::LABEL_REGULAR_CENTER, 132, 32, &shotsProps, 8, 5);
+    _leftShots->view()->setName("leftShotsLab");
+    _leftShots->label()->setText(S::trickLeftShots() + ": 10");
+    _centerLg->addChild(_leftShots->view());
+}
+
+void UiWatchReview::buildButtons() {
+    _pauseBt = button("pauseBt", BT_W, false);
+    _replayeBt = button("replayeBt", BT_W, true);
+    _gotoBt = button("gotoBt", SLOT_W, true);
+    _watchOrigionBt = button("watchOrigionBt", SLOT_W, true);
+    _shareBt = button("shareBt", BT_W, false);
+    _toLobbyBt = button("toLobbyBt", BT_W, true);
+    _myReviewsBt = button("myReviewsBt", SLOT_W, true);
+    _copyBt = button("copyBt", COPY_W, false);
+    _urlLab = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_LEFT_SMALL);
+    _urlLab->setName("urlLab");
+
+    // One slot: watch whole game lies over go to clips.
+    _gotoSlot = std::make_shared<platform::LayoutGroup>();
+    _gotoSlot->setName("gotoSlot");
+    _gotoSlot->addChild(_gotoBt);
+    _gotoSlot->addChild(_watchOrigionBt);
+
+    if (_pad) {
+        auto first = row(6);
+        first->addChild(_pauseBt);
+        first->addChild(_replayeBt);
+        first->addChild(_gotoSlot);
+        auto second = row(6);
+        second->addChild(_shareBt);
+        second->addChild(_toLobbyBt);
+        second->addChild(_myReviewsBt);
+        auto rows = column(4);
+        rows->setName("reviewButtons");
+        rows->addChild(first);
+        rows->addChild(second);
+        rows->setLayoutData(anchor(10, {}, {}, 4));
+        _centerLg->addChild(rows);
+
+        nlohmann::json boxProps = {{FUIUtils::RIGHT, 10}, {FUIUtils::BOTTOM, 14}};
+        TextBgCont box(URL_W + COPY_W + 24, URL_H, &boxProps);
+        nlohmann::json urlProps = {
+            {FUIUtils::LEFT, 10}, {FUIUtils::VERTICAL_CENTER, 0}, {FUIUtils::WIDTH, URL_W}};
+        FUIUtils::setProperties(_urlLab.get(), &urlProps);
+        _urlLab->setLayoutData(FUIUtils::genAnchorLayoutOtherDataByObj(&urlProps));
+        box.addView(_urlLab);
+        _copyBt->setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, {}, 6 * scaleFactor(), {}, {}, 0));
+        box.addView(_copyBt);
+        _urlBox = box.view();
+        _urlBox->setName("urlBox");
+        _centerLg->addChild(_urlBox);
+    } else {
+        auto first = row(6);
+        first->setName("reviewButtons");
+        first->addChild(_pauseBt);
+        first->addChild(_replayeBt);
+        first->addChild(_shareBt);
+        first->setLayoutData(anchor({}, {}, 8, 44));
+        _centerLg->addChild(first);
+        _gotoSlot->setLayoutData(anchor({}, {}, 8, 6));
+        _centerLg->addChild(_gotoSlot);
+    }
+}
+
+platform::DisplayObjectPtr UiWatchReview::partObject(const std::string& part) const {
+    if (part == "self") return _self;
+    if (part == "oppo") return _oppo;
+    if (part == "vsLab") return _vsLab;
+    if (part == "titleLab") return _titleLab;
+    if (part == "qiao1") return _qiao1;
+    if (part == "qiao2") return _qiao2;
+    if (part == "leftShotsLab") return _leftShots->view();
+    if (part == "selfName") return _selfName;
+    if (part == "oppoName") return _oppoName;
+    if (part == "pauseBt") return _pauseBt;
+    if (part == "replayeBt") return _replayeBt;
+    if (part == "gotoBt") return _gotoBt;
+    if (part == "watchOrigionBt") return _watchOrigionBt;
+    if (part == "shareBt") return _shareBt;
+    if (part == "toLobbyBt") return _toLobbyBt;
+    if (part == "myReviewsBt") return _myReviewsBt;
+    if (part == "urlLab") return _urlLab;
+    if (part == "copyBt") return _copyBt;
+    return nullptr;
+}
+
+bool UiWatchReview::placed(const std::string& part) const {
+    auto o = partObject(part);
+    for (const platform::DisplayObject* p = o.get(); p; p = p->parent())
+        if (p == this) return true;
+    return false;
+}
+
+}  // namespace billiard

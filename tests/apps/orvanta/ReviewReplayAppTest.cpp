@@ -1,0 +1,170 @@
+// The real game, started offscreen on the virtual clock with a fresh data folder, replays a
+// recorded online match through its watch command: the replay scene opens with both seats, plays
+// every recorded stroke on the live table, and the review-over dialog opens at the end over the
+// final layout, which equals the headless re-simulation of the same review byte for byte. A clip
+// of the review then plays with its one seat and caption. Screenshots of the scene (whole game,
+// paused, a clip) and of the review-over dialog go to build/screenshots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "AppTestEnv.h"
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/S.h"
+#include "billiard/controller/game/NoteRecorder.h"
+#include "billiard/model/ReviewMyRecordProxy.h"
+#include "billiard/model/game/ReviewWatchGameDataProxy.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameUtils.h"
+#include "billiard/utils/ReviewUtils.h"
+#include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/ReviewOverDialogMediator.h"
+#include "billiard/view/game/WatchReviewGameMainMediator.h"
+
+using namespace billiard;
+using F = VarevedGameFacade;
+
+namespace {
+
+F& facade() {
+    return F::getInstance();
+}
+
+nlohmann::json fixture(const std::string& name) {
+    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/review/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str());
+}
+
+std::string liveBallsStr() {
+    std::vector<BallSimpleDataVo> out;
+    for (const auto& b : PoolDatas::balls) {
+        if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
+        BallSimpleDataVo s;
+        s.number = b->number();
+        s.state = b->state();
+        s.renderType = b->renderType();
+        s.positionX = b->positionX();
+        s.positionY = b->positionY();
+        out.push_back(s);
+    }
+    return GameUtils::getBallsStr(out);
+}
+
+class ReviewReplayApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+        ASSERT_TRUE(run.start()) << run.why;
+        ASSERT_TRUE(run.app->runUntilInteractive());
+        recorder = std::make_shared<NoteRecorder>(
+            std::vector<std::string>{F::GAME_OVER, F::START_HITTING_BALL_WITH_VO,
+                                     F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY},
+            "ReviewReplayProbe");
+        facade().registerMediator(recorder);
+        run.app->advance(100);
+    }
+    void TearDown() override {
+        if (recorder) facade().removeMediator("ReviewReplayProbe");
+        run.stop();
+    }
+    bool until(const std::function<bool()>& done, std::int64_t maxMs, std::int64_t frameMs = 32) {
+        for (std::int64_t t = 0; t < maxMs; t += frameMs) {
+            if (done()) return true;
+            run.app->advance(frameMs, frameMs);
+        }
+        return done();
+    }
+    // A recorded review of the own player, held in the full-review cache as the lists leave it.
+    std::shared_ptr<GameReviewFullVo> cacheReview(uint32_t id) {
+        const auto input = fixture("review_input.json");
+        auto d = std::make_shared<GameReviewFullVo>();
+        d->id = id;
+        auto* player = PlayerProxy::proxy();
+        d->userId = player && player->self() ? player->self()->userId : std::string("self");
+        d->username = "Owner";
+        d->oppoId = "opponent";
+        d->oppoUsername = "Rival";
+        d->reviewType = 1;
+        d->gameDatas = input["gameDatas"].get<std::string>();
+        d->specDatas = input["specDatas"].get<std::string>();
+        EXPECT_TRUE(ReviewUtils::genReviewDetail(*d));
+        auto* cache = ReviewMyRecordProxy::proxy();
+        EXPECT_TRUE(cache);
+        if (cache) cache->addFullVo(d);
+        return d;
+    }
+    static WatchReviewGameMainMediator* scene() {
+        return facade()
+            .retrieveMediatorAs<WatchReviewGameMainMediator>(WatchReviewGameMainMediator::NAME)
+            .get();
+    }
+    static bool overShown() {
+        auto d = ReviewOverDialogMediator::mediator();
+        return d && d->isShow();
+    }
+
+    AppRun run{"review-replay"};
+    std::shared_ptr<NoteRecorder> recorder;
+};
+
+TEST_F(ReviewReplayApp, TheWholeGameReplaysToTheResimulatedLayoutAndAClipPlaysAlone) {
+    const auto expected = fixture("review_expected.json");
+    cacheReview(57);
+    facade().sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW, std::string("57"));
+    ASSERT_TRUE(until(
+        [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW && scene(); }, 5000));
+    WatchReviewGameMainMediator* s = scene();
+    UiWatchReview& v = s->uiWatchReview();
+    EXPECT_TRUE(v.oppo()->visible());
+    EXPECT_EQ(v.oppoNameLab()->text(), "Rival");
+    EXPECT_TRUE(v.gotoBt()->visible());
+    EXPECT_FALSE(v.watchOrigionBt()->visible());
+
+    // A few strokes in: the scene as it plays, then paused.
+    ASSERT_TRUE(until([this] { return recorder->count(F::START_HITTING_BALL_WITH_VO) >= 3; }, 120000));
+    run.app->advance(600);
+    EXPECT_FALSE(run.app->screenshot("review_app_whole_game").empty());
+    s->onPause();
+    run.app->advance(2000);
+    EXPECT_EQ(v.pauseBt()->label(), S::resumeBt());
+    EXPECT_FALSE(run.app->screenshot("review_app_paused").empty());
+    const size_t shows = recorder->count(F::START_HITTING_BALL_WITH_VO);
+    run.app->advance(5000);
+    EXPECT_EQ(recorder->count(F::START_HITTING_BALL_WITH_VO), shows) << "nothing is struck while paused";
+    s->onPause();
+
+    // To the end: the review-over dialog over the final layout.
+    ASSERT_TRUE(until(overShown, 600000, 50));
+    EXPECT_EQ(recorder->count(F::GAME_OVER), 1u);
+    EXPECT_EQ(liveBallsStr(), expected["finalBallsStr"].get<std::string>());
+    run.app->advance(1000);
+    EXPECT_FALSE(run.app->screenshot("review_app_over").empty());
+
+    // A resume from a dialog closed over it strikes nothing again.
+    const size_t after = recorder->count(F::START_HITTING_BALL_WITH_VO);
+    facade().sendNotification(F::REVIEW_PAUSE);
+    facade().sendNotification(F::REVIEW_RESUME);
+    run.app->advance(3000);
+    EXPECT_EQ(recorder->count(F::START_HITTING_BALL_WITH_VO), after);
+
+    // Its first clip, from the dialog's own request text.
+    const auto& clip = expected["clips"][0];
+    facade().sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW,
+                              "57," + std::to_string(clip["id"].get<int>()));
+    // Laid out at once, before its first stroke: the rest before the clip's first shot.
+    EXPECT_EQ(liveBallsStr(), clip["startBallsStr"].get<std::string>());
+    EXPECT_FALSE(overShown());
+    run.app->advance(1200);
+    EXPECT_FALSE(v.oppo()->visible());
+    EXPECT_FALSE(v.titleLab()->text().empty());
+    EXPECT_FALSE(run.app->screenshot("review_app_clip").empty());
+    ASSERT_TRUE(until(overShown, 300000, 50));
+    EXPECT_EQ(recorder->count(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 0u);
+}
+
+}  // namespace
