@@ -25,6 +25,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
@@ -38,8 +39,9 @@
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
-#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
+#include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
@@ -101,6 +103,9 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
                 auto* shop = ShopDatasProxy::proxy();
                 return shop && shop->isSupportBuyDiamonds();
             };
+            env.showMyTrickRoomInfo = [] {
+                if (auto* tricks = TrickListProxy::proxy()) tricks->showMyTrickRoomInfo();
+            };
             return std::make_shared<LobbyMediator>(std::move(env));
         };
     if (!scenes.count(MainMediator::GAMEMAIN_NORMAL))
@@ -119,6 +124,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
+    TrickDialogs::wire();
     TrickGameOverDialogMediator::wireDialog();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;

@@ -27,9 +27,11 @@
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
+#include "billiard/controller/other/CopyTrickUrlCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/controller/other/ShareTrickinfoCommand.h"
 #include "billiard/controller/other/ShareTxtCommand.h"
 #include "billiard/controller/shop/BeginShopBuyCommand.h"
 #include "billiard/controller/shop/ShopBuyCommand.h"
@@ -155,6 +157,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"CheckSyncReturnDatasCommand", commandFactory<CheckSyncReturnDatasCommand>()},
         {"AddSyncDatasCommand", commandFactory<AddSyncDatasCommand>()},
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
+        {"ShareTrickinfoCommand", commandFactory<ShareTrickinfoCommand>()},
+        {"CopyTrickUrlCommand", commandFactory<CopyTrickUrlCommand>()},
         {"ShareTxtCommand", commandFactory<ShareTxtCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
         {"CheckLvlUpAwardCommand", commandFactory<CheckLvlUpAwardCommand>()},
