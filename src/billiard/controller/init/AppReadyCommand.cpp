@@ -43,6 +43,7 @@
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
+#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/game/TrickGameMainMediator.h"
@@ -118,6 +119,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
+    TrickEditAddBallsMediator::wireDialog();
     CueChoiceDialogMediator::wireDialog();
     MatchDialogs::wire();
     PlayerPanelDialogs::wire();

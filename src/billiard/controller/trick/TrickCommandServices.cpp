@@ -6,11 +6,13 @@
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
+#include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -32,13 +34,19 @@ std::shared_ptr<TrickCommandServices> TrickCommandServices::game() {
     };
     s->logError = [](const std::string& line) { DebugMediator::error(line); };
 
-    // The trick game model and the edited trick come with their models.
+    // The trick game model comes with its model.
     s->initGameData = [](const TrickServerInfoVoPtr&, bool) {
         DebugMediator::error("TrickCommandServices: no trick game model in this build");
         return false;
     };
     s->gameRecord = [] { return TrickServerInfoVoPtr(); };
-    s->layEditedTrick = [] { return TrickServerInfoVoPtr(); };
+    s->layEditedTrick = [] {
+        auto* edit = TrickEditProxy::proxy();
+        const auto& config = edit ? edit->trickConfigVo() : nullptr;
+        if (!config) return TrickServerInfoVoPtr();
+        TrickEditProxy::layOutSnapshots(config->balls);
+        return std::make_shared<TrickServerInfoVo>(GameUtils::genTrackServerInfoVoFromConfigVo(*config));
+    };
     s->setShowCurrTaskInfo = [](bool show) {
         if (auto* g = AbstractGameDataProxy::proxy()) g->setShowCurrTaskInfo(show);
     };
