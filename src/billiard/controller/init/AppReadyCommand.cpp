@@ -42,8 +42,8 @@
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/TrickDialogs.h"
-#include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
+#include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/game/TrickGameMainMediator.h"
@@ -114,7 +114,9 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     if (!scenes.count(MainMediator::GAMEMAIN_TIME))
         scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_TRICKSHOT_PLAY))
-        scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] { return std::make_shared<TrickGameMainMediator>(); };
+        scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] {
+            return std::make_shared<TrickGameMainMediator>();
+        };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.

@@ -190,7 +190,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"GetTrickshotBallStrCommand", trickCommand(static_cast<GetTrickshotBallStrCommand*>(nullptr))},
         {"BeginWatchReviewCommand", trickCommand(static_cast<BeginWatchReviewCommand*>(nullptr))},
         {"WatchReviewCommand", trickCommand(static_cast<WatchReviewCommand*>(nullptr))},
-        {"StartTrickshotWathcReviewCommand", trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
+        {"StartTrickshotWathcReviewCommand",
+         trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
         {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
         {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
     };
