@@ -117,8 +117,10 @@ class LobbyFlowRun {
 // Error lines a run may have here: the log-in, the record posting, the level-up check and the
 // device report find no lobby server, and unbuilt dialogs' openers say so.
 bool expectedError(const std::string& line) {
-    for (const char* part : {"didLogin1301", "MobileLoginCommand", "Remoting onFault", "checkLevelUpAward fault",
-                             "device report timed out", "not available"})
+    // Offline the log-in and the calls after it fail, the player's trick state among them.
+    for (const char* part :
+         {"didLogin1301", "MobileLoginCommand", "Remoting onFault", "checkLevelUpAward fault",
+          "device report timed out", "not available", "the trick state failed"})
         if (line.find(part) != std::string::npos) return true;
     return false;
 }

@@ -99,11 +99,14 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
     EXPECT_FALSE(ConfigProxy::proxy()->isNewApp());
     expectLoadingCourse(t2.shownPercents());
     // The only error lines are the lobby calls' faults, with no lobby server to answer: the
-    // log-in's, and the keep-alive's once the computer's turn has started.
+    // log-in's, the player's trick state's, and the keep-alive's once the computer's turn has
+    // started.
     for (const auto& e : t2.errors())
         EXPECT_TRUE(e.find("didLogin1301") != std::string::npos ||
                     e.find("MobileLoginCommand") != std::string::npos ||
-                    e.find("SelfCoin") != std::string::npos)
+                    e.find("SelfCoin") != std::string::npos ||
+                    e.find("getMyTrickInfoStr1109") != std::string::npos ||
+                    e.find("the trick state failed") != std::string::npos)
             << e;
 }
 

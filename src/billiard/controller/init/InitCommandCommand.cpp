@@ -186,8 +186,6 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},
         {"UpdateGuidePositionCommand", aimCommand(static_cast<UpdateGuidePositionCommand*>(nullptr))},
-        {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
-        {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
         {"StartTrickshotCommand", trickCommand(static_cast<StartTrickshotCommand*>(nullptr))},
         {"StartTrickshotTestCommand", trickCommand(static_cast<StartTrickshotTestCommand*>(nullptr))},
         {"QuitTrickshotPlayCommand", trickCommand(static_cast<QuitTrickshotPlayCommand*>(nullptr))},
@@ -196,7 +194,10 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"GetTrickshotBallStrCommand", trickCommand(static_cast<GetTrickshotBallStrCommand*>(nullptr))},
         {"BeginWatchReviewCommand", trickCommand(static_cast<BeginWatchReviewCommand*>(nullptr))},
         {"WatchReviewCommand", trickCommand(static_cast<WatchReviewCommand*>(nullptr))},
-        {"StartTrickshotWathcReviewCommand", trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
+        {"StartTrickshotWathcReviewCommand",
+         trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
+        {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
+        {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);
