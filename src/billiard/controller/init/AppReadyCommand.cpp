@@ -38,8 +38,9 @@
 #include "billiard/view/dialog/MatchDialogs.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 #include "billiard/view/dialog/RankDialogs.h"
-#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
+#include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -115,6 +116,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
+    TrickDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

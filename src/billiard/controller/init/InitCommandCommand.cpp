@@ -38,6 +38,7 @@
 #include "billiard/controller/socket/UpdateCueVelocityCommand.h"
 #include "billiard/controller/socket/UpdateGuidePointCommand.h"
 #include "billiard/controller/socket/UpdateGuidePositionCommand.h"
+#include "billiard/controller/trick/StartDelTrickByIdCommand.h"
 #include "billiard/controller/vsfriend/CreateVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
@@ -159,6 +160,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
         {"BeginShopBuyCommand", commandFactory<BeginShopBuyCommand>()},
         {"ShopBuyCommand", commandFactory<ShopBuyCommand>()},
+        {"StartDelTrickByIdCommand", commandFactory<StartDelTrickByIdCommand>()},
         {"UpdateCueVelocityCommand", aimCommand(static_cast<UpdateCueVelocityCommand*>(nullptr))},
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},

@@ -20,8 +20,9 @@
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
-#include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
+#include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/TrickDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -48,6 +49,7 @@ void StartupReset::all() {
     MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
     ShopDialogs::resetForTests();
+    TrickDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     // The task and award dialogs are made again by the next run, on its own theme and timers.
     TaskDialogs::resetForTests();

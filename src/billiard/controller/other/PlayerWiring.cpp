@@ -33,6 +33,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/MobileUtils.h"
 
 namespace billiard {
@@ -142,6 +143,8 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.setHasOfferWall = [](bool v) {
         if (auto* o = OfferWallProxy::proxy()) o->setHasOfferWall(v);
     };
+    // A queued trick deletion ends in the player's own tricks.
+    e.showMyTrichshotDialog = [] { DialogUtils::showMyTrichshotDialog(); };
 
     auto pair = [](TaskInfoVoPtr t) -> std::optional<std::pair<int32_t, int32_t>> {
         if (!t) return std::nullopt;
