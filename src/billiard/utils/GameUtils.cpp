@@ -156,6 +156,8 @@ bool GameUtils::initBallsFromBallsStr(const std::string& ballStr, bool changeRed
     BallPtr cue;
     for (const auto& s : *snaps) {
         BallPtr b = PoolDatas::getBallData(s.number, radius, s.renderType);
+        // Plain red and yellow balls come back from the pool under the number they last had.
+        b->setNumber(s.number);
         b->setState(s.state);
         b->setPosition(s.positionX, s.positionY);
         if (s.number == 0 && s.renderType == BallData::RENDER_TYPE_NORMAL)
@@ -511,6 +513,19 @@ RemotingClient& GameUtils::initRemoting(platform::MainLoop& loop,
                                std::move(transport), loop.timers(), std::move(hooks));
     rc.setClientValues(std::move(values));
     return rc;
+}
+
+TrickServerInfoVo GameUtils::genTrackServerInfoVoFromConfigVo(const TrickConfigVo& config) {
+    TrickServerInfoVo t;
+    t.trickType = config.trickType;
+    t.trickTitle = config.trickTitle;
+    t.shotLimit = config.shotLimit;
+    t.options = config.options;
+    t.hash = config.hash;
+    t.id = config.id;
+    t.hitVos = config.hitVos;
+    t.state = config.state;
+    return t;
 }
 
 }  // namespace billiard

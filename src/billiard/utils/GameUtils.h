@@ -8,6 +8,8 @@
 
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/model/data/client/SimpleRoundRecordVo.h"
+#include "billiard/model/data/client/TrickConfigVo.h"
+#include "billiard/model/data/server/TrickServerInfoVo.h"
 #include "billiard/model/game/ReviewRecordVo.h"
 #include "billiard/model/game/RoundRecordVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
@@ -75,6 +77,10 @@ class GameUtils {
     // numbers, a unit direction, spin point within the unit disc) with power 0..150, and
     // positions near the table.
     static bool isValidShot(const HittingBallVo& vo, std::string* why = nullptr);
+
+    // The trick being edited as play knows it: type, title, shot limit, options, hash, id, shots
+    // and state. The layout stays behind: the editor has already laid it on the table.
+    static TrickServerInfoVo genTrackServerInfoVoFromConfigVo(const TrickConfigVo& config);
 };
 
 }  // namespace billiard
