@@ -25,6 +25,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
@@ -99,6 +100,9 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
             env.isSupportBuyDiamonds = [] {
                 auto* shop = ShopDatasProxy::proxy();
                 return shop && shop->isSupportBuyDiamonds();
+            };
+            env.showMyTrickRoomInfo = [] {
+                if (auto* tricks = TrickListProxy::proxy()) tricks->showMyTrickRoomInfo();
             };
             return std::make_shared<LobbyMediator>(std::move(env));
         };

@@ -130,7 +130,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     };
     add(std::make_shared<ShopDatasProxy>(std::move(shopEnv)));
     add(std::make_shared<OfferWallProxy>());
-    add(std::make_shared<TrickListProxy>());
+    add(std::make_shared<TrickListProxy>(PlayerWiring::trickListEnv()));
     CueDatasProxy::Env cueEnv = PlayerWiring::cueEnv();
     if (_ctx->loop) cueEnv.timers = &_ctx->loop->timers();
     std::weak_ptr<SocketProxy> cueSocket = socket;

@@ -24,6 +24,7 @@
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
@@ -181,6 +182,27 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.payAndStartNextDailyTask = [] {
         if (auto* t = TaskProxy::proxy()) t->payAndStartNextDailyTask(true);
     };
+
+    // The trick list model follows the trick records the sync queue takes and returns.
+    e.addTrickFinish = [](int32_t id, int32_t trickType) {
+        if (auto* t = TrickListProxy::proxy()) t->addTrickFinish(id, trickType);
+    };
+    e.addFinishTrickRate = [](int32_t id, int32_t rate) {
+        if (auto* t = TrickListProxy::proxy()) t->addFinishTrickRate(id, rate);
+    };
+    e.addNewInGameTrick = [](int32_t id) {
+        if (auto* t = TrickListProxy::proxy()) t->addNewInGameTrick(id);
+    };
+    e.clearPrePublish = [] {
+        if (auto* t = TrickListProxy::proxy()) t->clearPrePublish();
+    };
+    return e;
+}
+
+TrickListProxy::Env PlayerWiring::trickListEnv() {
+    TrickListProxy::Env e = TrickListProxy::Env::game();
+    e.logError = error;
+    e.toRecord = [](const RemoteValue& v) { return RegServerClass::read<TrickServerInfoVo>(v); };
     return e;
 }
 

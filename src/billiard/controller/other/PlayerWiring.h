@@ -6,8 +6,9 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/controller/other/BigErrorCommand.h"
 #include "billiard/controller/other/MobileMediator.h"
-#include "billiard/model/TaskProxy.h"
 #include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/player/PlayerEnv.h"
 #include "billiard/model/player/PlayerStore.h"
@@ -26,6 +27,9 @@ class PlayerWiring {
     static void showTopTips(const std::string& text);
 
     static PlayerEnv gameEnv();
+    // The trick list model's lobby calls, player data, store and clock, with the game's record
+    // readers.
+    static TrickListProxy::Env trickListEnv();
     // The task chains on the common store, the player record and the running game.
     static TaskEnv taskEnv(platform::TimerService* timers);
     // The cue inventory's store (the player's own), money, sync queue, running game and the

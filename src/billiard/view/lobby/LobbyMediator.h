@@ -35,7 +35,7 @@ class LobbyMediator : public ISceneMediator {
         std::function<void(std::function<void(const RemoteValue&)>)> isAdminUser;
         // Whether the shop sells diamonds (the shop data's answer; none when empty).
         std::function<bool()> isSupportBuyDiamonds;
-        // Asks the trick lists for the player's published count (not in this build: empty).
+        // Asks the trick lists for the player's published count.
         std::function<void()> showMyTrickRoomInfo;
     };
 
