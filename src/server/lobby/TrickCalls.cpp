@@ -120,7 +120,8 @@ void TrickCalls::registerAll(CallTable& t, LobbyContext& ctx) {
            }});
     t.add(d, "getBallStrShotsStrToEdit", {{A::integer()}, in, [c](LobbyCall& call, Account* a) {
                                               auto row = c->tricks.find(CallArgs::integer(call.args[0]));
-                                              if (!row || (row->userId != a->userId && !isEditor(*c, *a)))
+                                              // Only the author edits a trick's layout.
+                                              if (!row || row->userId != a->userId)
                                                   return LobbyAnswer::ok({});
                                               auto o = platform::makeAmfObject();
                                               o->dynamic = true;

@@ -42,6 +42,7 @@
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -114,6 +115,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
+    TrickEditAddBallsMediator::wireDialog();
     CueChoiceDialogMediator::wireDialog();
     MatchDialogs::wire();
     PlayerPanelDialogs::wire();

@@ -11,6 +11,7 @@
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/init/NotYetAvailableCommand.h"
+#include "billiard/controller/init/TrickEditWiring.h"
 #include "billiard/controller/lobby/CloseAllDialogAndReturnToLobby.h"
 #include "billiard/controller/lobby/EnterGameByTypeCommand.h"
 #include "billiard/controller/lobby/EnterOnlineRoomCommand.h"
@@ -165,6 +166,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},
         {"UpdateGuidePositionCommand", aimCommand(static_cast<UpdateGuidePositionCommand*>(nullptr))},
+        {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
+        {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);

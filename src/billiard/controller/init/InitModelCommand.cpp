@@ -11,6 +11,7 @@
 #include "billiard/controller/init/ShellGameOverServices.h"
 #include "billiard/controller/init/ShellStartServices.h"
 #include "billiard/controller/init/SocketWiring.h"
+#include "billiard/controller/init/TrickEditWiring.h"
 #include "billiard/controller/login/MergeUserCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/controller/shop/BeginShopBuyCommand.h"
@@ -112,7 +113,7 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     };
     add(std::make_shared<RoomsConfigProxy>(std::move(rooms)));
     add(std::make_shared<AimToolsProxy>());
-    add(std::make_shared<TrickEditProxy>());
+    add(std::make_shared<TrickEditProxy>(TrickEditWiring::env(*_ctx)));
     add(std::make_shared<LocalGameRecordProxy>());
     add(std::make_shared<TrickShotGameDataProxy>());
     auto socket = std::make_shared<SocketProxy>(_ctx->loop ? *_ctx->loop : platform::MainLoop::instance());

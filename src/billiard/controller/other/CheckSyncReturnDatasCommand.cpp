@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/player/PlayerProxy.h"
 
@@ -25,6 +26,8 @@ void CheckSyncReturnDatasCommand::execute(const platform::mvc::Notification& not
     PlayerProxy* p = PlayerProxy::proxy();
     if (!list || !p) return;
     PlayerEnv& env = p->env();
+    // New tricks learn their ids here, also once the editor was left.
+    if (auto* edit = TrickEditProxy::proxy()) edit->onSyncDatasSuccess(*list);
     for (const auto& s : *list) {
         if (!s) continue;
         switch (s->dataType) {

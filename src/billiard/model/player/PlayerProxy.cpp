@@ -652,6 +652,23 @@ std::vector<SyncDatasVoPtr> PlayerProxy::storedSyncDatas() {
     return readStoredQueue();
 }
 
+bool PlayerProxy::replaceWaitingSyncData(const SyncDatasVoPtr& record) {
+    if (!record || !record->hasHash()) return false;
+    const std::string& h = record->hash();
+    if (std::find(_postedSyncDataHashs.begin(), _postedSyncDataHashs.end(), h) != _postedSyncDataHashs.end())
+        return false;
+    std::vector<SyncDatasVoPtr> queue = readStoredQueue();
+    for (auto& q : queue) {
+        if (q->hash() != h) continue;
+        std::string owner = q->ownerUserId;
+        q = record;
+        if (q->ownerUserId.empty()) q->ownerUserId = owner;
+        writeStoredQueue(queue);
+        return true;
+    }
+    return false;
+}
+
 void PlayerProxy::mergeIntoStoredQueue(const std::vector<SyncDatasVoPtr>& list) {
     if (list.empty()) return;
     std::vector<SyncDatasVoPtr> queue = readStoredQueue();

@@ -148,6 +148,9 @@ class PlayerProxy : public platform::mvc::Proxy {
     static RemoteValue syncDatasToRemote(const std::optional<std::vector<SyncDatasVoPtr>>& list);
 
     std::vector<SyncDatasVoPtr> storedSyncDatas();
+    // Puts the record in place of the stored one of the same hash while that one waits to be
+    // posted; false when it is being posted or is not stored.
+    bool replaceWaitingSyncData(const SyncDatasVoPtr& record);
     const std::vector<std::string>& postedSyncDataHashs() const { return _postedSyncDataHashs; }
 
   private:
