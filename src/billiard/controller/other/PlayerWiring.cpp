@@ -196,6 +196,9 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.clearPrePublish = [] {
         if (auto* t = TrickListProxy::proxy()) t->clearPrePublish();
     };
+    e.addDelTrickId = [](int32_t id) {
+        if (auto* t = TrickListProxy::proxy()) t->addDelTrickId(id);
+    };
     return e;
 }
 

@@ -3,6 +3,11 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
+#include "billiard/model/TrickEditProxy.h"
+#include "billiard/model/TrickListProxy.h"
+#include "billiard/model/data/client/TrickConfigVo.h"
+#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
@@ -31,10 +36,70 @@ std::shared_ptr<TrickServerInfoVo> trickRecordOf(const std::any& a) {
 
 TrickDialogs::Services TrickDialogs::appServices() {
     Services s;
-    s.option.logError = [](const std::string& line) { DebugMediator::error(line); };
-    s.option.updateOption = [](const TrickOptionValues&) {
-        DebugMediator::error("TrickOptionDialogMediator: no trick is being edited");
+    auto log = [](const std::string& line) { DebugMediator::error(line); };
+    s.start.finishTips = [] {
+        auto* rooms = RoomsConfigProxy::proxy();
+        return rooms ? rooms->finishTips() : std::string();
     };
+    s.option.logError = log;
+    s.option.updateOption = [](const TrickOptionValues& v) {
+        auto* edit = TrickEditProxy::proxy();
+        if (!edit) {
+            DebugMediator::error("TrickOptionDialogMediator: no trick is being edited");
+            return;
+        }
+        TrickEditProxy::Options o;
+        o.gb = v.gb;
+        o.st = v.st;
+        o.sio = v.sio;
+        o.pio = v.pio;
+        o.ynm = v.ynm;
+        edit->updateOption(o);
+    };
+
+    s.publish.editedTrick = []() -> std::shared_ptr<TrickConfigVo> {
+        auto* edit = TrickEditProxy::proxy();
+        return edit ? edit->trickConfigVo() : nullptr;
+    };
+    s.publish.inTesting = [] {
+        auto* edit = TrickEditProxy::proxy();
+        return edit && edit->inTesting();
+    };
+    s.publish.setInTesting = [](bool v) {
+        if (auto* edit = TrickEditProxy::proxy()) edit->setInTesting(v);
+    };
+    s.publish.ballsStr = [](const TrickConfigVo& vo) { return GameUtils::getBallsStr(vo.balls); };
+    // The shots of the last test run come with the trick game model.
+    s.publish.testShotsStr = [] { return std::string(); };
+    s.publish.addSyncDatas = [](std::vector<SyncDatasVoPtr> list) {
+        if (auto* player = PlayerProxy::proxy()) player->addSyncDatas(std::move(list));
+    };
+    s.publish.clearPrePublish = [] {
+        if (auto* lists = TrickListProxy::proxy()) lists->clearPrePublish();
+    };
+    s.publish.self = []() -> std::pair<std::string, std::string> {
+        auto* player = PlayerProxy::proxy();
+        auto self = player ? player->self() : nullptr;
+        return self ? std::make_pair(self->userId, self->username)
+                    : std::make_pair(std::string(), std::string());
+    };
+    s.publish.prices = [] {
+        auto* rooms = RoomsConfigProxy::proxy();
+        return rooms ? rooms->reviewPriceVal() : std::vector<int32_t>{};
+    };
+    s.publish.prePublishTips = []() -> std::optional<std::string> {
+        auto* rooms = RoomsConfigProxy::proxy();
+        return rooms ? rooms->prePublishTips() : std::nullopt;
+    };
+    s.publish.prePublishAwardTips = []() -> std::optional<std::string> {
+        auto* rooms = RoomsConfigProxy::proxy();
+        return rooms ? rooms->prePublishAwardTips() : std::nullopt;
+    };
+    s.publish.showFinish = [](std::shared_ptr<TrickServerInfoVo> vo) {
+        DialogUtils::showTrickPublishSuccessDialog(std::move(vo));
+    };
+    s.publish.showMyTricks = [] { DialogUtils::showMyTrichshotDialog(); };
+    s.publish.logError = log;
     s.finish.openUrl = [] {
         auto* server = ServerConfigProxy::proxy();
         return server ? server->getTrickshotOpenUrl() : std::string();
@@ -49,6 +114,13 @@ TrickDialogs::Services TrickDialogs::appServices() {
 }
 
 void TrickDialogs::wire(Services s) {
+    DialogUtils::wire(TrickStartEditDialogMediator::NAME,
+                      hookOf<TrickStartEditDialogMediator>(
+                          [env = s.start] { return TrickStartEditDialogMediator::create(env); }));
+    DialogUtils::wire(TrickPublishDialogMediator::NAME, hookOf<TrickPublishDialogMediator>([env = s.publish] {
+                          return TrickPublishDialogMediator::create(env);
+                      }));
+
     auto option = hookOf<TrickOptionDialogMediator>(
         [env = s.option] { return TrickOptionDialogMediator::create(env); });
     option.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
@@ -77,6 +149,8 @@ void TrickDialogs::wire(Services s) {
 }
 
 void TrickDialogs::resetForTests() {
+    TrickStartEditDialogMediator::resetForTests();
+    TrickPublishDialogMediator::resetForTests();
     TrickOptionDialogMediator::resetForTests();
     TrickPublishFinishDialogMediator::resetForTests();
     TrickQuitEditDialogMediator::resetForTests();

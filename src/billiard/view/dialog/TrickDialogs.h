@@ -1,7 +1,9 @@
 #pragma once
 
 #include "billiard/view/dialog/TrickOptionDialogMediator.h"
+#include "billiard/view/dialog/TrickPublishDialogMediator.h"
 #include "billiard/view/dialog/TrickPublishFinishDialogMediator.h"
+#include "billiard/view/dialog/TrickStartEditDialogMediator.h"
 
 namespace billiard {
 
@@ -10,7 +12,9 @@ namespace billiard {
 class TrickDialogs {
   public:
     struct Services {
+        TrickStartEditDialogMediator::Env start;
         TrickOptionDialogMediator::Env option;
+        TrickPublishDialogMediator::Env publish;
         TrickPublishFinishDialogMediator::Env finish;
     };
     // The running game's models behind each dialog.
