@@ -41,7 +41,7 @@ UdTrickPublish::UdTrickPublish() {
         cell->addChild(_prices[i]);
         _coins[i] = FUIUtils::genImage("iconCoin0000");
         _coins[i]->setScale(0.6f * f);
-        _coins[i]->setPosition(34 * f, 4 * f);
+        _coins[i]->setPosition(34 * f, 2 * f);
         _coins[i]->setTouchable(false);
         cell->addChild(_coins[i]);
         prices->addChild(cell);

@@ -1,9 +1,11 @@
 // The trick editor's dialogs drawn offscreen on the PC and phone screens in both languages: options,
-// quit-editor, publish-finish and the delete confirmation; pixels of what they show are checked.
+// create-trick, options, publish, quit-editor, publish-finish and the delete confirmation; pixels
+// of what they show are checked.
 #include <gtest/gtest.h>
 
 #include "DialogScreensEnv.h"
 #include "billiard/controller/trick/StartDelTrickByIdCommand.h"
+#include "billiard/model/data/client/TrickConfigVo.h"
 #include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
 
@@ -25,6 +27,17 @@ class TrickEditScreens : public DialogScreensEnv {
         s.finish.shareTips = [] { return std::optional<std::string>(S::trickFinishTips0()); };
         s.finish.isPc = [] { return GetParam().pad; };
         s.finish.showMyTricks = [] {};
+        s.start.finishTips = [] { return std::string("1st: +50 | 2nd: +30 | 3rd: +10"); };
+        trick = std::make_shared<TrickConfigVo>();
+        trick->id = 12;
+        trick->trickType = 3;
+        trick->trickTitle = "Three rails";
+        trick->options = R"({"gb":1,"pio":1,"sio":0,"st":1,"ynm":0})";
+        s.publish.editedTrick = [this] { return trick; };
+        s.publish.prices = [] { return std::vector<int32_t>{100, 200, 500, 1000}; };
+        s.publish.prePublishTips = [] { return std::optional<std::string>(S::trickFinishTips0()); };
+        s.publish.prePublishAwardTips = [] { return std::optional<std::string>("+10"); };
+        s.publish.logError = [this](const std::string& line) { traces.push_back(line); };
         TrickDialogs::wire(s);
     }
     void TearDown() override {
@@ -41,7 +54,46 @@ class TrickEditScreens : public DialogScreensEnv {
             EXPECT_GT(inkPixels(img, box(*b)), 15) << "button label " << i;
         }
     }
+    std::shared_ptr<TrickConfigVo> trick;
 };
+
+TEST_P(TrickEditScreens, CreateTrickAtItsDefaults) {
+    backdrop(false);
+    DialogUtils::showStartEditTrickshotDialog();
+    auto m = TrickStartEditDialogMediator::mediator();
+    ASSERT_TRUE(m && m->isShow());
+    const auto img = capture("dialog_trick_create");
+    ASSERT_FALSE(img.empty());
+    UdTrickStartEdit* v = m->view();
+    expectDialogInWindow(img, box(*v));
+    expectText(img, v->titleLabel(), 30, "title");
+    expectText(img, v->typeTitleTxt(), 20, "type caption");
+    for (int i = 0; i < 3; ++i) EXPECT_GT(inkPixels(img, box(*v->typeRadio(i))), 20) << "type " << i;
+    expectText(img, v->options()->shotOptTxt(), 20, "shot rule caption");
+    EXPECT_GT(inkPixels(img, box(*v->options()->ynmChkSp())), 20);
+    expectText(img, v->tipsTxt(), 40, "finish awards");
+    expectButtons(img, {v->createBt(), v->exit1Bt()});
+}
+
+TEST_P(TrickEditScreens, PublishWithFourPrices) {
+    backdrop(false);
+    DialogUtils::showPublishTrickshot();
+    auto m = TrickPublishDialogMediator::mediator();
+    ASSERT_TRUE(m && m->isShow());
+    const auto img = capture("dialog_trick_publish");
+    ASSERT_FALSE(img.empty());
+    UdTrickPublish* v = m->view();
+    expectDialogInWindow(img, box(*v));
+    expectText(img, v->titleTxt(), 30, "trick title");
+    expectText(img, v->priceCaptionTxt(), 20, "price caption");
+    for (int i = 0; i < UdTrickPublish::PRICE_COUNT; ++i) {
+        EXPECT_GT(inkPixels(img, box(*v->priceRadio(i))), 20) << "price " << i;
+        EXPECT_GT(colourCount(img, box(*v->priceCoin(i))), 4u) << "coin " << i;
+    }
+    expectText(img, v->rulesTxt(), 40, "rules");
+    expectButtons(img, {v->publishBt(), v->reeditBt(), v->replayBt(), v->delBt()});
+    EXPECT_FALSE(v->duplBt()->visible());
+}
 
 TEST_P(TrickEditScreens, OptionsOfANumberedBallsTrick) {
     backdrop(true);

@@ -27,6 +27,13 @@ namespace {
 int clampChoice(int v) {
     return v >= 1 && v <= 3 ? v : 1;
 }
+
+// A row of radios longer than its box in some language is scaled down to stay inside.
+void fitRow(platform::LayoutGroup& row, float room) {
+    platform::UIControl::validateTree(row);
+    const float w = row.actualWidth();
+    row.setScale(w > room && w > 0 ? room / w : 1.0f);
+}
 }  // namespace
 
 std::shared_ptr<platform::LayoutGroup> TrickOptionsComp::box(float top, float height) {
@@ -63,6 +70,7 @@ TrickOptionsComp::TrickOptionsComp(bool clearsOnType) : _clearsOnType(clearsOnTy
         _shotGroup.addItem(_shot[i].get());
     }
     shotBox->addChild(shots);
+    fitRow(*shots, (WIDTH - 32) * f);
 
     auto checkBox = box(SHOT_BOX_H + GAP, CHECK_BOX_H);
     json col = {{"l", 16}, {"t", 8}};
@@ -92,6 +100,7 @@ TrickOptionsComp::TrickOptionsComp(bool clearsOnType) : _clearsOnType(clearsOnTy
         _guideGroup.addItem(_guide[i].get());
     }
     guideBox->addChild(guides);
+    fitRow(*guides, (WIDTH - 32) * f);
 
     _shotGroup.setSelectedIndex(0);
     _guideGroup.setSelectedIndex(0);
