@@ -136,6 +136,7 @@ void TrickPublishDialogMediator::prepareShow() {
     auto trick = _env.editedTrick ? _env.editedTrick() : nullptr;
     _view->titleTxt()->setText(trick ? trick->trickTitle : std::string());
     _view->priceGroup().setSelectedIndex(0);
+    _publishedNow = false;
     _inGame = trick && trick->state == TRICK_STATE_IN_GAME_EDIT;
     _view->reeditBt()->setLabel(_inGame ? S::btReWatch() : S::btReedit());
     _view->replayBt()->setLabel(_inGame ? S::btReturn() : S::btReplay());
@@ -152,6 +153,8 @@ void TrickPublishDialogMediator::watchAnswers(bool on) {
 }
 
 void TrickPublishDialogMediator::onPublish() {
+    // One publication per showing: a second tap while it waits would make a second trick.
+    if (_publishedNow) return;
     auto trick = _env.editedTrick ? _env.editedTrick() : nullptr;
     if (!trick) {
         logError("TrickPublishDialogMediator: no trick is being edited");
@@ -183,6 +186,7 @@ void TrickPublishDialogMediator::onPublish() {
     _pendingHash = trick->hash;
     _pendingType = record->dataType;
     _published = trick;
+    _publishedNow = true;
     watchAnswers(true);
     if (_env.addSyncDatas) _env.addSyncDatas({record});
     if (_env.clearPrePublish) _env.clearPrePublish();

@@ -85,6 +85,7 @@ class TrickPublishDialogMediator : public AbstractDialogMediator {
     Env _env;
     std::shared_ptr<UdTrickPublish> _view;
     bool _inGame = false;
+    bool _publishedNow = false;
     std::string _pendingHash;
     int32_t _pendingType = 0;
     std::shared_ptr<TrickConfigVo> _published;

@@ -38,7 +38,6 @@ TrickPublishFinishDialogMediator::TrickPublishFinishDialogMediator(Env env)
     : AbstractDialogMediator(NAME, _VIEW_CLASS, S::dialogTitlePublishFinish()), _env(std::move(env)) {
     _view = std::make_shared<UdTrickPublishFinish>();
     _dialogSpr = _view;
-    hideBannerAd(true);
 }
 
 void TrickPublishFinishDialogMediator::viewInited() {

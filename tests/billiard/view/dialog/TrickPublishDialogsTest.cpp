@@ -192,6 +192,8 @@ TEST_F(TrickPublishing, PublishingANeverStoredTrickSends503WithIdMinusOneAndTheA
     EXPECT_EQ(prePublishCleared, 1);
     ASSERT_EQ(notes->countOf(F::CHANGE_SCENE), 1u);
     EXPECT_TRUE(m->isShow()) << "it waits above the lobby";
+    m->view()->publishBt()->trigger();
+    EXPECT_EQ(queued.size(), 1u) << "a second tap while it waits publishes nothing";
 
     // An answer to an earlier post leaves it waiting, without a notice.
     send(F::SYNC_DATAS_SUCCESS, std::vector<SyncDatasVoPtr>{answer(503, "another", RemoteValue(int32_t(9))),
