@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GameTrickJudge.h"
 #include "ProviderCheckOptions.h"
 #include "server/lobby/LobbyServer.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     std::string error;
     server::LobbyServer::Extras extras;
     extras.verifier = providers.options->makeVerifier();
+    // Finishes and publications count only with shots that solve the trick on the game's table.
+    extras.trickJudge = std::make_shared<lobbyapp::GameTrickJudge>();
     // The social network's stand-in also confirms the PC edition's payments.
     if (providers.options->enabled()) extras.paymentServiceBase = providers.options->socialBase;
     auto lobby = server::LobbyServer::create(*parsed.options, extras, &error);

@@ -7,6 +7,9 @@
 #if defined(ORVANTA_SIM_MATCH) || defined(ORVANTA_SIM_ONLINE)
 #include <vector>
 #endif
+#ifdef ORVANTA_SIM_TRICK
+#include "billiard/controller/trick/simtrick/SimTrick.h"
+#endif
 #ifdef ORVANTA_SIM_MATCH
 #include "billiard/controller/game/simmatch/SimMatch.h"
 #endif
@@ -31,6 +34,9 @@ const char* const kUsage =
     "                         log in with the lobby server and play online games over the\n"
     "                         match server, the computer choosing this seat's shots; prints\n"
     "                         one JSON object (exit 0 all games ended, 2 bad arguments, 3 stall)\n"
+    "  trick [input.json|-]   check a trick's layout and options and play its solution shots as a\n"
+    "                         solution replay on the game's table; prints the verdict (solved,\n"
+    "                         gameOverType, each shot) as JSON (exit 0 answered, 2 malformed input)\n"
     "\n"
     "Input is read from stdin when no file (or -) is given.\n"
     "options:\n"
@@ -80,6 +86,13 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    const bool trick = std::string(argv[1]) == "trick";
+#ifndef ORVANTA_SIM_TRICK
+    if (trick) {
+        std::cerr << "error: trick needs the full build (this one is headless)\n";
+        return 2;
+    }
+#endif
     // Stop reading just past the size limit, so that an endless source (a pipe, /dev/zero) cannot
     // hold the tool; SimCli then refuses the oversized input.
     std::string input;
@@ -98,6 +111,17 @@ int main(int argc, char** argv) {
     } else {
         readAll(std::cin);
     }
+#ifdef ORVANTA_SIM_TRICK
+    if (trick) {
+        billiard::SimTrick::Result t = billiard::SimTrick::run(input);
+        if (t.status != 0) {
+            std::cerr << "error: " << t.err << "\n";
+            return t.status;
+        }
+        std::cout << t.out;
+        return 0;
+    }
+#endif
     orvanta_sim::SimCliResult r = orvanta_sim::SimCli::run(argv[1], input);
     if (r.status != 0) {
         std::cerr << "error: " << r.err << "\n";

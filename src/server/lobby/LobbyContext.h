@@ -14,6 +14,7 @@
 #include "server/lobby/RoomDesk.h"
 #include "server/lobby/SessionStore.h"
 #include "server/lobby/ShopStore.h"
+#include "server/lobby/TrickSolutionJudge.h"
 #include "server/lobby/TrickStore.h"
 
 namespace server {
@@ -35,6 +36,8 @@ struct LobbyContext {
     CredentialVerifier& verifier;
     // Error lines (never argument values, tokens or session ids).
     std::function<void(const std::string&)> logError;
+    // Plays the shots of finish and publish records; none: they are taken as they come.
+    TrickSolutionJudge* trickJudge = nullptr;
 
     int64_t now() const { return clock.nowMs(); }
     void error(const std::string& line) const {

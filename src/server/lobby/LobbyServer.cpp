@@ -143,6 +143,8 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
     s->_ctx.reset(new LobbyContext{*s->_db, *s->_config, clock, *s->_accounts, *s->_sessions, *s->_rooms,
                                    *s->_tricks, *s->_reviews, *s->_ranks, *s->_shop, *s->_awards,
                                    *s->_verifier, [self](const std::string& line) { self->log(line); }});
+    s->_trickJudge = extras.trickJudge;
+    s->_ctx->trickJudge = s->_trickJudge.get();
     if (!s->_shop->seed()) {
         setError(error, "cannot seed the shop table");
         return nullptr;

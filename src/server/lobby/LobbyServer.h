@@ -12,6 +12,7 @@
 #include "server/lobby/CallLog.h"
 #include "server/lobby/CallTable.h"
 #include "server/lobby/LobbyOptions.h"
+#include "server/lobby/TrickSolutionJudge.h"
 
 namespace httplib {
 class Server;
@@ -57,6 +58,8 @@ class LobbyServer {
         // (signed with the wall secret), or no confirmation at all when that is empty too.
         std::shared_ptr<PaymentChecker> payments;
         std::string paymentServiceBase;
+        // Judges the shots of trick finishes and publications; none: they are taken as they come.
+        std::shared_ptr<TrickSolutionJudge> trickJudge;
     };
 
     // Opens the data, reads the configuration and the secret; none with the reason on failure.
@@ -122,6 +125,7 @@ class LobbyServer {
     std::unique_ptr<InternalCallSigner> _wallSigner;
     std::unique_ptr<WallPayDesk> _wallPay;
     std::shared_ptr<PaymentChecker> _payments;
+    std::shared_ptr<TrickSolutionJudge> _trickJudge;
     std::unique_ptr<ReceiptDesk> _receipts;
     CallLog _callLog;
     std::unique_ptr<httplib::Server> _http;

@@ -55,6 +55,11 @@ TrickDraft draftOf(const billiard::TrickServerDetailVo& t) {
                       t.reviewType, t.options,   t.ballsStr,   t.shotsStr};
 }
 
+// The judge's verdict; with no judge installed the record is taken as it comes.
+bool solvedBy(LobbyContext& ctx, const TrickSolutionJudge::Trick& trick, const std::string& shotsStr) {
+    return !ctx.trickJudge || ctx.trickJudge->solves(trick, shotsStr);
+}
+
 bool isPlayType(int32_t t) {
     return t == 101 || t == 111 || t == 121 || t == 122 || t == 131 || t == 132;
 }
@@ -238,6 +243,13 @@ SyncDatasVoPtr SyncApplier::applyOne(Account& a, const SyncDatasVo& r, bool& cou
                 break;
             }
             const TrickDraft d = draftOf(t);
+            if (type == 503 &&
+                !solvedBy(_ctx, TrickSolutionJudge::Trick{d.trickType, d.shotLimit, d.options, d.ballsStr},
+                          d.shotsStr)) {
+                skip(a, r, "the publication's shots do not solve the trick");
+                reply->datas = 0;
+                break;
+            }
             int32_t id = type == 501   ? _ctx.tricks.add(a.userId, d)
                          : type == 502 ? _ctx.tricks.update(a.userId, d)
                                        : _ctx.tricks.publish(a.userId, d);
@@ -248,7 +260,20 @@ SyncDatasVoPtr SyncApplier::applyOne(Account& a, const SyncDatasVo& r, bool& cou
         case 504: {
             bool ok = false;
             auto t = trickOf(r.datas, ok);
-            if (ok && _ctx.tricks.finish(a.userId, t.id)) {
+            if (!ok) {
+                skip(a, r, "no trick record");
+                break;
+            }
+            // A finish counts only with shots that finish the trick on the game's table.
+            if (auto row = _ctx.tricks.find(t.id);
+                row && !solvedBy(_ctx,
+                                 TrickSolutionJudge::Trick{row->trickType, row->shotLimit, row->options,
+                                                           row->ballsStr},
+                                 t.shotsStr)) {
+                skip(a, r, "the finish's shots do not solve the trick");
+                break;
+            }
+            if (_ctx.tricks.finish(a.userId, t.id)) {
                 a.exp = Account::add(a.exp, _ctx.config.expFinishTrick);
                 if (auto row = _ctx.tricks.find(t.id); row && row->userId != a.userId)
                     _ctx.awards.trickFinished(row->userId, row->finish);

@@ -67,6 +67,7 @@ class TestLobby {
         extras.clock = &clock;
         extras.inMemory = inMemory;
         extras.payments = payments;
+        extras.trickJudge = trickJudge;
         extras.verifier =
             std::make_shared<server::DevAccountVerifier>(*server::DevAccountVerifier::parse(kDevAccounts));
         extras.log = [this](const std::string& line) {
@@ -108,7 +109,8 @@ class TestLobby {
     server::LobbyOptions options;
     bool inMemory = true;
     std::unique_ptr<server::LobbyServer> server;
-    std::shared_ptr<server::PaymentChecker> payments;  // none: no payment is confirmed
+    std::shared_ptr<server::PaymentChecker> payments;        // none: no payment is confirmed
+    std::shared_ptr<server::TrickSolutionJudge> trickJudge;  // none: trick shots are not judged
     int port = -1;
     std::string startError;
     std::mutex logMutex;

@@ -307,6 +307,12 @@ std::optional<MatchServices::RoomLimits> ShellMatchServices::roomByType(const st
     return RoomLimits{r->guideLength, r->targetLength, r->maxPow, r->maxSpin};
 }
 
+std::optional<std::string> ShellMatchServices::trickRoomTypeByType(int trickType) const {
+    auto* rooms = RoomsConfigProxy::proxy();
+    if (!rooms) return MatchServices::trickRoomTypeByType(trickType);
+    return rooms->getTrickRoomTypeByType(trickType);
+}
+
 std::optional<MatchServices::CueLimits> ShellMatchServices::cueById(const std::string& productId) const {
     auto* cues = CueDatasProxy::proxy();
     if (!cues) return MatchServices::cueById(productId);

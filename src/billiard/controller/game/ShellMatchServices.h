@@ -19,6 +19,7 @@ class ShellMatchServices : public MatchServices {
     std::optional<RoomLimits> roomByType(const std::string& roomType) const override;
     std::optional<MultipleModeVo> multipleConfigByRoomType(const std::string& roomType) const override;
     std::optional<CueLimits> cueById(const std::string& productId) const override;
+    std::optional<std::string> trickRoomTypeByType(int trickType) const override;
     CueLimits defaultCue() const override;
     std::string selectedCueId() const override;
     void useCurrCue() override;

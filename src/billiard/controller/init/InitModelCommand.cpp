@@ -32,7 +32,7 @@
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/TrickListProxy.h"
-#include "billiard/model/TrickShotGameDataProxy.h"
+#include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"

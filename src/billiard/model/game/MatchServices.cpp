@@ -2,7 +2,9 @@
 
 #include "billiard/ball/BallData.h"
 #include "billiard/model/data/server/BallMoveFinishVo.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/IGameSounds.h"
+#include "billiard/model/game/TrickGameRules.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "common/utils/CategoryLogger.h"
 
@@ -160,11 +162,35 @@ void MatchServices::timeModeTargetBallInPocket(const BallInPocketVo& vo) {
 
 void MatchServices::trickAddInPocketBall(const BallData& ball) {
     calls.push_back("trickAddInPocketBall " + std::to_string(ball.number()));
+    if (auto* trick = TrickGameRules::of(AbstractGameDataProxy::proxy())) trick->addInPocketBall(ball);
 }
 
 std::optional<int> MatchServices::trickCheckGameOver() {
     calls.push_back("trickCheckGameOver");
+    if (auto* trick = TrickGameRules::of(AbstractGameDataProxy::proxy()))
+        return trick->checkGameOver() ? std::optional<int>(trick->gameOverType()) : std::nullopt;
     return trickGameOverType;
+}
+
+bool MatchServices::trickIsFreeBall() const {
+    auto* trick = TrickGameRules::of(AbstractGameDataProxy::proxy());
+    return trick ? trick->isFreeBall() : trickFreeBall;
+}
+
+bool MatchServices::trickWatchReview() const {
+    auto* trick = TrickGameRules::of(AbstractGameDataProxy::proxy());
+    return trick ? trick->watchReview() : trickWatching;
+}
+
+bool MatchServices::trickIsLockAtKitchen() const {
+    auto* trick = TrickGameRules::of(AbstractGameDataProxy::proxy());
+    return trick ? trick->isLockAtKitchen() : trickLockAtKitchen;
+}
+
+std::optional<std::string> MatchServices::trickRoomTypeByType(int trickType) const {
+    auto it = trickRooms.find(trickType);
+    if (it == trickRooms.end()) return std::nullopt;
+    return it->second;
 }
 
 void MatchServices::reviewBallMoveFinish() {

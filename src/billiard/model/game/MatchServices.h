@@ -102,13 +102,17 @@ class MatchServices {
     // Other game models that pots are handed to.
     virtual void timeModeGuideBallInPocket(const BallInPocketVo& vo);
     virtual void timeModeTargetBallInPocket(const BallInPocketVo& vo);
+    // The trick calls go to the current game when it is a trick attempt (TrickGameRules); for
+    // any other game they answer from the stand-in data below.
     virtual void trickAddInPocketBall(const BallData& ball);
     // The trick attempt at a rest: its game-over type when the attempt is over, else none.
     virtual std::optional<int> trickCheckGameOver();
-    virtual bool trickIsFreeBall() const { return trickFreeBall; }
-    virtual bool trickWatchReview() const { return trickWatching; }
+    virtual bool trickIsFreeBall() const;
+    virtual bool trickWatchReview() const;
     // In trick play the cue ball may be placed only inside the kitchen.
-    virtual bool trickIsLockAtKitchen() const { return trickLockAtKitchen; }
+    virtual bool trickIsLockAtKitchen() const;
+    // The room a trick of this type is played in; none when the catalogue has no such room.
+    virtual std::optional<std::string> trickRoomTypeByType(int trickType) const;
     // A review replay at a rest: play the next recorded shot or end the replay.
     virtual void reviewBallMoveFinish();
 
@@ -136,6 +140,7 @@ class MatchServices {
     bool trickFreeBall = false;
     bool trickWatching = false;
     bool trickLockAtKitchen = false;
+    std::map<int, std::string> trickRooms{{1, "200101"}, {2, "200201"}, {3, "200301"}};
     bool hitBallSends = true;  // what sendHitBall answers
     std::vector<ServerHittingBallVo> hitBallsSent;
     IGameSounds* sounds = nullptr;
