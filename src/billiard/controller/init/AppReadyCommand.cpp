@@ -41,8 +41,8 @@
 #include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
-#include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -122,7 +122,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
-    TrickDialogs::wire();
+    TrickEditDialogs::wire();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

@@ -22,7 +22,7 @@
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
-#include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -49,7 +49,7 @@ void StartupReset::all() {
     MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
     ShopDialogs::resetForTests();
-    TrickDialogs::resetForTests();
+    TrickEditDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     // The task and award dialogs are made again by the next run, on its own theme and timers.
     TaskDialogs::resetForTests();

@@ -7,7 +7,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/model/player/PlayerStore.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
-#include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 #include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 
@@ -20,20 +20,20 @@ class TrickEditDialogs : public DialogEnv {
   protected:
     void SetUp() override {
         DialogEnv::SetUp();
-        TrickDialogs::Services s = TrickDialogs::appServices();
+        TrickEditDialogs::Services s = TrickEditDialogs::appServices();
         s.option.updateOption = [this](const TrickOptionValues& v) { written.push_back(v); };
         s.option.logError = [this](const std::string& line) { errors.push_back(line); };
         s.finish.openUrl = [] { return std::string("http://127.0.0.1:8080/Pool/open.jsp?t"); };
         s.finish.shareTips = [] { return std::optional<std::string>("Share it with your friends"); };
         s.finish.isPc = [this] { return pc; };
         s.finish.showMyTricks = [this] { ++myTricksOpened; };
-        TrickDialogs::wire(s);
+        TrickEditDialogs::wire(s);
         notes = probe({F::TRICK_SAVE_CURR_EDIT_AND_QUIT, F::TRICK_QUIT_CURR_EDIT, F::COPY_TRICK_URL,
                        F::TRICK_SHARE_INFO, F::TRICK_GET_BALL_STR, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
                        F::ADD_SYNC_DATAS});
     }
     void TearDown() override {
-        TrickDialogs::resetForTests();
+        TrickEditDialogs::resetForTests();
         common::Gpu2DUtils::clearForTests();
         DialogEnv::TearDown();
     }

@@ -10,7 +10,7 @@
 #include "billiard/model/data/server/TrickServerDetailVo.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "billiard/view/dialog/TopTipsVo.h"
-#include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -28,7 +28,7 @@ class TrickPublishing : public DialogEnv {
         trick->shotLimit = 2;
         trick->options = R"({"gb":1,"pio":1,"sio":0,"st":1,"ynm":0})";
         trick->hash = "0123456789abcdef0123456789abcdef";
-        services = TrickDialogs::appServices();
+        services = TrickEditDialogs::appServices();
         services.start.finishTips = [] { return std::string("First finish: 50 coins"); };
         services.start.msClock = [] { return int64_t(4321); };
         services.start.random = [] { return 0.25; };
@@ -50,14 +50,14 @@ class TrickPublishing : public DialogEnv {
         p.showFinish = [this](std::shared_ptr<TrickServerInfoVo> vo) { finished.push_back(vo); };
         p.showMyTricks = [this] { ++myTricksOpened; };
         p.logError = [this](const std::string& line) { errors.push_back(line); };
-        TrickDialogs::wire(services);
+        TrickEditDialogs::wire(services);
         notes =
             probe({F::START_EDIT_TRICK, F::SHOW_TOP_TIPS, F::CHANGE_SCENE, F::SYNC_DATAS_FAULT,
                    F::TRICK_START_TEST, F::TRICK_START_REEDIT, F::TRICK_START_EDIT_TEST,
                    F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::DUPL_IN_GAME_TRICK, F::TRICK_START_DEL_MY_BY_ID});
     }
     void TearDown() override {
-        TrickDialogs::resetForTests();
+        TrickEditDialogs::resetForTests();
         DialogEnv::TearDown();
     }
 
@@ -96,7 +96,7 @@ class TrickPublishing : public DialogEnv {
     }
 
     std::shared_ptr<TrickConfigVo> trick;
-    TrickDialogs::Services services;
+    TrickEditDialogs::Services services;
     bool testing = true;
     std::vector<int32_t> prices = {100, 200, 500, 1000};
     std::vector<SyncDatasVoPtr> queued;

@@ -6,7 +6,7 @@
 #include "DialogScreensEnv.h"
 #include "billiard/controller/trick/StartDelTrickByIdCommand.h"
 #include "billiard/model/data/client/TrickConfigVo.h"
-#include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 #include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
 
 using namespace billiard;
@@ -20,7 +20,7 @@ class TrickEditScreens : public DialogScreensEnv {
     void SetUp() override {
         DialogScreensEnv::SetUp();
         if (IsSkipped()) return;
-        TrickDialogs::Services s = TrickDialogs::appServices();
+        TrickEditDialogs::Services s = TrickEditDialogs::appServices();
         s.option.updateOption = [](const TrickOptionValues&) {};
         s.option.logError = [this](const std::string& line) { traces.push_back(line); };
         s.finish.openUrl = [] { return std::string("http://127.0.0.1:8080/Pool/open.jsp?t"); };
@@ -38,10 +38,10 @@ class TrickEditScreens : public DialogScreensEnv {
         s.publish.prePublishTips = [] { return std::optional<std::string>(S::trickFinishTips0()); };
         s.publish.prePublishAwardTips = [] { return std::optional<std::string>("+10"); };
         s.publish.logError = [this](const std::string& line) { traces.push_back(line); };
-        TrickDialogs::wire(s);
+        TrickEditDialogs::wire(s);
     }
     void TearDown() override {
-        TrickDialogs::resetForTests();
+        TrickEditDialogs::resetForTests();
         DialogScreensEnv::TearDown();
     }
     void expectButtons(const platform::PixelImage& img,

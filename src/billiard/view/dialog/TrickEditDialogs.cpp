@@ -1,4 +1,4 @@
-#include "billiard/view/dialog/TrickDialogs.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 
 #include "billiard/configs/CC.h"
 #include "billiard/model/RoomsConfigProxy.h"
@@ -34,7 +34,7 @@ std::shared_ptr<TrickServerInfoVo> trickRecordOf(const std::any& a) {
 }
 }  // namespace
 
-TrickDialogs::Services TrickDialogs::appServices() {
+TrickEditDialogs::Services TrickEditDialogs::appServices() {
     Services s;
     auto log = [](const std::string& line) { DebugMediator::error(line); };
     s.start.finishTips = [] {
@@ -113,7 +113,7 @@ TrickDialogs::Services TrickDialogs::appServices() {
     return s;
 }
 
-void TrickDialogs::wire(Services s) {
+void TrickEditDialogs::wire(Services s) {
     DialogUtils::wire(TrickStartEditDialogMediator::NAME,
                       hookOf<TrickStartEditDialogMediator>(
                           [env = s.start] { return TrickStartEditDialogMediator::create(env); }));
@@ -148,7 +148,7 @@ void TrickDialogs::wire(Services s) {
                       }));
 }
 
-void TrickDialogs::resetForTests() {
+void TrickEditDialogs::resetForTests() {
     TrickStartEditDialogMediator::resetForTests();
     TrickPublishDialogMediator::resetForTests();
     TrickOptionDialogMediator::resetForTests();

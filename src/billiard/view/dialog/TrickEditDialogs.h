@@ -9,7 +9,7 @@ namespace billiard {
 
 // Lets DialogUtils open the trick editor's dialogs: create-trick, options, publish,
 // publish-finish and quit-editor (once at start-up).
-class TrickDialogs {
+class TrickEditDialogs {
   public:
     struct Services {
         TrickStartEditDialogMediator::Env start;
