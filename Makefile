@@ -32,7 +32,8 @@ run: build
 # PROVIDERS=1 checks social log-ins with the providers' stand-ins (make providers) instead, and
 # codes are exchanged as the micro-blog app WEIBO_APP (default: the weibo appKey of config.xml).
 LOBBY_DATA ?= $(BUILD)/server-data
-# Made-up players the leaderboards show (added once to the lobby's data).
+# Made-up players the leaderboards show (added once to the lobby's data); the development tricks of
+# apps/orvanta-lobby/dev-tricks.json (their authors are made-up players) are added once as well.
 SEED_PLAYERS ?= 40
 PROVIDERS  ?=
 PROVIDER_ADDRESSES ?= http://127.0.0.1:8091,http://127.0.0.1:8092
@@ -45,7 +46,7 @@ endif
 lobby: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orvanta-lobby
 	@$(BUILD)/bin/orvanta-lobby --bind 127.0.0.1 --port 8080 --data $(LOBBY_DATA) --config assets/xml/config.xml \
-	  --call-log $(LOBBY_DATA)/calls.log --seed-players $(SEED_PLAYERS) $(LOBBY_CREDENTIALS) $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE))
+	  --call-log $(LOBBY_DATA)/calls.log --seed-players $(SEED_PLAYERS) --seed-tricks apps/orvanta-lobby/dev-tricks.json $(LOBBY_CREDENTIALS) $(if $(STORE_LICENSE),--store-license $(STORE_LICENSE))
 
 # The providers' stand-ins on 127.0.0.1:8091 (social network, with the host page's payment and web
 # offer wall), 8092 (micro-blog and QQ), 8093 (the store) and 8094 (the mobile offer wall) with their

@@ -13,6 +13,7 @@
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
+#include "billiard/model/data/client/TrickRules.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "common/utils/TimerUtils.h"
@@ -254,18 +255,8 @@ std::string TrickListProxy::getTrickTypeNameByRankType(int32_t rankType) {
 }
 
 std::vector<std::string> TrickListProxy::getExtraRules(const nlohmann::json& o) {
-    std::vector<std::string> codes;
-    if (!o.is_object()) return codes;
-    auto number = [&](const char* key) -> std::optional<double> {
-        auto it = o.find(key);
-        if (it == o.end() || !it->is_number()) return std::nullopt;
-        return it->get<double>();
-    };
-    if (auto st = number("st"); st && *st > 1 && std::isfinite(*st))
-        codes.push_back("st" + std::to_string(static_cast<int64_t>(*st)));
-    for (const char* key : {"sio", "pio", "ynm"})
-        if (auto v = number(key); v && *v == 1) codes.emplace_back(key);
-    return codes;
+    // The one reader of the options, shared with play.
+    return TrickRules::ruleCodesOf(o);
 }
 
 std::optional<std::vector<std::string>> TrickListProxy::getExtraRulesOfText(const std::string& options) {

@@ -40,6 +40,8 @@ std::string LobbyOptions::usage() {
            "  --call-log FILE       append one JSON line per call (no argument values)\n"
            "  --seed-players N      add N made-up players with game records (user ids 9000001 on),\n"
            "                        so the leaderboards have rows; at most 10000, kept once added\n"
+           "  --seed-tricks FILE    add the development tricks of a JSON fixture (every trick type, an\n"
+           "                        in-game trick, one awaiting an editor, plays); kept once added\n"
            "  --cue-pictures DIR    the cue pictures served as /cues2/<id>.png (default: the build's\n"
            "                        library pictures)\n"
            "  --store-license FILE  the store's public key in Base64 (the game's googlePlayLicense), which\n"
@@ -70,10 +72,19 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.trickPrePublish = true;
             continue;
         }
-        static const char* const withValue[] = {"--bind",         "--port",         "--data",
-                                                "--config",       "--match",        "--secret-file",
-                                                "--dev-accounts", "--call-log",     "--store-license",
-                                                "--seed-players", "--cue-pictures", "--wall-secret-file"};
+        static const char* const withValue[] = {"--bind",
+                                                "--port",
+                                                "--data",
+                                                "--config",
+                                                "--match",
+                                                "--secret-file",
+                                                "--dev-accounts",
+                                                "--call-log",
+                                                "--store-license",
+                                                "--seed-players",
+                                                "--seed-tricks",
+                                                "--cue-pictures",
+                                                "--wall-secret-file"};
         bool known = false;
         for (const char* w : withValue) known = known || name == w;
         if (!known) {
@@ -129,6 +140,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
                 return out;
             }
             o.seedPlayers = n;
+        } else if (name == "--seed-tricks") {
+            o.seedTricksFile = value;
         } else if (name == "--cue-pictures") {
             o.cuePicturesDir = value;
         } else if (name == "--store-license") {

@@ -22,7 +22,8 @@ struct LobbyOptions {
     std::filesystem::path wallSecretFile;
     std::filesystem::path devAccountsFile;
     std::filesystem::path callLogFile;
-    int seedPlayers = 0;  // made-up players for the leaderboards (development and tests)
+    std::filesystem::path seedTricksFile;  // development tricks, added once (development and tests)
+    int seedPlayers = 0;                   // made-up players for the leaderboards (development and tests)
     // The cue pictures served under /cues2/ (<id>.png); empty: the build's library pictures.
     std::filesystem::path cuePicturesDir;
     // The store's public key in Base64 (the billing key); none: every store receipt is refused.

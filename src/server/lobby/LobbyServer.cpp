@@ -153,6 +153,15 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
         setError(error, why);
         return nullptr;
     }
+    if (!options.seedTricksFile.empty()) {
+        std::ifstream in(options.seedTricksFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in || !s->_tricks->seedFixture(text.str(), &why)) {
+            setError(error, in ? why : "cannot read " + options.seedTricksFile.string());
+            return nullptr;
+        }
+    }
     s->_sync = std::make_unique<SyncApplier>(*s->_ctx);
     s->_table = std::make_unique<CallTable>(*s->_ctx);
     LoginCalls::registerAll(*s->_table, *s->_ctx, *s->_sync);

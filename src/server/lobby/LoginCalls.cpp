@@ -4,6 +4,7 @@
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/data/server/TrickRoomInfoVo.h"
 #include "server/lobby/LobbyRecords.h"
+#include "server/lobby/TrickCalls.h"
 
 namespace server {
 
@@ -18,7 +19,7 @@ constexpr size_t kMaxDeviceId = 256;
 
 std::shared_ptr<billiard::TrickRoomInfoVo> trickSettings() {
     auto t = std::make_shared<billiard::TrickRoomInfoVo>();
-    t->reviewPriceConfig = "1,100;2,200;3,500;4,1000";
+    t->reviewPriceConfig = TrickCalls::REVIEW_PRICE_CONFIG;
     t->finishAwardConfig = AwardDesk::finishAwardConfigText();
     t->prePublishConfig = "10,15,3,2,100";
     t->finishLimit = AwardDesk::FINISH_LIMIT;

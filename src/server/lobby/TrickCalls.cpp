@@ -1,6 +1,7 @@
 #include "server/lobby/TrickCalls.h"
 
 #include <algorithm>
+#include <string>
 
 #include "billiard/model/data/server/TrickPlayVo.h"
 #include "server/lobby/LobbyRecords.h"
@@ -19,9 +20,27 @@ bool isEditor(LobbyContext& c, const Account& a) {
 
 }  // namespace
 
-int32_t TrickCalls::solutionPrice(int32_t reviewType) {
-    static const int32_t prices[] = {0, 100, 200, 500, 1000};
-    return reviewType >= 1 && reviewType <= 4 ? prices[reviewType] : 0;
+std::optional<int32_t> TrickCalls::solutionPrice(int32_t reviewType) {
+    const std::string config = REVIEW_PRICE_CONFIG;
+    size_t from = 0;
+    while (from < config.size()) {
+        size_t end = config.find(';', from);
+        if (end == std::string::npos) end = config.size();
+        const std::string row = config.substr(from, end - from);
+        const size_t comma = row.find(',');
+        if (comma != std::string::npos && std::stoi(row.substr(0, comma)) == reviewType)
+            return std::stoi(row.substr(comma + 1));
+        from = end + 1;
+    }
+    return std::nullopt;
+}
+
+TrickCalls::WatchPrice TrickCalls::watchPrice(bool isAuthor, bool isEditor, bool bought, int32_t reviewType,
+                                              int64_t coins) {
+    if (isAuthor || isEditor || bought) return {true, 0};
+    const auto price = solutionPrice(reviewType);
+    if (!price || coins < *price) return {false, 0};
+    return {true, *price};
 }
 
 void TrickCalls::registerAll(CallTable& t, LobbyContext& ctx) {
@@ -98,13 +117,14 @@ void TrickCalls::registerAll(CallTable& t, LobbyContext& ctx) {
                                      if (!row) return LobbyAnswer::ok({});
                                      auto shots = TrickStore::shotBytes(row->shotsStr);
                                      if (!shots) return LobbyAnswer::ok({});
-                                     // The author, an editor and a player who bought it before watch free.
-                                     const bool free = row->userId == a->userId || isEditor(*c, *a) ||
-                                                       c->tricks.solutionBought(a->userId, row->id);
-                                     if (!free) {
-                                         const int32_t price = solutionPrice(row->reviewType);
-                                         if (a->coin < price) return LobbyAnswer::ok({});
-                                         a->coin -= price;
+                                     // Priced from the server's own records, never the client's word.
+                                     const auto price =
+                                         watchPrice(row->userId == a->userId, isEditor(*c, *a),
+                                                    c->tricks.solutionBought(a->userId, row->id),
+                                                    row->reviewType, a->coin);
+                                     if (!price.allowed) return LobbyAnswer::ok({});
+                                     if (price.charge > 0) {
+                                         a->coin -= price.charge;
                                          call.saveAccount = true;
                                          c->tricks.markSolutionBought(a->userId, row->id);
                                      }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "server/common/ServerCrypto.h"
 
@@ -247,7 +248,8 @@ bool TrickStore::finish(const std::string& userId, int32_t id) {
 }
 
 bool TrickStore::rate(const std::string& userId, int32_t id, int32_t rate) {
-    if (rate < 1 || rate > 5 || !play(userId, id)) return false;
+    // Only a player who played the trick rates it, once; a rating names no new play.
+    if (rate < 1 || rate > 5 || !find(id)) return false;
     auto q =
         _db.prepare("UPDATE trick_plays SET rate = ?3 WHERE user_id = ?1 AND trick_id = ?2 AND rate = 0");
     q.bind(1, userId).bind(2, id).bind(3, rate);
@@ -391,10 +393,12 @@ std::string TrickStore::infoText(const std::string& userId) {
         text += std::to_string(n) + "," + std::to_string(state);
     }
     text += "&";
+    // Deleted tricks the player played stay listed: the client drops them when their rows come
+    // back without an author.
     auto played = _db.prepare(
         "SELECT p.trick_id, p.finished, p.rate, p.bought FROM trick_plays p JOIN tricks t ON t.id = "
         "p.trick_id "
-        "WHERE p.user_id = ?1 AND t.deleted = 0 ORDER BY p.rowid DESC LIMIT 1000");
+        "WHERE p.user_id = ?1 ORDER BY p.rowid DESC LIMIT 1000");
     played.bind(1, userId);
     bool first = true;
     while (played.step()) {
@@ -404,6 +408,90 @@ std::string TrickStore::infoText(const std::string& userId) {
                 std::to_string(played.integer(2)) + "," + std::to_string(played.integer(3));
     }
     return text;
+}
+
+}  // namespace server
+
+namespace server {
+
+bool TrickStore::seedFixture(const std::string& text, std::string* why) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = "trick fixture: " + reason;
+        return false;
+    };
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("tricks") || !j["tricks"].is_array())
+        return fail("not a JSON object with a list \"tricks\"");
+    auto count = _db.prepare("SELECT COUNT(*) FROM tricks");
+    if (count.step() && count.integer(0) > 0) return true;  // added before
+    auto str = [](const nlohmann::json& o, const char* k) {
+        auto it = o.find(k);
+        return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    auto num = [](const nlohmann::json& o, const char* k, int32_t def) {
+        auto it = o.find(k);
+        return it != o.end() && it->is_number_integer() ? it->get<int32_t>() : def;
+    };
+    // Everything is checked before anything is added.
+    std::map<std::string, size_t> keys;
+    for (size_t i = 0; i < j["tricks"].size(); ++i) {
+        const auto& t = j["tricks"][i];
+        if (!t.is_object()) return fail("trick " + std::to_string(i) + " is no object");
+        const std::string key = str(t, "key");
+        if (key.empty() || keys.count(key))
+            return fail("trick " + std::to_string(i) + " has no key of its own");
+        const int32_t type = num(t, "trickType", 0), state = num(t, "state", -1);
+        const bool stateOk = state == STATE_EDIT || state == STATE_PUBLISHED ||
+                             state == STATE_PRE_PUBLISHED || state == STATE_IN_GAME ||
+                             state == STATE_IN_GAME_PUBLISHED || state == STATE_IN_GAME_PRE_PUBLISHED;
+        if (type < 1 || type > 3 || !stateOk || str(t, "userId").empty() || !layoutBytes(str(t, "ballsStr")))
+            return fail("trick " + key + " is no trick (type, state, author or layout)");
+        if (!str(t, "shotsStr").empty() && !shotBytes(str(t, "shotsStr")))
+            return fail("trick " + key + " has shots that are no shots string");
+        keys[key] = i;
+    }
+    for (const char* list : {"plays", "deleted"})
+        if (j.contains(list) && !j[list].is_array()) return fail(std::string("\"") + list + "\" is no list");
+    std::map<std::string, int32_t> ids;
+    for (const auto& t : j["tricks"]) {
+        auto q = _db.prepare(
+            "INSERT INTO tricks (user_id, trick_type, trick_title, trick_shot_title, shot_limit, "
+            "review_type, "
+            "options, state, balls_str, shots_str, challenge, finish, rate, rate_count, updated_at) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+        const std::string balls = str(t, "ballsStr");
+        q.bind(1, str(t, "userId")).bind(2, num(t, "trickType", 1)).bind(3, str(t, "trickTitle"));
+        q.bind(4, shotTitleOf(balls).value_or(""))
+            .bind(5, num(t, "shotLimit", 1))
+            .bind(6, num(t, "reviewType", 0));
+        q.bind(7, str(t, "options")).bind(8, num(t, "state", 1)).bind(9, balls).bind(10, str(t, "shotsStr"));
+        q.bind(11, num(t, "challenge", 0)).bind(12, num(t, "finish", 0)).bind(13, num(t, "rate", 0));
+        q.bind(14, num(t, "rateCount", 0)).bind(15, _clock.nowMs());
+        if (!q.run()) return fail("cannot add trick " + str(t, "key"));
+        ids[str(t, "key")] = int32_t(_db.lastInsertId());
+    }
+    for (const auto& p : j.value("plays", nlohmann::json::array())) {
+        auto it = p.is_object() ? ids.find(str(p, "trick")) : ids.end();
+        if (it == ids.end() || str(p, "userId").empty()) return fail("a play that names no seeded trick");
+        auto q = _db.prepare(
+            "INSERT OR REPLACE INTO trick_plays (user_id, trick_id, finished, rate, bought) VALUES (?1, ?2, "
+            "?3, "
+            "?4, ?5)");
+        q.bind(1, str(p, "userId"))
+            .bind(2, it->second)
+            .bind(3, num(p, "finished", 0))
+            .bind(4, num(p, "rate", 0));
+        q.bind(5, num(p, "bought", 0));
+        if (!q.run()) return fail("cannot add a play");
+    }
+    for (const auto& k : j.value("deleted", nlohmann::json::array())) {
+        auto it = k.is_string() ? ids.find(k.get<std::string>()) : ids.end();
+        if (it == ids.end()) return fail("a deleted key that names no seeded trick");
+        auto q = _db.prepare("UPDATE tricks SET deleted = 1 WHERE id = ?1");
+        q.bind(1, it->second);
+        if (!q.run()) return fail("cannot delete a seeded trick");
+    }
+    return true;
 }
 
 }  // namespace server

@@ -98,6 +98,11 @@ class TrickStore {
     static std::optional<std::vector<uint8_t>> layoutBytes(const std::string& ballsStr);
     static std::optional<std::vector<uint8_t>> shotBytes(const std::string& shotsStr);
 
+    // The development tricks of a fixture text (JSON: "tricks" with a "key" each, "plays" naming
+    // them by key, "deleted" keys), added once: nothing is added when the table has tricks. False,
+    // with the reason, for a fixture that cannot be read; then nothing is added.
+    bool seedFixture(const std::string& text, std::string* why);
+
   private:
     std::vector<TrickRow> rows(SqlStatement& q);
     LobbyDatabase& _db;

@@ -41,10 +41,13 @@
 #include "billiard/view/dialog/RankDialogs.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/TrickEditDialogs.h"
+#include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/game/TrickGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "billiard/view/social/SocialWiring.h"
 #include "common/utils/GlobeConfigUtils.h"
@@ -111,6 +114,10 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::GAMEMAIN_NORMAL] = [] { return std::make_shared<NormalGameMainMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_TIME))
         scenes[MainMediator::GAMEMAIN_TIME] = [] { return std::make_shared<TimeModeGameMainMediator>(); };
+    if (!scenes.count(MainMediator::GAMEMAIN_TRICKSHOT_PLAY))
+        scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] {
+            return std::make_shared<TrickGameMainMediator>();
+        };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
     // Dialogs built so far, for their openers.
@@ -123,6 +130,8 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     RankDialogs::wire();
     ShopDialogs::wire();
     TrickEditDialogs::wire();
+    TrickDialogs::wire();
+    TrickGameOverDialogMediator::wireDialog();
     MobileMediator::Services mobile = PlayerWiring::mobileServices(_ctx->lifecycle, _ctx->keepAwake);
     const std::string caps = _ctx->capabilities;
     mobile.capabilities = [caps] { return caps; };

@@ -28,9 +28,11 @@
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
 #include "billiard/controller/other/CheckUserHeartCommand.h"
 #include "billiard/controller/other/CopyTextToClipboardCommand.h"
+#include "billiard/controller/other/CopyTrickUrlCommand.h"
 #include "billiard/controller/other/GetSelfCommand.h"
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 #include "billiard/controller/other/PlayerWiring.h"
+#include "billiard/controller/other/ShareTrickinfoCommand.h"
 #include "billiard/controller/other/ShareTxtCommand.h"
 #include "billiard/controller/shop/BeginShopBuyCommand.h"
 #include "billiard/controller/shop/ShopBuyCommand.h"
@@ -39,7 +41,16 @@
 #include "billiard/controller/socket/UpdateCueVelocityCommand.h"
 #include "billiard/controller/socket/UpdateGuidePointCommand.h"
 #include "billiard/controller/socket/UpdateGuidePositionCommand.h"
+#include "billiard/controller/trick/BeginWatchReviewCommand.h"
+#include "billiard/controller/trick/GetTrickshotBallStrCommand.h"
+#include "billiard/controller/trick/GiveUpTrickGameCommand.h"
+#include "billiard/controller/trick/PostUseAimInTrickGameCommand.h"
+#include "billiard/controller/trick/QuitTrickshotPlayCommand.h"
 #include "billiard/controller/trick/StartDelTrickByIdCommand.h"
+#include "billiard/controller/trick/StartTrickshotCommand.h"
+#include "billiard/controller/trick/StartTrickshotTestCommand.h"
+#include "billiard/controller/trick/StartTrickshotWathcReviewCommand.h"
+#include "billiard/controller/trick/WatchReviewCommand.h"
 #include "billiard/controller/vsfriend/CreateVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
@@ -123,6 +134,11 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
     auto aimCommand = [aim]<class T>(T*) -> platform::mvc::CommandFactory {
         return [aim] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(aim)); };
     };
+    // The trick commands share the game's services, made once for the run.
+    auto trick = TrickCommandServices::game();
+    auto trickCommand = [trick]<class T>(T*) -> platform::mvc::CommandFactory {
+        return [trick] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(trick)); };
+    };
     const std::map<std::string, platform::mvc::CommandFactory> built = {
         {"BallMovedFinishCommand", commandFactory<BallMovedFinishCommand>()},
         {"BallInPocketCommand", commandFactory<BallInPocketCommand>()},
@@ -143,6 +159,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"CheckSyncReturnDatasCommand", commandFactory<CheckSyncReturnDatasCommand>()},
         {"AddSyncDatasCommand", commandFactory<AddSyncDatasCommand>()},
         {"CopyTextToClipboardCommand", commandFactory<CopyTextToClipboardCommand>()},
+        {"ShareTrickinfoCommand", commandFactory<ShareTrickinfoCommand>()},
+        {"CopyTrickUrlCommand", commandFactory<CopyTrickUrlCommand>()},
         {"ShareTxtCommand", commandFactory<ShareTxtCommand>()},
         {"GetSelfCommand", commandFactory<GetSelfCommand>()},
         {"CheckLvlUpAwardCommand", commandFactory<CheckLvlUpAwardCommand>()},
@@ -168,6 +186,16 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"UpdateGuidePositionCommand", aimCommand(static_cast<UpdateGuidePositionCommand*>(nullptr))},
         {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
         {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
+        {"StartTrickshotCommand", trickCommand(static_cast<StartTrickshotCommand*>(nullptr))},
+        {"StartTrickshotTestCommand", trickCommand(static_cast<StartTrickshotTestCommand*>(nullptr))},
+        {"QuitTrickshotPlayCommand", trickCommand(static_cast<QuitTrickshotPlayCommand*>(nullptr))},
+        {"GiveUpTrickGameCommand", trickCommand(static_cast<GiveUpTrickGameCommand*>(nullptr))},
+        {"PostUseAimInTrickGameCommand", trickCommand(static_cast<PostUseAimInTrickGameCommand*>(nullptr))},
+        {"GetTrickshotBallStrCommand", trickCommand(static_cast<GetTrickshotBallStrCommand*>(nullptr))},
+        {"BeginWatchReviewCommand", trickCommand(static_cast<BeginWatchReviewCommand*>(nullptr))},
+        {"WatchReviewCommand", trickCommand(static_cast<WatchReviewCommand*>(nullptr))},
+        {"StartTrickshotWathcReviewCommand",
+         trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);

@@ -16,6 +16,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/NotYetAvailable.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/TimerUtils.h"
 
 namespace billiard {
@@ -73,9 +74,6 @@ void LoginVoSuccessCommand::execute(const platform::mvc::Notification& note) {
 
 void LoginVoSuccessCommand::moveOn(const LoginVo& vo) {
     const auto& u = *vo.userinfoVo;
-    auto named = [this](const char* what) {
-        if (_notYet) _notYet->note(what);
-    };
     if (vo.enterGameVo) {
         sendNotification(F::START_GAME_JOIN_VS_FRIEND_ROOM, vo.enterGameVo);
         return;
@@ -101,7 +99,9 @@ void LoginVoSuccessCommand::moveOn(const LoginVo& vo) {
         sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW, std::to_string(vo.reviewId));
     } else if (CC::IS_PC_VER()) {
         sendNotification(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
-        if (vo.trickinfoId > 0) named("DialogUtils.showPlayTrick");
+        // An id that is no trick id (-1) opens the detail too, which shows the wrong-id notice.
+        if (vo.trickinfoId != 0)
+            DialogUtils::showPlayTrick(std::any(), vo.trickinfoId > 0 ? vo.trickinfoId : 0);
     } else {
         sendNotification(F::CHECK_LOCAL_GAME_DATA, static_cast<int>(vo.trickinfoId));
     }

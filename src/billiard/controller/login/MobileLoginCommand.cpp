@@ -1,5 +1,6 @@
 #include "billiard/controller/login/MobileLoginCommand.h"
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -279,7 +280,7 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
         vo->postIds = postIds;
         postIds.clear();
         if (request) vo->clientLoginVo = *request;
-        if (openParams && openParams->trickId) vo->trickinfoId = wholeNumber(*openParams->trickId);
+        if (openParams && openParams->trickId) vo->trickinfoId = trickIdOf(*openParams->trickId);
         if (openParams && openParams->reviewId)
             vo->reviewId = static_cast<uint32_t>(wholeNumber(*openParams->reviewId));
         DebugMediator::loginLog("MobileLoginCommand success", loginType, vo->userinfoVo->userId);
@@ -334,6 +335,17 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
         DialogUtils::showSystemInfo(replaceFirst(S::acountExpire(), "{val}", typeName), true, true,
                                     std::nullopt, false, S::btNo(), S::btYes(),
                                     NoteVo(again, {}, F::MOBILE_LOGIN, retry), true);
+    }
+
+    // A link's trick id: a positive int, else -1 (a wrong id, which the detail dialog reports).
+    static int32_t trickIdOf(const std::string& text) {
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (!text.empty() && end && *end == '\0' && errno == 0 && v > 0 && v <= INT32_MAX)
+            return static_cast<int32_t>(v);
+        DebugMediator::error("MobileLoginCommand: the link's trick id is no trick id:", text);
+        return -1;
     }
 
     static int32_t wholeNumber(const std::string& text) {

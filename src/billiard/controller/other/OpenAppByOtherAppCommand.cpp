@@ -120,8 +120,13 @@ struct Launch : std::enable_shared_from_this<Launch> {
             const long id = std::strtol(vo.trickId->c_str(), &end, 10);
             if (end && *end == '\0' && !vo.trickId->empty() && id > 0 && id <= INT32_MAX) {
                 env.openTrick(static_cast<int>(id));
-                return;
+            } else {
+                // The detail dialog reports a wrong id with its notice.
+                DebugMediator::error("OpenAppByOtherAppCommand: the link's trick id is no trick id:",
+                                     *vo.trickId);
+                env.openTrick(0);
             }
+            return;
         }
         if (vo.reviewId && !vo.reviewId->empty()) send(F::REVIEW_START_WATCH_GAME_REVIEW, *vo.reviewId);
     }

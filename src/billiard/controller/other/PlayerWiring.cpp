@@ -32,6 +32,7 @@
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/DatabasePlayerStore.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -206,6 +207,13 @@ TrickListProxy::Env PlayerWiring::trickListEnv() {
     TrickListProxy::Env e = TrickListProxy::Env::game();
     e.logError = error;
     e.toRecord = [](const RemoteValue& v) { return RegServerClass::read<TrickServerInfoVo>(v); };
+    e.toRecords = [](const RemoteValue& v,
+                     std::vector<int32_t>* gone) -> std::optional<TrickListProxy::Records> {
+        TrickListProxy::Records out;
+        for (auto& r : GameDataUtils::trickTransferStringListToVoList(v, gone))
+            out.push_back(std::make_shared<TrickServerInfoVo>(std::move(r)));
+        return out;
+    };
     return e;
 }
 

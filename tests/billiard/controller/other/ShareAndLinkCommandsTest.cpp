@@ -312,8 +312,15 @@ TEST_F(Launch, OtherLinksPostTheInvocationAndOpenWhatTheyName) {
         {"a review in a game", "http://127.0.0.1:8080/ad.html?review=77", true, F::SHOW_TOP_TIPS, {}},
         {"a trick", "http://127.0.0.1:8080/ad.html?trickshot=9", false, nullptr, {9}},
         {"a trick in a game", "http://127.0.0.1:8080/ad.html?trickshot=9", true, F::SHOW_TOP_TIPS, {}},
-        {"trick 0", "http://127.0.0.1:8080/ad.html?trickshot=0", false, nullptr, {}},
-        {"a word as trick id", "http://127.0.0.1:8080/ad.html?trickshot=nine", false, nullptr, {}},
+        // Ids that are no trick id open the detail with id 0, which shows the wrong-id notice.
+        {"trick 0", "http://127.0.0.1:8080/ad.html?trickshot=0", false, nullptr, {0}},
+        {"a word as trick id", "http://127.0.0.1:8080/ad.html?trickshot=nine", false, nullptr, {0}},
+        {"a negative trick id", "http://127.0.0.1:8080/ad.html?trickshot=-4", false, nullptr, {0}},
+        {"a trick id past the ints",
+         "http://127.0.0.1:8080/ad.html?trickshot=99999999999",
+         false,
+         nullptr,
+         {0}},
         {"a five-digit code", "http://127.0.0.1:8080/ad.html?vsfriend=12345", false, nullptr, {}},
         {"another site", "http://elsewhere.example/ad.html?vsfriend=123456", false, nullptr, {}},
     };

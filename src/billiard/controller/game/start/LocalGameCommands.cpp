@@ -56,7 +56,10 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
     if (!saved) {
         sendNotification(F::CHANGE_SCENE, std::string("LOBBY"));
         const int trick = note.bodyOr<int>(0);
+        // A link's trick id that is no trick id (-1) still opens the detail, which shows the
+        // wrong-id notice.
         if (trick > 0) ss.showPlayTrick(trick);
+        if (trick < 0) ss.showPlayTrick(0);
         return;
     }
     const SavedLocalGame& s = *saved;

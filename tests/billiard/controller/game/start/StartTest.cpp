@@ -242,6 +242,17 @@ TEST_F(StartTest, BadSavedGameOpensTheLobby) {
     EXPECT_EQ(NormalGameDataProxy::proxy(), nullptr);
 }
 
+TEST_F(StartTest, ALinksWrongTrickIdOpensTheDetailForItsNotice) {
+    listen();
+    facade().sendNotification(F::CHECK_LOCAL_GAME_DATA, -1);
+    EXPECT_NE(std::find(ss.calls.begin(), ss.calls.end(), "showPlayTrick 0"), ss.calls.end());
+    ss.calls.clear();
+    facade().sendNotification(F::CHECK_LOCAL_GAME_DATA, 0);  // no link: nothing opens
+    EXPECT_EQ(std::count_if(ss.calls.begin(), ss.calls.end(),
+                            [](const std::string& c) { return c.rfind("showPlayTrick", 0) == 0; }),
+              0);
+}
+
 // A save of a room the configuration no longer has (or of an online room) is discarded: the
 // lobby opens and nothing is resumed.
 TEST_F(StartTest, SavedGameOfARoomInNoLocalListIsDiscarded) {

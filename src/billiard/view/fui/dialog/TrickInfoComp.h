@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace billiard {
+
+class TextBgCont;
+
+// One row of the trick detail dialog's information box: a right-aligned caption 100 wide and the
+// value centred on a label background.
+class TrickInfoComp : public platform::LayoutGroup {
+  public:
+    static constexpr double CAPTION_W = 100, VALUE_W = 200, HEIGHT = 30, GAP = 8;
+    explicit TrickInfoComp(const std::string& caption);
+    ~TrickInfoComp() override;
+    void setVal(const std::string& value) { _value->setText(value); }
+    platform::Label* captionLab() const { return _caption.get(); }
+    platform::Label* valueLab() const { return _value.get(); }
+
+  private:
+    std::shared_ptr<platform::Label> _caption, _value;
+    std::unique_ptr<TextBgCont> _bg;
+};
+
+}  // namespace billiard
