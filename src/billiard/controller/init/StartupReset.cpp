@@ -17,6 +17,7 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
@@ -48,6 +49,7 @@ void StartupReset::all() {
     MainMediator::sceneFactories().clear();
     MainMediator::tableMediatorFactory = {};
     CueAngleDialogMediator::resetForTests();
+    TrickEditAddBallsMediator::resetForTests();
     ShopDialogs::resetForTests();
     TrickEditDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);

@@ -8,6 +8,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "platform/core/MainLoop.h"
@@ -35,6 +36,9 @@ TrickEditProxy::Env TrickEditWiring::env(StartupContext& ctx) {
     };
     e.readShotsStr = [](const std::string& text, std::vector<HittingBallVo>& out) {
         return GameUtils::getHittingVosFromStr(text, out);
+    };
+    e.genTitle = [](int type, int limit, int all, int normal, int yellow) {
+        return GameDataUtils::genTrickshotTitle(type, limit, all, normal, yellow);
     };
     e.fetchLayoutToEdit = [](int32_t id, std::function<void(const RemoteValue&)> result,
                              std::function<void()> fault) {
