@@ -56,11 +56,28 @@ void GetTrickshotBallStrCommand::execute(const platform::mvc::Notification& note
         fail(_svc);
         return;
     }
-    if (record->ballStr) {
-        start(_svc, record);
-        return;
-    }
     TrickCommandServicesPtr svc = _svc;
+    // A finish is judged against the player's trick state: it is read before any play starts.
+    auto fetch = [svc, record] {
+        if (record->ballStr) {
+            start(svc, record);
+        } else {
+            fetchLayout(svc, record);
+        }
+    };
+    if (svc->ensureTrickState) {
+        svc->ensureTrickState(fetch, [svc, record] {
+            svc->error("GetTrickshotBallStrCommand: the trick state could not be read before trick " +
+                       std::to_string(record->id));
+            fail(svc);
+        });
+    } else {
+        fetch();
+    }
+}
+
+void GetTrickshotBallStrCommand::fetchLayout(const TrickCommandServicesPtr& svc,
+                                             const TrickServerInfoVoPtr& record) {
     const bool firstPlay = !svc->isTrickPlayed(record->id);
     svc->playTrickshot1502(
         record->id, record->trickType, firstPlay,
@@ -72,8 +89,10 @@ void GetTrickshotBallStrCommand::execute(const platform::mvc::Notification& note
                 return;
             }
             if (answer->datas) {
-                if (layoutBytesOk(*answer->datas)) {
-                    record->ballStr = svc->ballBinToStr(*answer->datas);
+                std::optional<std::string> balls;
+                if (layoutBytesOk(*answer->datas)) balls = svc->ballBinToStr(*answer->datas);
+                if (balls) {
+                    record->ballStr = std::move(balls);
                     svc->setHeartDatas(answer->heart, answer->recoverHeartAt);
                     start(svc, record);
                 } else {

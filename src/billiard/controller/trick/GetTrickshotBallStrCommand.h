@@ -22,6 +22,7 @@ class GetTrickshotBallStrCommand : public TrickCommand {
 
   private:
     static void start(const TrickCommandServicesPtr& svc, const TrickServerInfoVoPtr& record);
+    static void fetchLayout(const TrickCommandServicesPtr& svc, const TrickServerInfoVoPtr& record);
     static void fail(const TrickCommandServicesPtr& svc);
 };
 

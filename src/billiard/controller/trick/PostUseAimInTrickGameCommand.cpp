@@ -1,6 +1,6 @@
 #include "billiard/controller/trick/PostUseAimInTrickGameCommand.h"
 
-#include "billiard/configs/SC.h"
+#include "billiard/utils/TrickSyncDatas.h"
 
 namespace billiard {
 
@@ -24,15 +24,7 @@ void PostUseAimInTrickGameCommand::execute(const platform::mvc::Notification& no
         _svc->error("PostUseAimInTrickGameCommand: no trick id with the aim tools used");
         return;
     }
-    // The trick id, then ";item type,count" for golden (4), silver (5) and bronze (6) tools.
-    std::string text = std::to_string(*id);
-    for (size_t i = 0; i < used.size(); ++i)
-        if (used[i] > 0) text += ";" + std::to_string(4 + i) + "," + std::to_string(used[i]);
-    auto record = std::make_shared<SyncDatasVo>();
-    record->dataType = SC::SYNC_TYPE_TRICK_AT_OVER_USE_AIM_TOOL;
-    record->datas = RemoteValue(text);
-    _svc->initHash(*record);
-    _svc->addSyncDatas({record});
+    if (auto record = TrickSyncDatas::aimToolsAtOver(*id, used)) _svc->addSyncDatas({record});
     _svc->clearLocalGameAimTools();
 }
 

@@ -6,9 +6,13 @@
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/TrickEditProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/GameDataUtils.h"
+#include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -30,13 +34,19 @@ std::shared_ptr<TrickCommandServices> TrickCommandServices::game() {
     };
     s->logError = [](const std::string& line) { DebugMediator::error(line); };
 
-    // The trick game model and the edited trick come with their models.
+    // The trick game model comes with its model.
     s->initGameData = [](const TrickServerInfoVoPtr&, bool) {
         DebugMediator::error("TrickCommandServices: no trick game model in this build");
         return false;
     };
     s->gameRecord = [] { return TrickServerInfoVoPtr(); };
-    s->layEditedTrick = [] { return TrickServerInfoVoPtr(); };
+    s->layEditedTrick = [] {
+        auto* edit = TrickEditProxy::proxy();
+        const auto& config = edit ? edit->trickConfigVo() : nullptr;
+        if (!config) return TrickServerInfoVoPtr();
+        TrickEditProxy::layOutSnapshots(config->balls);
+        return std::make_shared<TrickServerInfoVo>(GameUtils::genTrackServerInfoVoFromConfigVo(*config));
+    };
     s->setShowCurrTaskInfo = [](bool show) {
         if (auto* g = AbstractGameDataProxy::proxy()) g->setShowCurrTaskInfo(show);
     };
@@ -74,7 +84,6 @@ std::shared_ptr<TrickCommandServices> TrickCommandServices::game() {
     s->addSyncDatas = [](std::vector<SyncDatasVoPtr> records) {
         if (auto* p = PlayerProxy::proxy()) p->addSyncDatas(std::move(records));
     };
-    s->initHash = [](SyncDatasVo& record) { record.initHash(); };
     s->taskCountsTricks = [] {
         auto* tasks = TaskProxy::proxy();
         if (!tasks) return false;
@@ -83,13 +92,37 @@ std::shared_ptr<TrickCommandServices> TrickCommandServices::game() {
         return false;
     };
 
-    // The player's trick state comes with the trick list model.
-    s->isTrickPlayed = [](int32_t) { return false; };
-    s->addTrickPlayed = [](int32_t) {};
-    s->isTrickReviewBuyed = [](int32_t) { return false; };
-    s->addTrickReviewBuyed = [](int32_t) {};
-    s->currPlayRoomType = [] { return std::optional<std::string>(); };
-    s->currRankStart = [] { return 0; };
+    // Before the state is read every trick counts as not played, so the first play is asked.
+    s->isTrickPlayed = [](int32_t id) {
+        auto* t = TrickListProxy::proxy();
+        return t && t->isTrickPlayed(id);
+    };
+    s->addTrickPlayed = [](int32_t id) {
+        if (auto* t = TrickListProxy::proxy()) t->addTrickPlayed(id);
+    };
+    s->isTrickReviewBuyed = [](int32_t id) {
+        auto* t = TrickListProxy::proxy();
+        return t && t->isTrickReviewBuyed(id);
+    };
+    s->addTrickReviewBuyed = [](int32_t id) {
+        if (auto* t = TrickListProxy::proxy()) t->addTrickReviewBuyed(id);
+    };
+    s->currPlayRoomType = [] {
+        auto* t = TrickListProxy::proxy();
+        return t ? t->currPlayRoomType() : std::optional<std::string>();
+    };
+    s->currRankStart = [] {
+        auto* t = TrickListProxy::proxy();
+        return t ? static_cast<int>(t->currRankStart()) : 0;
+    };
+    s->ensureTrickState = [](std::function<void()> then, std::function<void()> failed) {
+        auto* t = TrickListProxy::proxy();
+        if (!t) {
+            if (failed) failed();
+            return;
+        }
+        t->ensureTrickState(std::move(then), std::move(failed));
+    };
 
     s->reviewPrice = [](int32_t reviewType) {
         auto* rooms = RoomsConfigProxy::proxy();
@@ -127,8 +160,12 @@ std::shared_ptr<TrickCommandServices> TrickCommandServices::game() {
             },
             [fault](const RemotingFaultValue&) { fault(); });
     };
-    s->ballBinToStr = [](const std::vector<uint8_t>&) { return std::string(); };
-    s->shotBinToStr = [](const std::vector<uint8_t>&) { return std::string(); };
+    s->ballBinToStr = [](const std::vector<uint8_t>& b) {
+        return GameDataUtils::trickTransferBallBinToStr(b);
+    };
+    s->shotBinToStr = [](const std::vector<uint8_t>& b) {
+        return GameDataUtils::trickTransferShotBinToStr(b);
+    };
     return s;
 }
 

@@ -45,7 +45,6 @@ struct TrickCommandServices {
     std::function<void(int32_t heart, std::optional<double> recoverHeartAt)> setHeartDatas;
     std::function<bool()> isTrickEditor;
     std::function<void(std::vector<SyncDatasVoPtr>)> addSyncDatas;
-    std::function<void(SyncDatasVo&)> initHash;
     // The current daily or normal task counts finished tricks or bought solutions.
     std::function<bool()> taskCountsTricks;
 
@@ -78,9 +77,13 @@ struct TrickCommandServices {
                        std::function<void()> fault)>
         watchReview1109;
 
-    // The byte forms' texts (only called with bytes that passed the length checks).
-    std::function<std::string(const std::vector<uint8_t>&)> ballBinToStr;
-    std::function<std::string(const std::vector<uint8_t>&)> shotBinToStr;
+    // The byte forms' texts (only called with bytes that passed the length checks); none for
+    // bytes the readers refuse.
+    std::function<std::optional<std::string>(const std::vector<uint8_t>&)> ballBinToStr;
+    std::function<std::optional<std::string>(const std::vector<uint8_t>&)> shotBinToStr;
+    // The player's trick state is read (once a run) before a play starts, so that a finish is
+    // judged against it; failed runs when it cannot be read now.
+    std::function<void(std::function<void()> then, std::function<void()> failed)> ensureTrickState;
 
     static std::shared_ptr<TrickCommandServices> game();
     void notify(const std::string& name, std::any body = {}) const;

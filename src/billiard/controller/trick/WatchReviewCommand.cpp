@@ -25,7 +25,10 @@ void WatchReviewCommand::execute(const platform::mvc::Notification& note) {
     svc->watchReview1109(
         record->id,
         [svc, record](std::optional<std::vector<uint8_t>> answer) {
-            if (!answer || !GetTrickshotBallStrCommand::shotBytesOk(*answer)) {
+            std::optional<std::string> shots;
+            if (answer && GetTrickshotBallStrCommand::shotBytesOk(*answer))
+                shots = svc->shotBinToStr(*answer);
+            if (!shots) {
                 if (answer)
                     svc->error("WatchReviewCommand: the solution of trick " + std::to_string(record->id) +
                                " does not read (" + std::to_string(answer->size()) + " bytes)");
@@ -41,7 +44,7 @@ void WatchReviewCommand::execute(const platform::mvc::Notification& note) {
                 if (!author && !svc->isTrickEditor())
                     svc->setSelfCoins(svc->selfCoins() - svc->reviewPrice(record->reviewType));
             }
-            record->shotsStr = svc->shotBinToStr(*answer);
+            record->shotsStr = std::move(shots);
             svc->notify(F::TRICK_START_WATCH_REVIEW, record);
         },
         [svc] { svc->notify(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY); });

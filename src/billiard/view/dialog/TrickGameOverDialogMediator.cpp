@@ -6,11 +6,10 @@
 #include "billiard/configs/SC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
-#include "billiard/model/data/server/Md5.h"
-#include "billiard/model/data/server/RegServerClass.h"
-#include "billiard/model/data/server/TrickServerDetailVo.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
+#include "billiard/utils/TrickSyncDatas.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"
@@ -49,8 +48,14 @@ std::shared_ptr<TrickGameOverDialogMediator::Services> TrickGameOverDialogMediat
     s->hittingBallStr = [](const std::vector<HittingBallVo>& vos) {
         return GameUtils::getHittingBallStr(vos);
     };
-    s->getFinishTrickRate = [](int32_t) { return 0; };
-    s->isTrickFinish = [](int32_t) { return false; };
+    s->getFinishTrickRate = [](int32_t id) {
+        auto* t = TrickListProxy::proxy();
+        return t ? static_cast<int>(t->getFinishTrickRate(id)) : 0;
+    };
+    s->isTrickFinish = [](int32_t id) {
+        auto* t = TrickListProxy::proxy();
+        return t && t->isTrickFinish(id);
+    };
     s->expAddFinishTrick = [] {
         auto* c = ConfigProxy::proxy();
         return c ? c->expAddFinishTrick() : 0;
@@ -66,7 +71,6 @@ std::shared_ptr<TrickGameOverDialogMediator::Services> TrickGameOverDialogMediat
     s->addSyncDatas = [](std::vector<SyncDatasVoPtr> records) {
         if (auto* p = PlayerProxy::proxy()) p->addSyncDatas(std::move(records));
     };
-    s->initHash = [](SyncDatasVo& record) { record.initHash(); };
     s->isPcVer = [] { return CC::IS_PC_VER(); };
     s->addNativeClick = [](const std::string& key, platform::DisplayObject* target,
                            std::function<void()> fn) {
@@ -212,17 +216,9 @@ void TrickGameOverDialogMediator::queueFinish() {
         DebugMediator::error("TrickGameOverDialogMediator: a finish without the trick's record");
         return;
     }
-    TrickServerDetailVo detail;
-    detail.id = record->id;
-    detail.trickType = record->trickType;
-    detail.hitVos.clear();
-    detail.shotsStr =
+    const std::string shots =
         _svc->hittingBallStr(_svc->hittingBallVos ? _svc->hittingBallVos() : std::vector<HittingBallVo>{});
-    auto sync = std::make_shared<SyncDatasVo>();
-    sync->dataType = SC::SYNC_TYPE_TRICK_FINISH_TRICKSHOT;
-    sync->datas = RegServerClass::write(detail);
-    _svc->initHash(*sync);
-    _svc->addSyncDatas({sync});
+    _svc->addSyncDatas({TrickSyncDatas::finish(record->id, record->trickType, shots)});
 }
 
 void TrickGameOverDialogMediator::queueRating() {
@@ -230,16 +226,10 @@ void TrickGameOverDialogMediator::queueRating() {
     const int stars = _view->starsValue();
     if (stars <= 0) return;
     _ratingQueued = true;
-    TrickServerDetailVo detail;
-    detail.id = _trickId;
-    detail.rate = stars;
-    auto sync = std::make_shared<SyncDatasVo>();
-    sync->dataType = SC::SYNC_TYPE_TRICK_RATE_TRICKSHOT;
-    sync->datas = RegServerClass::write(detail);
     // One rating a player and trick: the same hash for every rating of it.
-    sync->setHash(
-        Md5::hex(std::to_string(_trickId) + (_svc->selfUserId ? _svc->selfUserId() : std::string())));
-    _svc->addSyncDatas({sync});
+    if (auto sync =
+            TrickSyncDatas::rate(_trickId, stars, _svc->selfUserId ? _svc->selfUserId() : std::string()))
+        _svc->addSyncDatas({sync});
 }
 
 void TrickGameOverDialogMediator::setIsShowTrue() {

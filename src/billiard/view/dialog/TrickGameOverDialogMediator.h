@@ -39,7 +39,6 @@ class TrickGameOverDialogMediator : public AbstractDialogMediator {
         std::function<std::string()> trickOpenUrl;
         std::function<std::string()> selfUserId;
         std::function<void(std::vector<SyncDatasVoPtr>)> addSyncDatas;
-        std::function<void(SyncDatasVo&)> initHash;
         std::function<bool()> isPcVer;
         std::function<void(const std::string& key, platform::DisplayObject* target, std::function<void()> fn)>
             addNativeClick;

@@ -61,7 +61,6 @@ class TrickEnv : public ::testing::Test {
         svc->addSyncDatas = [this](std::vector<SyncDatasVoPtr> r) {
             for (auto& x : r) syncs.push_back(x);
         };
-        svc->initHash = [](SyncDatasVo& r) { r.setHash("h" + std::to_string(r.dataType)); };
         svc->taskCountsTricks = [this] { return taskCounts; };
         svc->isTrickPlayed = [this](int32_t id) { return played.count(id) > 0; };
         svc->addTrickPlayed = [this](int32_t id) { played.insert(id); };
@@ -95,8 +94,19 @@ class TrickEnv : public ::testing::Test {
             watchAnswer = std::move(answer);
             watchFault = std::move(fault);
         };
-        svc->ballBinToStr = [](const std::vector<uint8_t>& b) { return "balls:" + std::to_string(b.size()); };
-        svc->shotBinToStr = [](const std::vector<uint8_t>& b) { return "shots:" + std::to_string(b.size()); };
+        svc->ballBinToStr = [](const std::vector<uint8_t>& b) {
+            return std::optional<std::string>("balls:" + std::to_string(b.size()));
+        };
+        svc->shotBinToStr = [](const std::vector<uint8_t>& b) {
+            return std::optional<std::string>("shots:" + std::to_string(b.size()));
+        };
+        svc->ensureTrickState = [this](std::function<void()> then, std::function<void()> failed) {
+            ++stateReads;
+            if (stateReadable)
+                then();
+            else
+                failed();
+        };
     }
 
     template <class C>
@@ -180,7 +190,8 @@ class TrickEnv : public ::testing::Test {
     std::optional<std::string> listRoom;
     std::string selfId = "player9";
     int32_t coins = 500;
-    int laid = 0;
+    int laid = 0, stateReads = 0;
+    bool stateReadable = true;
     bool canInit = true, inTrickScene = false, editor = false, taskCounts = false;
 };
 

@@ -174,6 +174,31 @@ TEST_F(TrickFetch, AnswersOfThePlayCall) {
     }
 }
 
+TEST_F(TrickFetch, ThePlayersTrickStateIsReadBeforeAnyPlay) {
+    auto held = trick(41);
+    held->ballStr = "0;1;00";
+    runNamed<GetTrickshotBallStrCommand>(F::TRICK_GET_BALL_STR, held);
+    runNamed<GetTrickshotBallStrCommand>(F::TRICK_GET_BALL_STR, trick(42));
+    EXPECT_EQ(stateReads, 2);
+    EXPECT_EQ(plays.size(), 1u);
+    // A state that cannot be read now fails the fetch: a finish must not be judged without it.
+    sent.clear();
+    stateReadable = false;
+    runNamed<GetTrickshotBallStrCommand>(F::TRICK_GET_BALL_STR, trick(43));
+    EXPECT_EQ(plays.size(), 1u);
+    EXPECT_EQ(names(), (Names{F::SHOW_TOP_TIPS, F::TRICK_FAIL_GET_BALL_STR}));
+    EXPECT_EQ(topTip(), S::serverFailTips());
+}
+
+TEST_F(TrickFetch, BytesTheReaderRefusesFailTheFetchToo) {
+    svc->ballBinToStr = [](const std::vector<uint8_t>&) { return std::optional<std::string>(); };
+    auto record = trick(44);
+    runNamed<GetTrickshotBallStrCommand>(F::TRICK_GET_BALL_STR, record);
+    playAnswer(answer(3, layoutBytes(1)));
+    EXPECT_EQ(names(), (Names{F::SHOW_TOP_TIPS, F::TRICK_FAIL_GET_BALL_STR}));
+    EXPECT_FALSE(record->ballStr);
+}
+
 TEST_F(TrickFetch, TheHeartTipNamesTheHearts) {
     runNamed<GetTrickshotBallStrCommand>(F::TRICK_GET_BALL_STR, trick(40));
     playAnswer(answer(0, std::nullopt));

@@ -145,7 +145,7 @@ TEST_F(TrickPlayCommands, AimToolsUsedAreQueuedAsOneRecordAndTheTallyStartsAgain
         ASSERT_EQ(syncs.size(), 1u) << c.text;
         EXPECT_EQ(syncs[0]->dataType, SC::SYNC_TYPE_TRICK_AT_OVER_USE_AIM_TOOL);
         EXPECT_EQ(syncs[0]->datasText(), c.text);
-        EXPECT_EQ(syncs[0]->hash(), "h507");  // a fresh random hash each time
+        EXPECT_FALSE(syncs[0]->hash().empty());  // a fresh random hash each time
         EXPECT_EQ(aimTools, (std::array<int, 3>{0, 0, 0}));
     }
 }

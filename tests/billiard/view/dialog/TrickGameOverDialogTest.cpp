@@ -40,7 +40,6 @@ class TrickGameOverDialog : public DialogEnv {
         svc->addSyncDatas = [this](std::vector<SyncDatasVoPtr> r) {
             for (auto& x : r) syncs.push_back(x);
         };
-        svc->initHash = [](SyncDatasVo& r) { r.setHash("random"); };
         svc->isPcVer = [this] { return pcVer; };
         svc->addNativeClick = [this](const std::string& key, platform::DisplayObject*,
                                      std::function<void()> fn) {
@@ -134,7 +133,7 @@ TEST_F(TrickGameOverDialog, TheCasesOfTheTextStarsExperienceAndFinishRecord) {
             EXPECT_EQ(d->id, 57);
             EXPECT_EQ(d->trickType, 2);
             EXPECT_EQ(d->shotsStr, "shots of 2");  // the attempt's shots
-            EXPECT_EQ(finishes[0]->hash(), "random");
+            EXPECT_FALSE(finishes[0]->hash().empty());
         }
         send(F::UNSHOW_ALL_DIALOG);
         EXPECT_FALSE(dialog().isShow()) << c.what;

@@ -160,7 +160,7 @@ TEST_F(TrickGameScene, RuleCodesOfOptions) {
         {R"({"gb":3,"st":1,"sio":0,"pio":1,"ynm":1})", {"pio", "ynm"}, true},
         {R"({"gb":2,"st":3,"sio":1,"pio":1,"ynm":1})", {"st3", "sio", "pio", "ynm"}, true},
         {R"({"gb":1,"st":2})", {"st2"}, true},
-        {R"({"lockGuideball":false,"st":2})", {"st2"}, true},
+        {R"({"lockGuideball":false,"st":2})", {}, true},  // legacy options show no rule
         {R"({"lockGuideball":true})", {}, true},
         {"not json", {}, false},
         {"", {}, false},

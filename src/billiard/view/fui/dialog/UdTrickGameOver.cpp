@@ -32,9 +32,9 @@ UdTrickGameOver::UdTrickGameOver() {
     _info = FUIUtils::genLabel(&il, std::string(StyleNames::LABEL_ML_REGULAR_CENTER));
     _info->setName("infoTxt");
     column->addChild(_info);
-    _starsHolder = FUIUtils::genLayoutGroup();
-    _starsHolder->setName("starsHolder");
-    column->addChild(_starsHolder);
+    _stars = std::make_shared<RateStarGroupComp>(false, nullptr, 1.3);
+    _stars->setName("stars");
+    column->addChild(_stars);
     _box->addView(column);
     body->addChild(_box->view());
 
@@ -84,21 +84,22 @@ UdTrickGameOver::UdTrickGameOver() {
 UdTrickGameOver::~UdTrickGameOver() = default;
 
 void UdTrickGameOver::setStars(int value, bool input) {
-    _starsValue = value < 0 ? 0 : value > 5 ? 5 : value;
-    _starsInput = input;
-    _starsHolder->setTouchable(input);
+    _stars->setRateVal(value < 0 ? 0 : value > RateStarGroupComp::STARS ? RateStarGroupComp::STARS : value);
+    _stars->setRateEnable(input);
 }
 
 void UdTrickGameOver::setStarsVisible(bool visible) {
-    _starsHolder->setVisible(visible);
+    _stars->setVisible(visible);
 }
 
 bool UdTrickGameOver::starsVisible() const {
-    return _starsHolder->visible();
+    return _stars->visible();
 }
 
 void UdTrickGameOver::chooseStars(int value) {
-    if (_starsInput) setStars(value, true);
+    if (value < 1 || value > RateStarGroupComp::STARS) return;
+    if (auto* star = _stars->star(value - 1))
+        star->dispatchEventWith(platform::UIControl::CHANGE, false, value);
 }
 
 }  // namespace billiard

@@ -5,6 +5,7 @@
 
 #include "billiard/view/dialog/AbstractDialogUi.h"
 #include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/comp/common/RateStarGroupComp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
@@ -31,24 +32,21 @@ class UdTrickGameOver : public AbstractDialogUi {
     platform::Button* shareBt() const { return _shareBt.get(); }
     platform::Button* replayBt() const { return _replayBt.get(); }
     platform::Button* returnBt() const { return _exit0Bt.get(); }
-    // Where the rating stars go.
-    platform::LayoutGroup* starsHolder() const { return _starsHolder.get(); }
+    RateStarGroupComp* stars() const { return _stars.get(); }
     // The rating stars: the value shown (0 to 5), whether the player may set it, shown or not.
-    int starsValue() const { return _starsValue; }
+    int starsValue() const { return static_cast<int>(_stars->rateVal()); }
     void setStars(int value, bool input);
-    bool starsInput() const { return _starsInput; }
+    bool starsInput() const { return _stars->isRateEnable(); }
     void setStarsVisible(bool visible);
     bool starsVisible() const;
-    // A player's choice of stars, where input is on.
+    // A player's tap on a star (1 to 5); it counts where input is on.
     void chooseStars(int value);
 
   private:
     std::unique_ptr<TextBgCont> _box, _linkBox;
     std::shared_ptr<platform::Label> _info, _expAdd, _linkCaption, _link;
-    std::shared_ptr<platform::LayoutGroup> _starsHolder;
+    std::shared_ptr<RateStarGroupComp> _stars;
     std::shared_ptr<platform::Button> _copyBt, _watchBt, _shareBt, _replayBt;
-    int _starsValue = 0;
-    bool _starsInput = false;
 };
 
 }  // namespace billiard

@@ -5,6 +5,7 @@
 
 #include "billiard/configs/S.h"
 #include "billiard/model/RoomsConfigProxy.h"
+#include "billiard/model/data/client/TrickRules.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/BaseThemes.h"
@@ -124,19 +125,9 @@ void TrickGameInfoComp::setLimitVal(int value) {
 }
 
 std::vector<std::string> TrickGameInfoComp::ruleCodesOf(const std::string& optionsText, bool* ok) {
-    std::vector<std::string> codes;
-    json o = json::parse(optionsText, nullptr, false);
-    const bool parsed = !o.is_discarded() && o.is_object();
-    if (ok) *ok = parsed;
-    if (!parsed) return codes;
-    auto intOf = [&o](const char* key) -> std::optional<long long> {
-        auto it = o.find(key);
-        if (it == o.end() || !it->is_number()) return std::nullopt;
-        return it->is_number_integer() ? it->get<long long>() : static_cast<long long>(it->get<double>());
-    };
-    if (auto st = intOf("st"); st && *st > 1) codes.push_back("st" + std::to_string(*st));
-    for (const char* key : {"sio", "pio", "ynm"})
-        if (intOf(key) == 1) codes.push_back(key);
+    std::string error;
+    std::vector<std::string> codes = TrickRules::ruleCodes(optionsText, &error);
+    if (ok) *ok = error.empty();
     return codes;
 }
 
