@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../TableStage.h"
 #include "OrvantaApp.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
@@ -45,27 +46,7 @@ using common::Vector2D;
 
 namespace {
 
-// A break's rack with the cue ball behind the head string.
-void layTable() {
-    PoolDatas::resetForTests();
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-    std::vector<BallPtr> balls;
-    int n = 1;
-    for (int row = 0; row < 5; ++row) {
-        for (int k = 0; k <= row; ++k, ++n) {
-            auto b = std::make_shared<BallData>(n, 12);
-            b->setPosition(500 + row * 20.8, 189 + (k - row / 2.0) * 24.2);
-            b->setState(BallData::nSTATE_IN_PLAY);
-            balls.push_back(b);
-        }
-    }
-    auto cue = std::make_shared<BallData>(0, 12);
-    cue->setPosition(180, 160);
-    cue->setState(BallData::nSTATE_IN_PLAY);
-    balls.push_back(cue);
-    PoolDatas::setBalls(balls, cue);
-}
+using benchtable::layTable;
 
 // Aims the cue ball at a point and predicts the shot as the touch editions do, every aim tool on,
 // and draws the guide's bands for it.
@@ -195,41 +176,10 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
     {
         auto clock = std::make_shared<platform::VirtualClock>(0);
         platform::MainLoop loop(clock);
-        const float originX = 240;
-        const double F = common::ScreenUtils::scene3DFullScale();
-        platform::GpuStage stage(1920, 1080);
-
-        // Background layer: the table picture and the guide.
-        auto bgRoot = std::make_shared<platform::Sprite>();
-        bgRoot->setX(originX);
-        auto bgGame = std::make_shared<platform::Sprite>();
-        AbstractUiGame::setGameCont(*bgGame);
-        std::shared_ptr<platform::DisplayObject> table;
-        if (auto tex = common::A::getTexture("imgTable000"))
-            table = std::make_shared<platform::Image>(tex);
-        else
-            table = std::make_shared<platform::Quad>(748, 438, 0x1B7A3C);
-        table->setScale(static_cast<float>(1 / F));
-        table->setPosition(static_cast<float>(-30 / F), static_cast<float>(-30 / F));
-        bgGame->addChild(table);
-        AimsView::Env aimsEnv;
-        aimsEnv.clock = &stage.background().clock();
-        aimsEnv.logError = [](const std::string&) {};
-        auto aims = std::make_shared<AimsView>(aimsEnv);
-        bgGame->addChild(aims);
-        bgRoot->addChild(bgGame);
-        stage.background().addChild(bgRoot);
-
-        // The balls.
-        stage.camera().projectionHeight = common::ScreenUtils::scene3DProjectionHeight();
-        stage.camera().position = {344, 210, -400};  // the 4:3 design area's camera
-        stage.setViewport3D(originX, 0, 1440, static_cast<float>(common::ScreenUtils::scene3DTargetHeight()));
-        GameMainView::Wiring w;
-        w.logError = [](const std::string&) {};
-        GameMainView view(stage.scene(), stage.background().clock(), w);
-        view.init();
-        view.addToStage();
-        for (const auto& b : PoolDatas::balls) view.addBallView(*b);
+        benchtable::TableStage table;
+        auto& stage = table.stage;
+        auto* aims = table.aims.get();
+        const float originX = benchtable::TableStage::ORIGIN_X;
 
         // Main layer: the scene's game container with both sticks.
         auto mainRoot = std::make_shared<platform::Sprite>();
@@ -267,7 +217,6 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
         const double frames = static_cast<double>(state.iterations());
         state.counters["drawCalls"] = r.stats().drawCalls / frames;
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-        for (const auto& b : PoolDatas::balls) b->clearBallView();
     }
     PoolDatas::resetForTests();
 }

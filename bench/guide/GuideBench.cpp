@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../TableStage.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -27,32 +28,7 @@ using common::Vector2D;
 
 namespace {
 
-// A break's rack with the cue ball behind the head string, as the table lays it.
-std::vector<BallPtr> rack() {
-    std::vector<BallPtr> balls;
-    int n = 1;
-    for (int row = 0; row < 5; ++row) {
-        for (int k = 0; k <= row; ++k, ++n) {
-            auto b = std::make_shared<BallData>(n, 12);
-            b->setPosition(500 + row * 20.8, 189 + (k - row / 2.0) * 24.2);
-            b->setState(BallData::nSTATE_IN_PLAY);
-            balls.push_back(b);
-        }
-    }
-    auto cue = std::make_shared<BallData>(0, 12);
-    cue->setPosition(180, 160);
-    cue->setState(BallData::nSTATE_IN_PLAY);
-    balls.push_back(cue);
-    return balls;
-}
-
-void layTable() {
-    PoolDatas::resetForTests();
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-    auto balls = rack();
-    PoolDatas::setBalls(balls, balls.back());
-}
+using benchtable::layTable;
 
 // Aims the cue ball at a point and predicts the shot as the table does (touch editions' step),
 // every aim tool on, so the guide draws all its legs.
@@ -129,38 +105,9 @@ void BM_GuideBandFrame1080p(benchmark::State& state) {
     store.startLoad();
     layTable();
     {
-        const float originX = 240;
-        const double F = common::ScreenUtils::scene3DFullScale();
-        platform::GpuStage stage(1920, 1080);
-        auto root = std::make_shared<platform::Sprite>();
-        root->setX(originX);
-        auto game = std::make_shared<platform::Sprite>();
-        AbstractUiGame::setGameCont(*game);
-        std::shared_ptr<platform::DisplayObject> table;
-        if (auto tex = common::A::getTexture("imgTable000"))
-            table = std::make_shared<platform::Image>(tex);
-        else
-            table = std::make_shared<platform::Quad>(748, 438, 0x1B7A3C);
-        table->setScale(static_cast<float>(1 / F));
-        table->setPosition(static_cast<float>(-30 / F), static_cast<float>(-30 / F));
-        game->addChild(table);
-        AimsView::Env env;
-        env.clock = &stage.background().clock();
-        env.logError = [](const std::string&) {};
-        auto aims = std::make_shared<AimsView>(env);
-        game->addChild(aims);
-        root->addChild(game);
-        stage.background().addChild(root);
-
-        stage.camera().projectionHeight = common::ScreenUtils::scene3DProjectionHeight();
-        stage.camera().position = {344, 210, -400};  // the 4:3 design area's camera
-        stage.setViewport3D(originX, 0, 1440, static_cast<float>(common::ScreenUtils::scene3DTargetHeight()));
-        GameMainView::Wiring w;
-        w.logError = [](const std::string&) {};
-        GameMainView view(stage.scene(), stage.background().clock(), w);
-        view.init();
-        view.addToStage();
-        for (const auto& b : PoolDatas::balls) view.addBallView(*b);
+        benchtable::TableStage table;
+        auto& stage = table.stage;
+        auto* aims = table.aims.get();
 
         predict({500, 185}, 60);
         draw(*aims, 60);
@@ -180,7 +127,6 @@ void BM_GuideBandFrame1080p(benchmark::State& state) {
         const double frames = static_cast<double>(state.iterations());
         state.counters["drawCalls"] = r.stats().drawCalls / frames;
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-        for (const auto& b : PoolDatas::balls) b->clearBallView();
     }
     PoolDatas::resetForTests();
 }

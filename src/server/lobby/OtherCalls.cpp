@@ -134,8 +134,6 @@ void OtherCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync)
                call.saveAccount = true;
                return LobbyAnswer::ok(self(*a));
            }});
-    // Offer walls pay nothing until their rewards are verified.
-    t.add(d, "getOfferWallDiamonds", {{}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(0); }});
     t.add(d, "buyShopItemNew",
           {{A::record("zdv.billards.vo.BuyAtShopVo"), A::textOrNull()}, in, [c](LobbyCall& call, Account* a) {
                auto req = billiard::RegServerClass::read<billiard::BuyAtShopVo>(call.args[0]);

@@ -85,13 +85,7 @@ void ShopCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync) 
                                                out.push_back(LobbyRecords::write(cueVo(*i)));
                                        return LobbyAnswer::ok(LobbyRecords::list(std::move(out)));
                                    }});
-    // Store receipts: ReceiptCalls. The social network's payments are refused until they can be
-    // verified.
-    t.add(d, "startFacebookPay", {{A::text()}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(""); }});
-    t.add(d, "facebookBuySuccess",
-          {{A::text(), A::text()}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(0); }});
-    t.add(d, "startTrialpay", {{}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(""); }});
-    t.add(d, "collectTrialpayReward", {{}, in, [](LobbyCall&, Account*) { return LobbyAnswer::ok(0); }});
+    // Store receipts: ReceiptCalls; the social network's payments and the web wall: WallPayCalls.
 }
 
 }  // namespace server

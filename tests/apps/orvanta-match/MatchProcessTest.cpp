@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <asio.hpp>
@@ -18,6 +16,7 @@
 #include "../../billiard/model/game/MatchTestEnv.h"
 #include "../../server/lobby/LobbyTestSupport.h"
 #include "../../server/match/MatchTestSupport.h"
+#include "../orvanta-lobby/ChildProcess.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
@@ -28,8 +27,6 @@
 #include "server/common/ServerSecret.h"
 #include "server/common/SystemWallClock.h"
 
-extern char** environ;
-
 namespace server::test {
 namespace {
 
@@ -37,103 +34,15 @@ using namespace std::chrono_literals;
 using asio::ip::tcp;
 using platform::AmfValue;
 
-// A child process with its standard output and error read through pipes.
-class Child {
+// A child process whose missing ready line fails the test with what the child logged.
+class Child : public lobbytest::ChildProcess {
   public:
-    Child(const char* bin, std::vector<std::string> args) {
-        int out[2], err[2];
-        if (::pipe(out) != 0 || ::pipe(err) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        args.insert(args.begin(), bin);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, bin, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
-        _out = out[0];
-        _err = err[0];
-        // The server logs a line per refused peer: the pipe must not fill while the test runs.
-        ::fcntl(_err, F_SETFL, O_NONBLOCK);
-    }
-    ~Child() {
-        if (_pid > 0 && !_exited) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-        ::close(_out);
-        ::close(_err);
-    }
-    bool started() const { return _pid > 0; }
-    std::string firstLine(std::chrono::milliseconds within) {
-        std::string line;
-        const auto until = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < until) {
-            pollfd p{_out, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            char c;
-            if (::read(_out, &c, 1) != 1) break;
-            if (c == '\n') return line;
-            line.push_back(c);
-        }
-        return line;
-    }
-    // The port of a `{"<name>":"ready","port":N}` first line, or -1.
+    using ChildProcess::ChildProcess;
     int readyPort(const char* name) {
-        const std::string line = firstLine(20s);
-        const json j = json::parse(line, nullptr, false);
-        if (j.is_discarded() || j.value(name, "") != "ready" || !j.contains("port")) {
-            ADD_FAILURE() << "ready line: " << line << "\n" << stderrText();
-            return -1;
-        }
-        return j["port"].get<int>();
+        const int port = ChildProcess::readyPort(name);
+        if (port < 0) ADD_FAILURE() << "no ready line from " << name << ": " << out << "\n" << stderrText();
+        return port;
     }
-    std::string allOf(int fd, std::chrono::milliseconds within = 5s) {
-        std::string text;
-        char buf[4096];
-        const auto until = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < until) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n <= 0) break;
-            text.append(buf, size_t(n));
-        }
-        return text;
-    }
-    std::string stdoutRest() { return allOf(_out); }
-    std::string stderrText() { return allOf(_err); }
-    // What the server logged so far, without waiting for its end.
-    std::string stderrSoFar() {
-        char buf[4096];
-        for (ssize_t n; (n = ::read(_err, buf, sizeof buf)) > 0;) _log.append(buf, size_t(n));
-        return _log;
-    }
-    void signal(int sig) { ::kill(_pid, sig); }
-    int wait(std::chrono::milliseconds within) {
-        const auto until = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-
-  private:
-    pid_t _pid = -1;
-    int _out = -1, _err = -1;
-    bool _exited = false;
-    std::string _log;
 };
 
 // A player's connection to the match server, read with the game's frame reader.

@@ -1,14 +1,10 @@
 // `orvanta-sim online` as the player's program: the lobby and match servers and the headless
 // players all run as child processes on the scaled clock, and what both players printed is held
 // against each other and against the lobby's accounts.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,90 +15,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "../orvanta-lobby/ChildProcess.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using json = nlohmann::json;
 
-// A child process whose standard output and error are read through pipes.
-class Child {
-  public:
-    Child(const char* bin, std::vector<std::string> args) {
-        int out[2], err[2];
-        if (::pipe(out) != 0 || ::pipe(err) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, err[0]);
-        args.insert(args.begin(), bin);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, bin, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
-        _out = out[0];
-        _err = err[0];
-        ::fcntl(_out, F_SETFL, O_NONBLOCK);
-        ::fcntl(_err, F_SETFL, O_NONBLOCK);
-    }
-    ~Child() {
-        if (_pid > 0 && !_exited) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-        }
-        ::close(_out);
-        ::close(_err);
-    }
-    // Drains both pipes, so that a chatty child never blocks on a full one.
-    void drain() {
-        char buf[8192];
-        for (ssize_t n; (n = ::read(_out, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-        for (ssize_t n; (n = ::read(_err, buf, sizeof buf)) > 0;) err.append(buf, size_t(n));
-    }
-    // The first whole line of standard output, within the time.
-    std::string firstLine(std::chrono::milliseconds within) {
-        const auto until = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < until) {
-            drain();
-            if (auto nl = out.find('\n'); nl != std::string::npos) return out.substr(0, nl);
-            std::this_thread::sleep_for(10ms);
-        }
-        return {};
-    }
-    int readyPort(const char* name) {
-        const json j = json::parse(firstLine(20s), nullptr, false);
-        if (j.is_discarded() || j.value(name, "") != "ready") return -1;
-        return j.value("port", -1);
-    }
-    void signal(int sig) { ::kill(_pid, sig); }
-    // The exit status, or -1 when it did not end within the time.
-    int wait(std::chrono::milliseconds within) {
-        const auto until = std::chrono::steady_clock::now() + within;
-        while (std::chrono::steady_clock::now() < until) {
-            drain();
-            int status = 0;
-            if (::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _exited = true;
-                drain();
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-    std::string out, err;
-
-  private:
-    pid_t _pid = -1;
-    int _out = -1, _err = -1;
-    bool _exited = false;
-};
+using Child = lobbytest::ChildProcess;
 
 // A port nobody listens on at the moment: the lobby and the match server each name the other.
 int freePort() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../platform/gfx/SharedGl.h"
 #include "StageEnv.h"
 #include "billiard/view/GlGpuStageProxy.h"
 #include "billiard/view/Gpu2DGameBg.h"
@@ -21,16 +22,10 @@ struct Answers {
 class GlGpuStageProxyTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (!ctx && reason.empty()) {
-            platform::GlContextOptions o;
-            o.width = 32;
-            o.height = 32;
-            o.visible = false;
-            o.multisamples = 0;
-            o.vsync = false;
-            ctx = platform::GlContext::create(o, &reason).release();
-            if (ctx) renderer = new platform::GlRenderer();
-        }
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     platform::VirtualClock clock{500};
     platform::TimerService timers{clock};

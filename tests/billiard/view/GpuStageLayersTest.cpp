@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "../../platform/gfx/SharedGl.h"
 #include "StageEnv.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/Gpu2DMain.h"
@@ -23,16 +24,10 @@ constexpr uint32_t MARKER = 0xFFFFFF;  // an unlit white 3D marker
 class StageLayers : public ::testing::TestWithParam<const Screen*> {
   protected:
     static void SetUpTestSuite() {
-        if (!ctx && reason.empty()) {
-            platform::GlContextOptions o;
-            o.width = 64;
-            o.height = 64;
-            o.visible = false;
-            o.multisamples = 0;  // exact edges for pixel checks
-            o.vsync = false;
-            ctx = platform::GlContext::create(o, &reason).release();
-            if (ctx) renderer = new platform::GlRenderer();
-        }
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;

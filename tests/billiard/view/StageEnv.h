@@ -9,6 +9,8 @@
 #include "billiard/configs/CC.h"
 #include "billiard/utils/ExternalUtils.h"
 #include "billiard/view/ProxyGpuStage.h"
+#include "billiard/view/View3DStage.h"
+#include "billiard/view/scene3d/GameMainView.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -93,6 +95,28 @@ struct StageEnv {
             env());
         return *stage;
     }
+    // On the context's own renderer, with the game's 3D view of the balls in the 3D layer (its
+    // errors kept in `gameViewErrors`): the whole way to ready.
+    billiard::ProxyGpuStage& readyWithGameView(const std::string& driver) {
+        billiard::ProxyGpuStage::Env e = env();
+        e.makeGameMainView = [this](billiard::View3DStage& v3d) {
+            billiard::GameMainView::Wiring w;
+            w.addViewToStage = [&v3d] { v3d.addToStage(); };
+            w.logError = [this](const std::string& line) { gameViewErrors.push_back(line); };
+            auto view = std::make_shared<billiard::GameMainView>(v3d.scene(),
+                                                                 proxy->gpuStage().background().clock(), w);
+            view->init();
+            view->addToStage();
+            return view;
+        };
+        stage = std::make_unique<billiard::ProxyGpuStage>(
+            root, [] {}, e);
+        proxy->create(driver);
+        proxy->runLater();
+        return *stage;
+    }
+    std::vector<std::string> gameViewErrors;
+
     // Context, both roots, atlases: the whole way to ready.
     billiard::ProxyGpuStage& ready(const std::string& driver = "Test GPU") {
         if (!stage) make();

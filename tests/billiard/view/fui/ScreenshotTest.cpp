@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "../../../platform/gfx/SharedGl.h"
 #include "UiEnv.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
@@ -154,17 +155,11 @@ struct Shot {
 class Screens : public ::testing::TestWithParam<Shot> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 1280;
-        o.height = 1280;
-        o.visible = false;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) {
-            renderer = new platform::GlRenderer();
-            text = new platform::TtfTextEngine();
-        }
+        const testgl::SharedGl& gl = testgl::screensGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        text = gl.text;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;

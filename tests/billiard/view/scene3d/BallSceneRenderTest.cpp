@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "../../../platform/gfx/SharedGl.h"
 #include "BallArtFixture.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"
@@ -131,15 +132,10 @@ Blob blob(const PixelImage& img, int min) {
 class BallScene : public balltest::SceneFixture {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        GlContextOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.visible = false;
-        o.multisamples = 0;
-        o.vsync = false;
-        ctx = GlContext::create(o, &reason).release();
-        if (ctx) renderer = new GlRenderer();
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         balltest::SceneFixture::SetUp();

@@ -2,6 +2,7 @@
 // the stage's own frame, dropping on the frames of its 2D layers.
 #include <gtest/gtest.h>
 
+#include "../../../platform/gfx/SharedGl.h"
 #include "../StageEnv.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/view/Gpu2DGameBg.h"
@@ -17,35 +18,16 @@ namespace {
 class BallsOnStage : public ::testing::TestWithParam<const Screen*> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.visible = false;
-        o.multisamples = 0;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) renderer = new platform::GlRenderer();
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
         PoolDatas::resetForTests();
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
-        ProxyGpuStage::Env e = env->env();
-        e.makeGameMainView = [this](View3DStage& v3d) {
-            GameMainView::Wiring w;
-            w.addViewToStage = [&v3d] { v3d.addToStage(); };
-            w.logError = [this](const std::string& line) { errors.push_back(line); };
-            auto view =
-                std::make_shared<GameMainView>(v3d.scene(), env->proxy->gpuStage().background().clock(), w);
-            view->init();
-            view->addToStage();
-            return view;
-        };
-        env->stage = std::make_unique<ProxyGpuStage>(
-            env->root, [] {}, e);
-        env->proxy->create(ctx->renderer());
-        env->proxy->runLater();
+        env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
     }
     void TearDown() override {
@@ -61,7 +43,6 @@ class BallsOnStage : public ::testing::TestWithParam<const Screen*> {
     static inline platform::GlRenderer* renderer = nullptr;
     static inline std::string reason;
     std::unique_ptr<StageEnv> env;
-    std::vector<std::string> errors;
 };
 
 TEST_P(BallsOnStage, TheStagesBallSceneDrawsAndDropsOnItsFrames) {
@@ -69,7 +50,7 @@ TEST_P(BallsOnStage, TheStagesBallSceneDrawsAndDropsOnItsFrames) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(env->stage->view3DStage()->onStage());
     EXPECT_EQ(view->rootContainer().parent(), &env->stage->view3DStage()->scene().root);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(env->gameViewErrors.empty()) << env->gameViewErrors.front();
     Gpu2DGameBg& bg = *env->stage->gpu2dGameBgRoot();
     bg.bgPicture()->setVisible(false);
     bg.tablePicture()->setVisible(false);

@@ -266,6 +266,7 @@ class OnlineSeat : public platform::mvc::Mediator {
             const auto* vo = note.bodyAs<NextRoundVo>();
             auto* game = AbstractGameDataProxy::proxy();
             if (vo && game && !_over) {
+                keepRestBefore(vo->hittingBallCount);
                 if (auto* t = _record.turn(vo->hittingBallCount)) t->shooter = vo->nextRoundUserId;
                 game->startNextRound(*vo);
                 turnClock(vo->countDown);
@@ -362,6 +363,17 @@ class OnlineSeat : public platform::mvc::Mediator {
         turnClock(next.countDown);
         if (auto* socket = SocketProxy::proxy()) socket->startSyncNextRoundTimer(next.countDown);
         _record.moved();
+    }
+
+    // A side that came back mid-shot plays the shot again while it already holds the next turn:
+    // the game then starts that turn at the rest without reporting it, so the rest is taken here,
+    // where the table has stopped and the next turn has not yet begun.
+    void keepRestBefore(int nextHitCount) {
+        Record::Game* g = _record.current();
+        if (!g) return;
+        const auto it = g->turns.find(nextHitCount - 1);
+        if (it != g->turns.end() && !it->second.shot.empty() && it->second.rest.empty())
+            it->second.rest = hex(SocketUtils::genBallsByteArry());
     }
 
     // The turn's seconds left, counted down as the seat's clock on the screen counts them.

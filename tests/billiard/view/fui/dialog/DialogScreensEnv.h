@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "../../../../platform/gfx/SharedGl.h"
 #include "Pixels.h"
 #include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
@@ -72,17 +73,11 @@ inline UserInfoVoPtr user(const std::string& id, const std::string& name, int ex
 class DialogScreensEnv : public ::testing::TestWithParam<Shot> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 1280;
-        o.height = 1280;
-        o.visible = false;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) {
-            renderer = new platform::GlRenderer();
-            text = new platform::TtfTextEngine();
-        }
+        const testgl::SharedGl& gl = testgl::screensGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        text = gl.text;
+        reason = gl.reason;
     }
 
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "../../../../platform/gfx/SharedGl.h"
 #include "../LobbyRooms.h"
 #include "../comp/CompEnv.h"
 #include "billiard/configs/S.h"
@@ -41,17 +42,11 @@ Rgb rgb(std::uint32_t argb) {
 class LobbyScreens : public ::testing::TestWithParam<Shot> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 1280;
-        o.height = 1280;
-        o.visible = false;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) {
-            renderer = new platform::GlRenderer();
-            text = new platform::TtfTextEngine();
-        }
+        const testgl::SharedGl& gl = testgl::screensGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        text = gl.text;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;

@@ -1,5 +1,6 @@
 #include "billiard/view/fui/comp/lobby/CoinsVal.h"
 
+#include "billiard/configs/S.h"
 #include "billiard/view/DebugMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
@@ -26,6 +27,8 @@ CoinsVal::CoinsVal(LobbyServicesPtr services) : _services(std::move(services)) {
         if (_services->showShopDialog) _services->showShopDialog(2, 12);
     });
     on("butEarn", [this] { earn(); });
+    if (auto* earnButton = _comps->getButton("butEarn"))
+        earnButton->setLabel(S::btEarn());  // the player's language
     showEarnWait(false);
     showEarnBt(false);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "../../../../../platform/gfx/SharedGl.h"
 #include "../../UiEnv.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
@@ -53,17 +54,11 @@ platform::DisplayObjectPtr disc(double radius, std::uint32_t rgb) {
 class BallInHandScreens : public ::testing::TestWithParam<Shot> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 1280;
-        o.height = 1280;
-        o.visible = false;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) {
-            renderer = new platform::GlRenderer();
-            text = new platform::TtfTextEngine();
-        }
+        const testgl::SharedGl& gl = testgl::screensGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        text = gl.text;
+        reason = gl.reason;
     }
 
     void SetUp() override {

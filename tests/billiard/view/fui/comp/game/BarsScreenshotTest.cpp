@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "../../../../../platform/gfx/SharedGl.h"
 #include "BarsEnv.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
@@ -46,17 +47,11 @@ int brightness(uint32_t argb) {
 class BarsScreens : public ::testing::TestWithParam<Shot> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 1280;
-        o.height = 1280;
-        o.visible = false;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) {
-            renderer = new platform::GlRenderer();
-            text = new platform::TtfTextEngine();
-        }
+        const testgl::SharedGl& gl = testgl::screensGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        text = gl.text;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../../../../../platform/gfx/SharedGl.h"
 #include "../../../StageEnv.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/view/Gpu2DMain.h"
@@ -24,34 +25,16 @@ namespace {
 class CueSticksOnStage : public ::testing::TestWithParam<const Screen*> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.visible = false;
-        o.multisamples = 0;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) renderer = new platform::GlRenderer();
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
         PoolDatas::resetForTests();
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
-        ProxyGpuStage::Env e = env->env();
-        e.makeGameMainView = [this](View3DStage& v3d) {
-            GameMainView::Wiring w;
-            w.addViewToStage = [&v3d] { v3d.addToStage(); };
-            auto view =
-                std::make_shared<GameMainView>(v3d.scene(), env->proxy->gpuStage().background().clock(), w);
-            view->init();
-            view->addToStage();
-            return view;
-        };
-        env->stage = std::make_unique<ProxyGpuStage>(
-            env->root, [] {}, e);
-        env->proxy->create(ctx->renderer());
-        env->proxy->runLater();
+        env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
 
         // The scene's game container in the main layer, as every game scene places it.

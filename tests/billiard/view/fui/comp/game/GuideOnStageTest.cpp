@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../../../platform/gfx/SharedGl.h"
 #include "../../../StageEnv.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/cue/CueEngine.h"
@@ -37,35 +38,16 @@ const Vector2D kCut{420, 190};
 class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
   protected:
     static void SetUpTestSuite() {
-        if (ctx || !reason.empty()) return;
-        platform::GlContextOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.visible = false;
-        o.multisamples = 0;
-        o.vsync = false;
-        ctx = platform::GlContext::create(o, &reason).release();
-        if (ctx) renderer = new platform::GlRenderer();
+        const testgl::SharedGl& gl = testgl::exactGl();
+        ctx = gl.ctx;
+        renderer = gl.renderer;
+        reason = gl.reason;
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
         PoolDatas::resetForTests();
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
-        ProxyGpuStage::Env e = env->env();
-        e.makeGameMainView = [this](View3DStage& v3d) {
-            GameMainView::Wiring w;
-            w.addViewToStage = [&v3d] { v3d.addToStage(); };
-            w.logError = [this](const std::string& line) { errors.push_back(line); };
-            auto view =
-                std::make_shared<GameMainView>(v3d.scene(), env->proxy->gpuStage().background().clock(), w);
-            view->init();
-            view->addToStage();
-            return view;
-        };
-        env->stage = std::make_unique<ProxyGpuStage>(
-            env->root, [] {}, e);
-        env->proxy->create(ctx->renderer());
-        env->proxy->runLater();
+        env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
         aims = env->stage->gpu2dGameBgRoot()->aimsView().get();
         ASSERT_NE(aims, nullptr);
@@ -146,7 +128,6 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
     std::unique_ptr<StageEnv> env;
     AimsView* aims = nullptr;
     std::vector<BallPtr> balls;
-    std::vector<std::string> errors;
 };
 
 // Power 0: thin white and red lines and the ghost ring; no band beside them.
@@ -181,7 +162,7 @@ TEST_P(GuideOnStage, LineModeOverTheTable) {
     const Rgb rim = rgb(at(img, {ghost.x, ghost.y + 10}));
     EXPECT_GT(rim.r + rim.g + rim.b, 600);
     EXPECT_EQ(at(img, {ghost.x - 3, ghost.y}), at(bare, {ghost.x - 3, ghost.y}));
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(env->gameViewErrors.empty()) << env->gameViewErrors.front();
 }
 
 // Any power: ball-wide bands that lighten the table under them, white on the cue ball's path,
@@ -208,7 +189,7 @@ TEST_P(GuideOnStage, BandModeOverTheTable) {
     const Rgb now = rgb(at(img, t)), was = rgb(at(bare, t));
     EXPECT_GT(now.r, was.r + 30);
     EXPECT_LE(now.g, was.g + 4);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(env->gameViewErrors.empty()) << env->gameViewErrors.front();
 }
 
 // Aiming at the 8 with no ball of the group down crosses the ghost ring out in red.
