@@ -5,6 +5,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/TrickListProxy.h"
+#include "billiard/model/TrickShotGameDataProxy.h"
 #include "billiard/model/data/client/TrickConfigVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
@@ -69,8 +70,10 @@ TrickEditDialogs::Services TrickEditDialogs::appServices() {
         if (auto* edit = TrickEditProxy::proxy()) edit->setInTesting(v);
     };
     s.publish.ballsStr = [](const TrickConfigVo& vo) { return GameUtils::getBallsStr(vo.balls); };
-    // The shots of the last test run come with the trick game model.
-    s.publish.testShotsStr = [] { return std::string(); };
+    s.publish.testShotsStr = [] {
+        auto* game = TrickShotGameDataProxy::proxy();
+        return game ? GameUtils::getHittingBallStr(game->hittingBallVos()) : std::string();
+    };
     s.publish.addSyncDatas = [](std::vector<SyncDatasVoPtr> list) {
         if (auto* player = PlayerProxy::proxy()) player->addSyncDatas(std::move(list));
     };

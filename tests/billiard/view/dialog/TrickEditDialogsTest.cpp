@@ -16,7 +16,7 @@ using F = VarevedGameFacade;
 
 namespace {
 
-class TrickEditDialogs : public DialogEnv {
+class TrickEditorDialogs : public DialogEnv {
   protected:
     void SetUp() override {
         DialogEnv::SetUp();
@@ -58,7 +58,7 @@ class TrickEditDialogs : public DialogEnv {
     std::shared_ptr<NoteProbe> notes;
 };
 
-TEST_F(TrickEditDialogs, TheOptionsDialogOpensOnTheStoredOptionsWhichWinOverThePasses) {
+TEST_F(TrickEditorDialogs, TheOptionsDialogOpensOnTheStoredOptionsWhichWinOverThePasses) {
     struct Case {
         const char* text;
         int type;
@@ -94,7 +94,7 @@ TEST_F(TrickEditDialogs, TheOptionsDialogOpensOnTheStoredOptionsWhichWinOverTheP
     EXPECT_TRUE(written.empty()) << "closing every dialog at once writes nothing";
 }
 
-TEST_F(TrickEditDialogs, ClosingTheOptionsDialogWritesTheChoiceEvenUnchanged) {
+TEST_F(TrickEditorDialogs, ClosingTheOptionsDialogWritesTheChoiceEvenUnchanged) {
     auto m = openOptions(R"({"gb":2,"st":1,"sio":0,"pio":1,"ynm":0})", 2);
     EXPECT_EQ(m->view()->titleLabel()->text(), S::dialogTitletsOptionTitle());
     m->view()->exitBt()->trigger();
@@ -111,7 +111,7 @@ TEST_F(TrickEditDialogs, ClosingTheOptionsDialogWritesTheChoiceEvenUnchanged) {
     EXPECT_EQ(written[1], (TrickOptionValues{1, 3, 1, 0, 0}));
 }
 
-TEST_F(TrickEditDialogs, TheQuitEditorButtonsAskTheEditorAndOnlyCloseCloses) {
+TEST_F(TrickEditorDialogs, TheQuitEditorButtonsAskTheEditorAndOnlyCloseCloses) {
     DialogUtils::showQuitEditTrick();
     auto m = TrickQuitEditDialogMediator::mediator();
     ASSERT_TRUE(m && m->isShow());
@@ -130,7 +130,7 @@ TEST_F(TrickEditDialogs, TheQuitEditorButtonsAskTheEditorAndOnlyCloseCloses) {
     EXPECT_EQ(notes->seen.size(), 2u);
 }
 
-TEST_F(TrickEditDialogs, ThePublishFinishDialogShowsTheLinkAndItsButtonsSendTheRecord) {
+TEST_F(TrickEditorDialogs, ThePublishFinishDialogShowsTheLinkAndItsButtonsSendTheRecord) {
     auto vo = trick(57);
     DialogUtils::showTrickPublishSuccessDialog(vo);
     auto m = TrickPublishFinishDialogMediator::mediator();
@@ -155,7 +155,7 @@ TEST_F(TrickEditDialogs, ThePublishFinishDialogShowsTheLinkAndItsButtonsSendTheR
     EXPECT_EQ(m->linkText(), "http://127.0.0.1:8080/Pool/open.jsp?t58");
 }
 
-TEST_F(TrickEditDialogs, ThePublishFinishCopyNeedsALinkAndOnThePcTheNativeClick) {
+TEST_F(TrickEditorDialogs, ThePublishFinishCopyNeedsALinkAndOnThePcTheNativeClick) {
     DialogUtils::showTrickPublishSuccessDialog(trick(-1));
     auto m = TrickPublishFinishDialogMediator::mediator();
     EXPECT_TRUE(m->linkText().empty());
@@ -172,7 +172,7 @@ TEST_F(TrickEditDialogs, ThePublishFinishCopyNeedsALinkAndOnThePcTheNativeClick)
     EXPECT_EQ(notes->countOf(F::COPY_TRICK_URL), 1u);
 }
 
-TEST_F(TrickEditDialogs, ThePublishFinishDialogKeepsOneNativeClickCheckWhileShownAndNoneWhenClosed) {
+TEST_F(TrickEditorDialogs, ThePublishFinishDialogKeepsOneNativeClickCheckWhileShownAndNoneWhenClosed) {
     EXPECT_EQ(common::Gpu2DUtils::registered(), 0u);
     for (int round = 0; round < 2; ++round) {
         DialogUtils::showTrickPublishSuccessDialog(trick(5));
@@ -183,10 +183,10 @@ TEST_F(TrickEditDialogs, ThePublishFinishDialogKeepsOneNativeClickCheckWhileShow
     }
 }
 
-class TrickDeletion : public TrickEditDialogs {
+class TrickDeletion : public TrickEditorDialogs {
   protected:
     void SetUp() override {
-        TrickEditDialogs::SetUp();
+        TrickEditorDialogs::SetUp();
         facade().registerCommand<StartDelTrickByIdCommand>(F::TRICK_START_DEL_MY_BY_ID);
     }
 };
