@@ -590,8 +590,9 @@ void TrickListProxy::requestTrickState() {
                                    onTrickState(v);
                                }),
                                guardFault([this](const RemotingFaultValue& f) {
+                                   // Silent: the lobby asks again at its next showing.
+                                   (void)f;
                                    _inGetStateRemoting = false;
-                                   logError("the trick state failed: " + f.text());
                                    auto failed = std::move(_stateFailWaiters);
                                    _stateWaiters.clear();
                                    _stateFailWaiters.clear();

@@ -8,7 +8,7 @@ namespace billiard {
 class UdTrickList : public UdTrickRows {
   public:
     static constexpr int ROWS = 6;
-    static constexpr double WIDTH = 600, TITLE_H = 70;
+    static constexpr double WIDTH = 520, TITLE_H = 70;
     UdTrickList();
 };
 

@@ -20,7 +20,7 @@ UdTrickMyList::UdTrickMyList() {
     _createBt = FUIUtils::genButton(&cb, 130, TAB_H);
     _createBt->setName("createBt");
     body->addChild(_createBt);
-    json lv = {{"r", (WIDTH - TrickRoomItemComp::WIDTH) / 2 - 14}, {"t", PAD - 12}};
+    json lv = {{"r", (WIDTH - TrickRoomItemComp::WIDTH) / 2 + 130 - 24}, {"t", PAD - 8}};
     _lvlSpr = std::make_shared<NewTagComp>(&lv);
     _lvlSpr->setName("lvlSpr");
     _lvlSpr->setTouchable(false);

@@ -14,7 +14,7 @@ namespace billiard {
 class UdTrickMyList : public UdTrickRows {
   public:
     static constexpr int ROWS = 5;
-    static constexpr double WIDTH = 600, TITLE_H = 70, TAB_H = 44;
+    static constexpr double WIDTH = 520, TITLE_H = 70, TAB_H = 44;
     UdTrickMyList();
 
     platform::TabBar* tabBar() const { return _tabBar.get(); }

@@ -11,11 +11,15 @@ using common::FUIUtils;
 using nlohmann::json;
 
 namespace {
+// Top to bottom: the information box with the finish tag beside it, the rules box, the link box
+// and the buttons.
 constexpr double PAD = 12, GAP = 10;
-constexpr double INFO_W = 360, INFO_H = 8 + UdTrickPlay::INFO_ROWS * (TrickInfoComp::HEIGHT + 4) + 40;
-constexpr double RULES_W = UdTrickPlay::WIDTH - 2 * PAD - INFO_W - GAP, RULE_H = 34;
-constexpr double LINK_H = 48, BUTTONS_H = 60;
-constexpr double BODY_H = PAD + INFO_H + GAP + LINK_H + GAP + BUTTONS_H + PAD;
+constexpr double INFO_W = 330, INFO_H = 8 + UdTrickPlay::INFO_ROWS * (TrickInfoComp::HEIGHT + 4) + 40;
+constexpr double RULES_W = UdTrickPlay::WIDTH - 2 * PAD, RULE_H = 30;
+constexpr double RULES_H = 36 + UdTrickPlay::RULES * (RULE_H + 4);
+constexpr double RULES_TOP = PAD + INFO_H + GAP;
+constexpr double LINK_H = 48, LINK_TOP = RULES_TOP + RULES_H + GAP, BUTTONS_H = 60;
+constexpr double BODY_H = LINK_TOP + LINK_H + GAP + BUTTONS_H + PAD;
 }  // namespace
 
 UdTrickPlay::UdTrickPlay() {
@@ -45,13 +49,13 @@ UdTrickPlay::UdTrickPlay() {
     _stars = std::make_shared<RateStarGroupComp>(true, &st, 0.6);
     _infoBox->addView(_stars);
     body->addChild(_infoBox->view());
-    json ft = {{"l", PAD + INFO_W - TrickFinishTagComp::WIDTH - 6}, {"t", PAD + 6}};
+    json ft = {{"l", PAD + INFO_W + GAP}, {"t", PAD + 6}};
     _finish = std::make_shared<TrickFinishTagComp>(&ft);
     _finish->setVisible(false);
     body->addChild(_finish);
 
-    json rb = {{"r", PAD}, {"t", PAD}};
-    _rulesBox = std::make_unique<TextBgCont>(RULES_W, INFO_H, &rb);
+    json rb = {{"l", PAD}, {"t", RULES_TOP}};
+    _rulesBox = std::make_unique<TextBgCont>(RULES_W, RULES_H, &rb);
     json rcap = {{"l", 10}, {"t", 8}};
     _rulesCaption = FUIUtils::genLabel(&rcap, std::string(StyleNames::LABEL_LEFT_SMALL));
     _rulesCaption->setText(S::extraRules());
@@ -59,26 +63,26 @@ UdTrickPlay::UdTrickPlay() {
     for (int i = 0; i < RULES; ++i) {
         auto icon = std::make_shared<TrickOptionIconComp>(1.2, true);
         icon->setName("op" + std::to_string(i + 1) + "Sp");
-        json p = {{"l", 10}, {"t", 40 + i * (RULE_H + 6)}};
+        json p = {{"l", 10}, {"t", 34 + i * (RULE_H + 4)}};
         FUIUtils::setProperties(icon.get(), &p);
         icon->setVisible(false);
         _rulesBox->addView(icon);
         _rules[static_cast<size_t>(i)] = icon;
     }
-    json nr = {{"l", 10}, {"t", 44}};
+    json nr = {{"l", 10}, {"t", 38}};
     _noRule = FUIUtils::genLabel(&nr, std::string(StyleNames::LABEL_REGULAR_LEFT));
     _noRule->setText(S::taskValNone());
     _noRule->setVisible(false);
     _rulesBox->addView(_noRule);
     body->addChild(_rulesBox->view());
 
-    json lb = {{"h", 0}, {"t", PAD + INFO_H + GAP}};
+    json lb = {{"l", PAD}, {"t", LINK_TOP}};
     _linkBox = std::make_unique<TextBgCont>(WIDTH - 2 * PAD, LINK_H, &lb);
     json ec = {{"l", 10}, {"v", 0}};
     _entryCaption = FUIUtils::genLabel(&ec, std::string(StyleNames::LABEL_LEFT_SMALL));
     _entryCaption->setText(S::trickEntry());
     _linkBox->addView(_entryCaption);
-    json lk = {{"l", 110}, {"v", 0}, {"wi", WIDTH - 2 * PAD - 110 - 130}};
+    json lk = {{"l", 90}, {"v", 0}, {"wi", WIDTH - 2 * PAD - 90 - 130}};
     _link = FUIUtils::genLabel(&lk, std::string(StyleNames::LABEL_LEFT_SMALL));
     _link->setName("linkTxt");
     _linkBox->addView(_link);

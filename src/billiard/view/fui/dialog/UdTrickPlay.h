@@ -22,7 +22,7 @@ class TextBgCont;
 // share buttons. It has no wait indicator of its own.
 class UdTrickPlay : public AbstractDialogUi {
   public:
-    static constexpr double WIDTH = 600, TITLE_H = 70;
+    static constexpr double WIDTH = 520, TITLE_H = 70;
     static constexpr int INFO_ROWS = 6, RULES = 4;
     enum Row { TITLE, TARGET, LIMIT, CREATOR, CHALLENGE, FINISH };
     UdTrickPlay();

@@ -70,7 +70,7 @@ TrickRoomItemComp::TrickRoomItemComp(Services services) : _svc(std::move(service
     hit->setAlpha(0);
     addChild(hit);
 
-    json t = {{"l", 16}, {"t", 8}, {"wi", 300}};
+    json t = {{"l", 16}, {"t", 8}, {"wi", 260}};
     _title = FUIUtils::genLabel(&t, std::string(StyleNames::LABEL_REGULAR_LEFT_BOLD));
     json a = {{"l", 16}, {"b", 8}, {"wi", 200}};
     _author = FUIUtils::genLabel(&a, std::string(StyleNames::LABEL_LEFT_SMALL));
@@ -82,7 +82,7 @@ TrickRoomItemComp::TrickRoomItemComp(Services services) : _svc(std::move(service
     _stars = std::make_shared<RateStarGroupComp>(false, &st, STAR_SCALE);
     json ft = {{"r", 110}, {"b", 8}};
     _finish = std::make_shared<TrickFinishTagComp>(&ft);
-    json nt = {{"r", -6}, {"t", -8}};
+    json nt = {{"r", 2}, {"t", 2}};
     _new = std::make_shared<NewTagComp>(&nt);
     _new->lab()->setText(S::strNew());
     for (const auto& l : {_title, _author, _type, _count}) {

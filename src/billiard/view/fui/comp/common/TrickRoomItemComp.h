@@ -20,7 +20,7 @@ namespace billiard {
 // A tap that ends on the row dispatches "triggered" with the record (a TrickServerInfoVoPtr).
 class TrickRoomItemComp : public platform::LayoutGroup {
   public:
-    static constexpr double WIDTH = 560, HEIGHT = 64, STAR_SCALE = 0.45;
+    static constexpr double WIDTH = 490, HEIGHT = 64, STAR_SCALE = 0.45;
 
     // What a row reads of the player's trick state and of the generated titles.
     struct Services {
