@@ -10,6 +10,7 @@
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
@@ -35,11 +36,13 @@ std::shared_ptr<TrickCommandServices> TrickCommandServices::game() {
     s->logError = [](const std::string& line) { DebugMediator::error(line); };
 
     // The trick game model comes with its model.
-    s->initGameData = [](const TrickServerInfoVoPtr&, bool) {
-        DebugMediator::error("TrickCommandServices: no trick game model in this build");
-        return false;
+    s->initGameData = [](const TrickServerInfoVoPtr& record, bool watchReview) {
+        return record && TrickShotGameDataProxy::initGameData(*record, watchReview);
     };
-    s->gameRecord = [] { return TrickServerInfoVoPtr(); };
+    s->gameRecord = [] {
+        auto* t = TrickShotGameDataProxy::proxy();
+        return t ? std::make_shared<TrickServerInfoVo>(t->trickServerInfo()) : TrickServerInfoVoPtr();
+    };
     s->layEditedTrick = [] {
         auto* edit = TrickEditProxy::proxy();
         const auto& config = edit ? edit->trickConfigVo() : nullptr;

@@ -7,6 +7,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TrickListProxy.h"
+#include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/TrickSyncDatas.h"
@@ -42,9 +43,14 @@ std::shared_ptr<TrickGameOverDialogMediator::Services> TrickGameOverDialogMediat
     s->send = [](const std::string& name, std::any body) {
         AbstractDialogMediator::send(name, std::move(body));
     };
-    // The trick game model and the player's trick state come with their models.
-    s->record = [] { return TrickServerInfoVoPtr(); };
-    s->hittingBallVos = [] { return std::vector<HittingBallVo>(); };
+    s->record = [] {
+        auto* t = TrickShotGameDataProxy::proxy();
+        return t ? std::make_shared<TrickServerInfoVo>(t->trickServerInfo()) : TrickServerInfoVoPtr();
+    };
+    s->hittingBallVos = [] {
+        auto* t = TrickShotGameDataProxy::proxy();
+        return t ? t->hittingBallVos() : std::vector<HittingBallVo>();
+    };
     s->hittingBallStr = [](const std::vector<HittingBallVo>& vos) {
         return GameUtils::getHittingBallStr(vos);
     };

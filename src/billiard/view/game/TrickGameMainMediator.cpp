@@ -1,7 +1,5 @@
 #include "billiard/view/game/TrickGameMainMediator.h"
 
-#include <algorithm>
-
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/ball/PoolDatas.h"
@@ -10,6 +8,7 @@
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
@@ -30,14 +29,6 @@ std::optional<int> integerOf(const std::any& body) {
     return std::nullopt;
 }
 
-// The trick game model's record and played shots.
-TrickServerInfoVoPtr currentRecord() {
-    return nullptr;
-}
-void saveHit(const HittingBallVo& hit) {
-    (void)hit;
-}
-
 bool awaitsEditor(int32_t state) {
     return state == SC::TRICK_STATE_PRE_PUBLISHED || state == SC::TRICK_STATE_IN_GAME_PRE_PUBLISHED;
 }
@@ -46,12 +37,17 @@ bool awaitsEditor(int32_t state) {
 
 TrickGameMainMediator::Services TrickGameMainMediator::Services::game() {
     Services s;
-    s.record = [] { return currentRecord(); };
-    s.watchReview = [] {
-        auto* g = AbstractGameDataProxy::proxy();
-        return g && g->isFromData();
+    s.record = [] {
+        auto* t = TrickShotGameDataProxy::proxy();
+        return t ? std::make_shared<TrickServerInfoVo>(t->trickServerInfo()) : TrickServerInfoVoPtr();
     };
-    s.saveHittingBallVo = [](const HittingBallVo& hit) { saveHit(hit); };
+    s.watchReview = [] {
+        auto* t = TrickShotGameDataProxy::proxy();
+        return t && t->watchReview();
+    };
+    s.saveHittingBallVo = [](const HittingBallVo& hit) {
+        if (auto* t = TrickShotGameDataProxy::proxy()) t->saveHittingBallVo(hit);
+    };
     s.isTrickEditor = [] {
         auto* p = PlayerProxy::proxy();
         return p && p->isTrickEditor();
@@ -173,16 +169,7 @@ void TrickGameMainMediator::handleNotification(const Notification& note) {
         const auto* next = note.bodyAs<NextRoundVo>();
         if (!next) return;
         setCrossTouchable(next->nextRoundIsFreeBall && !next->isFromData);
-        auto* g = game();
-        if (next->isFromData && g &&
-            static_cast<size_t>(std::max(0, g->getTotalHittingBallCount())) >=
-                g->reviewHittingVoDatas().size()) {
-            // A replay that has played all its shots without ending asks for no further one: it
-            // ends as a replay does.
-            endReplayOutOfShots();
-            return;
-        }
-        if (g) g->startNextRound(*next);
+        if (auto* g = game()) g->startNextRound(*next);
     } else if (n == F::START_PLAY_GAME) {
         if (auto record = _trick.record ? _trick.record() : nullptr) trickGameInfo().setVo(*record);
         send(F::TRACKER_PAGE, std::string(NAME));
@@ -209,13 +196,6 @@ void TrickGameMainMediator::handleNotification(const Notification& note) {
     } else if (n == F::QUIT_TRICK_GAME) {
         _trick.showGiveUpQuestion(S::sysInfoGiveUpGame());
     }
-}
-
-void TrickGameMainMediator::endReplayOutOfShots() {
-    const int32_t id = trickId();
-    send(F::GAME_OVER);
-    send(F::POST_USE_AIM_IN_OVER, id);
-    _trick.showTrickGameOver(GAME_OVER_TYPE_OVER_SHOT_LIMIT, id, true);
 }
 
 void TrickGameMainMediator::onExitBtClick() {

@@ -23,8 +23,6 @@ class TrickGameMainMediator : public AbstractGameMainMediator {
     // The reviewing inputs' presets.
     static constexpr const char* EDITOR_RATE_VAL = "3";
     static constexpr const char* EDITOR_RATE_COUNT = "10";
-    // The result a replay gets when its stored shots run out.
-    static constexpr int GAME_OVER_TYPE_OVER_SHOT_LIMIT = 12;
 
     // What the scene reaches of the trick attempt and beyond; an empty member takes the game's.
     struct Services {
@@ -84,7 +82,6 @@ class TrickGameMainMediator : public AbstractGameMainMediator {
 
   private:
     void bindPanel();
-    void endReplayOutOfShots();
     void editorState(int32_t rateVal, int32_t rateCount);
 };
 

@@ -352,22 +352,14 @@ TEST_F(TrickGameScene, StruckShotsGoToTheGameModel) {
 
 namespace {
 
-TEST_F(TrickGameScene, AReplayWhoseShotsRunOutEndsWithTheReplayResult) {
+TEST_F(TrickGameScene, AReplayEndedByTheModelOpensTheReplayResult) {
     enterTrick(Screen::Pc, trickOf(71, 1, "{}"));
-    start(LOCAL_ROOM);
-    game->setReviewHittingVoDatas(std::vector<HittingBallVo>(1));
-    sentNames.clear();
-    nextRound(false, true);  // the rest after the start: the one stored shot is played
-    EXPECT_TRUE(results.empty());
-    EXPECT_EQ(game->getTotalHittingBallCount(), 1);
-    nextRound(false, true);  // its rest did not end the attempt, and no shot is left
+    // A replay that ran out of shots ends with the attempt still running (type 1).
+    replaying = true;
+    facade().sendNotification(F::TRICK_GAME_OVER, 1);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].type, TrickGameMainMediator::GAME_OVER_TYPE_OVER_SHOT_LIMIT);
-    EXPECT_EQ(results[0].id, 71);
+    EXPECT_EQ(results[0].type, 1);
     EXPECT_TRUE(results[0].fromData);
-    EXPECT_EQ(game->getTotalHittingBallCount(), 1) << "no turn past the stored shots";
-    EXPECT_EQ(count(F::GAME_OVER), 1u);
-    EXPECT_EQ(count(F::POST_USE_AIM_IN_OVER), 1u);
 }
 
 }  // namespace
