@@ -48,6 +48,8 @@ std::string LobbyOptions::usage() {
            "                        checks the signature of every store receipt; without it every receipt\n"
            "                        is refused. The diamond packs are the iap products of the\n"
            "                        mobile_config.xml beside --config\n"
+           "  --trick-pre-publish   hold every published trick for an editor's review (state 2) instead of\n"
+           "                        listing it at once (state 1)\n"
            "  --help                this text\n";
 }
 
@@ -65,6 +67,10 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             out.help = true;
             return out;
+        }
+        if (name == "--trick-pre-publish" && !inlineValue) {
+            o.trickPrePublish = true;
+            continue;
         }
         static const char* const withValue[] = {"--bind",
                                                 "--port",

@@ -28,6 +28,8 @@ struct LobbyOptions {
     std::filesystem::path cuePicturesDir;
     // The store's public key in Base64 (the billing key); none: every store receipt is refused.
     std::filesystem::path storeLicenseFile;
+    // Published tricks wait for an editor's review before they are listed.
+    bool trickPrePublish = false;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;

@@ -131,6 +131,7 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
     s->_rooms = std::make_unique<RoomDesk>(*s->_db, *s->_config, *s->_tokens, options.matchHost,
                                            options.matchPort, clock);
     s->_tricks = std::make_unique<TrickStore>(*s->_db, clock);
+    s->_tricks->setPrePublish(options.trickPrePublish);
     int32_t keep = 30;
     if (auto last = s->_config->reviewSettings.rfind(','); last != std::string::npos)
         keep = std::atoi(s->_config->reviewSettings.c_str() + last + 1);

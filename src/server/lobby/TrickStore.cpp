@@ -199,7 +199,7 @@ int32_t TrickStore::publish(const std::string& userId, const TrickDraft& d) {
     auto q = _db.prepare(
         "UPDATE tricks SET state = ?2, review_type = ?3, shots_str = ?4, updated_at = ?5 WHERE id = ?1");
     q.bind(1, id)
-        .bind(2, STATE_PRE_PUBLISHED)
+        .bind(2, _prePublish ? STATE_PRE_PUBLISHED : STATE_PUBLISHED)
         .bind(3, d.reviewType)
         .bind(4, d.shotsStr)
         .bind(5, _clock.nowMs());

@@ -54,6 +54,11 @@ class TrickStore {
 
     TrickStore(LobbyDatabase& db, const platform::Clock& wallClock) : _db(db), _clock(wallClock) {}
 
+    // A server set to pre-publish holds every published trick for an editor (state 2); otherwise a
+    // publication is listed at once (state 1).
+    void setPrePublish(bool on) { _prePublish = on; }
+    bool prePublish() const { return _prePublish; }
+
     // Each answers the trick's id, or 0 when refused (another player's trick, a deleted one, a
     // layout that is no balls string).
     int32_t add(const std::string& userId, const TrickDraft& d);
@@ -102,6 +107,7 @@ class TrickStore {
     std::vector<TrickRow> rows(SqlStatement& q);
     LobbyDatabase& _db;
     const platform::Clock& _clock;
+    bool _prePublish = false;
 };
 
 }  // namespace server

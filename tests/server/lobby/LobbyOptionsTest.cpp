@@ -68,9 +68,24 @@ TEST(LobbyOptions, HelpNamesEveryOption) {
     const std::string usage = LobbyOptions::usage();
     for (const char* o : {"--bind", "--port", "--data", "--config", "--match", "--secret-file",
                           "--dev-accounts", "--call-log", "--seed-players", "--cue-pictures",
-                          "--store-license", "--wall-secret-file", "--help"})
+                          "--store-license", "--wall-secret-file", "--trick-pre-publish", "--help"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     EXPECT_NE(usage.find("development and tests only"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LobbyOptions, TheTrickPrePublishSwitchIsOffUnlessGivenAndTakesNoValue) {
+    EXPECT_FALSE(LobbyOptions::parse({}).options->trickPrePublish);
+    auto on = LobbyOptions::parse({"--port", "0", "--trick-pre-publish"});
+    ASSERT_TRUE(on.options) << on.error;
+    EXPECT_TRUE(on.options->trickPrePublish);
+    EXPECT_EQ(on.options->port, 0);
+    auto bad = LobbyOptions::parse({"--trick-pre-publish=1"});
+    EXPECT_FALSE(bad.options);
+    EXPECT_FALSE(bad.error.empty());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "billiard/view/dialog/TaskDialogs.h"
 #include "billiard/view/dialog/TrickDialogs.h"
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
@@ -135,6 +136,7 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
     TaskDialogs::wire();
     RankDialogs::wire();
     ShopDialogs::wire();
+    TrickEditDialogs::wire();
     TrickDialogs::wire();
     TrickGameOverDialogMediator::wireDialog();
     ReviewDialogs::wire();

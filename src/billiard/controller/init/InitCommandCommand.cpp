@@ -48,6 +48,7 @@
 #include "billiard/controller/trick/GiveUpTrickGameCommand.h"
 #include "billiard/controller/trick/PostUseAimInTrickGameCommand.h"
 #include "billiard/controller/trick/QuitTrickshotPlayCommand.h"
+#include "billiard/controller/trick/StartDelTrickByIdCommand.h"
 #include "billiard/controller/trick/StartTrickshotCommand.h"
 #include "billiard/controller/trick/StartTrickshotTestCommand.h"
 #include "billiard/controller/trick/StartTrickshotWathcReviewCommand.h"
@@ -182,10 +183,13 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"ShopBuyCommand", commandFactory<ShopBuyCommand>()},
         {"StartWatchGameReviewCommand", commandFactory<StartWatchGameReviewCommand>()},
         {"StartShareGameReviewCommand", commandFactory<StartShareGameReviewCommand>()},
+        {"StartDelTrickByIdCommand", commandFactory<StartDelTrickByIdCommand>()},
         {"UpdateCueVelocityCommand", aimCommand(static_cast<UpdateCueVelocityCommand*>(nullptr))},
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},
         {"UpdateGuidePointCommand", aimCommand(static_cast<UpdateGuidePointCommand*>(nullptr))},
         {"UpdateGuidePositionCommand", aimCommand(static_cast<UpdateGuidePositionCommand*>(nullptr))},
+        {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
+        {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
         {"StartTrickshotCommand", trickCommand(static_cast<StartTrickshotCommand*>(nullptr))},
         {"StartTrickshotTestCommand", trickCommand(static_cast<StartTrickshotTestCommand*>(nullptr))},
         {"QuitTrickshotPlayCommand", trickCommand(static_cast<QuitTrickshotPlayCommand*>(nullptr))},

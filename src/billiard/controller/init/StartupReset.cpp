@@ -17,13 +17,14 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
-#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/dialog/ShopDialogs.h"
 #include "billiard/view/dialog/TaskDialogs.h"
+#include "billiard/view/dialog/TrickEditAddBallsMediator.h"
+#include "billiard/view/dialog/TrickEditDialogs.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -52,6 +53,7 @@ void StartupReset::all() {
     TrickEditAddBallsMediator::resetForTests();
     ShopDialogs::resetForTests();
     ReviewOverDialogMediator::resetForTests();
+    TrickEditDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     // The task and award dialogs are made again by the next run, on its own theme and timers.
     TaskDialogs::resetForTests();

@@ -38,6 +38,7 @@
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/CategoryLogger.h"
 #include "common/utils/MobileUtils.h"
 #include "uitls/BallUtils.h"
@@ -201,6 +202,8 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.setHasOfferWall = [](bool v) {
         if (auto* o = OfferWallProxy::proxy()) o->setHasOfferWall(v);
     };
+    // A queued trick deletion ends in the player's own tricks.
+    e.showMyTrichshotDialog = [] { DialogUtils::showMyTrichshotDialog(); };
 
     auto pair = [](TaskInfoVoPtr t) -> std::optional<std::pair<int32_t, int32_t>> {
         if (!t) return std::nullopt;
@@ -250,6 +253,9 @@ PlayerEnv PlayerWiring::gameEnv() {
     };
     e.clearPrePublish = [] {
         if (auto* t = TrickListProxy::proxy()) t->clearPrePublish();
+    };
+    e.addDelTrickId = [](int32_t id) {
+        if (auto* t = TrickListProxy::proxy()) t->addDelTrickId(id);
     };
     return e;
 }

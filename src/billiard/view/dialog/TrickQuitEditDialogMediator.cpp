@@ -1,0 +1,50 @@
+#include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
+
+#include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/S.h"
+
+namespace billiard {
+
+using F = VarevedGameFacade;
+
+namespace {
+std::shared_ptr<TrickQuitEditDialogMediator>& instance() {
+    static std::shared_ptr<TrickQuitEditDialogMediator> m;
+    return m;
+}
+}  // namespace
+
+std::shared_ptr<TrickQuitEditDialogMediator> TrickQuitEditDialogMediator::mediator() {
+    return instance();
+}
+
+std::shared_ptr<TrickQuitEditDialogMediator> TrickQuitEditDialogMediator::create() {
+    std::shared_ptr<TrickQuitEditDialogMediator> m(new TrickQuitEditDialogMediator());
+    instance() = m;
+    m->setUp();
+    return m;
+}
+
+void TrickQuitEditDialogMediator::resetForTests() {
+    instance().reset();
+}
+
+TrickQuitEditDialogMediator::TrickQuitEditDialogMediator()
+    : AbstractDialogMediator(NAME, _VIEW_CLASS, S::dialogInfoTitle()) {
+    _view = std::make_shared<UdTrickQuitEdit>();
+    _dialogSpr = _view;
+}
+
+void TrickQuitEditDialogMediator::viewInited() {
+    _view->infoTxt()->setText(S::sysInfoSaveTrick());
+    _view->saveQuitBt()->setLabel(S::btSaveQuit());
+    _view->quitBt()->setLabel(S::btQuit());
+    _view->exit1Bt()->setLabel(S::btClose());
+    _view->saveQuitBt()->addEventListener(platform::UIControl::TRIGGERED, [](platform::DisplayEvent&) {
+        send(F::TRICK_SAVE_CURR_EDIT_AND_QUIT);
+    });
+    _view->quitBt()->addEventListener(platform::UIControl::TRIGGERED,
+                                      [](platform::DisplayEvent&) { send(F::TRICK_QUIT_CURR_EDIT); });
+}
+
+}  // namespace billiard
