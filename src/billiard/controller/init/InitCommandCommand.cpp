@@ -200,8 +200,6 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"WatchReviewCommand", trickCommand(static_cast<WatchReviewCommand*>(nullptr))},
         {"StartTrickshotWathcReviewCommand",
          trickCommand(static_cast<StartTrickshotWathcReviewCommand*>(nullptr))},
-        {"StartEditTrickCommand", TrickEditWiring::startEditTrick()},
-        {"DupliInGameTrickCommand", TrickEditWiring::dupliInGameTrick()},
     };
     for (const auto& [name, cls] : pairs()) {
         auto it = built.find(cls);
