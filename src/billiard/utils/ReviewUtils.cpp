@@ -68,17 +68,18 @@ ReviewClipVo oneShotClip(const std::string& text, std::int32_t id) {
     return c;
 }
 
-struct Spec {
+struct SpecFields {
     std::uint32_t totalShot = 0, recordType = 0;
     bool selfWin = false, fromSO = false;
     std::string oneShots, combos;
 };
 
-Spec readSpec(const std::string& text) {
-    if (text.size() > ReviewUtils::MAX_TEXT_BYTES) throw std::invalid_argument("spec text over 1 MiB");
+SpecFields readSpecDatas(const std::string& text) {
+    if (text.size() > ReviewUtils::MAX_TEXT_BYTES) throw std::invalid_argument("specDatas text over 1 MiB");
     auto f = C::split(text, ':');
-    if (f.size() != 6) throw std::invalid_argument("spec text holds " + std::to_string(f.size()) + " fields");
-    Spec s;
+    if (f.size() != 6)
+        throw std::invalid_argument("specDatas text holds " + std::to_string(f.size()) + " fields");
+    SpecFields s;
     s.totalShot = count(f[0]);
     s.recordType = count(f[1]);
     if (s.recordType != ReviewUtils::RECORD_TYPE_WHOLE_GAME && s.recordType != ReviewUtils::RECORD_TYPE_CLIP)
@@ -130,7 +131,7 @@ ReviewClipVo ReviewUtils::genSharedClip(const std::string& typeText, const std::
 bool ReviewUtils::genMyDataDetail(GameReviewMyRecordVo& entry) {
     if (entry.specDatas.empty()) return false;
     try {
-        Spec s = readSpec(entry.specDatas);
+        SpecFields s = readSpecDatas(entry.specDatas);
         entry.totalShot = s.totalShot;
         entry.recordType = s.recordType;
         entry.selfWin = s.selfWin;
@@ -152,10 +153,10 @@ bool ReviewUtils::genMyDataDetail(GameReviewMyRecordVo& entry) {
 bool ReviewUtils::genReviewDetail(GameReviewFullVo& detail) {
     if (!detail.gameDatas || !detail.specDatas) return false;
     const std::string& game = *detail.gameDatas;
-    const std::string& spec = *detail.specDatas;
+    const std::string& specText = *detail.specDatas;
     try {
         if (game.size() > MAX_TEXT_BYTES) throw std::invalid_argument("game text over 1 MiB");
-        Spec s = readSpec(spec);
+        SpecFields s = readSpecDatas(specText);
         detail.totalShot = s.totalShot;
         detail.recordType = s.recordType;
         detail.selfWin = s.selfWin;
@@ -198,7 +199,7 @@ bool ReviewUtils::genReviewDetail(GameReviewFullVo& detail) {
     } catch (const std::exception& e) {
         logError("ReviewUtils_genReviewDetail", std::to_string(detail.id) + " " +
                                                     platform::LogText::cut(game) + " " +
-                                                    platform::LogText::cut(spec) + " " + e.what());
+                                                    platform::LogText::cut(specText) + " " + e.what());
         return false;
     }
 }

@@ -42,10 +42,10 @@ class ReviewUtils {
     using ClipMap = std::map<std::string, ReviewClipVo>;
     using PocketMap = std::map<std::string, std::vector<InPocketVo>>;
 
-    // Fills a list entry from its spec text; false (logged) when it has none or it does not read.
+    // Fills a list entry from its specDatas text; false (logged) when it has none or it does not read.
     static bool genMyDataDetail(GameReviewMyRecordVo& entry);
-    // Fills a detail from its spec and game texts; false (logged) when either is missing or does not
-    // read. What was read before the error stays in it.
+    // Fills a detail from its specDatas and gameDatas texts; false (logged) when either is missing or does
+    // not read. What was read before the error stays in it.
     static bool genReviewDetail(GameReviewFullVo& detail);
     // The play record of the whole review or of the clip with that id, built once and kept in the
     // detail. A clip id the detail lacks, or a clip whose start layout cannot be simulated, gives

@@ -21,12 +21,12 @@ namespace {
 
 using namespace apptest;
 
-SyncDatasVoPtr reviewRecord(const std::string& spec, const std::string& hash) {
+SyncDatasVoPtr reviewRecord(const std::string& specText, const std::string& hash) {
     GameReviewAddVo review;
     review.oppoId = "1";
     review.oppoUsername = "Computer";
     review.gameDatas = "balls:shots:" + hash;
-    review.specDatas = spec;
+    review.specDatas = specText;
     auto s = std::make_shared<SyncDatasVo>();
     s->dataType = 703;
     s->datas = RegServerClass::write(review);

@@ -38,20 +38,20 @@ struct Call {
     ReviewMyRecordProxy::FaultFn fault;
 };
 
-RemoteValue record(uint32_t id, const std::string& spec, int32_t status = 1) {
+RemoteValue record(uint32_t id, const std::string& specText, int32_t status = 1) {
     GameReviewMyRecordVo v;
     v.id = id;
     v.oppoUsername = "Oppo" + std::to_string(id);
-    v.specDatas = spec;
+    v.specDatas = specText;
     v.status = status;
     v.createdAt = 1.7e12;
     return RegServerClass::write(v);
 }
 
-RemoteValue shared(uint32_t id, const std::string& spec, uint32_t watched) {
+RemoteValue shared(uint32_t id, const std::string& specText, uint32_t watched) {
     GameReviewMySharedVo v;
     v.id = id;
-    v.specDatas = spec;
+    v.specDatas = specText;
     v.status = 2;
     v.socialWatchCount = watched;
     return RegServerClass::write(v);
@@ -370,7 +370,7 @@ TEST(ReviewSettings, FromTheFileAndTheLogInAnswer) {
 
 TEST(ReviewSummary, TheNumbersOfASummaryText) {
     struct Case {
-        const char* spec;
+        const char* specText;
         bool ok;
         uint32_t shots, type;
         bool win, restored;
@@ -382,13 +382,13 @@ TEST(ReviewSummary, TheNumbersOfASummaryText) {
                                            {"12:1", false, 0, 0, false, false},
                                            {"a:1:1:0::", false, 0, 0, false, false}}) {
         GameReviewMyRecordVo v;
-        v.specDatas = c.spec;
-        EXPECT_EQ(ReviewMyRecordProxy::readSummaryNumbers(v), c.ok) << c.spec;
+        v.specDatas = c.specText;
+        EXPECT_EQ(ReviewMyRecordProxy::readSummaryNumbers(v), c.ok) << c.specText;
         if (!c.ok) continue;
-        EXPECT_EQ(v.totalShot, c.shots) << c.spec;
-        EXPECT_EQ(v.recordType, c.type) << c.spec;
-        EXPECT_EQ(v.selfWin, c.win) << c.spec;
-        EXPECT_EQ(v.fromSO, c.restored) << c.spec;
+        EXPECT_EQ(v.totalShot, c.shots) << c.specText;
+        EXPECT_EQ(v.recordType, c.type) << c.specText;
+        EXPECT_EQ(v.selfWin, c.win) << c.specText;
+        EXPECT_EQ(v.fromSO, c.restored) << c.specText;
     }
 }
 

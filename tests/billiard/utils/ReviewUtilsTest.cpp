@@ -61,7 +61,7 @@ class ReviewUtilsTest : public ::testing::Test {
         PoolDatas::resetForTests();
     }
 
-    // A detail of a whole game with these shots and spec clip fields.
+    // A detail of a whole game with these shots and specDatas clip fields.
     static std::shared_ptr<GameReviewFullVo> detail(const std::vector<HittingBallVo>& shots,
                                                     const std::string& oneShots = "",
                                                     const std::string& combos = "",
@@ -225,7 +225,7 @@ TEST_F(ReviewUtilsTest, BadGameTextsAreRefusedKeepingWhatWasRead) {
         d.gameDatas = bad;
         d.specDatas = "3:1:1:0::4#5#0#2#2";
         EXPECT_FALSE(ReviewUtils::genReviewDetail(d)) << bad;
-        EXPECT_EQ(d.totalShot, 3u) << "the spec text was read first";
+        EXPECT_EQ(d.totalShot, 3u) << "the specDatas text was read first";
         EXPECT_EQ(d.clipsList.size(), 1u);
     }
     GameReviewFullVo missing;

@@ -30,12 +30,12 @@ struct ReviewsFixture : ::testing::Test {
         ASSERT_EQ(other->login().command, 0);
     }
     // Posts one recorded match of the device; its new id.
-    int32_t record(TestDevice& d, const std::string& spec, const std::string& hash) {
+    int32_t record(TestDevice& d, const std::string& specText, const std::string& hash) {
         billiard::GameReviewAddVo review;
         review.oppoId = "9";
         review.oppoUsername = "Oppo";
         review.gameDatas = "balls:shots:pockets-" + hash;
-        review.specDatas = spec;
+        review.specDatas = specText;
         auto a = d.call("otherRomting", "postSyncDatas191", {list({syncRecord(703, write(review), hash)})},
                         /*secure=*/false);
         EXPECT_EQ(a.command, 0);

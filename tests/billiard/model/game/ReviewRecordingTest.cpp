@@ -86,7 +86,7 @@ class ReviewRecordingTest : public MatchTestEnv {
         };
         env.addNewReview = [this](const std::string& hash, const std::string&, const std::string&,
                                   const std::string&,
-                                  const std::string& spec) { provisional.emplace_back(hash, spec); };
+                                  const std::string& specText) { provisional.emplace_back(hash, specText); };
         recorder.reset();
         recorder = std::make_unique<ReviewSaveProxy>(std::move(env));
     }

@@ -32,22 +32,22 @@ struct Call {
 constexpr int64_t NOW = 1750000000000;  // the dialogs' clock
 constexpr int64_t DAY = 86400000;
 
-RemoteValue recordVo(uint32_t id, const std::string& oppo, const std::string& spec, int32_t status = 1,
+RemoteValue recordVo(uint32_t id, const std::string& oppo, const std::string& specText, int32_t status = 1,
                      int64_t at = NOW) {
     GameReviewMyRecordVo v;
     v.id = id;
     v.oppoUsername = oppo;
-    v.specDatas = spec;
+    v.specDatas = specText;
     v.status = status;
     v.createdAt = double(at);
     return RegServerClass::write(v);
 }
 
-RemoteValue sharedVo(uint32_t id, const std::string& oppo, const std::string& spec, uint32_t watched) {
+RemoteValue sharedVo(uint32_t id, const std::string& oppo, const std::string& specText, uint32_t watched) {
     GameReviewMySharedVo v;
     v.id = id;
     v.oppoUsername = oppo;
-    v.specDatas = spec;
+    v.specDatas = specText;
     v.status = 2;
     v.socialWatchCount = watched;
     v.createdAt = double(NOW);

@@ -11,7 +11,7 @@
 namespace billiard {
 
 // One of the player's recorded matches (alias "zdv.billards.vo.GameReviewMyRecordVo"). The client
-// fields are filled from its spec text by ReviewUtils.
+// fields are filled from its specDatas text by ReviewUtils.
 struct GameReviewMyRecordVo {
     static constexpr const char* ALIAS = "zdv.billards.vo.GameReviewMyRecordVo";
     uint32_t id = 0;

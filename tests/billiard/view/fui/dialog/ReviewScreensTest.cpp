@@ -21,11 +21,11 @@ namespace {
 constexpr int64_t NOW = 1750000000000;
 
 template <class VO>
-RemoteValue entry(VO v, uint32_t id, const std::string& oppo, const std::string& spec, int32_t status,
+RemoteValue entry(VO v, uint32_t id, const std::string& oppo, const std::string& specText, int32_t status,
                   int64_t at) {
     v.id = id;
     v.oppoUsername = oppo;
-    v.specDatas = spec;
+    v.specDatas = specText;
     v.status = status;
     v.createdAt = double(at);
     return RegServerClass::write(v);
