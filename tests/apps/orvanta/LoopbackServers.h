@@ -96,18 +96,21 @@ class ToTestLobby final : public RemotingTransport {
 
 // Both loopback servers in a scratch folder, and the friend rooms' creators.
 struct Servers {
-    // lobbyOptions: more options of the lobby server (the providers' addresses).
-    explicit Servers(const std::string& name, std::vector<std::string> lobbyOptions = {}) {
+    // lobbyOptions: more options of the lobby server (the providers' addresses); matchOptions: of
+    // the match server (a scaled clock for headless players).
+    explicit Servers(const std::string& name, std::vector<std::string> lobbyOptions = {},
+                     std::vector<std::string> matchOptions = {}) {
         dir = std::filesystem::temp_directory_path() /
               ("orvanta-links-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         fs::permissions(dir / "data", fs::perms::owner_all);
         lobbyPort = freePort();
-        match = std::make_unique<lobbytest::ChildProcess>(
-            ORVANTA_MATCH_BIN,
-            std::vector<std::string>{"--port", "0", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
-                                     "--secret-file", (dir / "data" / "server.secret").string()});
+        std::vector<std::string> matchArgs = {"--port",        "0",
+                                              "--lobby",       "127.0.0.1:" + std::to_string(lobbyPort),
+                                              "--secret-file", (dir / "data" / "server.secret").string()};
+        matchArgs.insert(matchArgs.end(), matchOptions.begin(), matchOptions.end());
+        match = std::make_unique<lobbytest::ChildProcess>(ORVANTA_MATCH_BIN, matchArgs);
         const json m = json::parse(match->firstLine(20s), nullptr, false);
         matchPort = m.is_object() ? m.value("port", -1) : -1;
         const fs::path root(ORVANTA_SOURCE_DIR);

@@ -47,16 +47,18 @@ json resultOf(const lobbytest::ChildProcess& c) {
 
 TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    Servers servers("review");
+    // The two headless players play on a clock twenty times faster, as the match server does.
+    Servers servers("review", {}, {"--time-scale", "20"});
     ASSERT_TRUE(servers.ready());
     const std::string machineId = "3f6e2a1b9c8d47e5a0b1c2d3e4f5a6b7";
     const std::string deviceA = platform::MachineIdIdentity::appSpecificId(machineId);
     ASSERT_FALSE(deviceA.empty());
     const std::string lobby = "127.0.0.1:" + std::to_string(servers.lobbyPort);
     lobbytest::ChildProcess a(ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", deviceA, "--room",
-                                                "100203", "--games", "1"});
-    lobbytest::ChildProcess b(ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", "review-b", "--room",
-                                                "100203", "--games", "1", "--seed", "7"});
+                                                "100203", "--games", "1", "--time-scale", "20"});
+    lobbytest::ChildProcess b(
+        ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", "review-b", "--room", "100203", "--games",
+                          "1", "--seed", "7", "--time-scale", "20"});
     ASSERT_EQ(a.wait(300s), 0) << a.err;
     ASSERT_EQ(b.wait(300s), 0) << b.err;
     const json ra = resultOf(a), rb = resultOf(b);

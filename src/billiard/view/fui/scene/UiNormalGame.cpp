@@ -5,6 +5,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"
@@ -17,26 +18,11 @@ using common::ScreenUtils;
 
 namespace {
 
+using scenelayout::anchor;
+using scenelayout::row;
+
 double scaleFactor() {
     return ScreenUtils::gpu2dScaleFactor();
-}
-
-std::shared_ptr<platform::LayoutGroup> row(double gap) {
-    auto g = std::make_shared<platform::LayoutGroup>();
-    auto l = std::make_shared<platform::HorizontalLayout>();
-    l->gap = static_cast<float>(gap * scaleFactor());
-    l->verticalAlign = "middle";
-    g->setLayout(l);
-    return g;
-}
-
-// Edge anchors of design lengths.
-platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
-                                     std::optional<double> r = {}, std::optional<double> b = {},
-                                     std::optional<double> h = {}) {
-    const double s = scaleFactor();
-    auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
-    return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
 }
 
 }  // namespace

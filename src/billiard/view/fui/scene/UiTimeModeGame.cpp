@@ -1,5 +1,6 @@
 #include "billiard/view/fui/scene/UiTimeModeGame.h"
 
+#include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -11,26 +12,11 @@ using common::ScreenUtils;
 
 namespace {
 
+using scenelayout::anchor;
+using scenelayout::row;
+
 double scaleFactor() {
     return ScreenUtils::gpu2dScaleFactor();
-}
-
-std::shared_ptr<platform::LayoutGroup> row(float gap) {
-    auto g = std::make_shared<platform::LayoutGroup>();
-    auto l = std::make_shared<platform::HorizontalLayout>();
-    l->gap = gap;
-    l->verticalAlign = "middle";
-    g->setLayout(l);
-    return g;
-}
-
-// Edge anchors of design lengths.
-platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
-                                     std::optional<double> r = {}, std::optional<double> b = {},
-                                     std::optional<double> h = {}) {
-    const double s = scaleFactor();
-    auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
-    return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
 }
 
 }  // namespace
@@ -71,7 +57,7 @@ void UiTimeModeGame::buildPowAndAngle() {
     const bool pad = ScreenUtils::isPad();
     _angleView = makeAngleView();
     _powView = makePowView();
-    _cuePowAndAngleCtr = row(static_cast<float>(2 * s));
+    _cuePowAndAngleCtr = row(2);
     _cuePowAndAngleCtr->setName("cuePowAndAngleCtr");
     _angleView->setScale(1.05f);
     _cuePowAndAngleCtr->addChild(_angleView);
@@ -95,7 +81,7 @@ void UiTimeModeGame::buildOptionButtons() {
                                         static_cast<platform::DisplayObject*>(_helpBt.get())})
         bt->setScale(k);
     if (!_mobile) {
-        _optionButtonsGroup = row(static_cast<float>(5 * s));
+        _optionButtonsGroup = row(5);
         _optionButtonsGroup->setLayoutData(anchor({}, {}, 15, 0));
         // The cue choice at a fixed place of the centre column.
         _choiceCueBt = std::make_shared<AbstractOptionsButton>("ChangeCue");
@@ -103,7 +89,7 @@ void UiTimeModeGame::buildOptionButtons() {
         _choiceCueBt->setPosition(290, 60);
         _centerLg->addChild(_choiceCueBt);
     } else {
-        _optionButtonsGroup = row(static_cast<float>(-6 * s));
+        _optionButtonsGroup = row(-6);
         _optionButtonsGroup->setWidth(static_cast<float>(170 * s));
         _optionButtonsGroup->setLayoutData(anchor({}, 45, pad ? 80 : 60));
     }

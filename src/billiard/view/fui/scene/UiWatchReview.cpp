@@ -3,6 +3,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -15,36 +16,13 @@ using common::ScreenUtils;
 
 namespace {
 
+using scenelayout::anchor;
+using scenelayout::column;
+using scenelayout::row;
+
 double scaleFactor() {
     const double s = ScreenUtils::gpu2dScaleFactor();
     return s > 0 ? s : 1;
-}
-
-std::shared_ptr<platform::LayoutGroup> row(double gap) {
-    auto g = std::make_shared<platform::LayoutGroup>();
-    auto l = std::make_shared<platform::HorizontalLayout>();
-    l->gap = static_cast<float>(gap * scaleFactor());
-    l->verticalAlign = "middle";
-    g->setLayout(l);
-    return g;
-}
-
-std::shared_ptr<platform::LayoutGroup> column(double gap) {
-    auto g = std::make_shared<platform::LayoutGroup>();
-    auto l = std::make_shared<platform::VerticalLayout>();
-    l->gap = static_cast<float>(gap * scaleFactor());
-    l->horizontalAlign = "left";
-    g->setLayout(l);
-    return g;
-}
-
-// Edge anchors of design lengths.
-platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
-                                     std::optional<double> r = {}, std::optional<double> b = {},
-                                     std::optional<double> h = {}) {
-    const double s = scaleFactor();
-    auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
-    return FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
 }
 
 constexpr double BT_W = 100, SLOT_W = 124, BT_H = 32, URL_W = 236, URL_H = 40, COPY_W = 120;

@@ -1,0 +1,46 @@
+#pragma once
+
+// The game scenes place their groups in design lengths, scaled to the screen.
+#include <memory>
+#include <optional>
+
+#include "common/fui/utils/FUIUtils.h"
+#include "common/utils/ScreenUtils.h"
+#include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/VerticalLayout.h"
+
+namespace billiard::scenelayout {
+
+inline double scale() {
+    return common::ScreenUtils::gpu2dScaleFactor();
+}
+
+// A row, or a column, of children a design gap apart, centred across.
+inline std::shared_ptr<platform::LayoutGroup> row(double gap) {
+    auto g = std::make_shared<platform::LayoutGroup>();
+    auto l = std::make_shared<platform::HorizontalLayout>();
+    l->gap = static_cast<float>(gap * scale());
+    l->verticalAlign = "middle";
+    g->setLayout(l);
+    return g;
+}
+inline std::shared_ptr<platform::LayoutGroup> column(double gap) {
+    auto g = std::make_shared<platform::LayoutGroup>();
+    auto l = std::make_shared<platform::VerticalLayout>();
+    l->gap = static_cast<float>(gap * scale());
+    l->horizontalAlign = "left";
+    g->setLayout(l);
+    return g;
+}
+
+// Edge anchors of design lengths.
+inline platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
+                                            std::optional<double> r = {}, std::optional<double> b = {},
+                                            std::optional<double> h = {}) {
+    const double s = scale();
+    auto scaled = [s](std::optional<double> v) { return v ? std::optional<double>(*v * s) : std::nullopt; };
+    return common::FUIUtils::genAnchorLayoutOtherData(scaled(l), scaled(t), scaled(r), scaled(b), scaled(h));
+}
+
+}  // namespace billiard::scenelayout
