@@ -79,7 +79,7 @@ std::string clipJson(const std::shared_ptr<GameReviewFullVo>& detail, const Revi
     return o;
 }
 
-std::string report(const std::string& input) {
+std::string report(const std::string& input, const std::optional<std::string>& replayFinal) {
     if (input.size() > 2 * ReviewUtils::MAX_TEXT_BYTES + 4096) throw BadInput("input over 2 MiB");
     json root;
     try {
@@ -165,18 +165,25 @@ std::string report(const std::string& input) {
         o += (i ? ",\n" : "\n") + clipJson(detail, clips[i], !wholeRecord);
     o += clips.empty() ? "],\n" : "\n  ],\n";
     o += "  \"final\": " + balls(run.balls, "  ") + ",\n";
-    o += "  \"finalBallsStr\": " + quoted(GameUtils::getBallsStr(run.balls)) + "\n}\n";
+    o += "  \"finalBallsStr\": " + quoted(GameUtils::getBallsStr(run.balls));
+    if (replayFinal) o += ",\n  \"replayFinalBallsStr\": " + quoted(*replayFinal);
+    o += "\n}\n";
     return o;
 }
 
 }  // namespace
 
 ReviewSimReport::Result ReviewSimReport::run(const std::string& input) {
+    return run(input, std::nullopt);
+}
+
+ReviewSimReport::Result ReviewSimReport::run(const std::string& input,
+                                             const std::optional<std::string>& replayFinalBallsStr) {
     Result r;
     try {
         if (!PoolDatas::tableConfig) PoolDatas::setTableConfig(std::make_shared<Table01Config>());
         if (!PoolDatas::ballConfig) PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-        r.out = report(input);
+        r.out = report(input, replayFinalBallsStr);
     } catch (const std::exception& e) {
         r.status = 2;
         r.out.clear();
