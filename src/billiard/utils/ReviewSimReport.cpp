@@ -1,11 +1,13 @@
 #include "billiard/utils/ReviewSimReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
+#include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -58,7 +60,13 @@ std::string balls(const std::vector<BallSimpleDataVo>& list, const std::string& 
 std::vector<BallSimpleDataVo> endOf(const std::vector<BallSimpleDataVo>& layout,
                                     const std::vector<HittingBallVo>& shots) {
     if (shots.empty()) return layout;
-    SimRunResult r = SimCollisionEngine::run(layout, shots);
+    // After a scratch the cue ball is in hand, not in the layout: the first stroke places it
+    // where it was struck, as on the table.
+    std::vector<BallSimpleDataVo> start = layout;
+    if (std::none_of(start.begin(), start.end(), [](const BallSimpleDataVo& b) { return b.number == 0; }))
+        start.push_back({0, BallData::nSTATE_IN_PLAY, BallData::RENDER_TYPE_NORMAL,
+                         shots.front().guideBallPosition.x, shots.front().guideBallPosition.y});
+    SimRunResult r = SimCollisionEngine::run(start, shots);
     if (!r.ok) throw BadInput("the simulation refuses the review: " + r.error);
     return r.balls;
 }
