@@ -4,6 +4,7 @@
 // which is where the players' tables rested. Refused arguments and fetches are one line, exit 2.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "billiard/controller/review/simreview/SimReview.h"
 #include "billiard/model/data/server/GameReviewAddVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
+#include "billiard/utils/GameUtils.h"
 
 using namespace std::chrono_literals;
 using billiard::SimReview;
@@ -105,7 +107,8 @@ class SimReviewLobby : public ::testing::Test {
         data = lobby.dir / "sim-data";
     }
 
-    int32_t post(lobbytest::TestDevice& d, const std::string& gameDatas, const std::string& specDatas) {
+    int32_t post(lobbytest::TestDevice& d, const std::string& gameDatas, const std::string& specDatas,
+                 const std::string& hash = "h-1") {
         billiard::GameReviewAddVo review;
         review.oppoId = "2000002";
         review.oppoUsername = "B";
@@ -113,7 +116,7 @@ class SimReviewLobby : public ::testing::Test {
         review.specDatas = specDatas;
         auto a = d.call(
             "otherRomting", "postSyncDatas191",
-            {lobbytest::list({lobbytest::syncRecord(703, lobbytest::write(review), "h-" + d.deviceId)})},
+            {lobbytest::list({lobbytest::syncRecord(703, lobbytest::write(review), hash + d.deviceId)})},
             false);
         EXPECT_EQ(a.command, 0);
         for (const auto& s : billiard::ReturnSyncDataVo::fromAmf(a.message).syncDatas)
@@ -213,6 +216,38 @@ TEST_F(SimReviewLobby, RefusedFetchesAreOneLineAndStatusTwo) {
         EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
+}
+
+// A clip right after a scratch starts with the cue ball in hand: the table places it where the
+// clip's first stroke was struck, and the replay ends where the re-simulation does.
+TEST_F(SimReviewLobby, AClipAfterAScratchPlaysFromTheCueBallInHand) {
+    const std::vector<billiard::BallSimpleDataVo> layout{{1, 1, 1, 500, 300}, {0, 1, 1, 100, 100}};
+    billiard::HittingBallVo scratch;
+    scratch.power = 40;
+    scratch.hitBallCount = 1;
+    scratch.guideBallPosition = {100, 100};
+    const double dx = 28 - 100, dy = 29 - 100, len = std::sqrt(dx * dx + dy * dy);
+    scratch.velocity = {dx / len, dy / len};
+    billiard::HittingBallVo inHand;
+    inHand.plyaerId = 1;
+    inHand.power = 10;
+    inHand.hitBallCount = 2;
+    inHand.isFreeBall = true;
+    inHand.guideBallPosition = {162, 189};
+    inHand.velocity = {1, 0};
+    const int32_t id = post(*owner,
+                            billiard::GameUtils::getBallsStr(layout) + ":" +
+                                billiard::GameUtils::getHittingBallStr({scratch, inHand}) + ":",
+                            "2:1:0:0:2#1#1#1:", "h-scratch");
+    ASSERT_GT(id, 0);
+    const Run r = sim("sim-review-owner", std::to_string(id) + ",10200102");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json report = json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    const json& clip = report["clips"].at(0);
+    for (const json& b : clip["startBalls"]) ASSERT_NE(b["number"], 0) << "the first stroke scratches";
+    EXPECT_EQ(report["replayFinalBallsStr"], report["finalBallsStr"]);
+    EXPECT_EQ(report["final"], clip["endBalls"]);
 }
 
 TEST(SimReviewProcess, BadArgumentsAndTheUsage) {
