@@ -216,6 +216,12 @@ TEST_F(SimReviewLobby, RefusedFetchesAreOneLineAndStatusTwo) {
         EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
+    // A data folder that cannot be made: nothing is asked of the server.
+    data = lobby.dir / "a-file";
+    std::ofstream(data) << "not a folder";
+    const Run r = sim("sim-review-owner", std::to_string(reviewId));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot use the data folder"), std::string::npos) << r.err;
 }
 
 // A clip right after a scratch starts with the cue ball in hand: the table places it where the
