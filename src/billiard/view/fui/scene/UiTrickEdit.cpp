@@ -11,14 +11,6 @@ namespace billiard {
 
 using common::ScreenUtils;
 
-namespace {
-
-// Design widths of the edit panel's two layouts.
-constexpr double kPadPanelWidth = 1024;
-constexpr double kPhonePanelWidth = 540;
-
-}  // namespace
-
 UiTrickGame::Env UiTrickEdit::withMoveBall(const Env& env) {
     UiTrickGame::Env game = env.game;
     if (!game.base.gameTop.makeTrickMoveBallComp) {
@@ -51,15 +43,26 @@ UiTrickEdit::~UiTrickEdit() {
 }
 
 void UiTrickEdit::placeEditPanel() {
-    const bool pad = ScreenUtils::isPad();
     double s = ScreenUtils::gpu2dScaleFactor();
     // The panel keeps inside the centre column.
-    const double width = (pad ? kPadPanelWidth : kPhonePanelWidth) * s;
+    const double width = (_edit->sprite() ? _edit->sprite()->width() : 0) * s;
     const double column = centerColumn().width;
     if (column > 0 && width > column) s *= column / width;
     _edit->setScale(static_cast<float>(s));
     _edit->setLayoutData(scenelayout::anchor({}, 0, {}, {}, 0));
     _centerLg->addChild(_edit);
+    if (_mobile && !ScreenUtils::isPad() && _edit->sprite()) {
+        // The phone's edit panel is taller than the play panel: the side bars start below it.
+        const float top =
+            static_cast<float>(_edit->sprite()->height() * s + BAR_GAP * ScreenUtils::gpu2dScaleFactor());
+        for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
+            if (!bar) continue;
+            auto data =
+                bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
+            data.top = top;
+            bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
+        }
+    }
 }
 
 void UiTrickEdit::setUpPlayPanel() {

@@ -15,6 +15,9 @@ namespace billiard {
 // mediator drives all three.
 class UiTrickEdit : public UiTrickGame {
   public:
+    // Design units between the phone's edit panel and the side bars below it.
+    static constexpr double BAR_GAP = 6;
+
     struct Env {
         UiTrickGame::Env game;
         TrickMoveBallComp::Env move;

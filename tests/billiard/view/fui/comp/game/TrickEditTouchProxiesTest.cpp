@@ -43,8 +43,11 @@ class TrickEditTouchProxiesTest : public ::testing::Test {
         e.tableRange = [] { return std::optional<std::array<double, 4>>({{34, 654, 34, 344}}); };
         e.logError = [this](const std::string& l) { errors.push_back(l); };
         proxies = std::make_unique<TrickEditTouchProxies>(container, e);
-        proxies->setOnTouch([this](Phase p, const BallPtr& b, double x, double y) { reports.push_back({p, b, x, y}); });
-        balls = {ball(0, 162, 189), ball(1, 455, 189), ball(2, 476, 177), ball(3, 300, 300, BallData::nSTATE_POCKETED)};
+        proxies->setOnTouch([this](Phase p, const BallPtr& b, double x, double y) {
+            reports.push_back({p, b, x, y});
+        });
+        balls = {ball(0, 162, 189), ball(1, 455, 189), ball(2, 476, 177),
+                 ball(3, 300, 300, BallData::nSTATE_POCKETED)};
     }
     // Touches a square at a point given in table units.
     void touchAt(const BallPtr& b, platform::TouchPhase phase, double x, double y) {
@@ -149,7 +152,8 @@ TEST_F(TrickEditTouchProxiesTest, ADragReportsItsBallAndThePointInTableUnits) {
 TEST_F(TrickEditTouchProxiesTest, PointsOffTheTableAreKeptOnItAndNonNumbersAreDropped) {
     proxies->rebuild(balls);
     const std::string key = proxies->keyOf(balls[0]);
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         Phase phase;

@@ -70,8 +70,8 @@ class TrickGameEditCompTest : public ::testing::TestWithParam<Device> {
 
 TEST_P(TrickGameEditCompTest, EveryControlIsOnTheLayoutWithItsText) {
     EXPECT_TRUE(env->trace.empty()) << env->trace.front();
-    for (auto* b : {panel->optionBt(), panel->addBallBt(), panel->removeBallBt(), panel->testBt(), panel->saveBt(),
-                    panel->delBt()})
+    for (auto* b : {panel->optionBt(), panel->addBallBt(), panel->removeBallBt(), panel->testBt(),
+                    panel->saveBt(), panel->delBt()})
         ASSERT_NE(b, nullptr);
     EXPECT_EQ(panel->optionBt()->label(), S::btOption());
     EXPECT_EQ(panel->addBallBt()->label(), S::btAddBall());
@@ -105,7 +105,8 @@ TEST_P(TrickGameEditCompTest, TheStepChooserWrapsBothWaysAndStepsTheCrossPad) {
         double from;
         bool forward;
         double want;
-    } cases[] = {{10, true, 0.1}, {0.1, false, 10}, {0.25, true, 0.5}, {0.5, false, 0.25}, {5, true, 10}, {1, false, 0.5}};
+    } cases[] = {{10, true, 0.1},    {0.1, false, 10}, {0.25, true, 0.5},
+                 {0.5, false, 0.25}, {5, true, 10},    {1, false, 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + (c.forward ? " right" : " left"));
         panel->setMoveStep(c.from);
@@ -183,11 +184,11 @@ TEST_P(TrickGameEditCompTest, OwnAndInGameTricksShowTheirControls) {
         SCOPED_TRACE(c.name);
         panel->fill(record(c.id, c.state));
         EXPECT_EQ(panel->inGame(), !c.edit);
-        for (platform::DisplayObject* o :
-             {static_cast<platform::DisplayObject*>(panel->limitSp()), static_cast<platform::DisplayObject*>(panel->optionBt()),
-              static_cast<platform::DisplayObject*>(panel->addBallBt()),
-              static_cast<platform::DisplayObject*>(panel->removeBallBt()),
-              static_cast<platform::DisplayObject*>(panel->saveBt())}) {
+        for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(panel->limitSp()),
+                                           static_cast<platform::DisplayObject*>(panel->optionBt()),
+                                           static_cast<platform::DisplayObject*>(panel->addBallBt()),
+                                           static_cast<platform::DisplayObject*>(panel->removeBallBt()),
+                                           static_cast<platform::DisplayObject*>(panel->saveBt())}) {
             // The stepper sits in its holder; the holder carries the visibility.
             const platform::DisplayObject* shown = o == panel->limitSp() ? o->parent() : o;
             EXPECT_EQ(shown->visible(), c.edit) << o->name();
@@ -232,10 +233,12 @@ TEST_P(TrickGameEditCompTest, ButtonsReportAndTheCoverTakesTheRemoveTaps) {
     tap(panel->removeBallBt());
     panel->setRemoveCoverVisible(false);
     tap(panel->removeBallBt());
-    for (auto* b : {panel->optionBt(), panel->addBallBt(), panel->testBt(), panel->saveBt(), panel->delBt()}) tap(b);
+    for (auto* b : {panel->optionBt(), panel->addBallBt(), panel->testBt(), panel->saveBt(), panel->delBt()})
+        tap(b);
     panel->changeBallSpr()->press(LeftRightButtonsComp::UP);
     panel->changeBallSpr()->press(LeftRightButtonsComp::DOWN);
-    EXPECT_EQ(events, (std::vector<std::string>{"remove", "option", "add", "test", "save", "del", "ball up", "ball down"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"remove", "option", "add", "test", "save", "del", "ball up",
+                                                "ball down"}));
     // The cover lies over the remove button and in front of it.
     auto* cover = panel->disableRemoveSp();
     ASSERT_NE(cover, nullptr);
