@@ -113,7 +113,7 @@ void UiTrickEdit::moveBallArrowsTo(double x, double y) {
 }
 
 void UiTrickEdit::hideMoveBall() {
-    if (_moveBall) _moveBall->pressCancelled();
+    if (_moveBall) _moveBall->dropPress();
     _gameTop->hideTrickEditMoveSpr();
 }
 

@@ -129,9 +129,8 @@ void TrickMoveBallComp::stopRepeat() {
 
 void TrickMoveBallComp::pressBegan(const std::string& d) {
     if (deltaOf(d, 1) == std::array<double, 2>{0, 0}) return;
+    // A settle still due from the last hold comes as planned.
     stopRepeat();
-    if (_settleTimer) timers().cancel(_settleTimer);
-    _settleTimer = 0;
     _pressed = d;
     _repeats = 0;
     _repeatTimer = timers().setInterval(REPEAT_MS, [this] {
@@ -147,6 +146,7 @@ void TrickMoveBallComp::pressEnded(bool overArrow) {
         // A tap: one step (the editor settles after every step).
         if (overArrow) doStep();
     } else {
+        if (_settleTimer) timers().cancel(_settleTimer);
         _settleTimer = timers().setTimeout(SETTLE_DELAY_MS, [this] {
             _settleTimer = 0;
             if (_onSettle) _onSettle();
@@ -161,6 +161,14 @@ void TrickMoveBallComp::pressCancelled() {
     stopRepeat();
     // Steps already made are settled; a cancelled tap makes none.
     if (_repeats > 0 && _onSettle) _onSettle();
+    _pressed.clear();
+    _repeats = 0;
+}
+
+void TrickMoveBallComp::dropPress() {
+    stopRepeat();
+    if (_settleTimer) timers().cancel(_settleTimer);
+    _settleTimer = 0;
     _pressed.clear();
     _repeats = 0;
 }

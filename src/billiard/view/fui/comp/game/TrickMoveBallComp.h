@@ -63,6 +63,8 @@ class TrickMoveBallComp : public platform::Sprite {
     void pressBegan(const std::string& direction);
     void pressEnded(bool overArrow);
     void pressCancelled();
+    // Drops a press without a report (the arrows are being hidden).
+    void dropPress();
     // An arrow is held and repeating.
     bool repeating() const { return _repeats > 0; }
     bool pressed() const { return !_pressed.empty(); }

@@ -159,6 +159,23 @@ TEST_F(TrickMoveBallCompTest, TouchesOnTheArrowsDriveIt) {
     EXPECT_EQ(settles, 1);
 }
 
+TEST_F(TrickMoveBallCompTest, DroppingAHeldPressReportsNothingMore) {
+    comp->pressBegan("left");
+    advance(200);
+    comp->pressEnded(true);
+    comp->pressBegan("left");
+    advance(20);
+    EXPECT_EQ(settles, 0);
+    advance(30);
+    EXPECT_EQ(settles, 1) << "the first hold's settle comes during the next press";
+    advance(150);
+    comp->dropPress();
+    advance(1000);
+    EXPECT_EQ(steps.size(), 2u);
+    EXPECT_EQ(settles, 1);
+    EXPECT_EQ(timers.activeCount(), 0u);
+}
+
 TEST_F(TrickMoveBallCompTest, DestroyedWhileHeldLeavesNoTimerBehind) {
     comp->pressBegan("up");
     advance(250);
