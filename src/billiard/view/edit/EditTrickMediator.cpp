@@ -142,7 +142,7 @@ void EditTrickMediator::bindEditView() {
     h.arrowEnd = [this] { settleSelected(); };
     h.dragBegin = [this](const BallPtr& ball) {
         if (!ball) return;
-        if (ball != _selected) selectBall(ball);
+        selectBall(ball);
         _dragged = ball;
     };
     h.dragMove = [this](double x, double y) {
@@ -240,6 +240,9 @@ void EditTrickMediator::handleNotification(const Notification& note) {
         if (g) g->useAimToolAtTrickEditTest();
     } else if (n == F::START_PLAY_GAME) {
         if (auto r = _trick.record ? _trick.record() : nullptr) trickGameInfo().setVo(*r);
+        // A test run gives the full aim of every turn: the base's aim-tool buttons stay away,
+        // also when the run starts only after the watch-the-solution question.
+        if (auto* e = edit(); e && e->inTesting()) setAimToolsVisible(false);
     } else if (n == F::TRICK_UPDATE_LEFT_SHOT_COUNT) {
         if (auto left = integerOf(note.body())) trickGameInfo().setLimitVal(*left);
     } else if (n == F::TRICK_GAME_OVER) {

@@ -448,6 +448,11 @@ TEST_F(EditTrickScene, TheTestRunShowsThePlayPanelAndThePadKeepsTheLockedCueBall
     EXPECT_TRUE(seat1Cue);
     ui->on.test();  // a test already runs
     EXPECT_EQ(sent(F::TRICK_START_TEST), 1u);
+    // The run gives the full aim itself: no aim-tool buttons, also once play starts.
+    ASSERT_TRUE(editor->abstractUiGame().aimTools());
+    EXPECT_FALSE(editor->abstractUiGame().aimTools()->visible());
+    facade().sendNotification(F::START_PLAY_GAME);
+    EXPECT_FALSE(editor->abstractUiGame().aimTools()->visible());
 
     NextRoundVo next;
     next.nextRoundUserId = "0";
