@@ -51,6 +51,7 @@ void UiTrickEdit::placeEditPanel() {
     _edit->setScale(static_cast<float>(s));
     _edit->setLayoutData(scenelayout::anchor({}, 0, {}, {}, 0));
     _centerLg->addChild(_edit);
+    placeOptionButtons(s);
     if (_mobile && !ScreenUtils::isPad() && _edit->sprite()) {
         // The phone's edit panel is taller than the play panel: the side bars start below it.
         const float top =
@@ -62,6 +63,28 @@ void UiTrickEdit::placeEditPanel() {
             data.top = top;
             bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
         }
+    }
+}
+
+void UiTrickEdit::placeOptionButtons(double panelScale) {
+    if (!_mobile || !_optionButtonsGroup || !_edit->sprite()) return;
+    // On the touch editions the mute, feedback and exit buttons stand at the top, where the edit
+    // panel lies: phones take them into the panel's free corner, pads below the panel.
+    float top = 0;
+    if (auto* corner = _edit->comps()->getDispCont("grpOptionButtons")) {
+        top = static_cast<float>(corner->y() * panelScale);
+    } else {
+        top = static_cast<float>(_edit->sprite()->height() * panelScale +
+                                 OPTION_GAP * ScreenUtils::gpu2dScaleFactor());
+    }
+    auto data =
+        _optionButtonsGroup->layoutData() ? *_optionButtonsGroup->layoutData() : platform::AnchorLayoutData{};
+    data.top = top;
+    _optionButtonsGroup->setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
+    // In front of the panel.
+    if (_optionButtonsGroup->parent() == _centerLg.get()) {
+        _centerLg->removeChild(_optionButtonsGroup.get());
+        _centerLg->addChild(_optionButtonsGroup);
     }
 }
 

@@ -17,6 +17,8 @@ class UiTrickEdit : public UiTrickGame {
   public:
     // Design units between the phone's edit panel and the side bars below it.
     static constexpr double BAR_GAP = 6;
+    // Design units between the pad's edit panel and the option buttons below it.
+    static constexpr double OPTION_GAP = 8;
 
     struct Env {
         UiTrickGame::Env game;
@@ -54,6 +56,7 @@ class UiTrickEdit : public UiTrickGame {
   private:
     static UiTrickGame::Env withMoveBall(const Env& env);
     void placeEditPanel();
+    void placeOptionButtons(double panelScale);
     void setUpPlayPanel();
 
     std::shared_ptr<TrickGameEditComp> _edit;

@@ -143,4 +143,36 @@ TEST(UiTrickEditPhone, TheSideBarsStartBelowTheTallerEditPanel) {
     }
 }
 
+// The mute, feedback and exit buttons stand where the panel lies on the touch editions: they
+// come in front of it, clear of its controls, so that the editor can still be left.
+TEST_P(UiTrickEditTest, TheOptionButtonsStayReachableOverTheEditPanel) {
+    auto root = std::make_shared<platform::Sprite>();
+    root->addChild(view);
+    platform::UIControl::validateTree(*root);
+    auto* edit = view->trickGameEdit();
+    const auto& group = view->optionButtonsGroup();
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->parent(), view->centerLg().get());
+    if (GetParam().phone) {
+        EXPECT_GT(view->centerLg()->getChildIndex(group.get()), view->centerLg()->getChildIndex(edit))
+            << "in front";
+    }
+    const auto exit = view->closeBt()->getBounds(nullptr);
+    for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(edit->optionBt()),
+                                       static_cast<platform::DisplayObject*>(edit->testBt()),
+                                       static_cast<platform::DisplayObject*>(edit->saveBt()),
+                                       static_cast<platform::DisplayObject*>(edit->delBt()),
+                                       static_cast<platform::DisplayObject*>(edit->addBallBt()),
+                                       static_cast<platform::DisplayObject*>(edit->removeBallBt()),
+                                       static_cast<platform::DisplayObject*>(edit->limitSp()),
+                                       static_cast<platform::DisplayObject*>(edit->crossSpr()),
+                                       static_cast<platform::DisplayObject*>(edit->opSp(3))}) {
+        const auto b = o->getBounds(nullptr);
+        const bool overlap = exit.x < b.x + b.width && b.x < exit.x + exit.width && exit.y < b.y + b.height &&
+                             b.y < exit.y + exit.height;
+        EXPECT_FALSE(overlap) << o->name();
+    }
+    root->removeChild(view.get());
+}
+
 }  // namespace
