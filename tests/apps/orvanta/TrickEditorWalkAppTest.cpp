@@ -15,6 +15,7 @@
 #include "billiard/view/dialog/TrickMyListMedaitor.h"
 #include "billiard/view/dialog/TrickPublishDialogMediator.h"
 #include "billiard/view/dialog/TrickPublishFinishDialogMediator.h"
+#include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
 #include "billiard/view/dialog/TrickStartEditDialogMediator.h"
 #include "billiard/view/dialog/UdSystemInfo.h"
 #include "billiard/view/edit/EditTrickMediator.h"
@@ -23,6 +24,7 @@
 #include "billiard/view/fui/dialog/UdTrickMyList.h"
 #include "billiard/view/fui/dialog/UdTrickPublish.h"
 #include "billiard/view/fui/dialog/UdTrickPublishFinish.h"
+#include "billiard/view/fui/dialog/UdTrickQuitEdit.h"
 #include "billiard/view/fui/dialog/UdTrickStartEdit.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "billiard/view/game/TableMediator.h"
@@ -99,18 +101,8 @@ bool drag(AppRun& run, const BallPtr& ball, double x, double y) {
     return true;
 }
 
-TEST(TrickEditorWalkInTheApp, ATrickIsLaidOutSavedTestedPublishedAndPlayed) {
-    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
-    Servers servers("trick-editor-walk");
-    ASSERT_TRUE(servers.ready());
-    auto transport = std::make_shared<ToTestLobby>(servers.lobbyPort);
-    AppRun run("trick-editor-walk");
-    run.options.remotingTransport = transport;
-    ASSERT_TRUE(run.start()) << run.why;
-    transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
-    ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
-        << servers.callLog();
+// From the lobby's my-tricks room to the editor's scene on a new one-ball trick.
+void openNewTrickInTheEditor(AppRun& run) {
     auto* player = PlayerProxy::proxy();
     ASSERT_TRUE(player && player->self());
     // Creating tricks asks for a level a new account lacks.
@@ -155,6 +147,22 @@ TEST(TrickEditorWalkInTheApp, ATrickIsLaidOutSavedTestedPublishedAndPlayed) {
     ASSERT_TRUE(runUntil(run, [] {
         return MainMediator::currScene() == MainMediator::GAMEMAIN_TRICKSHOT_EDIT && editView();
     })) << "the editor did not open";
+}
+
+TEST(TrickEditorWalkInTheApp, ATrickIsLaidOutSavedTestedPublishedAndPlayed) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    Servers servers("trick-editor-walk");
+    ASSERT_TRUE(servers.ready());
+    auto transport = std::make_shared<ToTestLobby>(servers.lobbyPort);
+    AppRun run("trick-editor-walk");
+    run.options.remotingTransport = transport;
+    ASSERT_TRUE(run.start()) << run.why;
+    transport->http.attach(run.app->loop());
+    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
+        << servers.callLog();
+    openNewTrickInTheEditor(run);
+    if (::testing::Test::HasFatalFailure()) return;
     TrickEditProxy* model = TrickEditProxy::proxy();
     ASSERT_TRUE(model && model->trickConfigVo());
     const auto record = model->trickConfigVo();
@@ -272,6 +280,53 @@ TEST(TrickEditorWalkInTheApp, ATrickIsLaidOutSavedTestedPublishedAndPlayed) {
         run, [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_TRICKSHOT_PLAY; }, 30s))
         << servers.callLog();
     EXPECT_FALSE(F::getInstance().hasMediator(EditTrickMediator::NAME));
+    transport->http.detach();
+}
+
+// Leaving an own trick asks first; save and quit stores the layout on the server and returns to
+// the lobby with the player's tricks open.
+TEST(TrickEditorWalkInTheApp, TheCloseButtonAsksAndSaveAndQuitReturnsToMyTricks) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    Servers servers("trick-editor-quit");
+    ASSERT_TRUE(servers.ready());
+    auto transport = std::make_shared<ToTestLobby>(servers.lobbyPort);
+    AppRun run("trick-editor-quit");
+    run.options.remotingTransport = transport;
+    ASSERT_TRUE(run.start()) << run.why;
+    transport->http.attach(run.app->loop());
+    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
+        << servers.callLog();
+    openNewTrickInTheEditor(run);
+    if (::testing::Test::HasFatalFailure()) return;
+    const auto record = TrickEditProxy::proxy()->trickConfigVo();
+    run.app->advance(500);
+    BallPtr eight = ballNumbered(8, 1);
+    ASSERT_TRUE(drag(run, eight, 500, 250));
+    const double x = eight->positionX(), y = eight->positionY();
+
+    ASSERT_TRUE(tapOn(editor()->abstractUiGame().closeBt().get()));
+    ASSERT_TRUE(runUntil(run, [] {
+        auto d = TrickQuitEditDialogMediator::mediator();
+        return d && d->isShow();
+    })) << "no quit dialog";
+    // The table's layout went into the record before the question.
+    auto stored = std::find_if(record->balls.begin(), record->balls.end(),
+                               [](const BallSimpleDataVo& b) { return b.number == 8; });
+    ASSERT_NE(stored, record->balls.end());
+    EXPECT_EQ(stored->positionX, x);
+    EXPECT_EQ(stored->positionY, y);
+    run.app->advance(100);
+    ASSERT_TRUE(tapOn(TrickQuitEditDialogMediator::mediator()->view()->saveQuitBt()));
+    ASSERT_TRUE(runUntil(run, [] {
+        auto m = TrickMyListMedaitor::mediator();
+        return MainMediator::currScene() == MainMediator::LOBBY && m && m->isShow();
+    })) << "not back in the lobby with the player's tricks";
+    EXPECT_FALSE(F::getInstance().hasMediator(EditTrickMediator::NAME));
+    // The new trick's id arrives after the editor was left.
+    ASSERT_TRUE(runUntil(
+        run, [&] { return record->id > 0; }, 30s))
+        << servers.callLog();
     transport->http.detach();
 }
 

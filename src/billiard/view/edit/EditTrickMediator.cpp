@@ -304,6 +304,7 @@ void EditTrickMediator::startEdit(bool restoreLayout) {
 
     setChangeCueBtVisible(false);
     clearSelection();
+    _editView->hideMoveArrows();
     _editView->setRemoveCoverVisible(true);
     setAimToolsVisible(false);
 
