@@ -17,6 +17,7 @@
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
+#include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/fui/comp/game/TrickGameInfoComp.h"
 
@@ -202,7 +203,8 @@ TEST(TrickSolutionInTheApp, ALinkOpensTheTrickAndABoughtSolutionEndsWhereTheAuth
         ASSERT_TRUE(loggedIn(run)) << servers.callLog();
         auto* player = PlayerProxy::proxy();
         ASSERT_NE(player->self()->userId, kFirstGuest);
-        ASSERT_TRUE(openTrickRoom(run, "200101")) << servers.callLog();
+        std::string why;
+        ASSERT_TRUE(openTrickRoom(run, "200101", &why)) << why << "\n" << servers.callLog();
         const int row = findTrickRow(run, [&](const TrickServerInfoVo& r) { return r.id == kTrickId; });
         ASSERT_GE(row, 0);
         run.app->advance(100);
@@ -281,6 +283,12 @@ TEST(TrickReviewInTheApp, AnEditorsVerdictOnATrickAwaitingReviewIsRecordedByTheS
         << servers.callLog();
     ASSERT_TRUE(runUntil(run, [] { return MainMediator::currScene() == MainMediator::LOBBY; }));
     closeDailyAward(run);
+    // The social account may take in the device's guest: the person declines for now.
+    auto info = SystemInfoDialogMedaitor::mediator;
+    if (runUntil(
+            run, [&] { return info() && info()->isShow(); }, 5s))
+        info()->unShowNow();
+    run.app->advance(32);
 
     // Holding the feedback button asks the server for the player's staff roles.
     EXPECT_FALSE(player->isTrickEditor());
@@ -296,13 +304,33 @@ TEST(TrickReviewInTheApp, AnEditorsVerdictOnATrickAwaitingReviewIsRecordedByTheS
         run.app->advance(static_cast<int64_t>(LobbyMediator::ADMIN_HOLD_MS) + 100);
         ASSERT_TRUE(runUntil(
             run, [&] { return player->isTrickEditor(); }, 20s))
-            << servers.callLog();
+            << servers.callLog() << "\nopen: " << MainMediator::mediator()->openDialogNames() << " at " << x
+            << "," << y << " shown " << lobby->uiLobby()->feedbackBt()->visible();
         stage.touchEnded(1, x, y, platform::MainLoop::instance().nowMs());
+        // The release is a tap too, which opens the feedback form: closed again.
+        run.app->advance(100);
+        if (auto form = FeedbackDialogMediator::mediator(); form && form->isShow()) form->unShowNow();
+        run.app->advance(32);
     }
 
     // The room of tricks awaiting review lists the editor's queue; the trick is played with the
     // review controls shown.
-    ASSERT_TRUE(openTrickRoom(run, "209701")) << servers.callLog();
+    std::string why;
+    bool opened = openTrickRoom(run, "209701", &why);
+    if (!opened && TrickListMediator::mediator() && TrickListMediator::mediator()->isShow()) {
+        // The loopback lobby sometimes drops the first fetch of this list ("Empty reply from
+        // server"); a person closes the empty list and opens the room again.
+        std::cerr << "first opening of the review room: " << why
+                  << "; failed calls: " << ::testing::PrintToString(transport->faults) << "\n";
+        TrickListMediator::mediator()->unShowNow();
+        run.app->advance(100);
+        opened = openTrickRoom(run, "209701", &why);
+    }
+    ASSERT_TRUE(opened) << why << "\nfailed calls: " << ::testing::PrintToString(transport->faults)
+                        << "\nlobby (exit status " << servers.lobby->wait(std::chrono::milliseconds(1))
+                        << ", -1 running): " << servers.lobby->stderrText()
+                        << "\nsent: " << ::testing::PrintToString(transport->methods) << "\n"
+                        << servers.callLog();
     int32_t trickId = -1;
     const int row = findTrickRow(run, [&](const TrickServerInfoVo& r) {
         if (r.trickTitle != "Waiting Review") return false;

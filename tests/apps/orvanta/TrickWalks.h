@@ -91,18 +91,33 @@ inline bool trickListShown() {
     return l && l->isShow() && !l->currList().empty();
 }
 
-// From the lobby into a trick room's list by its tile; true once the list shows rows.
-inline bool openTrickRoom(AppRun& run, const std::string& roomType) {
+// From the lobby into a trick room's list by its tile; true once the list shows rows, else false
+// with what was missing in why.
+inline bool openTrickRoom(AppRun& run, const std::string& roomType, std::string* why = nullptr) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     billiard::RoomItem* tile = nullptr;
     if (!runUntil(
             run, [&] { return (tile = trickRoomTile(roomType)) != nullptr; }, 20s))
-        return false;
+        return fail("no tile of the trick room " + roomType);
     closeDailyAward(run);
     tile = trickRoomTile(roomType);
-    if (!tile) return false;
+    if (!tile) return fail("the tile went");
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
-    if (!tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile)) return false;
-    return runUntil(run, trickListShown, 30s);
+    if (!tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile))
+        return fail("no stage to tap");
+    if (!runUntil(
+            run,
+            [] {
+                auto l = billiard::TrickListMediator::mediator();
+                return l && l->isShow();
+            },
+            20s))
+        return fail("no trick list; open: " + billiard::MainMediator::mediator()->openDialogNames());
+    if (!runUntil(run, trickListShown, 30s)) return fail("the list shows no rows");
+    return true;
 }
 
 // The row of the shown list whose record passes, paging on; -1 when none of the first pages has it.
