@@ -30,4 +30,10 @@ void Check::layoutContent() {
     setActualSize(isSet(_explicitW) ? _explicitW : lx + tw, isSet(_explicitH) ? _explicitH : h);
 }
 
+DisplayObject* Check::hitTest(Point2D local) {
+    if (!visible() || !touchable() || !passesMask(local)) return nullptr;
+    if (localBounds().contains(local.x, local.y)) return this;
+    return ToggleButton::hitTest(local);
+}
+
 }  // namespace platform

@@ -12,6 +12,9 @@ class Check : public ToggleButton {
     void setSelectedIcon(DisplayObjectPtr i) { setSkin(_iconOn, std::move(i)); }
     float gap = 5;
 
+    // The icon, the gap and the label are one control: a tap on the label toggles it too.
+    DisplayObject* hitTest(Point2D local) override;
+
   protected:
     void layoutContent() override;
     DisplayObjectPtr _iconOff, _iconOn;

@@ -234,6 +234,31 @@ TEST(Toggles, RadioGroupKeepsOneSelectionAndTabsShareTheWidth) {
     EXPECT_EQ(bar.selectedIndex(), 2);
 }
 
+// A radio is its icon and its label: a tap anywhere on it selects it, beside it nothing does.
+TEST(Toggles, ATapOnARadiosLabelSelectsIt) {
+    Stage stage(400, 100);
+    auto a = std::make_shared<Radio>(), b = std::make_shared<Radio>();
+    ToggleGroup g;
+    for (auto& r : {a, b}) {
+        r->setDefaultIcon(std::make_shared<Quad>(20, 20, 0xFFFFFFu));
+        r->setLabel("a long label");
+        r->setWidth(150);  // as wide as its label would make it with the theme's font
+        g.addItem(r.get());
+        stage.addChild(r);
+    }
+    b->setX(200);
+    a->validate();
+    b->validate();
+    ASSERT_EQ(b->actualWidth(), 150);
+    EXPECT_EQ(stage.hitTest({200 + b->actualWidth() - 5, 10}), b.get()) << "on the label's end";
+    EXPECT_EQ(stage.hitTest({210, 10}), b.get()) << "on the icon";
+    EXPECT_EQ(stage.hitTest({200 + b->actualWidth() + 5, 10}), &stage) << "beside it";
+    stage.touchBegan(1, 200 + b->actualWidth() - 5, 10, 0);
+    stage.touchEnded(1, 200 + b->actualWidth() - 5, 10, 0);
+    EXPECT_EQ(g.selectedIndex(), 1);
+    g.removeAllItems();
+}
+
 TEST(TextInputEditing, RestrictionLimitAndEnter) {
     struct Case {
         const char* restrict;

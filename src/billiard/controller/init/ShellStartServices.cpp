@@ -84,8 +84,7 @@ void ShellStartServices::closeMessageDialog() {
 }
 
 void ShellStartServices::showPlayTrick(int trickId) {
-    (void)trickId;
-    _ctx->notYet->note("DialogUtils.showPlayTrick");
+    DialogUtils::showPlayTrick(std::any{}, trickId);
 }
 
 void ShellStartServices::showTimeModeStartDialog() {

@@ -1,0 +1,195 @@
+#pragma once
+
+// Steps of the trick walks in the running game against the loopback servers: the lobby's trick
+// tiles, the dialogs a person waits for, a stroke as the cue controls commit it, and the balls the
+// table shows.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LoopbackServers.h"
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/model/ConfigProxy.h"
+#include "billiard/utils/GameUtils.h"
+#include "billiard/view/dialog/AwardDialogMediator.h"
+#include "billiard/view/dialog/TrickGameOverDialogMediator.h"
+#include "billiard/view/dialog/TrickListMediator.h"
+#include "billiard/view/dialog/TrickPlayDialogMediator.h"
+#include "billiard/view/fui/comp/lobby/RoomList.h"
+#include "billiard/view/fui/dialog/UdTrickList.h"
+#include "billiard/view/fui/dialog/UdTrickPlay.h"
+#include "billiard/view/fui/scene/UiLobby.h"
+#include "billiard/view/game/TableMediator.h"
+#include "billiard/view/game/TrickGameMainMediator.h"
+#include "billiard/view/lobby/LobbyMediator.h"
+#include "billiard/vo/HittingBallVo.h"
+#include "uitls/BallUtils.h"
+
+namespace apptest {
+
+// One stroke: the cue ball's place, the unit direction and the power.
+struct Stroke {
+    double cueX, cueY, dirX, dirY;
+    int power;
+};
+
+// The stroke as the game records it for a trick's solution: no spin, the aim point 200 units out,
+// the direction the cue ball takes toward it.
+inline billiard::HittingBallVo strokeVo(const Stroke& s) {
+    const common::Vector2D aim{s.cueX + 200 * s.dirX, s.cueY + 200 * s.dirY};
+    common::Vector2D dir{aim.x - s.cueX, aim.y - s.cueY};
+    dir.normalise();
+    billiard::HittingBallVo vo;
+    vo.plyaerId = 1;
+    vo.power = s.power;
+    vo.isFreeBall = true;
+    vo.hitBallCount = 1;
+    vo.guideBallPosition = common::Vector2D{s.cueX, s.cueY};
+    vo.velocity = dir;
+    vo.guideBallPoint = common::Vector2D{0, 0};
+    vo.veloWithPosition = aim;
+    return vo;
+}
+
+inline billiard::TrickGameMainMediator* trickScene() {
+    return F::getInstance()
+        .retrieveMediatorAs<billiard::TrickGameMainMediator>(billiard::TrickGameMainMediator::NAME)
+        .get();
+}
+
+inline billiard::TableMediator* tableMediator() {
+    return F::getInstance().retrieveMediatorAs<billiard::TableMediator>(billiard::TableMediator::NAME).get();
+}
+
+// The lobby's tile of a trick room, its tab shown; null while the lobby is not up.
+inline billiard::RoomItem* trickRoomTile(const std::string& roomType) {
+    auto* lobby = billiard::LobbyMediator::mediator();
+    if (!lobby || billiard::MainMediator::currScene() != billiard::MainMediator::LOBBY) return nullptr;
+    billiard::RoomList* list = lobby->uiLobby()->roomList();
+    for (const auto& tile : list->tiles(billiard::RoomList::ROOMS_TYPE_TRICK))
+        if (tile->roomVo() && tile->roomVo()->roomType == roomType) {
+            list->showRoomsByType(billiard::RoomList::ROOMS_TYPE_TRICK);
+            return tile.get();
+        }
+    return nullptr;
+}
+
+// A new player has the daily award due: a person closes its dialog first.
+inline void closeDailyAward(AppRun& run) {
+    auto award = [] {
+        auto a = billiard::AwardDialogMediator::mediator();
+        return a && a->isShow() ? a : nullptr;
+    };
+    if (runUntil(
+            run, [&] { return award() != nullptr; }, 5s))
+        award()->unShowNow();
+    run.app->advance(32);
+}
+
+inline bool trickListShown() {
+    auto l = billiard::TrickListMediator::mediator();
+    return l && l->isShow() && !l->currList().empty();
+}
+
+// From the lobby into a trick room's list by its tile; true once the list shows rows, else false
+// with what was missing in why.
+inline bool openTrickRoom(AppRun& run, const std::string& roomType, std::string* why = nullptr) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    billiard::RoomItem* tile = nullptr;
+    if (!runUntil(
+            run, [&] { return (tile = trickRoomTile(roomType)) != nullptr; }, 20s))
+        return fail("no tile of the trick room " + roomType);
+    closeDailyAward(run);
+    tile = trickRoomTile(roomType);
+    if (!tile) return fail("the tile went");
+    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
+    if (!tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile))
+        return fail("no stage to tap");
+    if (!runUntil(
+            run,
+            [] {
+                auto l = billiard::TrickListMediator::mediator();
+                return l && l->isShow();
+            },
+            20s))
+        return fail("no trick list; open: " + billiard::MainMediator::mediator()->openDialogNames());
+    if (!runUntil(run, trickListShown, 30s)) return fail("the list shows no rows");
+    return true;
+}
+
+// The row of the shown list whose record passes, paging on; -1 when none of the first pages has it.
+inline int findTrickRow(AppRun& run, const std::function<bool(const billiard::TrickServerInfoVo&)>& match) {
+    auto list = billiard::TrickListMediator::mediator();
+    for (int page = 0; page < 4 && list; ++page) {
+        const auto& records = list->currList();
+        for (size_t i = 0; i < records.size(); ++i)
+            if (records[i] && match(*records[i])) return static_cast<int>(i);
+        if (!list->listView()->rightBt()->visible()) return -1;
+        const int32_t at = list->currIdx();
+        if (!tapOn(list->listView()->rightBt())) return -1;
+        if (!runUntil(run, [&] { return list->currIdx() != at && !list->currList().empty(); })) return -1;
+    }
+    return -1;
+}
+
+inline bool detailShown() {
+    auto d = billiard::TrickPlayDialogMediator::mediator();
+    return d && d->isShow();
+}
+
+inline bool resultShown() {
+    auto d = billiard::TrickGameOverDialogMediator::mediator();
+    return d && d->isShow();
+}
+
+// The detail dialog's Play: true once the play scene gives the free-ball turn and the cue sticks
+// are there.
+inline bool playFromDetail(AppRun& run) {
+    auto detail = billiard::TrickPlayDialogMediator::mediator();
+    if (!detail || !detail->isShow()) return false;
+    run.app->advance(100);
+    if (!tapOn(detail->playView()->playBt())) return false;
+    if (!runUntil(run, [] {
+            return billiard::MainMediator::currScene() == billiard::MainMediator::GAMEMAIN_TRICKSHOT_PLAY &&
+                   trickScene() && trickScene()->crossTouchable();
+        }))
+        return false;
+    run.app->advance(1500);  // the cue sticks arrive
+    return true;
+}
+
+// The cue ball put where the stroke starts (a free ball), then the stroke as the cue controls
+// commit it.
+inline bool strike(AppRun& run, const Stroke& s) {
+    using billiard::PoolDatas;
+    if (!PoolDatas::guideBall) return false;
+    PoolDatas::guideBall->setPosition(s.cueX, s.cueY);
+    PoolDatas::guideBall->setLast_position();
+    F::getInstance().sendNotification(F::MOVE_GUIDE_BALL_END);
+    run.app->advance(100);
+    auto* table = tableMediator();
+    if (!table || PoolDatas::guideBall->position().x != s.cueX) return false;
+    F::getInstance().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION,
+                                      common::Vector2D{s.cueX + 200 * s.dirX, s.cueY + 200 * s.dirY});
+    F::getInstance().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, s.power);
+    billiard::HittingBallVo vo = table->hitBallVoClone();
+    vo.guideBallPosition = common::Vector2D{s.cueX, s.cueY};
+    vo.velocity = common::Vector2D{s.dirX, s.dirY};
+    vo.guideBallPoint = common::Vector2D{0, 0};
+    vo.power = s.power;
+    F::getInstance().sendNotification(F::SET_HIT_BALL_VO, vo);
+    F::getInstance().sendNotification(F::START_HITTING_BALL, 0);
+    return true;
+}
+
+// The balls in play as the table shows them, in the balls string form.
+inline std::string tableBallsStr() {
+    std::vector<billiard::BallSimpleDataVo> out;
+    uitls::BallUtils::genCurrBallSimpleVos(&out, true);
+    return billiard::GameUtils::getBallsStr(out);
+}
+
+}  // namespace apptest
