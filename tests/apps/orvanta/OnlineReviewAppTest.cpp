@@ -325,7 +325,8 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
         // The site's open-link page hands the game its review parameter, as a link on its own page.
         const std::string shareId = sharedLink.substr(sharedLink.rfind("?r") + 2);
         ASSERT_FALSE(shareId.empty());
-        ASSERT_NE(std::to_string(std::stoul(shareId)), std::to_string(reviewId));
+        ASSERT_EQ(shareId.find_first_not_of("0123456789"), std::string::npos) << sharedLink;
+        ASSERT_NE(shareId, std::to_string(reviewId)) << "a share is a review of its own";
         const std::string site = sharedLink.substr(0, sharedLink.find("/oa.html?"));
         LoggedInRun third("online-review-third", "9c0d1e2f3a4b5c6d7e8f90a1b2c3d4e5", servers.lobbyPort,
                           {site + "/ad.html?review=" + shareId});
