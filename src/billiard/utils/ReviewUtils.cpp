@@ -1,6 +1,5 @@
 #include "billiard/utils/ReviewUtils.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "billiard/collision/SimCollisionEngine.h"
@@ -254,21 +253,6 @@ ReviewPlayVoPtr ReviewUtils::getReviewPlayVo(const std::shared_ptr<GameReviewFul
             return whole();
         }
         vo->ballDatas = std::move(run.balls);
-        // A foul that sent the cue ball down leaves none at the rest: the clip's first stroke
-        // places it where its shooter put it, as the whole game's replay does.
-        const bool hasCue = std::any_of(vo->ballDatas.begin(), vo->ballDatas.end(),
-                                        [](const BallSimpleDataVo& b) { return b.number == 0; });
-        if (!hasCue && !vo->hitVos.empty()) {
-            BallSimpleDataVo cue;
-            cue.number = 0;
-            cue.state = BallData::nSTATE_IN_PLAY;
-            cue.renderType = 1;
-            for (const auto& b : d.ballInitData)
-                if (b.number == 0) cue.renderType = b.renderType;
-            cue.positionX = vo->hitVos.front().guideBallPosition.x;
-            cue.positionY = vo->hitVos.front().guideBallPosition.y;
-            vo->ballDatas.push_back(cue);
-        }
     } else {
         vo->ballDatas = GameUtils::cloneBallSimpleDatas(d.ballInitData);
     }

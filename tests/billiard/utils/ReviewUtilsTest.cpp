@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -376,52 +373,6 @@ TEST_F(ReviewUtilsTest, RecordTextsOfAWholeGame) {
     ASSERT_TRUE(ReviewUtils::genReviewDetail(d));
     EXPECT_EQ(d.hitVoInitData.size(), 1u);
     EXPECT_EQ(d.inPocketDatasMap.at("14")[0].toString(), "9,2,14,1");
-}
-
-}  // namespace
-
-namespace {
-
-std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/review/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A recorded online match whose shot 35 sent the cue ball down; its last clip starts on shot 36.
-TEST_F(ReviewUtilsTest, AClipAfterTheCueBallWentDownStartsWithTheCueBallItsFirstStrokePlaces) {
-    const auto input = nlohmann::json::parse(readFixture("cue_down_input.json"), nullptr, false);
-    ASSERT_TRUE(input.is_object());
-    auto d = std::make_shared<GameReviewFullVo>();
-    d->id = 9;
-    d->gameDatas = input["gameDatas"].get<std::string>();
-    d->specDatas = input["specDatas"].get<std::string>();
-    ASSERT_TRUE(ReviewUtils::genReviewDetail(*d));
-    auto clip = ReviewUtils::getReviewPlayVo(d, false, 10300106);
-    ASSERT_TRUE(clip);
-    ASSERT_EQ(clip->clipVo.startShot, 36u);
-    ASSERT_FALSE(clip->hitVos.empty());
-
-    std::vector<HittingBallVo> before;
-    for (const auto& h : d->hitVoInitData)
-        if (h.hitBallCount < 36) before.push_back(h);
-    const SimRunResult rest = SimCollisionEngine::run(d->ballInitData, before);
-    ASSERT_TRUE(rest.ok) << rest.error;
-    for (const auto& b : rest.balls) ASSERT_NE(b.number, 0) << "the cue ball is down at the rest";
-
-    // The rest's balls, then the cue ball where the clip's first stroke is played from.
-    ASSERT_EQ(clip->ballDatas.size(), rest.balls.size() + 1);
-    EXPECT_EQ(GameUtils::getBallsStr({clip->ballDatas.begin(), clip->ballDatas.end() - 1}),
-              GameUtils::getBallsStr(rest.balls));
-    const BallSimpleDataVo& cue = clip->ballDatas.back();
-    EXPECT_EQ(cue.number, 0);
-    EXPECT_EQ(cue.state, BallData::nSTATE_IN_PLAY);
-    EXPECT_EQ(cue.positionX, clip->hitVos.front().guideBallPosition.x);
-    EXPECT_EQ(cue.positionY, clip->hitVos.front().guideBallPosition.y);
-    // So the clip plays, and shares, as a layout of its own.
-    EXPECT_TRUE(SimCollisionEngine::run(clip->ballDatas, clip->hitVos).ok);
-    EXPECT_EQ(clip->clipVo.type, ReviewUtils::CLIP_TYPE_COMBO);
 }
 
 }  // namespace
