@@ -140,6 +140,19 @@ inline bool tapOn(const platform::DisplayObject* obj) {
     return true;
 }
 
+// A tap on a radio's button, at its left end (its middle may fall between the button and its text).
+inline bool tapOnRadio(const platform::DisplayObject* radio) {
+    auto* gpu = billiard::ProxyGpuStage::instance();
+    if (!gpu || !radio) return false;
+    platform::Stage& stage = gpu->gpu2dMain();
+    const auto b = radio->getBounds(&stage);
+    const float x = b.x + std::min(12.0f, b.width / 2), y = b.y + b.height / 2;
+    const int64_t now = platform::MainLoop::instance().nowMs();
+    stage.touchBegan(1, x, y, now);
+    stage.touchEnded(1, x, y, now);
+    return true;
+}
+
 // The lobby's tile of a room on its tab (local or online), shown; null when the lobby is not the
 // scene or has no such tile.
 inline billiard::RoomItem* lobbyTile(const std::string& roomType) {

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "AppTestEnv.h"
@@ -22,6 +23,7 @@
 #include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
+#include "billiard/view/dialog/ReviewsClipsMediator.h"
 #include "billiard/view/game/WatchReviewGameMainMediator.h"
 
 using namespace billiard;
@@ -59,6 +61,7 @@ class ReviewReplayApp : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+        configure();
         ASSERT_TRUE(run.start()) << run.why;
         ASSERT_TRUE(run.app->runUntilInteractive());
         recorder = std::make_shared<NoteRecorder>(
@@ -68,6 +71,8 @@ class ReviewReplayApp : public ::testing::Test {
         facade().registerMediator(recorder);
         run.app->advance(100);
     }
+    // The edition and language of the run, before it starts.
+    virtual void configure() {}
     void TearDown() override {
         if (recorder) facade().removeMediator("ReviewReplayProbe");
         run.stop();
@@ -166,5 +171,94 @@ TEST_F(ReviewReplayApp, TheWholeGameReplaysToTheResimulatedLayoutAndAClipPlaysAl
     ASSERT_TRUE(until(overShown, 300000, 50));
     EXPECT_EQ(recorder->count(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 0u);
 }
+
+}  // namespace
+
+namespace {
+
+struct Screen {
+    orvanta::Edition edition;
+    const char* lang;
+    const char* tag;
+};
+
+size_t colours(const platform::PixelImage& img) {
+    std::set<uint32_t> seen;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) seen.insert(img.pixel(x, y) & 0xF0F0F0);
+    return seen.size();
+}
+
+// The replay scene and its dialogs over the live table on the PC and phone screens, in both
+// languages: the whole game, paused, the clips dialog over it, a clip, and the review-over dialog
+// before and after the review is shared.
+class ReviewReplayScreensApp : public ReviewReplayApp, public ::testing::WithParamInterface<Screen> {
+  protected:
+    void configure() override {
+        run.options.edition = GetParam().edition;
+        run.options.systemLanguage = GetParam().lang;
+    }
+    void shot(const std::string& what) {
+        const std::string name = "review_app_" + what + "_" + GetParam().tag;
+        EXPECT_FALSE(run.app->screenshot(name).empty()) << name;
+        EXPECT_GT(colours(run.app->frame()), 20u) << name;
+    }
+};
+
+TEST_P(ReviewReplayScreensApp, TheSceneAndItsDialogs) {
+    cacheReview(57);
+    facade().sendNotification(F::REVIEW_START_WATCH_GAME_REVIEW, std::string("57"));
+    ASSERT_TRUE(until(
+        [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW && scene(); }, 5000));
+    WatchReviewGameMainMediator* s = scene();
+    UiWatchReview& v = s->uiWatchReview();
+    ASSERT_TRUE(until([this] { return recorder->count(F::START_HITTING_BALL_WITH_VO) >= 3; }, 120000));
+    run.app->advance(600);
+    EXPECT_TRUE(v.self()->visible());
+    EXPECT_TRUE(v.oppo()->visible());
+    shot("whole_game");
+    s->onPause();
+    run.app->advance(2000);
+    EXPECT_EQ(v.pauseBt()->label(), S::resumeBt());
+    shot("paused");
+
+    // The clips of the game being watched, over the paused scene; its first clip from there.
+    ASSERT_TRUE(tapOn(v.gotoBt()));
+    auto clips = ReviewsClipsMediator::mediator();
+    ASSERT_TRUE(clips && clips->isShow());
+    ASSERT_FALSE(clips->shown().clips.empty());
+    run.app->advance(600);
+    shot("clips");
+    ASSERT_TRUE(tapOnRadio(clips->view()->items(1)->item()));
+    ASSERT_TRUE(tapOn(clips->view()->watchBt()));
+    run.app->advance(1200);
+    EXPECT_FALSE(v.oppo()->visible());
+    EXPECT_EQ(v.titleLab()->text(), clips->shown().clips[0].caption);
+    shot("clip");
+
+    ASSERT_TRUE(until(overShown, 300000, 50));
+    run.app->advance(1000);
+    auto over = ReviewOverDialogMediator::mediator();
+    EXPECT_EQ(over->overView()->urlLab()->text(), S::strReviewUrlTips());
+    shot("over");
+    // The share command's answer: the link to copy.
+    facade().sendNotification(F::REVIEW_UPDATE_SHARED_ID, uint32_t(120));
+    run.app->advance(300);
+    const std::string link = over->overView()->urlLab()->text();
+    EXPECT_EQ(link.substr(link.size() - 5), "?r120") << link;
+    shot("over_shared");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ReviewReplayScreensApp,
+                         ::testing::Values(Screen{orvanta::Edition::Pc, "en-GB", "pc_en"},
+                                           Screen{orvanta::Edition::Pc, "zh_CN.UTF-8", "pc_zh-CN"},
+                                           Screen{orvanta::Edition::Phone, "en-GB", "phone_en"},
+                                           Screen{orvanta::Edition::Phone, "zh_CN.UTF-8", "phone_zh-CN"}),
+                         [](const ::testing::TestParamInfo<Screen>& i) {
+                             std::string n = i.param.tag;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
 
 }  // namespace

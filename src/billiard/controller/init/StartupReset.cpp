@@ -19,6 +19,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/dialog/ReviewDialogs.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/dialog/ShopDialogs.h"
@@ -53,6 +54,8 @@ void StartupReset::all() {
     TrickEditAddBallsMediator::resetForTests();
     ShopDialogs::resetForTests();
     ReviewOverDialogMediator::resetForTests();
+    // The review lists are made again by the next run, in its language and on its screen.
+    ReviewDialogs::resetForTests();
     TrickEditDialogs::resetForTests();
     DialogUtils::unwire(CueAngleDialogMediator::NAME);
     // The task and award dialogs are made again by the next run, on its own theme and timers.

@@ -17,7 +17,7 @@ ReviewItemComp::ReviewItemComp() {
     // The grid of the shipped art, which keeps a 16 px rim.
     _bg = BaseThemes::nineSlice("bgRankType0000", {16, 16, 88, 28}, f);
     _bg->setSize(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
-    _bg->setTouchable(false);
+    // The background takes the row's taps: every other part lets them through.
     _view->addChild(_bg);
 
     json t = {{"l", 12}, {"t", 5}};
