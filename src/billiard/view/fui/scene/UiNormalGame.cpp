@@ -15,13 +15,8 @@ namespace billiard {
 
 using common::FUIUtils;
 using common::ScreenUtils;
-
-namespace {
-
 using scenelayout::anchor;
 using scenelayout::row;
-
-}  // namespace
 
 UiNormalGame::UiNormalGame() : UiNormalGame(Env{}) {}
 

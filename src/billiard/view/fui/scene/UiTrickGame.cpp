@@ -9,13 +9,8 @@ namespace billiard {
 
 using common::FUIUtils;
 using common::ScreenUtils;
-
-namespace {
-
 using scenelayout::anchor;
 using scenelayout::row;
-
-}  // namespace
 
 UiTrickGame::UiTrickGame() : UiTrickGame(Env{}) {}
 
