@@ -229,15 +229,24 @@ std::string writeResult(const billiard::SimRunResult& r) {
     return o;
 }
 
+// The points of an aim prediction, under the names the output gives them.
+const std::pair<const char*, common::Vector2D*> kAimPoints[] = {
+    {"startP", &billiard::CueEngine::startP},
+    {"endP", &billiard::CueEngine::endP},
+    {"guideBallVeloPos", &billiard::CueEngine::guideBallVeloPos},
+    {"guideBallSecendVeloPos", &billiard::CueEngine::guideBallSecendVeloPos},
+    {"targetBallPos", &billiard::CueEngine::targetBallPos},
+    {"targetBallVeloPos", &billiard::CueEngine::targetBallVeloPos},
+    {"targetHitPos", &billiard::CueEngine::targetHitPos},
+    {"targetHitVeloPos", &billiard::CueEngine::targetHitVeloPos},
+    {"secendTargetBallPos", &billiard::CueEngine::secendTargetBallPos},
+    {"secendTargetBallVeloPos", &billiard::CueEngine::secendTargetBallVeloPos},
+    {"thirdTargetBallPos", &billiard::CueEngine::thirdTargetBallPos},
+    {"thirdTargetBallVeloPos", &billiard::CueEngine::thirdTargetBallVeloPos},
+};
+
 void resetAim() {
-    using billiard::CueEngine;
-    for (common::Vector2D* p :
-         {&CueEngine::startP, &CueEngine::endP, &CueEngine::guideBallVeloPos,
-          &CueEngine::guideBallSecendVeloPos, &CueEngine::targetBallPos, &CueEngine::targetBallVeloPos,
-          &CueEngine::targetHitPos, &CueEngine::targetHitVeloPos, &CueEngine::secendTargetBallPos,
-          &CueEngine::secendTargetBallVeloPos, &CueEngine::thirdTargetBallPos,
-          &CueEngine::thirdTargetBallVeloPos})
-        p->reset();
+    for (const auto& point : kAimPoints) point.second->reset();
 }
 
 bool flag(const json& root, const char* name) {
@@ -321,20 +330,7 @@ std::string aim(const AimInput& in) {
     for (const auto& f : flags) o += std::string("  \"") + f.first + "\": " + b(f.second) + ",\n";
     o += "  \"hitBallNumber\": " + std::to_string(CueEngine::hitBallNumber) + ",\n";
     o += "  \"hitBallRenderType\": " + std::to_string(CueEngine::hitBallRenderType) + ",\n";
-    const std::pair<const char*, const common::Vector2D*> points[] = {
-        {"startP", &CueEngine::startP},
-        {"endP", &CueEngine::endP},
-        {"guideBallVeloPos", &CueEngine::guideBallVeloPos},
-        {"guideBallSecendVeloPos", &CueEngine::guideBallSecendVeloPos},
-        {"targetBallPos", &CueEngine::targetBallPos},
-        {"targetBallVeloPos", &CueEngine::targetBallVeloPos},
-        {"targetHitPos", &CueEngine::targetHitPos},
-        {"targetHitVeloPos", &CueEngine::targetHitVeloPos},
-        {"secendTargetBallPos", &CueEngine::secendTargetBallPos},
-        {"secendTargetBallVeloPos", &CueEngine::secendTargetBallVeloPos},
-        {"thirdTargetBallPos", &CueEngine::thirdTargetBallPos},
-        {"thirdTargetBallVeloPos", &CueEngine::thirdTargetBallVeloPos},
-    };
+    const auto& points = kAimPoints;
     for (size_t i = 0; i < std::size(points); ++i) {
         o += std::string("  \"") + points[i].first + "\": " + pointOut(*points[i].second);
         o += i + 1 < std::size(points) ? ",\n" : "\n";
