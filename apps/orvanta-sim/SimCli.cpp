@@ -17,6 +17,7 @@
 #include "billiard/cue/CueEngine.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
+#include "billiard/vo/VoJsonReader.h"
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
 #include "uitls/BallUtils.h"
@@ -35,9 +36,10 @@ using nlohmann::json;
 namespace {
 
 // Input problems travel as this inside the tool and leave it as one line and status 2.
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using BadInput = billiard::VoJsonReader::Error;
+
+// Numbers of the input must be finite.
+const billiard::VoJsonReader reader(true);
 
 std::string num(double v) {
     if (v == 0) return "0";
@@ -47,28 +49,19 @@ std::string num(double v) {
 }
 
 const json& field(const json& obj, const char* name, const std::string& where) {
-    auto it = obj.find(name);
-    if (it == obj.end()) throw BadInput(where + ": missing \"" + name + "\"");
-    return *it;
+    return billiard::VoJsonReader::field(obj, name, where);
 }
 
 double number(const json& v, const std::string& what) {
-    if (!v.is_number()) throw BadInput(what + " must be a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) throw BadInput(what + " must be finite");
-    return d;
+    return reader.number(v, what);
 }
 
 std::int32_t integer(const json& v, const std::string& what) {
-    if (!v.is_number_integer()) throw BadInput(what + " must be an integer");
-    const double d = v.get<double>();
-    if (d < -2147483648.0 || d > 2147483647.0) throw BadInput(what + " out of range");
-    return static_cast<std::int32_t>(v.get<std::int64_t>());
+    return billiard::VoJsonReader::integer(v, what);
 }
 
 common::Vector2D point(const json& v, const std::string& what) {
-    if (!v.is_object()) throw BadInput(what + " must be an object {\"x\":..,\"y\":..}");
-    return {number(field(v, "x", what), what + ".x"), number(field(v, "y", what), what + ".y")};
+    return reader.point(v, what);
 }
 
 void ensureGeometry() {
@@ -102,23 +95,8 @@ std::vector<BallSimpleDataVo> readLayout(const json& root) {
         PoolDatas::releaseBallDatas(all);
         return out;
     }
-    const json& balls = root["balls"];
-    if (!balls.is_array()) throw BadInput("\"balls\" must be a list");
-    for (size_t i = 0; i < balls.size(); ++i) {
-        const json& b = balls[i];
-        const std::string where = "balls[" + std::to_string(i) + "]";
-        if (!b.is_object()) throw BadInput(where + " must be an object");
-        BallSimpleDataVo s;
-        s.number = integer(field(b, "number", where), where + ".number");
-        // A hand-written layout means balls on the table unless it says otherwise.
-        s.state = b.contains("state") ? integer(b["state"], where + ".state") : BallData::nSTATE_IN_PLAY;
-        s.renderType = b.contains("renderType") ? integer(b["renderType"], where + ".renderType")
-                                                : BallData::RENDER_TYPE_NORMAL;
-        s.positionX = number(field(b, "positionX", where), where + ".positionX");
-        s.positionY = number(field(b, "positionY", where), where + ".positionY");
-        out.push_back(s);
-    }
-    return out;
+    // A hand-written layout means balls on the table unless it says otherwise.
+    return reader.balls(root["balls"]);
 }
 
 std::vector<HittingBallVo> readShots(const json& root) {
@@ -137,13 +115,7 @@ std::vector<HittingBallVo> readShots(const json& root) {
         if (power < 0 || power > SimCollisionEngine::MAX_SHOT_POWER)
             throw BadInput(where + ": power out of range");
         r.power = common::Math2::toInt(power);
-        r.velocity = point(field(s, "velocity", where), where + ".velocity");
-        r.guideBallPosition = point(field(s, "guideBallPosition", where), where + ".guideBallPosition");
-        if (s.contains("guideBallPoint"))
-            r.guideBallPoint = point(s["guideBallPoint"], where + ".guideBallPoint");
-        if (s.contains("veloWithPosition"))
-            r.veloWithPosition = point(s["veloWithPosition"], where + ".veloWithPosition");
-        if (s.contains("plyaerId")) r.plyaerId = integer(s["plyaerId"], where + ".plyaerId");
+        reader.shotAim(s, where, r);
         if (s.contains("useAimTool")) r.useAimTool = integer(s["useAimTool"], where + ".useAimTool");
         if (s.contains("isFreeBall")) {
             if (!s["isFreeBall"].is_boolean()) throw BadInput(where + ".isFreeBall must be true or false");
@@ -257,15 +229,24 @@ std::string writeResult(const billiard::SimRunResult& r) {
     return o;
 }
 
+// The points of an aim prediction, under the names the output gives them.
+const std::pair<const char*, common::Vector2D*> kAimPoints[] = {
+    {"startP", &billiard::CueEngine::startP},
+    {"endP", &billiard::CueEngine::endP},
+    {"guideBallVeloPos", &billiard::CueEngine::guideBallVeloPos},
+    {"guideBallSecendVeloPos", &billiard::CueEngine::guideBallSecendVeloPos},
+    {"targetBallPos", &billiard::CueEngine::targetBallPos},
+    {"targetBallVeloPos", &billiard::CueEngine::targetBallVeloPos},
+    {"targetHitPos", &billiard::CueEngine::targetHitPos},
+    {"targetHitVeloPos", &billiard::CueEngine::targetHitVeloPos},
+    {"secendTargetBallPos", &billiard::CueEngine::secendTargetBallPos},
+    {"secendTargetBallVeloPos", &billiard::CueEngine::secendTargetBallVeloPos},
+    {"thirdTargetBallPos", &billiard::CueEngine::thirdTargetBallPos},
+    {"thirdTargetBallVeloPos", &billiard::CueEngine::thirdTargetBallVeloPos},
+};
+
 void resetAim() {
-    using billiard::CueEngine;
-    for (common::Vector2D* p :
-         {&CueEngine::startP, &CueEngine::endP, &CueEngine::guideBallVeloPos,
-          &CueEngine::guideBallSecendVeloPos, &CueEngine::targetBallPos, &CueEngine::targetBallVeloPos,
-          &CueEngine::targetHitPos, &CueEngine::targetHitVeloPos, &CueEngine::secendTargetBallPos,
-          &CueEngine::secendTargetBallVeloPos, &CueEngine::thirdTargetBallPos,
-          &CueEngine::thirdTargetBallVeloPos})
-        p->reset();
+    for (const auto& point : kAimPoints) point.second->reset();
 }
 
 bool flag(const json& root, const char* name) {
@@ -349,20 +330,7 @@ std::string aim(const AimInput& in) {
     for (const auto& f : flags) o += std::string("  \"") + f.first + "\": " + b(f.second) + ",\n";
     o += "  \"hitBallNumber\": " + std::to_string(CueEngine::hitBallNumber) + ",\n";
     o += "  \"hitBallRenderType\": " + std::to_string(CueEngine::hitBallRenderType) + ",\n";
-    const std::pair<const char*, const common::Vector2D*> points[] = {
-        {"startP", &CueEngine::startP},
-        {"endP", &CueEngine::endP},
-        {"guideBallVeloPos", &CueEngine::guideBallVeloPos},
-        {"guideBallSecendVeloPos", &CueEngine::guideBallSecendVeloPos},
-        {"targetBallPos", &CueEngine::targetBallPos},
-        {"targetBallVeloPos", &CueEngine::targetBallVeloPos},
-        {"targetHitPos", &CueEngine::targetHitPos},
-        {"targetHitVeloPos", &CueEngine::targetHitVeloPos},
-        {"secendTargetBallPos", &CueEngine::secendTargetBallPos},
-        {"secendTargetBallVeloPos", &CueEngine::secendTargetBallVeloPos},
-        {"thirdTargetBallPos", &CueEngine::thirdTargetBallPos},
-        {"thirdTargetBallVeloPos", &CueEngine::thirdTargetBallVeloPos},
-    };
+    const auto& points = kAimPoints;
     for (size_t i = 0; i < std::size(points); ++i) {
         o += std::string("  \"") + points[i].first + "\": " + pointOut(*points[i].second);
         o += i + 1 < std::size(points) ? ",\n" : "\n";

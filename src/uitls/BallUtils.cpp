@@ -300,6 +300,25 @@ bool isBallContactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
            static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
 }
 
+// Sends B, a copy of `source`, along `velo` off the first cushion it meets into the ball numbered
+// `target`. False when a ball comes first or the bank misses; else B lies at the contact and
+// `dist` holds the length of its path.
+bool bankIntoBall(BallData& B, const BallData& source, const Vector2D& velo, int target, double& dist) {
+    B.setVelocityWithPoint(velo);
+    double d = 0;
+    auto k = searchUnlimited(B);
+    if (!k || k->kind != CollisionPoint::Kind::Line) return false;
+    B.move(k->time);
+    d = d + BallUtils::get2BallsDist(source, B);
+    Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
+    k = searchUnlimited(B);
+    if (!isBallContactWith(k, target)) return false;
+    const Vector2D P = B.positionClone();
+    B.move(k->time);
+    dist = d + Math2::getDestByPoint(P, B.position());
+    return true;
+}
+
 }  // namespace
 
 double BallUtils::getPowAsAcc(double endVelo, double dist) {
@@ -391,21 +410,11 @@ std::optional<InPocketPow> BallUtils::ballHitBallWithStar(const BallData& source
                                                           double targetBallToPocketDist, double finalPow) {
     PooledCopy copy(sourceBall.clone());
     BallData& B = *copy.ball;
-    B.setVelocityWithPoint(velo);
     double d = 0;
-    auto k = searchUnlimited(B);
-    if (!k || k->kind != CollisionPoint::Kind::Line) return std::nullopt;
-    B.move(k->time);
-    d = d + get2BallsDist(sourceBall, B);
-    Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
-    k = searchUnlimited(B);
-    if (!isBallContactWith(k, targetBall.number())) return std::nullopt;
-    const Vector2D P = B.positionClone();
-    B.move(k->time);
+    if (!bankIntoBall(B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
     const double e = Math2::getDestByPoint(B.position(), hitPosition);
     Vector2D dir = B.velocityClone();
     dir.normalise();
-    d = d + Math2::getDestByPoint(P, B.position());
     PooledCopy target(targetBall.clone());
     Collision::ballBallCollision(B, *target.ball);
     Vector2D tdir = target.ball->velocityClone();
@@ -421,18 +430,8 @@ std::optional<InPocketPow> BallUtils::ballInPocketWithStar(Vector2D& guideBallVe
                                                            double guideBallToTargetDist) {
     PooledCopy copy(sourceBall.clone());
     BallData& B = *copy.ball;
-    B.setVelocityWithPoint(velo);
     double d = 0;
-    auto k = searchUnlimited(B);
-    if (!k || k->kind != CollisionPoint::Kind::Line) return std::nullopt;
-    B.move(k->time);
-    d = d + get2BallsDist(sourceBall, B);
-    Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
-    k = searchUnlimited(B);
-    if (!isBallContactWith(k, targetBall.number())) return std::nullopt;
-    const Vector2D P = B.positionClone();
-    B.move(k->time);
-    d = d + Math2::getDestByPoint(P, B.position());
+    if (!bankIntoBall(B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
     InPocketPow result = getToPocketPow(B, guideBallVelo, velo, d, guideBallToTargetDist);
     result.targetBallInPocket = true;
     return result;

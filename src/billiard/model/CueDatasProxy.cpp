@@ -22,17 +22,8 @@ constexpr const char* CUE_SELECTED = "CUE_SELECTED";
 constexpr const char* CUE_SET_AUTO_FIX = "CUE_SET_AUTO_FIX";
 constexpr const char* CUE_SYNCED = "CUE_SYNCED";
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
+// Fields split at each separator, empty ones kept.
+const auto split = &ConfigXml::split;
 
 // A decimal integer with an optional sign, nothing else.
 std::optional<int32_t> toInt(const std::string& s) {

@@ -7,6 +7,7 @@
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/ConfigXml.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/player/PlayerProxy.h"
 
@@ -18,17 +19,8 @@ namespace {
 
 RankDatasProxy* g_proxy = nullptr;
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (true) {
-        const size_t at = s.find(sep, from);
-        out.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
-    return out;
-}
+// Fields split at each separator, empty ones kept.
+const auto split = &ConfigXml::split;
 
 // A decimal integer; anything unreadable is 0.
 int64_t readInt(const std::string& text) {

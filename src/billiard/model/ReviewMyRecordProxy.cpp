@@ -3,9 +3,6 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/model/ConfigXml.h"
-#include "billiard/model/ModelLog.h"
-#include "billiard/model/player/PlayerProxy.h"
-#include "common/utils/DateTimeUtils.h"
 
 namespace billiard {
 
@@ -30,12 +27,8 @@ ReviewMyRecordProxy::Env ReviewMyRecordProxy::Env::game() {
     };
     e.countMyRecordVos = [](ResultFn r) { Remoting::countMyRecordVos(std::move(r)); };
     e.genMyDataDetail = &ReviewMyRecordProxy::readSummaryNumbers;
-    e.selfUserId = []() -> std::string {
-        auto* p = PlayerProxy::proxy();
-        auto self = p ? p->self() : nullptr;
-        return self ? self->userId : std::string();
-    };
-    e.nowMs = [] { return double(common::DateTimeUtils::nowMs()); };
+    e.selfUserId = &ReviewMyRecordProxy::gameSelfUserId;
+    e.nowMs = &ReviewMyRecordProxy::gameNowMs;
     return e;
 }
 
@@ -52,24 +45,12 @@ bool ReviewMyRecordProxy::readSummaryNumbers(GameReviewMyRecordVo& vo) {
 ReviewMyRecordProxy::ReviewMyRecordProxy() : ReviewMyRecordProxy(Env::game()) {}
 
 ReviewMyRecordProxy::ReviewMyRecordProxy(Env env)
-    : platform::mvc::Proxy(NAME),
-      _env(std::move(env)),
-      _list({F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
-             F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
-            {}) {
-    // The list's calls reach this proxy, so they are set once it exists.
-    if (!_env.logError) _env.logError = [](const std::string& line) { ModelLog::error(line); };
-    if (!_env.nowMs) _env.nowMs = [] { return double(common::DateTimeUtils::nowMs()); };
-    ReviewPagedList<GameReviewMyRecordVo>::Calls calls;
-    calls.page = _env.getMyRecordVos;
-    calls.count = _env.countMyRecordVos;
-    calls.readSummary = _env.genMyDataDetail;
-    calls.send = [this](const std::string& note) { sendNotification(note); };
-    calls.logError = _env.logError;
-    _list = ReviewPagedList<GameReviewMyRecordVo>(
-        {F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
-         F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
-        std::move(calls));
+    : ReviewListProxy(
+          NAME,
+          {F::REVIEW_GET_MY_RECORDS_COUNT_SUCCESS, F::REVIEW_GET_MY_RECORDS_SUCCESS,
+           F::REVIEW_GET_MY_RECORDS_FAIL, F::REVIEW_GET_MY_RECORDS_NO_MORE},
+          {std::move(env.getMyRecordVos), std::move(env.countMyRecordVos), std::move(env.genMyDataDetail),
+           std::move(env.selfUserId), std::move(env.nowMs), std::move(env.logError)}) {
     g_proxy = this;
 }
 
@@ -81,69 +62,40 @@ ReviewMyRecordProxy* ReviewMyRecordProxy::proxy() {
     return g_proxy;
 }
 
-void ReviewMyRecordProxy::checkAccount() {
-    const std::string id = _env.selfUserId ? _env.selfUserId() : std::string();
-    if (id.empty() || id == _userId) return;
-    if (!_userId.empty()) {
-        _list.clear();
-        _fullVos.clear();
-    }
-    _userId = id;
-}
-
 void ReviewMyRecordProxy::startGetMyRecordTotalCount() {
-    checkAccount();
-    _list.startGetTotalCount();
+    startTotal();
 }
 
 void ReviewMyRecordProxy::startGetMyRecords(uint32_t start, uint32_t limit) {
-    checkAccount();
-    _list.startGet(start, limit);
+    startPage(start, limit);
 }
 
 std::vector<ReviewMyRecordProxy::RecordPtr>& ReviewMyRecordProxy::getMyRecords(uint32_t start,
                                                                                uint32_t limit) {
-    checkAccount();
-    return _list.get(start, limit);
+    return page(start, limit);
 }
 
 int32_t ReviewMyRecordProxy::myRecordTotalCount() {
-    checkAccount();
-    return _list.datas().totalCount();
+    return total();
 }
 
 uint32_t ReviewMyRecordProxy::myRecordHaveCount() {
-    checkAccount();
-    return _list.datas().haveCount();
+    return have();
 }
 
 ReviewMyRecordProxy::RecordPtr ReviewMyRecordProxy::getMyRecordById(uint32_t id) {
-    checkAccount();
-    return _list.datas().getDataById(id);
+    return byId(id);
 }
 
 void ReviewMyRecordProxy::addNewReview(const std::string& hash, const std::string& oppoId,
                                        const std::string& oppoUsername, const std::string& oppoImgUrl,
                                        const std::string& specDatas) {
-    checkAccount();
-    auto vo = std::make_shared<GameReviewMyRecordVo>();
-    vo->oppoId = oppoId;
-    vo->oppoUsername = oppoUsername;
-    vo->oppoImgUrl = oppoImgUrl;
-    vo->specDatas = specDatas;
-    vo->status = 1;
-    vo->createdAt = _env.nowMs();
-    if (!_env.genMyDataDetail || !_env.genMyDataDetail(*vo)) {
-        _env.logError("ReviewMyRecordProxy.addNewReview: the summary of the recorded game does not read: " +
-                      specDatas);
-        return;
-    }
-    _list.datas().addTmpData(hash, std::move(vo));
+    addProvisional(hash, oppoId, oppoUsername, oppoImgUrl, specDatas, 1,
+                   "ReviewMyRecordProxy.addNewReview: the summary of the recorded game does not read: ");
 }
 
 void ReviewMyRecordProxy::setNewReviewId(const std::string& hash, uint32_t id) {
-    checkAccount();
-    _list.datas().setTmpDataId(hash, id);
+    setProvisionalId(hash, id);
 }
 
 ReviewMyRecordProxy::FullPtr ReviewMyRecordProxy::getFullVo(uint32_t id) {
@@ -171,7 +123,7 @@ void ReviewMyRecordProxy::setConfigFromOnline(const std::string& text) {
     if (text.empty()) return;
     const auto f = ConfigXml::split(text, ',');
     if (f.size() < 5) {
-        _env.logError("setConfigFromOnline: fewer than five settings in \"" + text + "\", kept as they were");
+        logError("setConfigFromOnline: fewer than five settings in \"" + text + "\", kept as they were");
         return;
     }
     _cfgAwardWatchCount = ConfigXml::toInt(f[0]);

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "billiard/model/KeptSections.h"
-#include "billiard/model/ReviewPagedList.h"
+#include "billiard/model/ReviewListProxy.h"
 #include "billiard/model/data/server/GameReviewFullVo.h"
 #include "billiard/model/data/server/GameReviewMyRecordVo.h"
-#include "platform/mvc/Proxy.h"
 
 namespace billiard {
 
@@ -20,13 +19,11 @@ namespace billiard {
 // game just recorded until the server's id for it arrives, the whole reviews fetched for watching
 // and sharing, and the review award and keep settings. Everything cached belongs to one account:
 // when the own user id changes, the lists and the whole reviews are forgotten.
-class ReviewMyRecordProxy : public platform::mvc::Proxy {
+class ReviewMyRecordProxy : public ReviewListProxy<GameReviewMyRecordVo> {
   public:
     static constexpr const char* NAME = "ReviewMyRecordProxy";
     using RecordPtr = std::shared_ptr<GameReviewMyRecordVo>;
     using FullPtr = std::shared_ptr<GameReviewFullVo>;
-    using ResultFn = ReviewPagedList<GameReviewMyRecordVo>::ResultFn;
-    using FaultFn = ReviewPagedList<GameReviewMyRecordVo>::FaultFn;
 
     // The lobby calls, the summary reader, the own user id and the clock; game() reaches the real
     // ones, with readSummaryNumbers as the summary reader unless the start-up gives the full one.
@@ -61,7 +58,6 @@ class ReviewMyRecordProxy : public platform::mvc::Proxy {
     void addNewReview(const std::string& hash, const std::string& oppoId, const std::string& oppoUsername,
                       const std::string& oppoImgUrl, const std::string& specDatas);
     void setNewReviewId(const std::string& hash, uint32_t id);
-    bool isRequesting() const { return _list.inFlight(); }
 
     // ---- whole reviews
     FullPtr getFullVo(uint32_t id);
@@ -77,13 +73,10 @@ class ReviewMyRecordProxy : public platform::mvc::Proxy {
     int32_t cfgMaxKeep() const { return _cfgMaxKeep; }
 
   private:
-    void checkAccount();
+    void accountChanged() override { _fullVos.clear(); }
 
-    Env _env;
     KeptSections _sections;
-    ReviewPagedList<GameReviewMyRecordVo> _list;
     std::map<uint32_t, FullPtr> _fullVos;
-    std::string _userId;
     int32_t _cfgAwardWatchCount = 10, _cfgAwardType = 1, _cfgAwardVal = 5, _cfgAwardLimit = 10,
             _cfgMaxKeep = 30;
 };

@@ -6,21 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "billiard/model/ReviewPagedList.h"
+#include "billiard/model/ReviewListProxy.h"
 #include "billiard/model/data/server/GameReviewMySharedVo.h"
-#include "platform/mvc/Proxy.h"
 
 namespace billiard {
 
 // The player's shared reviews: a page cache of the lobby server's list and the reviews the
 // player has just shared. Like the recorded list it belongs to one account and is forgotten when
 // the own user id changes.
-class ReviewMySharedProxy : public platform::mvc::Proxy {
+class ReviewMySharedProxy : public ReviewListProxy<GameReviewMySharedVo> {
   public:
     static constexpr const char* NAME = "ReviewMySharedProxy";
     using SharedPtr = std::shared_ptr<GameReviewMySharedVo>;
-    using ResultFn = ReviewPagedList<GameReviewMySharedVo>::ResultFn;
-    using FaultFn = ReviewPagedList<GameReviewMySharedVo>::FaultFn;
 
     struct Env {
         std::function<void(uint32_t start, uint32_t limit, ResultFn, FaultFn)> getMySharedVos;
@@ -49,14 +46,6 @@ class ReviewMySharedProxy : public platform::mvc::Proxy {
     void addNewShared(const std::string& hash, const std::string& oppoId, const std::string& oppoUsername,
                       const std::string& oppoImgUrl, const std::string& specDatas);
     void setNewSharedId(const std::string& hash, uint32_t id);
-    bool isRequesting() const { return _list.inFlight(); }
-
-  private:
-    void checkAccount();
-
-    Env _env;
-    ReviewPagedList<GameReviewMySharedVo> _list;
-    std::string _userId;
 };
 
 }  // namespace billiard

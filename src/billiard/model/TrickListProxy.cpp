@@ -10,6 +10,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ConfigXml.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
@@ -27,17 +28,8 @@ namespace {
 
 TrickListProxy* g_proxy = nullptr;
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (true) {
-        const size_t at = s.find(sep, from);
-        out.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) break;
-        from = at + 1;
-    }
-    return out;
-}
+// Fields split at each separator, empty ones kept.
+const auto split = &ConfigXml::split;
 
 std::optional<int32_t> readInt(const std::string& text) {
     int32_t v = 0;

@@ -45,6 +45,20 @@ double radiusOrZero(double r) {
     return r > 0 && std::isfinite(r) ? r : 0;
 }
 
+// The band between two circles (the inner one cuts the hole), centred in a bitmap of the outer
+// circle's size.
+BitmapData ring(double ro, double ri, std::uint32_t color, double alpha) {
+    Shape shape;
+    auto& g = shape.graphics;
+    g.beginFill(color, alpha);
+    g.drawCircle(0, 0, ro);
+    g.drawCircle(0, 0, ri);
+    g.endFill();
+    BitmapData bmp(side(2 * ro), side(2 * ro));
+    bmp.draw(shape, DrawMatrix::translation(ro, ro));
+    return bmp;
+}
+
 BitmapData fromBall(const BallBitmap& b) {
     BitmapData out(b.width(), b.height());
     out.setVector(out.rect(), b.pixels());
@@ -135,16 +149,7 @@ BitmapData BitmapDataUtils::drawBDBand(double width, std::uint32_t color, bool s
 }
 
 BitmapData BitmapDataUtils::drawAimRing(double outterRadius, double innerRadius) {
-    const double ro = radiusOrZero(outterRadius), ri = radiusOrZero(innerRadius);
-    Shape shape;
-    auto& g = shape.graphics;
-    g.beginFill(0xFFFFFF, 0.5);
-    g.drawCircle(0, 0, ro);
-    g.drawCircle(0, 0, ri);
-    g.endFill();
-    BitmapData bmp(side(2 * ro), side(2 * ro));
-    bmp.draw(shape, DrawMatrix::translation(ro, ro));
-    return bmp;
+    return ring(radiusOrZero(outterRadius), radiusOrZero(innerRadius), 0xFFFFFF, 0.5);
 }
 
 BitmapData BitmapDataUtils::getAimPoint() {
@@ -158,16 +163,7 @@ BitmapData BitmapDataUtils::getAimPoint() {
 }
 
 BitmapData BitmapDataUtils::getAimAngleMask(double per, double radiusOutter, double radiusInner) {
-    const double ro = radiusOrZero(radiusOutter), ri = radiusOrZero(radiusInner * per);
-    Shape shape;
-    auto& g = shape.graphics;
-    g.beginFill(0, 0.15);
-    g.drawCircle(0, 0, ro);
-    g.drawCircle(0, 0, ri);
-    g.endFill();
-    BitmapData bmp(side(2 * ro), side(2 * ro));
-    bmp.draw(shape, DrawMatrix::translation(ro, ro));
-    return bmp;
+    return ring(radiusOrZero(radiusOutter), radiusOrZero(radiusInner * per), 0, 0.15);
 }
 
 BitmapData BitmapDataUtils::getRect(int width, int height, std::uint32_t color, double alpha) {

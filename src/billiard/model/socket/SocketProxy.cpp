@@ -8,6 +8,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/model/ConfigXml.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
@@ -64,20 +65,8 @@ std::optional<int> wholeNumber(const std::string& s) {
     return static_cast<int>(v);
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
+// Fields split at each separator, empty ones kept.
+const auto split = &ConfigXml::split;
 
 bool isCueId(const std::string& id) {
     if (id.empty() || id.size() > 32) return false;

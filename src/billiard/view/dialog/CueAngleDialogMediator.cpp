@@ -33,12 +33,7 @@ void CueAngleDialogMediator::resetForTests() {
 }
 
 void CueAngleDialogMediator::wireDialog() {
-    DialogUtils::DialogHook hook;
-    hook.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = mediator();
-        return m ? m : create();
-    };
-    hook.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return mediator(); };
+    auto hook = DialogUtils::hookOf<CueAngleDialogMediator>([] { return CueAngleDialogMediator::create(); });
     DialogUtils::wire(NAME, std::move(hook));
 }
 

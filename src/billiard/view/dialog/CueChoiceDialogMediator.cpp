@@ -40,12 +40,8 @@ void CueChoiceDialogMediator::resetForTests() {
 }
 
 void CueChoiceDialogMediator::wireDialog() {
-    DialogUtils::DialogHook hook;
-    hook.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = mediator();
-        return m ? m : create();
-    };
-    hook.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return mediator(); };
+    auto hook =
+        DialogUtils::hookOf<CueChoiceDialogMediator>([] { return CueChoiceDialogMediator::create(); });
     DialogUtils::wire(NAME, std::move(hook));
 }
 

@@ -31,6 +31,18 @@ class DialogUtils {
         std::function<void(AbstractDialogMediator&, const std::vector<std::any>&)> setData;
     };
     static void wire(const std::string& className, DialogHook hook);
+    // The hook of a dialog kept once made: M::mediator() finds it, `make` makes it on the first
+    // opening.
+    template <class M>
+    static DialogHook hookOf(std::function<std::shared_ptr<M>()> make) {
+        DialogHook hook;
+        hook.instance = [make = std::move(make)]() -> std::shared_ptr<AbstractDialogMediator> {
+            auto m = M::mediator();
+            return m ? m : make();
+        };
+        hook.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return M::mediator(); };
+        return hook;
+    }
     static void unwire(const std::string& className);
     static bool isWired(const std::string& className);
 

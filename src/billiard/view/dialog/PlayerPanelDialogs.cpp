@@ -41,14 +41,8 @@ T valueOr(const std::vector<std::any>& data, size_t i, T fallback) {
 
 void PlayerPanelDialogs::wire(Services services) {
     auto detail = services.detail;
-    DialogUtils::DialogHook other;
-    other.instance = [detail]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = UserDetailOtherDialogMediator::mediator();
-        return m ? m : UserDetailOtherDialogMediator::create(detail);
-    };
-    other.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return UserDetailOtherDialogMediator::mediator();
-    };
+    auto other = DialogUtils::hookOf<UserDetailOtherDialogMediator>(
+        [detail] { return UserDetailOtherDialogMediator::create(detail); });
     other.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         auto user = userOf(data);
         if (!user) badData(UserDetailOtherDialogMediator::CLASS_NAME);
@@ -56,28 +50,16 @@ void PlayerPanelDialogs::wire(Services services) {
     };
     DialogUtils::wire(UserDetailOtherDialogMediator::CLASS_NAME, std::move(other));
 
-    DialogUtils::DialogHook my;
-    my.instance = [detail]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = UserDetailMyDialogMediator::mediator();
-        return m ? m : UserDetailMyDialogMediator::create(detail);
-    };
-    my.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return UserDetailMyDialogMediator::mediator();
-    };
+    auto my = DialogUtils::hookOf<UserDetailMyDialogMediator>(
+        [detail] { return UserDetailMyDialogMediator::create(detail); });
     my.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         static_cast<UserDetailMyDialogMediator&>(d).setData(userOf(data), valueOr<bool>(data, 1, false));
     };
     DialogUtils::wire(UserDetailMyDialogMediator::NAME, std::move(my));
 
     auto choice = services.choiceLogin;
-    DialogUtils::DialogHook login;
-    login.instance = [choice]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = ChoiceLoginDialogMedaitor::mediator();
-        return m ? m : ChoiceLoginDialogMedaitor::create(choice);
-    };
-    login.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return ChoiceLoginDialogMedaitor::mediator();
-    };
+    auto login = DialogUtils::hookOf<ChoiceLoginDialogMedaitor>(
+        [choice] { return ChoiceLoginDialogMedaitor::create(choice); });
     login.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         bool bad = false;
         RoomVoPtr room = data.empty() ? nullptr : roomOf(data[0], bad);
@@ -88,14 +70,7 @@ void PlayerPanelDialogs::wire(Services services) {
     DialogUtils::wire(ChoiceLoginDialogMedaitor::NAME, std::move(login));
 
     auto send = services.sendChat;
-    DialogUtils::DialogHook chat;
-    chat.instance = [send]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = ChatDialogMedaitor::mediator();
-        return m ? m : ChatDialogMedaitor::create(send);
-    };
-    chat.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return ChatDialogMedaitor::mediator();
-    };
+    auto chat = DialogUtils::hookOf<ChatDialogMedaitor>([send] { return ChatDialogMedaitor::create(send); });
     DialogUtils::wire(ChatDialogMedaitor::NAME, std::move(chat));
 }
 

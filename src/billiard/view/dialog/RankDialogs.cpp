@@ -20,24 +20,12 @@ int intAt(const std::vector<std::any>& data, size_t i, int fallback, bool& bad) 
 }  // namespace
 
 void RankDialogs::wire(RankDialogServicesPtr services) {
-    DialogUtils::DialogHook all;
-    all.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = RankAllDialogMediator::mediator();
-        return m ? m : RankAllDialogMediator::create(services);
-    };
-    all.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return RankAllDialogMediator::mediator();
-    };
+    auto all = DialogUtils::hookOf<RankAllDialogMediator>(
+        [services] { return RankAllDialogMediator::create(services); });
     DialogUtils::wire(RankAllDialogMediator::NAME, std::move(all));
 
-    DialogUtils::DialogHook one;
-    one.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = RankOneListDialogMediator::mediator();
-        return m ? m : RankOneListDialogMediator::create(services);
-    };
-    one.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return RankOneListDialogMediator::mediator();
-    };
+    auto one = DialogUtils::hookOf<RankOneListDialogMediator>(
+        [services] { return RankOneListDialogMediator::create(services); });
     one.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         bool bad = false;
         const int type = intAt(data, 0, 1, bad);

@@ -18,24 +18,12 @@ std::optional<uint32_t> reviewIdOf(const std::any& v) {
 }  // namespace
 
 void ReviewDialogs::wire(MyReviewListMediator::Env listEnv, ReviewsClipsMediator::Env clipsEnv) {
-    DialogUtils::DialogHook list;
-    list.instance = [listEnv]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = MyReviewListMediator::mediator();
-        return m ? m : MyReviewListMediator::create(listEnv);
-    };
-    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return MyReviewListMediator::mediator();
-    };
+    auto list = DialogUtils::hookOf<MyReviewListMediator>(
+        [listEnv] { return MyReviewListMediator::create(listEnv); });
     DialogUtils::wire(MyReviewListMediator::NAME, std::move(list));
 
-    DialogUtils::DialogHook clips;
-    clips.instance = [clipsEnv]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = ReviewsClipsMediator::mediator();
-        return m ? m : ReviewsClipsMediator::create(clipsEnv);
-    };
-    clips.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return ReviewsClipsMediator::mediator();
-    };
+    auto clips = DialogUtils::hookOf<ReviewsClipsMediator>(
+        [clipsEnv] { return ReviewsClipsMediator::create(clipsEnv); });
     clips.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         auto* m = dynamic_cast<ReviewsClipsMediator*>(&d);
         if (!m) return;

@@ -3,13 +3,8 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
-#include "billiard/model/ServerConfigProxy.h"
-#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/game/ReviewViewRules.h"
-#include "billiard/view/game/ReviewWatchSource.h"
-#include "common/fui/utils/Gpu2DUtils.h"
 
 namespace billiard {
 
@@ -22,14 +17,6 @@ std::shared_ptr<ReviewOverDialogMediator>& instance() {
     return m;
 }
 
-std::optional<long long> integerOf(const std::any& body) {
-    if (const auto* v = std::any_cast<unsigned>(&body)) return *v;
-    if (const auto* v = std::any_cast<int>(&body)) return *v;
-    if (const auto* v = std::any_cast<long long>(&body)) return *v;
-    if (const auto* v = std::any_cast<unsigned long>(&body)) return static_cast<long long>(*v);
-    if (const auto* v = std::any_cast<double>(&body)) return static_cast<long long>(*v);
-    return std::nullopt;
-}
 }  // namespace
 
 std::shared_ptr<ReviewOverDialogMediator> ReviewOverDialogMediator::mediator() {
@@ -44,12 +31,8 @@ std::shared_ptr<ReviewOverDialogMediator> ReviewOverDialogMediator::create(Servi
 }
 
 void ReviewOverDialogMediator::wireDialog(Services services) {
-    DialogUtils::DialogHook hook;
-    hook.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = mediator();
-        return m ? m : create(services);
-    };
-    hook.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return mediator(); };
+    auto hook = DialogUtils::hookOf<ReviewOverDialogMediator>(
+        [services] { return ReviewOverDialogMediator::create(services); });
     DialogUtils::wire(NAME, std::move(hook));
 }
 
@@ -62,7 +45,11 @@ void ReviewOverDialogMediator::resetForTests() {
 ReviewOverDialogMediator::ReviewOverDialogMediator(Services services)
     : AbstractDialogMediator(NAME, VIEW_CLASS, S::dialogTitleReviewOver()),
       _svc(std::move(services)),
-      _view(std::make_shared<UdReviewPlayOver>()) {
+      _view(std::make_shared<UdReviewPlayOver>()),
+      _links(
+          NAME, COPY_CLICK_KEY, {_view->urlLab(), _view->copyBt(), _view->gotoBt(), _view->watchOrigionBt()},
+          _svc, [](const std::string& name, std::any body) { send(name, std::move(body)); },
+          [](const std::string& line) { DebugMediator::error(line); }) {
     _dialogSpr = _view;
     _addNotes = {F::REVIEW_UPDATE_SHARED_ID};
 }
@@ -98,47 +85,26 @@ void ReviewOverDialogMediator::viewInited() {
 void ReviewOverDialogMediator::prepareShow() {
     AbstractDialogMediator::prepareShow();
     UdReviewPlayOver& v = *_view;
-    const auto info = watched();
-    UserInfoVoPtr me =
-        _svc.self ? _svc.self() : (PlayerProxy::proxy() ? PlayerProxy::proxy()->self() : nullptr);
-    const std::string selfId = me ? me->userId : std::string();
-    v.gotoBt()->setVisible(info && ReviewViewRules::gotoVisible(*info));
-    v.watchOrigionBt()->setVisible(info && ReviewViewRules::watchOrigionVisible(*info, selfId));
-    setCopyEnabled(false);
-    v.urlLab()->setText(S::strReviewUrlTips());
-    if (info && ReviewViewRules::hasOwnLink(*info)) showLink(info->id);
+    _links.refresh();
     platform::UIControl::validateTree(v);
 }
 
 void ReviewOverDialogMediator::setIsShowTrue() {
     AbstractDialogMediator::setIsShowTrue();
-    if (_nativeClick) return;
     std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
-    auto copy = [self] {
+    _links.addNativeCopy([self] {
         if (auto s = std::static_pointer_cast<ReviewOverDialogMediator>(self.lock())) s->onCopy();
-    };
-    if (_svc.addNativeClick)
-        _svc.addNativeClick(COPY_CLICK_KEY, _view->copyBt(), copy);
-    else
-        common::Gpu2DUtils::addCheckNativeStageMouseClick(COPY_CLICK_KEY, _view->copyBt(),
-                                                          [copy](const std::vector<std::any>&) { copy(); });
-    _nativeClick = true;
+    });
 }
 
 void ReviewOverDialogMediator::setIsShowFalse() {
     AbstractDialogMediator::setIsShowFalse();
-    if (!_nativeClick) return;
-    if (_svc.removeNativeClick)
-        _svc.removeNativeClick(COPY_CLICK_KEY);
-    else
-        common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
-    _nativeClick = false;
+    _links.removeNativeCopy();
 }
 
 void ReviewOverDialogMediator::handleNotification(const Notification& note) {
     if (note.name() == F::REVIEW_UPDATE_SHARED_ID) {
-        if (auto id = integerOf(note.body()); id && *id > 0 && *id <= 0xFFFFFFFFll)
-            showLink(static_cast<uint32_t>(*id));
+        _links.showSharedId(note.body());
         return;
     }
     AbstractDialogMediator::handleNotification(note);
@@ -149,34 +115,16 @@ void ReviewOverDialogMediator::unShowOnExitBtClick(const std::string&) {
     send(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
 }
 
-void ReviewOverDialogMediator::showLink(uint32_t id) {
-    const std::string prefix = _svc.reviewOpenUrl           ? _svc.reviewOpenUrl()
-                               : ServerConfigProxy::proxy() ? ServerConfigProxy::proxy()->getReviewtOpenUrl()
-                                                            : std::string();
-    _view->urlLab()->setText(ReviewViewRules::linkOf(prefix, id));
-    setCopyEnabled(true);
-}
-
-void ReviewOverDialogMediator::setCopyEnabled(bool enabled) {
-    _view->copyBt()->setAlpha(enabled ? 1.f : 0.5f);
-    _view->copyBt()->setTouchable(enabled);
-}
-
-std::optional<ReviewWatchInfo> ReviewOverDialogMediator::watched() const {
-    return _svc.watched ? _svc.watched() : ReviewWatchSource::current();
-}
-
 void ReviewOverDialogMediator::onCopy() {
-    if (!_view->copyBt()->touchable()) return;
-    send(F::COPY_TEXT_TO_CLIPBOARD, ReviewViewRules::copyText(_view->urlLab()->text()));
+    _links.copy();
 }
 
 void ReviewOverDialogMediator::onShare() {
-    if (auto info = watched()) send(F::REVIEW_START_SHARE_GAME_REVIEW, ReviewViewRules::requestBody(*info));
+    _links.share();
 }
 
 void ReviewOverDialogMediator::onReplay() {
-    if (auto info = watched()) send(F::REVIEW_START_WATCH_GAME_REVIEW, ReviewViewRules::requestBody(*info));
+    _links.replay();
 }
 
 void ReviewOverDialogMediator::onToLobby() {
@@ -184,30 +132,15 @@ void ReviewOverDialogMediator::onToLobby() {
 }
 
 void ReviewOverDialogMediator::onGoto() {
-    auto info = watched();
-    if (!info) return;
-    send(F::REVIEW_PAUSE);
-    if (_svc.showReviewClips)
-        _svc.showReviewClips(info->id, CLIPS_TYPE_IN_GAME);
-    else
-        DialogUtils::showReviewClipsDialog(info->id, CLIPS_TYPE_IN_GAME);
+    _links.gotoClips();
 }
 
 void ReviewOverDialogMediator::onWatchOrigion() {
-    auto info = watched();
-    if (!info) return;
-    if (auto body = ReviewViewRules::origionBody(*info))
-        send(F::REVIEW_START_WATCH_GAME_REVIEW, *body);
-    else
-        DebugMediator::error("ReviewOverDialogMediator: review " + std::to_string(info->id) +
-                             " has no source review");
+    _links.watchOrigion();
 }
 
 void ReviewOverDialogMediator::onMyReviews() {
-    if (_svc.showMyReviews)
-        _svc.showMyReviews();
-    else
-        DialogUtils::showMyReviewListDialog();
+    _links.myReviews();
 }
 
 }  // namespace billiard

@@ -8,6 +8,7 @@
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/fui/dialog/UdReviewPlayOver.h"
+#include "billiard/view/game/ReviewLinkControls.h"
 #include "billiard/view/game/ReviewWatchInfo.h"
 
 namespace billiard {
@@ -20,19 +21,12 @@ class ReviewOverDialogMediator : public AbstractDialogMediator {
     static constexpr const char* NAME = "ReviewOverDialogMediator";
     static constexpr const char* VIEW_CLASS = "UdReviewPlayOver";
     static constexpr const char* COPY_CLICK_KEY = "ReviewOverDialogMediator_view.copyBt";
-    static constexpr int CLIPS_TYPE_IN_GAME = 2;
+    static constexpr int CLIPS_TYPE_IN_GAME = ReviewLinkControls::CLIPS_TYPE_IN_GAME;
 
-    // What the dialog reads and opens; an empty member takes the game's own.
-    struct Services {
-        // The replay that ended (the replay model's play record), or none.
-        std::function<std::optional<ReviewWatchInfo>()> watched;
-        std::function<UserInfoVoPtr()> self;
-        std::function<std::string()> reviewOpenUrl;
-        std::function<void(uint32_t reviewId, int type)> showReviewClips;
-        std::function<void()> showMyReviews;
-        std::function<void(const std::string& key, platform::DisplayObject* target, std::function<void()>)>
-            addNativeClick;
-        std::function<void(const std::string& key)> removeNativeClick;
+    // What the dialog reads and opens (the replay that ended, the player, the link prefix, the
+    // clips and my-reviews openers, the native-click registry); an empty member takes the game's
+    // own.
+    struct Services : ReviewLinkControls::Services {
         // The PC edition; none: CC::IS_PC_VER().
         std::function<bool()> isPcVer;
     };
@@ -65,13 +59,10 @@ class ReviewOverDialogMediator : public AbstractDialogMediator {
 
   private:
     explicit ReviewOverDialogMediator(Services services);
-    void showLink(uint32_t id);
-    void setCopyEnabled(bool enabled);
-    std::optional<ReviewWatchInfo> watched() const;
 
     Services _svc;
     std::shared_ptr<UdReviewPlayOver> _view;
-    bool _nativeClick = false;
+    ReviewLinkControls _links;
 };
 
 }  // namespace billiard

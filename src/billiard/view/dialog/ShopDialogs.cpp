@@ -7,14 +7,7 @@
 namespace billiard {
 
 void ShopDialogs::wire(ShopDialogMediator::Env env) {
-    DialogUtils::DialogHook shop;
-    shop.instance = [env]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = ShopDialogMediator::mediator();
-        return m ? m : ShopDialogMediator::create(env);
-    };
-    shop.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return ShopDialogMediator::mediator();
-    };
+    auto shop = DialogUtils::hookOf<ShopDialogMediator>([env] { return ShopDialogMediator::create(env); });
     shop.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         auto* m = dynamic_cast<ShopDialogMediator*>(&d);
         const int* type = data.empty() ? nullptr : std::any_cast<int>(&data.front());
@@ -22,14 +15,8 @@ void ShopDialogs::wire(ShopDialogMediator::Env env) {
     };
     DialogUtils::wire(ShopDialogMediator::NAME, std::move(shop));
 
-    DialogUtils::DialogHook price;
-    price.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = ShopItemPriceListDialogMediator::mediator();
-        return m ? m : ShopItemPriceListDialogMediator::create();
-    };
-    price.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return ShopItemPriceListDialogMediator::mediator();
-    };
+    auto price = DialogUtils::hookOf<ShopItemPriceListDialogMediator>(
+        [] { return ShopItemPriceListDialogMediator::create(); });
     price.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         auto* m = dynamic_cast<ShopItemPriceListDialogMediator*>(&d);
         if (!m || data.empty()) return;

@@ -19,37 +19,18 @@ TaskInfoVoPtr taskOf(const std::vector<std::any>& data, size_t i) {
 }  // namespace
 
 void TaskDialogs::wire(std::shared_ptr<AwardDialogMediator::Services> awards) {
-    DialogUtils::DialogHook list;
-    list.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = TaskListDialogMediator::mediator();
-        return m ? m : TaskListDialogMediator::create();
-    };
-    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return TaskListDialogMediator::mediator();
-    };
+    auto list = DialogUtils::hookOf<TaskListDialogMediator>([] { return TaskListDialogMediator::create(); });
     DialogUtils::wire(TaskListDialogMediator::NAME, std::move(list));
 
-    DialogUtils::DialogHook finished;
-    finished.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = TaskInfoAtGameOverDialogMediator::mediator();
-        return m ? m : TaskInfoAtGameOverDialogMediator::create();
-    };
-    finished.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return TaskInfoAtGameOverDialogMediator::mediator();
-    };
+    auto finished = DialogUtils::hookOf<TaskInfoAtGameOverDialogMediator>(
+        [] { return TaskInfoAtGameOverDialogMediator::create(); });
     finished.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         static_cast<TaskInfoAtGameOverDialogMediator&>(d).setDataTask(taskOf(data, 0), taskOf(data, 1));
     };
     DialogUtils::wire(TaskInfoAtGameOverDialogMediator::NAME, std::move(finished));
 
-    DialogUtils::DialogHook award;
-    award.instance = [awards]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = AwardDialogMediator::mediator();
-        return m ? m : AwardDialogMediator::create(awards);
-    };
-    award.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return AwardDialogMediator::mediator();
-    };
+    auto award =
+        DialogUtils::hookOf<AwardDialogMediator>([awards] { return AwardDialogMediator::create(awards); });
     DialogUtils::wire(AwardDialogMediator::NAME, std::move(award));
 }
 

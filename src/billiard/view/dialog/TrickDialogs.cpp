@@ -9,12 +9,8 @@
 namespace billiard {
 
 void TrickDialogs::wire(TrickDialogServicesPtr services) {
-    DialogUtils::DialogHook list;
-    list.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = TrickListMediator::mediator();
-        return m ? m : TrickListMediator::create(services);
-    };
-    list.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return TrickListMediator::mediator(); };
+    auto list =
+        DialogUtils::hookOf<TrickListMediator>([services] { return TrickListMediator::create(services); });
     list.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         const auto* room = data.size() > 0 ? std::any_cast<std::string>(&data[0]) : nullptr;
         const auto* start = data.size() > 1 ? std::any_cast<int>(&data[1]) : nullptr;
@@ -24,22 +20,12 @@ void TrickDialogs::wire(TrickDialogServicesPtr services) {
     };
     DialogUtils::wire(TrickListMediator::NAME, std::move(list));
 
-    DialogUtils::DialogHook my;
-    my.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = TrickMyListMedaitor::mediator();
-        return m ? m : TrickMyListMedaitor::create(services);
-    };
-    my.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return TrickMyListMedaitor::mediator(); };
+    auto my = DialogUtils::hookOf<TrickMyListMedaitor>(
+        [services] { return TrickMyListMedaitor::create(services); });
     DialogUtils::wire(TrickMyListMedaitor::CLASS_NAME, std::move(my));
 
-    DialogUtils::DialogHook play;
-    play.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = TrickPlayDialogMediator::mediator();
-        return m ? m : TrickPlayDialogMediator::create(services);
-    };
-    play.existing = []() -> std::shared_ptr<AbstractDialogMediator> {
-        return TrickPlayDialogMediator::mediator();
-    };
+    auto play = DialogUtils::hookOf<TrickPlayDialogMediator>(
+        [services] { return TrickPlayDialogMediator::create(services); });
     play.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         TrickServerInfoVoPtr record;
         int id = -1;

@@ -30,12 +30,8 @@ void TrickEditAddBallsMediator::resetForTests() {
 }
 
 void TrickEditAddBallsMediator::wireDialog() {
-    DialogUtils::DialogHook hook;
-    hook.instance = []() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = mediator();
-        return m ? m : create();
-    };
-    hook.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return mediator(); };
+    auto hook =
+        DialogUtils::hookOf<TrickEditAddBallsMediator>([] { return TrickEditAddBallsMediator::create(); });
     DialogUtils::wire(NAME, std::move(hook));
 }
 

@@ -18,13 +18,7 @@ namespace billiard {
 namespace {
 template <class M>
 DialogUtils::DialogHook hookOf(std::function<std::shared_ptr<M>()> make) {
-    DialogUtils::DialogHook hook;
-    hook.instance = [make]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = M::mediator();
-        return m ? m : make();
-    };
-    hook.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return M::mediator(); };
-    return hook;
+    return DialogUtils::hookOf<M>(std::move(make));
 }
 
 // The trick record of an opener: the shared record itself or a copy of a plain one.

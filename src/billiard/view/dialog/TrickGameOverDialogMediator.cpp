@@ -105,12 +105,8 @@ void TrickGameOverDialogMediator::resetForTests() {
 }
 
 void TrickGameOverDialogMediator::wireDialog(ServicesPtr services) {
-    DialogUtils::DialogHook h;
-    h.instance = [services]() -> std::shared_ptr<AbstractDialogMediator> {
-        auto m = mediator();
-        return m ? m : create(services);
-    };
-    h.existing = []() -> std::shared_ptr<AbstractDialogMediator> { return mediator(); };
+    auto h = DialogUtils::hookOf<TrickGameOverDialogMediator>(
+        [services] { return TrickGameOverDialogMediator::create(services); });
     h.setData = [](AbstractDialogMediator& d, const std::vector<std::any>& data) {
         const int* type = as<int>(data, 0);
         const int* id = as<int>(data, 1);

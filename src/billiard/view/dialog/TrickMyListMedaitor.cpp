@@ -184,17 +184,15 @@ void TrickMyListMedaitor::onTabChange() {
 void TrickMyListMedaitor::onLeft() {
     if (_currIdx <= 0) return;
     _currIdx -= _PER_PAGE;
-    showWaitMc(true);
-    auto* m = model();
-    if (!m) return;
-    if (_type == TAB_PLAYED)
-        m->getPlayedTrickList(_currIdx, _PER_PAGE);
-    else
-        m->getMyTrickList();
+    fetchPage();
 }
 
 void TrickMyListMedaitor::onRight() {
     _currIdx += _PER_PAGE;
+    fetchPage();
+}
+
+void TrickMyListMedaitor::fetchPage() {
     showWaitMc(true);
     auto* m = model();
     if (!m) return;

@@ -53,6 +53,8 @@ class TrickMyListMedaitor : public AbstractDialogMediator {
     TrickListProxy* model() const;
     void selectTab(int32_t tabType);
     void showTab(int32_t tabType);
+    // Asks for the shown tab's list at the current index (the spinner turns until it comes).
+    void fetchPage();
     void fillFromList();
     void setPageInfo();
     void showFailTips();

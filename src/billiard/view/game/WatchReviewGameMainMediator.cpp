@@ -2,8 +2,6 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
-#include "billiard/model/ServerConfigProxy.h"
-#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/UserInfoHelper.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
@@ -19,16 +17,6 @@ using F = VarevedGameFacade;
 using platform::mvc::Notification;
 
 namespace {
-
-std::optional<long long> integerOf(const std::any& body) {
-    if (const auto* v = std::any_cast<int>(&body)) return *v;
-    if (const auto* v = std::any_cast<unsigned>(&body)) return *v;
-    if (const auto* v = std::any_cast<long>(&body)) return *v;
-    if (const auto* v = std::any_cast<long long>(&body)) return *v;
-    if (const auto* v = std::any_cast<unsigned long>(&body)) return static_cast<long long>(*v);
-    if (const auto* v = std::any_cast<double>(&body)) return static_cast<long long>(*v);
-    return std::nullopt;
-}
 
 UserInfoVoPtr recordOf(const std::any& body) {
     if (const auto* vo = std::any_cast<UserInfoVoPtr>(&body)) return *vo;
@@ -48,7 +36,11 @@ WatchReviewGameMainMediator::WatchReviewGameMainMediator(UiWatchReview::Env view
           NAME, std::make_shared<UiWatchReview>(std::move(viewEnv)),
           {F::SHOW_REVIEW_TITLE, F::UPDATE_REVIEW_LEFT_SHOTS, F::REVIEW_UPDATE_SHARED_ID}, std::move(base)),
       _own(std::move(own)),
-      _view(std::static_pointer_cast<UiWatchReview>(_abstractUiGame)) {
+      _view(std::static_pointer_cast<UiWatchReview>(_abstractUiGame)),
+      _links(
+          NAME, COPY_CLICK_KEY, {_view->urlLab(), _view->copyBt(), _view->gotoBt(), _view->watchOrigionBt()},
+          _own, [this](const std::string& name, std::any body) { send(name, std::move(body)); },
+          [this](const std::string& line) { logError(line); }) {
     UiWatchReview& v = *_view;
     v.pauseBt()->setLabel(S::pauseBt());
     v.replayeBt()->setLabel(S::btReviewReplay());
@@ -59,7 +51,7 @@ WatchReviewGameMainMediator::WatchReviewGameMainMediator(UiWatchReview::Env view
     v.myReviewsBt()->setLabel(S::btMyReviews());
     v.copyBt()->setLabel(S::btCopyUrl());
     v.urlLab()->setText(S::strReviewUrlTips());
-    setCopyEnabled(false);
+    _links.setCopyEnabled(false);
     std::weak_ptr<bool> alive = _alive;
     auto on = [this, alive](platform::DisplayObject* o, void (WatchReviewGameMainMediator::*fn)()) {
         if (!o) return;
@@ -94,39 +86,20 @@ WatchReviewGameMainMediator::WatchReviewGameMainMediator(UiWatchReview::Env view
 WatchReviewGameMainMediator::~WatchReviewGameMainMediator() {
     *_alive = false;
     for (auto& [o, id] : _listeners) o->removeEventListener(id);
-    if (_nativeClick) {
-        if (_own.removeNativeClick)
-            _own.removeNativeClick(COPY_CLICK_KEY);
-        else
-            common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
-    }
+    _links.removeNativeCopy();
 }
 
 void WatchReviewGameMainMediator::ready() {
     AbstractGameMainMediator::ready();
     if (auto* t = table()) t->setGameTop(_view->gameTop().get());
-    if (_nativeClick) return;
     std::weak_ptr<bool> alive = _alive;
-    auto copy = [this, alive] {
+    _links.addNativeCopy([this, alive] {
         if (alive.lock()) onCopy();
-    };
-    if (_own.addNativeClick) {
-        _own.addNativeClick(COPY_CLICK_KEY, _view->copyBt(), copy);
-    } else {
-        common::Gpu2DUtils::addCheckNativeStageMouseClick(COPY_CLICK_KEY, _view->copyBt(),
-                                                          [copy](const std::vector<std::any>&) { copy(); });
-    }
-    _nativeClick = true;
+    });
 }
 
 void WatchReviewGameMainMediator::clear() {
-    if (_nativeClick) {
-        if (_own.removeNativeClick)
-            _own.removeNativeClick(COPY_CLICK_KEY);
-        else
-            common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
-        _nativeClick = false;
-    }
+    _links.removeNativeCopy();
     AbstractGameMainMediator::clear();
 }
 
@@ -139,7 +112,7 @@ void WatchReviewGameMainMediator::handleNotification(const Notification& note) {
     } else if (n == F::BEGIN_HITTING_BALL) {
         auto info = watched();
         if (!info || info->clipType != ReviewWatchInfo::CLIP_WHOLE_GAME) return;
-        const auto role = integerOf(note.body());
+        const auto role = ReviewLinkControls::integerOf(note.body());
         if (role && *role == 0) {
             v.qiao1()->showQiao();
             v.qiao2()->hideQiao();
@@ -157,8 +130,7 @@ void WatchReviewGameMainMediator::handleNotification(const Notification& note) {
     } else if (n == F::UPDATE_REVIEW_LEFT_SHOTS) {
         showLeftShots(note.body());
     } else if (n == F::REVIEW_UPDATE_SHARED_ID) {
-        if (auto id = integerOf(note.body()); id && *id > 0 && *id <= 0xFFFFFFFFll)
-            showLink(static_cast<uint32_t>(*id));
+        _links.showSharedId(note.body());
     }
 }
 
@@ -168,14 +140,7 @@ void WatchReviewGameMainMediator::startPlay() {
     UiWatchReview& v = *_view;
     _pause = false;
     v.pauseBt()->setLabel(S::pauseBt());
-    const auto info = watched();
-    const UserInfoVoPtr me = self();
-    const std::string selfId = me ? me->userId : std::string();
-    v.gotoBt()->setVisible(info && ReviewViewRules::gotoVisible(*info));
-    v.watchOrigionBt()->setVisible(info && ReviewViewRules::watchOrigionVisible(*info, selfId));
-    setCopyEnabled(false);
-    v.urlLab()->setText(S::strReviewUrlTips());
-    if (info && ReviewViewRules::hasOwnLink(*info)) showLink(info->id);
+    _links.refresh();
     send(F::TRACKER_PAGE, std::string(NAME));
 }
 
@@ -209,24 +174,10 @@ void WatchReviewGameMainMediator::initSeat2(const std::any& body) {
 }
 
 void WatchReviewGameMainMediator::showLeftShots(const std::any& body) {
-    std::optional<long long> n = integerOf(body);
+    std::optional<long long> n = ReviewLinkControls::integerOf(body);
     if (!n) n = _own.leftHitCount ? _own.leftHitCount() : ReviewWatchSource::leftHitCount();
     if (!n) return;
     _view->leftShotsLab()->setText(ReviewViewRules::leftShotsText(*n));
-}
-
-void WatchReviewGameMainMediator::showLink(uint32_t id) {
-    const std::string prefix = _own.reviewOpenUrl           ? _own.reviewOpenUrl()
-                               : ServerConfigProxy::proxy() ? ServerConfigProxy::proxy()->getReviewtOpenUrl()
-                                                            : std::string();
-    _view->urlLab()->setText(ReviewViewRules::linkOf(prefix, id));
-    setCopyEnabled(true);
-}
-
-void WatchReviewGameMainMediator::setCopyEnabled(bool enabled) {
-    platform::Button* copy = _view->copyBt();
-    copy->setAlpha(enabled ? 1.f : 0.5f);
-    copy->setTouchable(enabled);
 }
 
 // ---- controls ----
@@ -244,44 +195,28 @@ void WatchReviewGameMainMediator::onPause() {
 }
 
 void WatchReviewGameMainMediator::onReplay() {
-    if (auto info = watched()) send(F::REVIEW_START_WATCH_GAME_REVIEW, ReviewViewRules::requestBody(*info));
+    _links.replay();
 }
 
 void WatchReviewGameMainMediator::onGoto() {
-    auto info = watched();
-    if (!info) return;
-    send(F::REVIEW_PAUSE);
-    if (_own.showReviewClips)
-        _own.showReviewClips(info->id, CLIPS_TYPE_IN_GAME);
-    else
-        DialogUtils::showReviewClipsDialog(info->id, CLIPS_TYPE_IN_GAME);
+    _links.gotoClips();
 }
 
 void WatchReviewGameMainMediator::onWatchOrigion() {
-    auto info = watched();
-    if (!info) return;
-    if (auto body = ReviewViewRules::origionBody(*info))
-        send(F::REVIEW_START_WATCH_GAME_REVIEW, *body);
-    else
-        logError("WatchReviewGameMainMediator: review " + std::to_string(info->id) + " has no source review");
+    _links.watchOrigion();
 }
 
 void WatchReviewGameMainMediator::onShare() {
-    if (auto info = watched()) send(F::REVIEW_START_SHARE_GAME_REVIEW, ReviewViewRules::requestBody(*info));
+    _links.share();
 }
 
 void WatchReviewGameMainMediator::onCopy() {
-    // Nothing is copied before the review has a link.
-    if (!_view->copyBt()->touchable()) return;
-    send(F::COPY_TEXT_TO_CLIPBOARD, ReviewViewRules::copyText(_view->urlLab()->text()));
+    _links.copy();
 }
 
 void WatchReviewGameMainMediator::onMyReviews() {
     send(F::REVIEW_PAUSE);
-    if (_own.showMyReviews)
-        _own.showMyReviews();
-    else
-        DialogUtils::showMyReviewListDialog();
+    _links.myReviews();
 }
 
 void WatchReviewGameMainMediator::onSeatTap(int seat) {
@@ -305,16 +240,6 @@ void WatchReviewGameMainMediator::onExitBtClick() {
 }
 
 // ---- sources ----
-
-std::optional<ReviewWatchInfo> WatchReviewGameMainMediator::watched() const {
-    return _own.watched ? _own.watched() : ReviewWatchSource::current();
-}
-
-UserInfoVoPtr WatchReviewGameMainMediator::self() const {
-    if (_own.self) return _own.self();
-    auto* player = PlayerProxy::proxy();
-    return player ? player->self() : nullptr;
-}
 
 void WatchReviewGameMainMediator::fill(const UserInfoVoPtr& record, IUserInfoPanel& panel) const {
     if (_own.fillPanel)

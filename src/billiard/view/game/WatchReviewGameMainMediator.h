@@ -8,6 +8,7 @@
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/view/fui/scene/UiWatchReview.h"
 #include "billiard/view/game/AbstractGameMainMediator.h"
+#include "billiard/view/game/ReviewLinkControls.h"
 #include "billiard/view/game/ReviewWatchInfo.h"
 
 namespace billiard {
@@ -20,27 +21,17 @@ class WatchReviewGameMainMediator : public AbstractGameMainMediator {
     static constexpr const char* NAME = "WatchReviewGameMainMediator";
     static constexpr const char* COPY_CLICK_KEY = "WatchReviewGameMainMediator_copyBt";
     // The clips dialog opened from a running replay.
-    static constexpr int CLIPS_TYPE_IN_GAME = 2;
+    static constexpr int CLIPS_TYPE_IN_GAME = ReviewLinkControls::CLIPS_TYPE_IN_GAME;
 
-    // What the scene reads and opens; an empty member takes the game's own.
-    struct Services {
-        // The replay running (the replay model's play record), or none.
-        std::function<std::optional<ReviewWatchInfo>()> watched;
+    // What the scene reads and opens (the replay running, the player's own record, the link
+    // prefix, the clips and my-reviews openers, the native-click registry, and the members
+    // below); an empty member takes the game's own.
+    struct Services : ReviewLinkControls::Services {
         // The replay model's strokes left.
         std::function<std::optional<long long>()> leftHitCount;
-        // The player's own record (PlayerProxy.self).
-        std::function<UserInfoVoPtr()> self;
-        // The review link prefix (ServerConfigProxy).
-        std::function<std::string()> reviewOpenUrl;
-        std::function<void(uint32_t reviewId, int type)> showReviewClips;
-        std::function<void()> showMyReviews;
         std::function<void(const UserInfoVoPtr&, bool own)> showUserDetail;
         // The exit confirmation (the message dialog with its no and yes buttons).
         std::function<void()> showExitConfirm;
-        // The native-click registry (Gpu2DUtils).
-        std::function<void(const std::string& key, platform::DisplayObject* target, std::function<void()>)>
-            addNativeClick;
-        std::function<void(const std::string& key)> removeNativeClick;
         // Fills a panel from a record (UserInfoHelper::showUserinfoWithPhoto).
         std::function<void(const UserInfoVoPtr&, IUserInfoPanel&)> fillPanel;
     };
@@ -77,17 +68,15 @@ class WatchReviewGameMainMediator : public AbstractGameMainMediator {
     void initSeat1(const std::any& body);
     void initSeat2(const std::any& body);
     void showLeftShots(const std::any& body);
-    void showLink(uint32_t id);
-    void setCopyEnabled(bool enabled);
-    std::optional<ReviewWatchInfo> watched() const;
-    UserInfoVoPtr self() const;
+    std::optional<ReviewWatchInfo> watched() const { return _links.watched(); }
+    UserInfoVoPtr self() const { return _links.self(); }
     void fill(const UserInfoVoPtr& record, IUserInfoPanel& panel) const;
 
     Services _own;
     std::shared_ptr<UiWatchReview> _view;
     UserInfoVoPtr _seat1, _seat2;
     bool _pause = false;
-    bool _nativeClick = false;
+    ReviewLinkControls _links;
     std::vector<std::pair<platform::DisplayObject*, platform::DisplayObject::ListenerId>> _listeners;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

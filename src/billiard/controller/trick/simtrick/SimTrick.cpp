@@ -1,17 +1,16 @@
 #include "billiard/controller/trick/simtrick/SimTrick.h"
 
 #include <algorithm>
-#include <climits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-#include "billiard/ball/BallData.h"
 #include "billiard/controller/trick/simtrick/TrickJudge.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/RecordCodec.h"
+#include "billiard/vo/VoJsonReader.h"
 
 namespace billiard {
 
@@ -20,41 +19,22 @@ namespace {
 using json = nlohmann::ordered_json;
 
 // Malformed input: one line and status 2.
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using BadInput = VoJsonReader::Error;
 
-const json* optionalField(const json& obj, const char* name) {
-    auto it = obj.find(name);
-    return it == obj.end() ? nullptr : &*it;
-}
+// Numbers are taken as read, with no finiteness check of their own.
+const VoJsonReader reader(false);
 
 const json& field(const json& obj, const char* name, const std::string& where) {
-    const json* v = optionalField(obj, name);
-    if (!v) throw BadInput(where + ": missing \"" + name + "\"");
-    return *v;
+    return VoJsonReader::field(obj, name, where);
 }
 
 int integer(const json& v, const std::string& what) {
-    if (!v.is_number_integer()) throw BadInput(what + " must be an integer");
-    const auto i = v.get<long long>();
-    if (i < INT32_MIN || i > INT32_MAX) throw BadInput(what + " out of range");
-    return static_cast<int>(i);
-}
-
-double number(const json& v, const std::string& what) {
-    if (!v.is_number()) throw BadInput(what + " must be a number");
-    return v.get<double>();
+    return VoJsonReader::integer(v, what);
 }
 
 const std::string& text(const json& v, const std::string& what) {
     if (!v.is_string()) throw BadInput(what + " must be a text");
     return v.get_ref<const std::string&>();
-}
-
-common::Vector2D point(const json& v, const std::string& what) {
-    if (!v.is_object()) throw BadInput(what + " must be an object {\"x\":..,\"y\":..}");
-    return {number(field(v, "x", what), what + ".x"), number(field(v, "y", what), what + ".y")};
 }
 
 // Exactly one of the names, or none when none is required.
@@ -91,21 +71,7 @@ std::optional<std::string> layoutText(const json& root, std::string& error) {
     }
     if (!v.is_array()) throw BadInput("\"balls\" must be a list");
     if (v.size() > 64) throw BadInput("\"balls\" holds more than 64 entries");
-    std::vector<BallSimpleDataVo> balls;
-    for (size_t i = 0; i < v.size(); ++i) {
-        const json& b = v[i];
-        const std::string where = "balls[" + std::to_string(i) + "]";
-        if (!b.is_object()) throw BadInput(where + " must be an object");
-        BallSimpleDataVo s;
-        s.number = integer(field(b, "number", where), where + ".number");
-        s.state = b.contains("state") ? integer(b["state"], where + ".state") : BallData::nSTATE_IN_PLAY;
-        s.renderType = b.contains("renderType") ? integer(b["renderType"], where + ".renderType")
-                                                : BallData::RENDER_TYPE_NORMAL;
-        s.positionX = number(field(b, "positionX", where), where + ".positionX");
-        s.positionY = number(field(b, "positionY", where), where + ".positionY");
-        balls.push_back(s);
-    }
-    return GameUtils::getBallsStr(balls);
+    return GameUtils::getBallsStr(reader.balls(v));
 }
 
 std::optional<std::string> shotsText(const json& root, std::string& error) {
@@ -133,13 +99,7 @@ std::optional<std::string> shotsText(const json& root, std::string& error) {
         if (!s.is_object()) throw BadInput(where + " must be an object");
         HittingBallVo r;
         r.power = integer(field(s, "power", where), where + ".power");
-        r.velocity = point(field(s, "velocity", where), where + ".velocity");
-        r.guideBallPosition = point(field(s, "guideBallPosition", where), where + ".guideBallPosition");
-        if (s.contains("guideBallPoint"))
-            r.guideBallPoint = point(s["guideBallPoint"], where + ".guideBallPoint");
-        if (s.contains("veloWithPosition"))
-            r.veloWithPosition = point(s["veloWithPosition"], where + ".veloWithPosition");
-        if (s.contains("plyaerId")) r.plyaerId = integer(s["plyaerId"], where + ".plyaerId");
+        reader.shotAim(s, where, r);
         r.hitBallCount = static_cast<std::uint32_t>(i);
         shots.push_back(r);
     }

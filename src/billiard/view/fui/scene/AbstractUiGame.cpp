@@ -6,9 +6,11 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/fui/AbstractOptionsButton.h"
 #include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
+#include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"
@@ -157,6 +159,58 @@ std::shared_ptr<AngleView> AbstractUiGame::makeAngleView() const {
 
 std::shared_ptr<PowView> AbstractUiGame::makePowView() const {
     return std::make_shared<PowView>();
+}
+
+void AbstractUiGame::placePowAndAngle(double groupScale, platform::AnchorLayoutDataPtr place) {
+    _angleView = makeAngleView();
+    _powView = makePowView();
+    _cuePowAndAngleCtr = scenelayout::row(2);
+    _cuePowAndAngleCtr->setName("cuePowAndAngleCtr");
+    _angleView->setScale(1.05f);
+    _cuePowAndAngleCtr->addChild(_angleView);
+    _cuePowAndAngleCtr->addChild(_powView);
+    _cuePowAndAngleCtr->setScale(static_cast<float>(groupScale * scenelayout::scale()));
+    _cuePowAndAngleCtr->setLayoutData(std::move(place));
+    _centerLg->addChild(_cuePowAndAngleCtr);
+}
+
+float AbstractUiGame::makeOptionButtons() {
+    const double s = scenelayout::scale();
+    const float k = static_cast<float>(ScreenUtils::isPad() ? s : 1.1 * s);
+    _muteBt = std::make_shared<MuteButton>();
+    _feedbackBt = std::make_shared<FeedbackButton>();
+    _closeBt = std::make_shared<ExitButton>();
+    _helpBt = std::make_shared<HelpButton>();  // built like the others; no play scene places it
+    for (platform::DisplayObject* bt : {static_cast<platform::DisplayObject*>(_muteBt.get()),
+                                        static_cast<platform::DisplayObject*>(_feedbackBt.get()),
+                                        static_cast<platform::DisplayObject*>(_closeBt.get()),
+                                        static_cast<platform::DisplayObject*>(_helpBt.get())})
+        bt->setScale(k);
+    return k;
+}
+
+void AbstractUiGame::makeChoiceCueBt() {
+    // Skins "btChangeCueNormal0000" and "btChangeCueDown0000", no theme style.
+    _choiceCueBt = std::make_shared<AbstractOptionsButton>("ChangeCue");
+    _choiceCueBt->setName("choiceCueBt");
+}
+
+void AbstractUiGame::placeAimTools(const std::optional<Aims::Services>& services, double x, double y) {
+    const double s = scenelayout::scale();
+    _aimTools = std::make_shared<Aims>((ScreenUtils::isPad() ? 0.85 : 0.78) * s,
+                                       services ? *services : Aims::Services::game());
+    _aimTools->setName("aimTools");
+    _aimTools->setPosition(static_cast<float>(x * s), static_cast<float>(y * s));
+    _centerLg->addChild(_aimTools);
+}
+
+void AbstractUiGame::setCueBarsTop(double top) {
+    for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
+        if (!bar) continue;
+        auto data = bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
+        data.top = static_cast<float>(top * scenelayout::scale());
+        bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
+    }
 }
 
 void AbstractUiGame::setMulitSprVisible(bool visible) {

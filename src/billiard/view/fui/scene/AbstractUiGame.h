@@ -115,6 +115,18 @@ class AbstractUiGame : public platform::Sprite {
     std::shared_ptr<AngleView> makeAngleView() const;
     std::shared_ptr<PowView> makePowView() const;
 
+    // The set-up the play scenes share; lengths are design lengths, scaled to the screen.
+    // The spin selector and power gauge side by side in the centre column, the group scaled.
+    void placePowAndAngle(double groupScale, platform::AnchorLayoutDataPtr place);
+    // The mute, feedback, exit and help buttons at the option buttons' scale, which is returned.
+    float makeOptionButtons();
+    // The PC edition's cue-choice button, for the scene to place.
+    void makeChoiceCueBt();
+    // The aim-tool buttons at a point of the centre column.
+    void placeAimTools(const std::optional<Aims::Services>& services, double x, double y);
+    // The cue control bars start lower, below the scene's top widgets.
+    void setCueBarsTop(double top);
+
     Env _env;
     bool _mobile = true;
     std::shared_ptr<platform::Sprite> _rootCont, _gameCont;

@@ -15,17 +15,8 @@ namespace billiard {
 
 using common::FUIUtils;
 using common::ScreenUtils;
-
-namespace {
-
 using scenelayout::anchor;
 using scenelayout::row;
-
-double scaleFactor() {
-    return ScreenUtils::gpu2dScaleFactor();
-}
-
-}  // namespace
 
 UiNormalGame::UiNormalGame() : UiNormalGame(Env{}) {}
 
@@ -37,14 +28,7 @@ UiNormalGame::UiNormalGame(Env env) : AbstractUiGame(env.base) {
     buildOptionButtons();
     buildAimsAndChat(env);
     // On phones the side bars start below the seat panels.
-    if (_mobile && !ScreenUtils::isPad()) {
-        for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
-            auto data =
-                bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
-            data.top = static_cast<float>(PHONE_BARS_TOP * scaleFactor());
-            bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
-        }
-    }
+    if (_mobile && !ScreenUtils::isPad()) setCueBarsTop(PHONE_BARS_TOP);
 }
 
 void UiNormalGame::buildSeats(const Env& env) {
@@ -58,17 +42,7 @@ void UiNormalGame::buildSeats(const Env& env) {
 }
 
 void UiNormalGame::buildPowAndAngle() {
-    const double s = scaleFactor();
-    _angleView = makeAngleView();
-    _powView = makePowView();
-    _cuePowAndAngleCtr = row(2);
-    _cuePowAndAngleCtr->setName("cuePowAndAngleCtr");
-    _angleView->setScale(1.05f);
-    _cuePowAndAngleCtr->addChild(_angleView);
-    _cuePowAndAngleCtr->addChild(_powView);
-    _cuePowAndAngleCtr->setScale(static_cast<float>((ScreenUtils::isPad() ? 0.95 : 0.56) * s));
-    _cuePowAndAngleCtr->setLayoutData(anchor({}, 4, {}, {}, 0));
-    _centerLg->addChild(_cuePowAndAngleCtr);
+    placePowAndAngle(ScreenUtils::isPad() ? 0.95 : 0.56, anchor({}, 4, {}, {}, 0));
 }
 
 void UiNormalGame::buildMultipleBox() {
@@ -91,23 +65,12 @@ void UiNormalGame::buildMultipleBox() {
 }
 
 void UiNormalGame::buildOptionButtons() {
-    const double s = scaleFactor();
+    const double s = scenelayout::scale();
     const bool pad = ScreenUtils::isPad();
-    const float k = static_cast<float>(pad ? s : 1.1 * s);
-    _muteBt = std::make_shared<MuteButton>();
-    _feedbackBt = std::make_shared<FeedbackButton>();
-    _closeBt = std::make_shared<ExitButton>();
-    _helpBt = std::make_shared<HelpButton>();  // built like the others; no scene places it
-    for (platform::DisplayObject* bt : {static_cast<platform::DisplayObject*>(_muteBt.get()),
-                                        static_cast<platform::DisplayObject*>(_feedbackBt.get()),
-                                        static_cast<platform::DisplayObject*>(_closeBt.get()),
-                                        static_cast<platform::DisplayObject*>(_helpBt.get())})
-        bt->setScale(k);
+    const float k = makeOptionButtons();
     if (!_mobile) {
         // A row at the bottom right, over the free right end of the PC bar; the cue choice first.
-        // Skins "btChangeCueNormal0000" and "btChangeCueDown0000", no theme style.
-        _choiceCueBt = std::make_shared<AbstractOptionsButton>("ChangeCue");
-        _choiceCueBt->setName("choiceCueBt");
+        makeChoiceCueBt();
         _choiceCueBt->setScale(k);
         _optionButtonsGroup = row(6);
         _optionButtonsGroup->addChild(_choiceCueBt);
@@ -143,13 +106,8 @@ void UiNormalGame::buildOptionButtons() {
 }
 
 void UiNormalGame::buildAimsAndChat(const Env& env) {
-    const double s = scaleFactor();
     const bool pad = ScreenUtils::isPad();
-    _aimTools =
-        std::make_shared<Aims>((pad ? 0.85 : 0.78) * s, env.aims ? *env.aims : Aims::Services::game());
-    _aimTools->setName("aimTools");
-    _aimTools->setPosition(static_cast<float>(12 * s), static_cast<float>((pad ? 140 : 110) * s));
-    _centerLg->addChild(_aimTools);
+    placeAimTools(env.aims, 12, pad ? 140 : 110);
     nlohmann::json chatProps = {{FUIUtils::X, 80},
                                 {FUIUtils::Y, pad ? 140 : 110},
                                 {FUIUtils::SCALE_X, pad ? 1 : 0.8},
