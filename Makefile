@@ -72,16 +72,23 @@ servers: configure
 	  bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
 
 # The main build's tests, then the determinism checks again from a clang build at -O0 of the
-# headless core: the same committed fixtures must match bit for bit. The end-to-end tests talk to
+# headless core: the same committed fixtures must match bit for bit. The trick and review commands
+# of orvanta-sim need the full configuration, so a second clang -O0 build makes only that program
+# and checks their committed fixtures through it (label sim-cli). The end-to-end tests talk to
 # server processes in real time while the game runs on its own clock, so a failed test gets one
 # more run before it counts (a test that fails twice still fails the suite).
+CLANG_O0 = -DORVANTA_CLANG=ON -DORVANTA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  -DCMAKE_C_FLAGS_DEBUG=-O0
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600 --repeat until-pass:2
-	@cmake -S . -B $(BUILD)-clang-O0 -G Ninja -DORVANTA_CLANG=ON -DORVANTA_HEADLESS=ON -DORVANTA_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 > $(BUILD)-clang-O0.configure.log 2>&1 \
+	@cmake -S . -B $(BUILD)-clang-O0 -G Ninja -DORVANTA_HEADLESS=ON $(CLANG_O0) > $(BUILD)-clang-O0.configure.log 2>&1 \
 	  || (cat $(BUILD)-clang-O0.configure.log; exit 1)
 	@cmake --build $(BUILD)-clang-O0 -j $(JOBS)
 	@ctest --test-dir $(BUILD)-clang-O0 -j $(JOBS) --output-on-failure -L determinism --timeout 600
+	@cmake -S . -B $(BUILD)-clang-O0-sim -G Ninja $(CLANG_O0) > $(BUILD)-clang-O0-sim.configure.log 2>&1 \
+	  || (cat $(BUILD)-clang-O0-sim.configure.log; exit 1)
+	@cmake --build $(BUILD)-clang-O0-sim -j $(JOBS) --target orvanta-sim
+	@ctest --test-dir $(BUILD)-clang-O0-sim -j $(JOBS) --output-on-failure -L sim-cli --timeout 600
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.05; done
@@ -114,4 +121,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-fuzz $(CROSS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-clang-O0-sim $(BUILD)-fuzz $(CROSS_BUILD)

@@ -202,8 +202,11 @@ void ExternalUtils::regExternal() {
         {"getFriendsCallBack", &onGetFriendsCallBack},
     };
     try {
-        for (const auto& [name, fn] : callbacks) {
-            b.page->addCallback(name, [fn, name = std::string(name)](const json& args) {
+        for (const auto& entry : callbacks) {
+            // Copies by name: clang 14 cannot capture a structured binding.
+            auto fn = entry.second;
+            const std::string name = entry.first;
+            b.page->addCallback(name, [fn, name](const json& args) {
                 // An answer the game cannot take must not reach the page as an error of its own.
                 try {
                     fn(args);

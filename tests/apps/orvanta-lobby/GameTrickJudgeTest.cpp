@@ -48,3 +48,37 @@ TEST(GameTrickJudge, SolvingShotsPassAndOthersDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+nlohmann::json devTricks() {
+    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/apps/orvanta-lobby/dev-tricks.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str(), nullptr, false);
+}
+
+}  // namespace
+
+// The development server's tricks come with stored solutions (bought, watched and replayed in
+// `make run`): each must be one the lobby's own judge accepts, or a watched solution plays a
+// failure and a later edit of the file goes unnoticed.
+TEST(GameTrickJudge, EverySeededSolutionSolvesItsTrick) {
+    const auto seeded = devTricks();
+    ASSERT_TRUE(seeded.is_object() && seeded.contains("tricks")) << "dev-tricks.json does not read";
+    lobbyapp::GameTrickJudge judge;
+    int judged = 0;
+    for (const auto& t : seeded["tricks"]) {
+        const std::string shots = t.value("shotsStr", "");
+        if (shots.empty()) continue;
+        SCOPED_TRACE(t.value("key", "?"));
+        server::TrickSolutionJudge::Trick trick;
+        trick.trickType = t.value("trickType", 0);
+        trick.shotLimit = t.value("shotLimit", 0);
+        trick.options = t.value("options", "");
+        trick.ballsStr = t.value("ballsStr", "");
+        EXPECT_TRUE(judge.solves(trick, shots));
+        ++judged;
+    }
+    EXPECT_GE(judged, 8) << "every kind of seeded trick carries a solution";
+}

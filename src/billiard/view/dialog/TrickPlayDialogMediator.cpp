@@ -173,16 +173,20 @@ void TrickPlayDialogMediator::fail() {
 
 void TrickPlayDialogMediator::setIsShowTrue() {
     AbstractDialogMediator::setIsShowTrue();
+    if (_nativeClick || !_svc->addNativeClick) return;
     std::weak_ptr<AbstractDialogMediator> self = weak_from_this();
-    if (_svc->addNativeClick)
-        _svc->addNativeClick(COPY_CLICK_KEY, _view->copyBt(), [self] {
-            if (auto s = std::static_pointer_cast<TrickPlayDialogMediator>(self.lock())) s->onCopy();
-        });
+    _svc->addNativeClick(COPY_CLICK_KEY, _view->copyBt(), [self] {
+        if (auto s = std::static_pointer_cast<TrickPlayDialogMediator>(self.lock())) s->onCopy();
+    });
+    _nativeClick = true;
 }
 
 void TrickPlayDialogMediator::setIsShowFalse() {
     AbstractDialogMediator::setIsShowFalse();
+    // The base's set-up closes the dialog before it was ever shown: nothing to take out then.
+    if (!_nativeClick) return;
     if (_svc && _svc->removeNativeClick) _svc->removeNativeClick(COPY_CLICK_KEY);
+    _nativeClick = false;
 }
 
 void TrickPlayDialogMediator::onPlay() {

@@ -55,6 +55,8 @@ class TrickPlayDialogMediator : public AbstractDialogMediator {
     TrickServerInfoVoPtr _record;
     int32_t _trickId = -1;
     bool _waiting = false;
+    // The copy button's keyed click is in the registry: added once per opening, removed once.
+    bool _nativeClick = false;
     uint64_t _opening = 0;  // raised at each opening: answers for an earlier one are ignored
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -15,6 +15,7 @@
 #include "billiard/view/dialog/TrickListMediator.h"
 #include "billiard/view/dialog/TrickMyListMedaitor.h"
 #include "billiard/view/dialog/TrickPlayDialogMediator.h"
+#include "common/fui/utils/Gpu2DUtils.h"
 #include "common/utils/StringUtils.h"
 
 using namespace billiard;
@@ -537,6 +538,44 @@ TEST_F(TrickDialogsTest, PlayWaitsForTheTrickState) {
     // With the state read, Play goes at once.
     m->playView()->playBt()->dispatchEventWith(platform::UIControl::TRIGGERED);
     EXPECT_EQ(heard->countOf(F::TRICK_GET_BALL_STR), 2u);
+}
+
+// The copy button's keyed click through the game's own registry: making the dialog, opening it,
+// Play (which closes every dialog) and opening it again log no missing or doubled key.
+TEST_F(TrickDialogsTest, TheDetailDialogsKeyedClickIsAddedAndRemovedOncePerOpening) {
+    using common::Gpu2DUtils;
+    Gpu2DUtils::clearForTests();
+    std::vector<std::string> registryErrors;
+    Gpu2DUtils::errorLog = [&registryErrors](const std::string& l) { registryErrors.push_back(l); };
+    auto game = TrickDialogServices::game();
+    svc->addNativeClick = game->addNativeClick;
+    svc->removeNativeClick = game->removeNativeClick;
+
+    DialogUtils::showPlayTrick(trick(5), -1);
+    auto m = TrickPlayDialogMediator::mediator();
+    ASSERT_TRUE(m && m->isShow());
+    EXPECT_EQ(Gpu2DUtils::registered(), 1u);
+    m->playView()->playBt()->dispatchEventWith(platform::UIControl::TRIGGERED);
+    take("state").result(RemoteValue(std::string("&5,0,1,3,0")));
+    ASSERT_EQ(heard->countOf(F::TRICK_GET_BALL_STR), 1u);
+    // The layout fetch closes every dialog, and the play's start does so once more.
+    send(F::UNSHOW_ALL_DIALOG);
+    send(F::UNSHOW_ALL_DIALOG);
+    EXPECT_FALSE(m->isShow());
+    EXPECT_EQ(Gpu2DUtils::registered(), 0u);
+
+    DialogUtils::showPlayTrick(trick(6), -1);
+    EXPECT_EQ(Gpu2DUtils::registered(), 1u);
+    send(F::UNSHOW_DIALOG, m->asBody());
+    send(F::UNSHOW_DIALOG, m->asBody());
+    EXPECT_EQ(Gpu2DUtils::registered(), 0u);
+    EXPECT_TRUE(registryErrors.empty()) << registryErrors.front();
+
+    // A real fault still shows: a key taken out that was never put in.
+    Gpu2DUtils::remvoeCheckNativeStageMouseClick(TrickPlayDialogMediator::COPY_CLICK_KEY);
+    EXPECT_EQ(registryErrors.size(), 1u);
+    Gpu2DUtils::errorLog = nullptr;
+    Gpu2DUtils::clearForTests();
 }
 
 TEST_F(TrickDialogsTest, PlayWithoutTheStateShowsTheServerFailure) {
