@@ -4,7 +4,7 @@
 
 #include "SimCli.h"
 
-#if defined(ORVANTA_SIM_MATCH) || defined(ORVANTA_SIM_ONLINE)
+#if defined(ORVANTA_SIM_MATCH) || defined(ORVANTA_SIM_ONLINE) || defined(ORVANTA_SIM_REVIEW_LOBBY)
 #include <vector>
 #endif
 #ifdef ORVANTA_SIM_TRICK
@@ -15,6 +15,10 @@
 #endif
 #ifdef ORVANTA_SIM_ONLINE
 #include "billiard/controller/game/simonline/SimOnline.h"
+#endif
+#ifdef ORVANTA_SIM_REVIEW_LOBBY
+#include "billiard/controller/review/simreview/SimReview.h"
+#include "common/utils/CategoryLogger.h"
 #endif
 #ifdef ORVANTA_SIM_REVIEW
 #include "billiard/utils/ReviewSimReport.h"
@@ -43,6 +47,11 @@ const char* const kUsage =
     "                         gameOverType, each shot) as JSON (exit 0 answered, 2 malformed input)\n"
     "  review [input.json|-]  read a stored review (gameDatas, specDatas, optional clips) and\n"
     "                         re-simulate the whole game and its clips\n"
+    "  review --lobby HOST:PORT --device ID --data DIR --id N[,CLIP]\n"
+    "                         log in as the device, fetch review N (or its clip CLIP) through the\n"
+    "                         game's watch command, keep it in DIR as the file form's input, and\n"
+    "                         print the file form's report of it with replayFinalBallsStr, where\n"
+    "                         its replay on the game's table left the balls (exit 2 on failure)\n"
     "\n"
     "Input is read from stdin when no file (or -) is given.\n"
     "options:\n"
@@ -95,12 +104,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
-    for (int i = 2; review && i < argc; ++i) {
-        if (std::string(argv[i]) == "--lobby") {
-            std::cerr << "error: review --lobby is not available yet\n";
+#ifdef ORVANTA_SIM_REVIEW_LOBBY
+    if (review && billiard::SimReview::wanted(std::vector<std::string>(argv + 2, argv + argc))) {
+        std::string error;
+        auto options = billiard::SimReview::parseArgs(std::vector<std::string>(argv + 2, argv + argc), error);
+        if (!options) {
+            std::cerr << "error: " << error << " (usage: " << billiard::SimReview::USAGE << ")\n";
             return 2;
         }
+        common::CategoryLogger::shared().setTraceSink([](const std::string&) {});
+        billiard::SimReview::Result r = billiard::SimReview::run(*options);
+        if (r.status != 0) {
+            std::cerr << "error: " << r.err << "\n";
+            return r.status;
+        }
+        std::cout << r.out;
+        return 0;
     }
+#endif
     if (argc < 2 || argc > 3) {
         std::cerr << kUsage;
         return 2;

@@ -152,11 +152,22 @@ void ReviewSaveProxy::checkGameReviewAtNextRoundOrGameOver(bool changePlayer, bo
     AbstractGameDataProxy* g = game();
     if (!g) return;
     ReviewRecordVo& r = *_record;
+    const int total = g->getTotalHittingBallCount();
+    if (_restored && static_cast<int>(r.totalShots) == total) {
+        // The turn the record counted last starts again from its layout (the match server
+        // restarts a shot that was in flight when the connection dropped): its start is not
+        // counted twice, and a shot recorded for it is struck again.
+        const auto before = r.hitVos.size();
+        std::erase_if(r.hitVos,
+                      [total](const HittingBallVo& h) { return static_cast<int>(h.hitBallCount) >= total; });
+        log("check skipped after restore: turn " + std::to_string(total) + " starts again");
+        if (r.hitVos.size() != before) save();
+        return;
+    }
     if (_restored && !r.hitVos.empty() && r.hitVos.back().hitBallCount != r.totalShots) {
         log("check skipped after restore");
         return;
     }
-    const int total = g->getTotalHittingBallCount();
     const int n = isGameOver ? total : total - 1;
     const int current = static_cast<int>(g->currPlayer());
     const int role = changePlayer ? GameUtils::getOtherPlayerRoleIdByCurrPlayerRoleId(current) : current;

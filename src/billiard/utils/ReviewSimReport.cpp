@@ -1,11 +1,13 @@
 #include "billiard/utils/ReviewSimReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
+#include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -58,7 +60,13 @@ std::string balls(const std::vector<BallSimpleDataVo>& list, const std::string& 
 std::vector<BallSimpleDataVo> endOf(const std::vector<BallSimpleDataVo>& layout,
                                     const std::vector<HittingBallVo>& shots) {
     if (shots.empty()) return layout;
-    SimRunResult r = SimCollisionEngine::run(layout, shots);
+    // After a scratch the cue ball is in hand, not in the layout: the first stroke places it
+    // where it was struck, as on the table.
+    std::vector<BallSimpleDataVo> start = layout;
+    if (std::none_of(start.begin(), start.end(), [](const BallSimpleDataVo& b) { return b.number == 0; }))
+        start.push_back({0, BallData::nSTATE_IN_PLAY, BallData::RENDER_TYPE_NORMAL,
+                         shots.front().guideBallPosition.x, shots.front().guideBallPosition.y});
+    SimRunResult r = SimCollisionEngine::run(start, shots);
     if (!r.ok) throw BadInput("the simulation refuses the review: " + r.error);
     return r.balls;
 }
@@ -79,7 +87,7 @@ std::string clipJson(const std::shared_ptr<GameReviewFullVo>& detail, const Revi
     return o;
 }
 
-std::string report(const std::string& input) {
+std::string report(const std::string& input, const std::optional<std::string>& replayFinal) {
     if (input.size() > 2 * ReviewUtils::MAX_TEXT_BYTES + 4096) throw BadInput("input over 2 MiB");
     json root;
     try {
@@ -165,18 +173,25 @@ std::string report(const std::string& input) {
         o += (i ? ",\n" : "\n") + clipJson(detail, clips[i], !wholeRecord);
     o += clips.empty() ? "],\n" : "\n  ],\n";
     o += "  \"final\": " + balls(run.balls, "  ") + ",\n";
-    o += "  \"finalBallsStr\": " + quoted(GameUtils::getBallsStr(run.balls)) + "\n}\n";
+    o += "  \"finalBallsStr\": " + quoted(GameUtils::getBallsStr(run.balls));
+    if (replayFinal) o += ",\n  \"replayFinalBallsStr\": " + quoted(*replayFinal);
+    o += "\n}\n";
     return o;
 }
 
 }  // namespace
 
 ReviewSimReport::Result ReviewSimReport::run(const std::string& input) {
+    return run(input, std::nullopt);
+}
+
+ReviewSimReport::Result ReviewSimReport::run(const std::string& input,
+                                             const std::optional<std::string>& replayFinalBallsStr) {
     Result r;
     try {
         if (!PoolDatas::tableConfig) PoolDatas::setTableConfig(std::make_shared<Table01Config>());
         if (!PoolDatas::ballConfig) PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-        r.out = report(input);
+        r.out = report(input, replayFinalBallsStr);
     } catch (const std::exception& e) {
         r.status = 2;
         r.out.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace billiard {
@@ -16,6 +17,9 @@ class ReviewSimReport {
     };
     // Input: {"gameDatas": text, "specDatas": text, "clips": [ids]} (clips optional: all).
     static Result run(const std::string& input);
+    // The same, with where a replay of it on the table left the balls in play, printed after
+    // finalBallsStr as replayFinalBallsStr.
+    static Result run(const std::string& input, const std::optional<std::string>& replayFinalBallsStr);
 };
 
 }  // namespace billiard

@@ -284,6 +284,14 @@ void MainMediator::changeScene(const std::string& name) {
         fac.removeMediator(s->getMediatorName());
         if (s->view()) s->view()->removeFromParent();
         if (s->isGameScene()) fac.removeMediator("TableMediator");
+        // The editor's test runs play on the trick play scene's models: nothing of it stays.
+        if (g_currScene == GAMEMAIN_TRICKSHOT_EDIT) {
+            auto play = _scenes.find(GAMEMAIN_TRICKSHOT_PLAY);
+            if (play != _scenes.end() && fac.hasMediator(play->second->getMediatorName())) {
+                play->second->clear();
+                fac.removeMediator(play->second->getMediatorName());
+            }
+        }
     } else {
         clearLoginBg();
     }

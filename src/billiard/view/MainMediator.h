@@ -50,6 +50,8 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     static bool inGameScene();
     static bool inTrickScene();
     static bool inLoadingScene();
+    // The scene was made and can be entered.
+    bool hasScene(const std::string& name) const { return _scenes.count(name) > 0; }
     static MainMediator* mediator();
     static void resetForTests();
 

@@ -290,9 +290,30 @@ TEST(SimOnline, APlayerDroppedMidGameComesBackAndTheMatchStillAgrees) {
         const json ja = resultOf(*a), jb = resultOf(*b);
         expectTheSameMatch(ja, jb, 1);
         ASSERT_TRUE(ja.is_object() && jb.is_object());
-        const json& dropped = ja["userId"] == "2000001" ? ja : jb;
+        const bool aDropped = ja["userId"] == "2000001";
+        const json& dropped = aDropped ? ja : jb;
         EXPECT_GE(dropped["connections"]["connects"].get<int>(), 2);
         EXPECT_NE(s.match->err.find("test drop of 2000001 at 3"), std::string::npos) << s.match->err;
+        if (std::string(when) != "shot") continue;
+        // The turn whose stroke was rolling starts again from its layout: the dropped player's
+        // restored record counts it once, and its review replays to where both tables rested.
+        // (Dropped between a rest and its own turn start, a player's record lacks that shot's
+        // pots and the restore is refused: that game is then rightly not recorded.)
+        for (const json* side : {&ja, &jb}) ASSERT_TRUE((*side)["games"][0]["reviewId"].is_number());
+        const std::string device = std::string("online-drop-") + (aDropped ? "a-" : "b-") + when;
+        Child review(ORVANTA_SIM_BIN, {"review", "--lobby", s.lobbyAddress(), "--device", device, "--data",
+                                       (s.dir / "review").string(), "--id",
+                                       std::to_string(dropped["games"][0]["reviewId"].get<int>())});
+        ASSERT_EQ(review.wait(60s), 0) << review.err;
+        const json r = json::parse(review.stdoutRest(), nullptr, false);
+        ASSERT_TRUE(r.is_object()) << review.out;
+        EXPECT_TRUE(r["fromSO"].get<bool>());
+        EXPECT_TRUE(r["pocketsAgree"].get<bool>());
+        EXPECT_EQ(r["totalShot"], dropped["games"][0]["turns"].size());
+        EXPECT_EQ(r["shots"].size(), dropped["games"][0]["turns"].size()) << "each stroke once";
+        const std::string last = dropped["games"][0]["turns"].back()["ballsStr"];
+        EXPECT_EQ(r["finalBallsStr"], last);
+        EXPECT_EQ(r["replayFinalBallsStr"], last);
     }
 }
 

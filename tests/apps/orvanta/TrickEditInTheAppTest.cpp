@@ -13,8 +13,8 @@ namespace {
 using F = VarevedGameFacade;
 
 // Starting to edit a new trick in the running game lays its start layout out in the editor's
-// model; the add-balls dialog then opens over it. The editor's scene itself is not built yet, so
-// the player stays in the lobby. Saved on a landscape and a portrait screen in both languages.
+// model and opens the editor's scene; the add-balls dialog then opens over it. Saved on a
+// landscape and a portrait screen in both languages.
 TEST(TrickEditInTheApp, AStartedTrickTakesBallsFromTheAddBallsDialog) {
     if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
     struct Row {
@@ -42,7 +42,8 @@ TEST(TrickEditInTheApp, AStartedTrickTakesBallsFromTheAddBallsDialog) {
         EXPECT_EQ(edit->trickConfigVo(), trick);
         EXPECT_EQ(edit->getNormalBallsCount(), 3);
         EXPECT_EQ(edit->getYellowBallsCount(), 3);
-        EXPECT_EQ(MainMediator::currScene(), sceneBefore);
+        EXPECT_NE(sceneBefore, MainMediator::GAMEMAIN_TRICKSHOT_EDIT);
+        EXPECT_EQ(MainMediator::currScene(), MainMediator::GAMEMAIN_TRICKSHOT_EDIT);
 
         ASSERT_TRUE(DialogUtils::isWired(TrickEditAddBallsMediator::NAME));
         DialogUtils::showTrickEditAddBallsDialog();

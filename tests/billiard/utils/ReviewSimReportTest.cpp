@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -191,6 +192,42 @@ TEST(ReviewSimReportTest, AskedClipsAndBadInput) {
         EXPECT_EQ(r.err.find('\n'), std::string::npos);
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+// A clip that starts right after a scratch: its start layout holds no cue ball (it is in hand),
+// and its first stroke places the cue ball where it was struck, as the table does.
+TEST(ReviewSimReportTest, AClipAfterAScratchStartsWithTheCueBallInHand) {
+    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    const std::vector<BallSimpleDataVo> layout{{1, 1, 1, 500, 300}, {0, 1, 1, 100, 100}};
+    HittingBallVo scratch;
+    scratch.plyaerId = 0;
+    scratch.power = 40;
+    scratch.hitBallCount = 1;
+    scratch.guideBallPosition = {100, 100};
+    const double dx = 28 - 100, dy = 29 - 100, len = std::sqrt(dx * dx + dy * dy);
+    scratch.velocity = {dx / len, dy / len};
+    HittingBallVo inHand;
+    inHand.plyaerId = 1;
+    inHand.power = 10;
+    inHand.hitBallCount = 2;
+    inHand.isFreeBall = true;
+    inHand.guideBallPosition = {162, 189};
+    inHand.velocity = {1, 0};
+    nlohmann::json input{{"gameDatas", GameUtils::getBallsStr(layout) + ":" +
+                                           GameUtils::getHittingBallStr({scratch, inHand}) + ":"},
+                         {"specDatas", "2:1:0:0:2#1#1#1:"},
+                         {"clips", {10200102}}};
+    auto r = ReviewSimReport::run(input.dump());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto report = nlohmann::json::parse(r.out);
+    const auto& clip = report["clips"].at(0);
+    for (const auto& b : clip["startBalls"]) ASSERT_NE(b["number"], 0) << "the first stroke scratches";
+    bool cueAtRest = false;
+    for (const auto& b : clip["endBalls"]) cueAtRest = cueAtRest || b["number"] == 0;
+    EXPECT_TRUE(cueAtRest);
+    // The clip ends where the whole game does: its one stroke is the game's last.
+    EXPECT_EQ(clip["endBalls"], report["final"]);
 }
 
 }  // namespace

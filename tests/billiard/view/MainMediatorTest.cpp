@@ -113,6 +113,25 @@ TEST_F(Scenes, SwitchingRegistersTheTableOnlyInGameScenes) {
     EXPECT_EQ(MainMediator::currScene(), MainMediator::LOBBY);
 }
 
+TEST_F(Scenes, LeavingTheEditorAlsoClearsAStillRegisteredPlayScene) {
+    go(MainMediator::GAMEMAIN_TRICKSHOT_EDIT);
+    EXPECT_TRUE(main->hasScene(MainMediator::GAMEMAIN_TRICKSHOT_EDIT));
+    // A mediator of the play scene left over beside the editor's.
+    auto play = std::make_shared<FakeScene>("TrickGameMainMediator", true);
+    facade().registerMediator(play);
+    log.clear();
+    go(MainMediator::LOBBY);
+    EXPECT_FALSE(facade().hasMediator("TrickGameMainMediator"));
+    EXPECT_FALSE(facade().hasMediator("EditTrickMediator"));
+    EXPECT_EQ(log, (std::vector<std::string>{"clear EditTrickMediator", "clear TrickGameMainMediator",
+                                             "ready LobbyMediator"}));
+    // Other scenes leave it alone.
+    go(MainMediator::GAMEMAIN_NORMAL);
+    facade().registerMediator(play);
+    go(MainMediator::LOBBY);
+    EXPECT_TRUE(facade().hasMediator("TrickGameMainMediator"));
+}
+
 TEST_F(Scenes, SceneQueries) {
     struct Case {
         const char* scene;

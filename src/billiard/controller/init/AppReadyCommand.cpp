@@ -47,6 +47,7 @@
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/dialog/TrickEditDialogs.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
+#include "billiard/view/edit/EditTrickMediator.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
 #include "billiard/view/game/TimeModeGameMainMediator.h"
 #include "billiard/view/game/TrickGameMainMediator.h"
@@ -121,6 +122,8 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         scenes[MainMediator::GAMEMAIN_TRICKSHOT_PLAY] = [] {
             return std::make_shared<TrickGameMainMediator>();
         };
+    if (!scenes.count(MainMediator::GAMEMAIN_TRICKSHOT_EDIT))
+        scenes[MainMediator::GAMEMAIN_TRICKSHOT_EDIT] = [] { return std::make_shared<EditTrickMediator>(); };
     if (!scenes.count(MainMediator::GAMEMAIN_WATCH_REVIEW))
         scenes[MainMediator::GAMEMAIN_WATCH_REVIEW] = [] {
             return std::make_shared<WatchReviewGameMainMediator>();

@@ -7,10 +7,13 @@
 #include "billiard/controller/init/StartupContext.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
+#include "billiard/model/TrickShotGameDataProxy.h"
+#include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/DebugMediator.h"
+#include "billiard/view/MainMediator.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -45,8 +48,10 @@ TrickEditProxy::Env TrickEditWiring::env(StartupContext& ctx) {
         Remoting::getBallStrShotsStrToEdit(
             id, std::move(result), [fault = std::move(fault)](const RemotingFaultValue&) { fault(); });
     };
-    // The editor scene comes later: until then editing stops after the layout is ready.
-    e.editorSceneAvailable = [] { return false; };
+    e.editorSceneAvailable = [] {
+        auto* main = MainMediator::mediator();
+        return main && main->hasScene(MainMediator::GAMEMAIN_TRICKSHOT_EDIT);
+    };
     std::shared_ptr<NotYetAvailable> notYet = ctx.notYet;
     e.notAvailable = [notYet](const std::string& what) {
         if (notYet) notYet->note(what);
@@ -63,6 +68,11 @@ platform::mvc::CommandFactory TrickEditWiring::startEditTrick() {
             PoolDatas::setBallConfig(c->ball01Config());
             PoolDatas::setTableConfig(c->table01Config());
         }
+    };
+    // The editor's test runs and its back key work on a trick game of the edited record.
+    svc->setUpTrickGame = [](const TrickConfigVo& record) {
+        TrickShotGameDataProxy::initGameData(GameUtils::genTrackServerInfoVoFromConfigVo(record), false);
+        if (auto* g = AbstractGameDataProxy::proxy()) g->setShowCurrTaskInfo(false);
     };
     std::shared_ptr<const StartEditTrickCommand::Services> s = svc;
     return

@@ -59,8 +59,8 @@ class TrickGameMainMediator : public AbstractGameMainMediator {
     static common::Vector2D clampToRange(double x, double y, const double range[4], double radius);
 
     // The panel's buttons and pad, as their events run them.
-    void onRetry();
-    void onWatchReview();
+    virtual void onRetry();
+    virtual void onWatchReview();
     void onPublish();
     void onReviewed();
     void onCrossStep();

@@ -370,4 +370,42 @@ TEST_F(ReviewRestoreTest, RestoredRecordGoesOnAndIsPostedAsRestored) {
     EXPECT_EQ(review->specDatas, "5:1:0:1::2#3#1#0#2");
 }
 
+// The connection dropped while the stroke of turn 3 rolled; the match server restarts turn 3 from
+// its layout and the stroke is played again. The restored record counts turn 3 once and holds its
+// stroke once, as struck the second time.
+TEST_F(ReviewRestoreTest, ATurnStartedAgainAfterADropIsRecordedOnce) {
+    startOnline();
+    play({0, 1, 0}, 1, {{2, {3}}});
+    ASSERT_EQ(rec().hitVos.size(), 3u);
+    makeRecorder();
+    AbstractGameDataProxy::clearGameData();
+    start(ONLINE_ROOM, false);
+    game->setTotalHittingBallCountAsExistGame(3);
+    pocketedOnTable = 1;  // the layout of turn 3's start: ball 3 is down
+    recorder->startRecord();
+    ASSERT_TRUE(recorder->record());
+    turnStart(0, 3);
+    EXPECT_EQ(rec().totalShots, 3u) << "turn 3 is counted once";
+    ASSERT_EQ(rec().hitVos.size(), 2u) << "the stroke of turn 3 is struck again";
+    EXPECT_EQ(stored[ReviewSaveProxy::STORE_KEY], GameUtils::getStrFromReviewRecordVo(rec()));
+    strike({5, 6});
+    turnStart(0, 4);
+    ASSERT_TRUE(recorder->record()) << "the turn count is in step";
+    EXPECT_EQ(rec().totalShots, 4u);
+    strike({});
+    gameOver(true);
+    auto review = postedReview();
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->specDatas, "4:1:1:1:3#0#2#2:");
+    GameReviewFullVo d;
+    d.gameDatas = review->gameDatas;
+    d.specDatas = review->specDatas;
+    ASSERT_TRUE(ReviewUtils::genReviewDetail(d));
+    std::vector<std::uint32_t> numbers;
+    for (const auto& h : d.hitVoInitData) numbers.push_back(h.hitBallCount);
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(d.inPocketDatasMap.at("2").size(), 1u);
+    EXPECT_EQ(d.inPocketDatasMap.at("3").size(), 2u);
+}
+
 }  // namespace

@@ -398,8 +398,10 @@ class OnlineSeat : public platform::mvc::Mediator {
         Record::Game* g = _record.current();
         if (!g) return;
         const auto it = g->turns.find(nextHitCount - 1);
-        if (it != g->turns.end() && !it->second.shot.empty() && it->second.rest.empty())
+        if (it != g->turns.end() && !it->second.shot.empty() && it->second.rest.empty()) {
             it->second.rest = hex(SocketUtils::genBallsByteArry());
+            it->second.ballsStr = GameUtils::getBallsStr(ballsInPlay());
+        }
     }
 
     // The turn's seconds left, counted down as the seat's clock on the screen counts them.
