@@ -99,23 +99,28 @@ struct AppRun {
     }
 };
 
-// Frames for a run that talks to server processes: the game's clock never runs ahead of real
-// time, so its time-outs (the log-in's 10 s cancel, the match connection's) cannot fire before a
-// loaded server had that long to answer. A frame takes the real time passed since the last one,
-// at most 16 ms; when the frames are quicker than real time it waits the rest.
+// Frames for a run that talks to server processes: the game's clock keeps to real time, as it
+// does on a device. It never runs ahead, so the game's time-outs (the log-in's 10 s cancel, the
+// match connection's) cannot fire before a loaded server had that long to answer; and it does
+// not fall behind, so the servers' and the headless players' real-time limits (a turn's clock,
+// the wait for the ball-rest reports, a quiet connection) do not run out on a game that is only
+// slow to draw. A frame takes the real time passed since the last one (16 ms when the frames are
+// quick, and it waits the rest); on a loaded machine a frame takes longer, up to a second.
 class RealTimeFrames {
   public:
     using Steady = std::chrono::steady_clock;
+    static constexpr int64_t QUICK_FRAME_MS = 16;
+    static constexpr int64_t LONGEST_FRAME_MS = 1000;
     explicit RealTimeFrames(orvanta::OrvantaApp& app) : _app(app), _start(Steady::now()) {}
     void step() {
         const int64_t real =
             std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - _start).count();
         const int64_t behind = real - _advancedMs;
-        if (behind <= 0) {
+        if (behind < QUICK_FRAME_MS) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return;
         }
-        const int64_t ms = std::min<int64_t>(behind, 16);
+        const int64_t ms = std::min<int64_t>(behind, LONGEST_FRAME_MS);
         _app.advance(ms, ms);
         _advancedMs += ms;
     }

@@ -425,4 +425,81 @@ TEST(GameSceneScreens, CamerasAndTheTablePlacement) {
     }
 }
 
+// The seat panels lie clear of the touch editions' side bars, of the spin and power group and of
+// the option buttons on every screen shape; each panel shows its own colour at its outer corner,
+// where a bar used to cover it on the pad's 4:3 screen.
+TEST(GameSceneScreens, TheSeatPanelsAreClearOfTheSideBars) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    const Config screens[] = {{Edition::Pad, 1024, 768, "en-GB", "1024x768_en"},
+                              {Edition::Pad, 1280, 800, "en-GB", "1280x800_en"},
+                              {Edition::Phone, 0, 0, "en-GB", "540x960_en"}};
+    for (const Config& c : screens) {
+        SCOPED_TRACE(c.tag);
+        GameSceneRun g(c);
+        ASSERT_TRUE(g.start()) << g.run.why;
+        ASSERT_TRUE(g.waitOwnTurn());
+        g.run.app->advance(1000, 100);  // the bars faded in
+        ASSERT_FALSE(g.shot("seats").empty());
+        NormalGameMainMediator* scene = g.scene();
+        ASSERT_TRUE(scene);
+        UiNormalGame& ui = scene->uiNormalGame();
+        const platform::Rect2D seat1 = ui.seat1()->comps()->getDispObj("imgSeat1")->getBounds(nullptr),
+                               seat2 = ui.seat2()->comps()->getDispObj("imgSeat2")->getBounds(nullptr),
+                               bar1 = ui.cueCtr1()->barView().getBounds(nullptr),
+                               bar2 = ui.cueCtr2()->barView().getBounds(nullptr),
+                               spin = ui.cuePowAndAngleCtr()->getBounds(nullptr),
+                               options = ui.optionButtonsGroup()->getBounds(nullptr);
+        const platform::Rect2D foul1 = ui.seat1()->comps()->getDispObj("imgFoul")->getBounds(nullptr),
+                               foul2 = ui.seat2()->comps()->getDispObj("imgFoul")->getBounds(nullptr);
+        for (const auto& [seat, name] :
+             {std::pair{seat1, "seat 1"}, std::pair{seat2, "seat 2"}, std::pair{foul1, "seat 1's fouls"},
+              std::pair{foul2, "seat 2's fouls"}}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(overlap(seat, bar1)) << "the left bar";
+            EXPECT_FALSE(overlap(seat, bar2)) << "the right bar";
+            EXPECT_FALSE(overlap(seat, spin)) << "the spin and power group";
+            EXPECT_FALSE(overlap(seat, options)) << "the option buttons";
+            EXPECT_GE(seat.x, 0);
+            EXPECT_LE(seat.right(), g.last.width);
+        }
+        // Seat 1 on the left, seat 2 on the right, both at the top.
+        EXPECT_LT(seat1.right(), spin.x);
+        EXPECT_GT(seat2.x, spin.right());
+        EXPECT_NEAR(seat1.y, seat2.y, 0.5);
+        EXPECT_NEAR(seat1.width, seat2.width, 0.5);
+        // Each panel is drawn whole: its outer end shows the panel, not the bar beside it, and
+        // its middle its own colour.
+        const auto differs = [&](float x, const platform::Rect2D& seat, const platform::Rect2D& bar) {
+            int n = 0, other = 0;
+            for (float y = seat.y + seat.height * 0.2f; y < seat.y + seat.height * 0.8f; y += 2, ++n) {
+                const uint32_t p = g.last.pixel(static_cast<int>(x), static_cast<int>(y)),
+                               b = g.last.pixel(static_cast<int>(bar.x + bar.width / 2), static_cast<int>(y));
+                other += std::abs(redOf(p) - redOf(b)) + std::abs(greenOf(p) - greenOf(b)) +
+                             std::abs(blueOf(p) - blueOf(b)) >
+                         60;
+            }
+            return static_cast<double>(other) / n;
+        };
+        if (common::ScreenUtils::isPad()) {
+            EXPECT_GT(differs(seat1.x + 4, seat1, bar1), 0.8) << "seat 1's outer end";
+            EXPECT_GT(differs(seat2.right() - 4, seat2, bar2), 0.8) << "seat 2's outer end";
+        }
+        const uint32_t mid1 = g.last.pixel(static_cast<int>(seat1.x + seat1.width / 2),
+                                           static_cast<int>(seat1.y + seat1.height * 0.8f)),
+                       mid2 = g.last.pixel(static_cast<int>(seat2.x + seat2.width / 2),
+                                           static_cast<int>(seat2.y + seat2.height * 0.8f));
+        EXPECT_GT(blueOf(mid1), redOf(mid1) + 20) << "seat 1's panel";
+        EXPECT_GT(redOf(mid2), blueOf(mid2) + 20) << "seat 2's panel";
+        // On the other screens the panels stay where they were: at the centre column's margin.
+        const double s = common::ScreenUtils::gpu2dScaleFactor();
+        const double margin = UiNormalGame::SEAT_MARGIN * s;
+        if (c.width != 1024) {
+            EXPECT_FLOAT_EQ(ui.seat1()->scaleX(), 1);
+            EXPECT_NEAR(ui.seat1()->x(), margin, 0.5);
+            EXPECT_NEAR(UiNormalGame::centerColumn().width - ui.seat2()->x() - ui.seat2()->width(), margin,
+                        0.5);
+        }
+    }
+}
+
 }  // namespace

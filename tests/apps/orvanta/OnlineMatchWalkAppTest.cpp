@@ -13,6 +13,7 @@
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
+#include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/game/TableMediator.h"
@@ -78,7 +79,9 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
         auto a = AwardDialogMediator::mediator();
         return a && a->isShow() ? a : nullptr;
     };
-    if (runUntil(run, [&] { return award() != nullptr; }, 5s)) award()->unShowNow();
+    if (runUntil(
+            run, [&] { return award() != nullptr; }, 5s))
+        award()->unShowNow();
     run.app->advance(32);
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
     ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
@@ -130,8 +133,16 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
     EXPECT_GE(ownShots, 1);
     EXPECT_EQ(count(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 0u) << "the server ended the room";
     EXPECT_EQ(count(F::RE_ENTER_ONLINE_ROOM), 0u);
-    EXPECT_EQ(count(F::BIG_GAME_ERROR), 0u);
-    EXPECT_TRUE(socket->connected());
+    // A match error names what went wrong: its type and its sender's details.
+    std::string matchErrors;
+    for (size_t i = 0; i < p->seen.size(); ++i)
+        if (p->seen[i] == F::BIG_GAME_ERROR)
+            if (const auto* e = std::any_cast<MoveErrorVo>(&p->bodies[i]))
+                matchErrors += std::to_string(e->type) + " " + e->data.value_or("-") + "\n";
+    EXPECT_EQ(count(F::BIG_GAME_ERROR), 0u) << matchErrors << "match: " << servers.match->stderrText();
+    EXPECT_TRUE(socket->connected()) << "game over " << g->isGameOver() << ", disconnect code "
+                                     << socket->disconnectCode() << "\nmatch: " << servers.match->stderrText()
+                                     << "\nopponent: " << opponent.stderrText();
     // The hit counts ran on one by one.
     for (size_t i = 1; i < hitCounts.size(); ++i) EXPECT_EQ(hitCounts[i], hitCounts[i - 1] + 1) << i;
     // No error but the unbuilt screens' and the second releases' own lines.

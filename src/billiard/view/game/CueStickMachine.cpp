@@ -155,15 +155,39 @@ void CueStickMachine::startCueRotationTweenFinal(double durationSec, const Vecto
         stop();
         arrive();
     }
-    if (_state == _STATE_ROTATION || _state == _STATE_POW_UPDATE || _state == _STATE_POW_UPDATED) {
+    // A power animation still running ends at its power: the turn must not leave the relayed
+    // power half applied.
+    finishPow();
+    if (_state == _STATE_ROTATION || _state == _STATE_POW_UPDATED) {
         stop();
         _state = _STATE_WAIT_HIT;
     }
     if (_state == _STATE_WAIT_HIT) rotate(durationSec, tp);
 }
 
+void CueStickMachine::finishPow() {
+    if (_state != _STATE_POW_UPDATE) return;
+    stop();
+    _keptPow = _powTarget;
+    _state = _STATE_POW_UPDATED;
+    send(F::UPDATE_CUE_POWER_AND_VIEW, static_cast<int>(_powTarget));
+    _host.setDrawnBack(_powTarget);
+}
+
+void CueStickMachine::finishRotation() {
+    if (_state != _STATE_ROTATION) return;
+    stop();
+    _sourcePoint = _targetPoint;
+    _state = _STATE_WAIT_HIT;
+    send(F::UPDATE_CUE_VELOCITY_WITH_POSITION, _targetPoint);
+}
+
 void CueStickMachine::startCuePowTween(int pow) {
-    if (_state == _STATE_ROTATION || _state == _STATE_POW_UPDATE || _state == _STATE_POW_UPDATED) {
+    if (_state == _STATE_ROTATION) {
+        // The aim under way ends on its target first: the power does not leave the stick turned
+        // part of the way.
+        finishRotation();
+    } else if (_state == _STATE_POW_UPDATE || _state == _STATE_POW_UPDATED) {
         stop();
         _state = _STATE_WAIT_HIT;
     } else if (_state == _STATE_MOVE_TO_TABLE || _state == _STATE_STAND_BY) {
@@ -172,6 +196,7 @@ void CueStickMachine::startCuePowTween(int pow) {
     }
     if (_state != _STATE_WAIT_HIT) return;
     _pow = pow;
+    _powTarget = pow;
     _state = _STATE_POW_UPDATE;
     auto from = std::make_shared<std::optional<double>>();
     const double to = pow;

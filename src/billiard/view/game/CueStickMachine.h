@@ -113,6 +113,9 @@ class CueStickMachine {
     void rotate(double durationSec, const common::Vector2D& tp);
     void backwardHalf();
     void onSafety();
+    // Ends the running power animation at its power, or the running aim on its target, at once.
+    void finishPow();
+    void finishRotation();
     bool acceptAimPoint(const common::Vector2D& tp) const;
 
     Host& _host;
@@ -124,6 +127,7 @@ class CueStickMachine {
     Place _final;
     double _pow = 0;
     double _keptPow = 0;
+    double _powTarget = 0;  // the running power animation's end (_pow follows the frames)
     bool _isWaveTween = true;
     bool _finalRotation = false;
     platform::TimerId _hittingTimer = 0;

@@ -94,5 +94,43 @@ TEST_F(TableRelay, TheOpponentsStickTurnsAndDrawsBack) {
     EXPECT_EQ(theirs().pow(), 70);
 }
 
+// The opponent turns and draws back faster than the stick's animations run: each relay that
+// comes during the other's animation still lands, and the table keeps both the last relayed
+// power and the last relayed aim.
+TEST_F(TableRelay, RelaysFasterThanTheAnimationsAllLand) {
+    const struct {
+        const char* name;
+        int gapMs;  // between the two relays
+        bool powerFirst;
+    } cases[] = {{"a turn during the power", 100, true},
+                 {"a power during the turn", 200, false},
+                 {"both in one frame", 0, true}};
+    double aimY = 190.8;
+    int power = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        aimY = aimY > 190 ? 189.3 : 190.8;  // another aim and power each time
+        power += 10;
+        const auto sendPower = [&] {
+            peer->frame(MC::S_UPDATE_POWER, {1, static_cast<std::uint8_t>(power)});
+        };
+        const auto sendAim = [&] { peer->frame(MC::S_UPDATE_VELOCITY, pointBody(1, 300.6, aimY)); };
+        c.powerFirst ? sendPower() : sendAim();
+        if (c.gapMs > 0) loop.advance(c.gapMs, 10);
+        c.powerFirst ? sendAim() : sendPower();
+        loop.advance(1500, 10);
+        EXPECT_EQ(table->hitBallVoClone().power, power) << "the shot's power";
+        EXPECT_EQ(theirs().pow(), power) << "the stick's";
+        EXPECT_EQ(theirs().machine().keptPow(), power);
+        const common::Vector2D aim = table->hitBallVoClone().veloWithPosition;
+        EXPECT_DOUBLE_EQ(aim.x, 300.6);
+        EXPECT_DOUBLE_EQ(aim.y, aimY);
+        const auto& cue = PoolDatas::guideBall;
+        const double dx = 300.6 - cue->positionX(), dy = aimY - cue->positionY();
+        EXPECT_NEAR(cue->velocityX() * dy - cue->velocityY() * dx, 0, 1e-9) << "the cue ball aims there";
+        EXPECT_GT(cue->velocityX() * dx + cue->velocityY() * dy, 0);
+    }
+}
+
 }  // namespace
 }  // namespace billiard::testing

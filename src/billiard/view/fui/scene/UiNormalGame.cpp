@@ -1,5 +1,6 @@
 #include "billiard/view/fui/scene/UiNormalGame.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "billiard/configs/S.h"
@@ -27,6 +28,7 @@ UiNormalGame::UiNormalGame(Env env) : AbstractUiGame(env.base) {
     buildMultipleBox();
     buildOptionButtons();
     buildAimsAndChat(env);
+    if (_mobile && ScreenUtils::screenType() == SCREEN_PAD_4_3) placeSeatsBesideTheBars();
     // On phones the side bars start below the seat panels.
     if (_mobile && !ScreenUtils::isPad()) setCueBarsTop(PHONE_BARS_TOP);
 }
@@ -39,6 +41,37 @@ void UiNormalGame::buildSeats(const Env& env) {
     _seat2->setLayoutData(anchor({}, SEAT_MARGIN, SEAT_MARGIN));
     _centerLg->addChild(_seat1);
     _centerLg->addChild(_seat2);
+}
+
+namespace {
+
+// How far a seat panel reaches towards the middle of the screen: its panel and its foul badge.
+double seatReach(UserSeatInfo& seat) {
+    double reach = 0;
+    if (!seat.comps()) return reach;
+    for (const char* part : {seat.position() == 1 ? "imgSeat1" : "imgSeat2", "imgFoul"})
+        if (auto* o = seat.comps()->getDispObj(part)) {
+            const platform::Rect2D b = o->getBounds(&seat);
+            reach = std::max<double>(reach, seat.position() == 1 ? b.right() : seat.width() - b.x);
+        }
+    return reach;
+}
+
+}  // namespace
+
+void UiNormalGame::placeSeatsBesideTheBars() {
+    // The 4:3 pad has no room beside the centre column: the side bars run down the screen's
+    // outer edges, where the seat panels would start. The panels move in past the bars and, as
+    // far as the option buttons at the top centre need it, shrink.
+    const double s = scaleFactor();
+    const double inner = std::max(_cueCtr1->barView().width(), _cueCtr2->barView().width()) + SEAT_MARGIN * s;
+    const double middle = PAD_OPTIONS_WIDTH * s;
+    const double room = (centerColumn().width - middle) / 2 - inner - SEAT_MARGIN * s;
+    const double natural = std::max(seatReach(*_seat1), seatReach(*_seat2));
+    const double scale = natural > 0 && room > 0 ? std::min(1.0, room / natural) : 1.0;
+    for (auto* seat : {_seat1.get(), _seat2.get()}) seat->setScale(static_cast<float>(scale));
+    _seat1->setLayoutData(anchor(inner / s, SEAT_MARGIN));
+    _seat2->setLayoutData(anchor({}, SEAT_MARGIN, inner / s));
 }
 
 void UiNormalGame::buildPowAndAngle() {
@@ -83,7 +116,7 @@ void UiNormalGame::buildOptionButtons() {
         // on its right.
         _optionButtonsGroup = std::make_shared<platform::LayoutGroup>();
         _optionButtonsGroup->setLayout(std::make_shared<platform::AnchorLayout>());
-        _optionButtonsGroup->setSize(static_cast<float>(424 * s), static_cast<float>(56 * s));
+        _optionButtonsGroup->setSize(static_cast<float>(PAD_OPTIONS_WIDTH * s), static_cast<float>(56 * s));
         _muteBt->setLayoutData(anchor(0, {}, {}, {}, {}));
         auto right = row(6);
         right->addChild(_feedbackBt);

@@ -18,7 +18,9 @@ class UiNormalGame : public AbstractUiGame {
     // Design lengths (x the 2D scale factor).
     static constexpr double SEAT_MARGIN = 6;
     static constexpr double PHONE_BARS_TOP = 90;
+    static constexpr const char* SCREEN_PAD_4_3 = "pad_4_3";
     static constexpr double MULTI_BOX_WIDTH = 120;
+    static constexpr double PAD_OPTIONS_WIDTH = 424;  // the pads' option buttons around the spin group
     static constexpr double MULTI_BOX_HEIGHT = 26;
 
     struct Env {
@@ -39,6 +41,7 @@ class UiNormalGame : public AbstractUiGame {
     void buildMultipleBox();
     void buildOptionButtons();
     void buildAimsAndChat(const Env& env);
+    void placeSeatsBesideTheBars();
 
     std::shared_ptr<ChatButton> _chatBt;
 };

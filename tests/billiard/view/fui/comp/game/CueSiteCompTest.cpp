@@ -210,10 +210,14 @@ TEST_F(CueSiteCompTest, EachRequestIsTakenOrIgnoredByState) {
                     break;
             }
             EXPECT_EQ(stick->state(), expect[r][from]);
-            // Only a forced arrival sends anything at once.
+            // Only a forced arrival, and the end of the animation a final aim or a power
+            // replaces (the power's value, the aim's target), send anything at once.
             const bool forced = (r == Turn || r == Final || r == Pow) && from <= 1;
+            const bool powerEnded = r == Final && from == 3, aimEnded = r == Pow && from == 5;
             EXPECT_EQ(env.count(F::CUE_MOVE_TO_TABLE_COMPLETE), forced ? 1u : 0u);
-            EXPECT_EQ(env.sent.size(), forced ? 1u : 0u);
+            EXPECT_EQ(env.count(F::UPDATE_CUE_POWER_AND_VIEW), powerEnded ? 1u : 0u);
+            EXPECT_EQ(env.count(F::UPDATE_CUE_VELOCITY_WITH_POSITION), aimEnded ? 1u : 0u);
+            EXPECT_EQ(env.sent.size(), forced || powerEnded || aimEnded ? 1u : 0u);
         }
     }
 }
@@ -348,6 +352,66 @@ TEST_F(CueSiteCompTest, AnAimAnimationMovesAlongTheChordAndEndsOnTheTarget) {
     for (const auto& e : env.sent)
         if (e.name == F::UPDATE_CUE_VELOCITY_WITH_POSITION) atTarget += std::any_cast<Vector2D>(e.body) == tp;
     EXPECT_EQ(atTarget, 1u) << "the target is sent once, at the end";
+}
+
+// An opponent's relays come as they are made, not one animation after the other: a turn that
+// arrives during a power animation, or a power during a turn, ends the one under way at its own
+// value first, so both the relayed power and the relayed aim are what the stick shows at the end.
+TEST_F(CueSiteCompTest, ARelayedTurnAndPowerOverlappingEachEndAtTheirRelayedValues) {
+    const Vector2D aimA{300, 191}, aimB{299, 190};
+    struct Step {
+        int atMs;   // after the first relay
+        char what;  // 'p' power, 'f' final aim
+        int power;
+        Vector2D aim;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int power;  // the last power sent and drawn back
+        Vector2D aim;
+        unsigned state;
+    } cases[] = {
+        {"turn during the power", {{0, 'p', 70, {}}, {100, 'f', 0, aimA}}, 70, aimA, 2},
+        {"power during the turn", {{0, 'f', 0, aimA}, {200, 'p', 50, {}}}, 50, aimA, 4},
+        {"power, power, turn", {{0, 'p', 30, {}}, {100, 'p', 80, {}}, {150, 'f', 0, aimA}}, 80, aimA, 2},
+        {"turn, power, turn", {{0, 'f', 0, aimA}, {100, 'p', 60, {}}, {200, 'f', 0, aimB}}, 60, aimB, 2},
+        {"turn during the power's last frame", {{0, 'p', 40, {}}, {299, 'f', 0, aimB}}, 40, aimB, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        atTable();
+        env.ballAt = {300, 190};
+        env.ballDir = {1, 0};
+        int t = 0;
+        for (const Step& step : c.steps) {
+            env.run(step.atMs - t);
+            t = step.atMs;
+            if (step.what == 'p')
+                stick->startCuePowTween(step.power);
+            else
+                stick->startCueRotationTweenFinal(0.8, step.aim);
+        }
+        env.run(2000);
+        EXPECT_EQ(stick->state(), c.state);
+        const auto* power = env.last(F::UPDATE_CUE_POWER_AND_VIEW);
+        ASSERT_NE(power, nullptr);
+        EXPECT_EQ(std::any_cast<int>(power->body), c.power);
+        EXPECT_EQ(stick->powCont().x(), -c.power) << "drawn back by the relayed power";
+        EXPECT_EQ(stick->machine().keptPow(), c.power);
+        const auto* aim = env.last(F::UPDATE_CUE_VELOCITY_WITH_POSITION);
+        ASSERT_NE(aim, nullptr);
+        EXPECT_EQ(std::any_cast<Vector2D>(aim->body), c.aim);
+        EXPECT_EQ(stick->machine().sourcePoint(), c.aim);
+        // Every aim that was replaced by a power got to its target first; none after it.
+        for (std::size_t i = 0; i + 1 < env.sent.size(); ++i)
+            if (env.sent[i].name == F::UPDATE_CUE_VELOCITY_WITH_POSITION &&
+                env.sent[i + 1].name == F::UPDATE_CUE_POWER_AND_VIEW) {
+                const auto at = std::any_cast<Vector2D>(env.sent[i].body);
+                EXPECT_TRUE(at == aimA || at == aimB) << at.x << "," << at.y;
+            }
+    }
 }
 
 TEST_F(CueSiteCompTest, AnAimBetweenNearlyOppositePointsSkipsTheFramesAtTheCueBallsCentre) {
