@@ -63,7 +63,7 @@ void UiNormalGame::placeSeatsBesideTheBars() {
     // The 4:3 pad has no room beside the centre column: the side bars run down the screen's
     // outer edges, where the seat panels would start. The panels move in past the bars and, as
     // far as the option buttons at the top centre need it, shrink.
-    const double s = scaleFactor();
+    const double s = scenelayout::scale();
     const double inner = std::max(_cueCtr1->barView().width(), _cueCtr2->barView().width()) + SEAT_MARGIN * s;
     const double middle = PAD_OPTIONS_WIDTH * s;
     const double room = (centerColumn().width - middle) / 2 - inner - SEAT_MARGIN * s;
