@@ -102,6 +102,10 @@ TEST(TrickWalkInTheApp, ARowOfTheFirstTrickRoomIsPlayedToAFirstFinish) {
                 row = static_cast<int>(i);
         if (row >= 0) break;
         const int32_t at = list->currIdx();
+        // The page arrow shows once the list totals are in; they come with their own call, which
+        // can answer after the first page.
+        ASSERT_TRUE(runUntil(run, [&] { return list->listView()->rightBt()->visible(); }))
+            << "no next page after page " << page;
         ASSERT_TRUE(tapOn(list->listView()->rightBt()));
         ASSERT_TRUE(runUntil(run, [&] { return list->currIdx() != at && !list->currList().empty(); }));
     }
