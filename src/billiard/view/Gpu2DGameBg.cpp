@@ -12,14 +12,6 @@ namespace billiard {
 
 using common::ScreenUtils;
 
-namespace {
-
-// The table's design size in table units, for a stand-in when its picture is missing.
-constexpr float TABLE_PICTURE_W = 748;
-constexpr float TABLE_PICTURE_H = 438;
-
-}  // namespace
-
 Gpu2DGameBg::Gpu2DGameBg()
     : _innerRoot(std::make_shared<platform::Sprite>()),
       _bgCont(std::make_shared<platform::Sprite>()),

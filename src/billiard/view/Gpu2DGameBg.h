@@ -18,6 +18,9 @@ class Gpu2DGameBg : public platform::Sprite {
     // (x + 30, y + 30) at one picture pixel per table unit.
     static constexpr double TABLE_SKIP_X = 30;
     static constexpr double TABLE_SKIP_Y = 30;
+    // The table picture's design size in table units (also the stand-in's when it is missing).
+    static constexpr float TABLE_PICTURE_W = 748;
+    static constexpr float TABLE_PICTURE_H = 438;
     static constexpr const char* BG_TEXTURE = "bgGameMain";
     static constexpr const char* TABLE_TEXTURE = "imgTable000";
 

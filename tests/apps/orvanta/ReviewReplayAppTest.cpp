@@ -25,6 +25,7 @@
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/ReviewsClipsMediator.h"
 #include "billiard/view/game/WatchReviewGameMainMediator.h"
+#include "platform/sdk/StageAdvertSdk.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -203,6 +204,33 @@ class ReviewReplayScreensApp : public ReviewReplayApp, public ::testing::WithPar
         EXPECT_FALSE(run.app->screenshot(name).empty()) << name;
         EXPECT_GT(colours(run.app->frame()), 20u) << name;
     }
+    // The phone's controls at the bottom lie clear of the advert banner the game shows there; the
+    // PC's link stays inside its own box, clear of its copy button.
+    void expectControlsInTheOpen(UiWatchReview& v) {
+        std::vector<std::pair<const char*, platform::DisplayObject*>> parts = {
+            {"pause", v.pauseBt()},
+            {"replay", v.replayeBt()},
+            {"share", v.shareBt()},
+            {"go to clips", v.gotoBt()},
+            {"whole game", v.watchOrigionBt()},
+            {"strokes left", v.leftShotsBox()}};
+        if (GetParam().edition == orvanta::Edition::Phone) {
+            auto* ads = run.app->adverts();
+            ASSERT_TRUE(ads);
+            const auto banner = ads->bannerRect();
+            ASSERT_GT(banner.height, 0) << "no banner laid out";
+            for (const auto& [what, o] : parts) {
+                if (!v.placed(o->name()) || !o->visible()) continue;
+                const auto b = o->getBounds(nullptr);
+                EXPECT_LE(b.bottom(), banner.y + 0.5) << what << " lies under the banner";
+            }
+        } else {
+            const auto link = v.urlLab()->getBounds(nullptr), copy = v.copyBt()->getBounds(nullptr);
+            EXPECT_LE(link.right(), copy.x) << "the link's box runs under the copy button";
+            // Drawn at most as wide as its box, smaller or cut.
+            EXPECT_TRUE(v.urlLab()->mask()) << "the link is not cut at its box";
+        }
+    }
 };
 
 TEST_P(ReviewReplayScreensApp, TheSceneAndItsDialogs) {
@@ -217,6 +245,7 @@ TEST_P(ReviewReplayScreensApp, TheSceneAndItsDialogs) {
     EXPECT_TRUE(v.self()->visible());
     EXPECT_TRUE(v.oppo()->visible());
     shot("whole_game");
+    expectControlsInTheOpen(v);
     s->onPause();
     run.app->advance(2000);
     EXPECT_EQ(v.pauseBt()->label(), S::resumeBt());

@@ -87,6 +87,13 @@ TEST_P(TrickEditorScreensApp, TheEditorItsDialogsAndItsTestRun) {
     ASSERT_TRUE(panel.visible());
     EXPECT_FALSE(ui.playPanel()->visible());
     EXPECT_EQ(panel.titleTxt() == nullptr, GetParam().edition == Edition::Phone) << "phones show no title";
+    if (GetParam().edition == Edition::Phone) {
+        // The whole table in sight while editing: the panel and the option buttons above its far end.
+        const double tableTop = UiTrickEdit::phoneTableTop();
+        EXPECT_LE(panel.getBounds(nullptr).bottom(), tableTop + 0.5);
+        EXPECT_LE(ui.optionButtonsGroup()->getBounds(nullptr).bottom(), tableTop + 0.5);
+        EXPECT_LE(ui.optionButtonsGroup()->getBounds(nullptr).right(), run->app->windowWidth() + 0.5);
+    }
 
     // Ball 2 selected: the arrows around it, the pad on it, the remove button free.
     BallPtr two = ballNumbered(2);

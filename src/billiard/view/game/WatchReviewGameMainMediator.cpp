@@ -131,6 +131,7 @@ void WatchReviewGameMainMediator::handleNotification(const Notification& note) {
         showLeftShots(note.body());
     } else if (n == F::REVIEW_UPDATE_SHARED_ID) {
         _links.showSharedId(note.body());
+        v.fitUrlLab();
     }
 }
 
@@ -141,6 +142,7 @@ void WatchReviewGameMainMediator::startPlay() {
     _pause = false;
     v.pauseBt()->setLabel(S::pauseBt());
     _links.refresh();
+    v.fitUrlLab();
     send(F::TRACKER_PAGE, std::string(NAME));
 }
 

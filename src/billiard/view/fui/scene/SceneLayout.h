@@ -34,6 +34,12 @@ inline std::shared_ptr<platform::LayoutGroup> column(double gap) {
     return g;
 }
 
+// The height in screen pixels of the standard banner (50 dp) the adverts lay along the bottom of a
+// phone, whose screen is 360 dp across; phone scenes keep their bottom controls above it.
+inline double phoneBannerHeight() {
+    return common::ScreenUtils::realScreenWidth() * 50.0 / 360.0;
+}
+
 // Edge anchors of design lengths.
 inline platform::AnchorLayoutDataPtr anchor(std::optional<double> l, std::optional<double> t,
                                             std::optional<double> r = {}, std::optional<double> b = {},

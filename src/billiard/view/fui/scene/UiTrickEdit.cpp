@@ -4,8 +4,11 @@
 
 #include "billiard/configs/S.h"
 #include "billiard/model/TrickEditProxy.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/fui/scene/SceneLayout.h"
+#include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/display/Matrix2D.h"
 
 namespace billiard {
 
@@ -42,16 +45,45 @@ UiTrickEdit::~UiTrickEdit() {
     if (_proxies) _proxies->releaseAll();
 }
 
+double UiTrickEdit::phoneTableTop() {
+    // The game containers' placement, applied to the table picture's far corners.
+    platform::Sprite probe;
+    setGameCont(probe);
+    const platform::Matrix2D m = probe.transformationMatrix();
+    const double ts = ScreenUtils::tableScale();
+    const double farX = (Gpu2DGameBg::TABLE_PICTURE_W - Gpu2DGameBg::TABLE_SKIP_X) * ts;
+    const double nearY = -Gpu2DGameBg::TABLE_SKIP_Y * ts;
+    const double farY = (Gpu2DGameBg::TABLE_PICTURE_H - Gpu2DGameBg::TABLE_SKIP_Y) * ts;
+    const double a = m.apply(static_cast<float>(farX), static_cast<float>(nearY)).y;
+    const double b = m.apply(static_cast<float>(farX), static_cast<float>(farY)).y;
+    return std::min(a, b);
+}
+
 void UiTrickEdit::placeEditPanel() {
     double s = ScreenUtils::gpu2dScaleFactor();
     // The panel keeps inside the centre column.
     const double width = (_edit->sprite() ? _edit->sprite()->width() : 0) * s;
     const double column = centerColumn().width;
     if (column > 0 && width > column) s *= column / width;
+    const double columnScale = s;
+    const bool phone = _mobile && !ScreenUtils::isPad() && _edit->sprite();
+    bool beside = false;
+    if (phone) {
+        // The phone's table stands turned, its far end just below the top: the panel is made
+        // small enough to leave the whole table in sight, and the option buttons move beside it.
+        const double room = phoneTableTop() - TABLE_GAP * ScreenUtils::gpu2dScaleFactor();
+        const double height = _edit->sprite()->height() * s;
+        if (room > 0 && height > room) {
+            s *= room / height;
+            beside = true;
+        }
+    }
     _edit->setScale(static_cast<float>(s));
-    _edit->setLayoutData(scenelayout::anchor({}, 0, {}, {}, 0));
+    _edit->setLayoutData(beside ? scenelayout::anchor(0, 0) : scenelayout::anchor({}, 0, {}, {}, 0));
     _centerLg->addChild(_edit);
-    placeOptionButtons(s);
+    // A test run keeps them where the panel's corner is at its full size, below the play panel.
+    placeOptionButtons(columnScale);
+    if (beside) placeOptionButtonsBeside(_edit->sprite()->width() * s, _edit->sprite()->height() * s);
     if (_mobile && !ScreenUtils::isPad() && _edit->sprite()) {
         // The phone's edit panel is taller than the play panel: the side bars start below it.
         const float top =
@@ -88,6 +120,23 @@ void UiTrickEdit::placeOptionButtons(double panelScale) {
     }
 }
 
+void UiTrickEdit::placeOptionButtonsBeside(double panelWidth, double panelHeight) {
+    if (!_optionButtonsGroup) return;
+    _playOptionsPlace = _optionButtonsGroup->layoutData();
+    // At the top right, in the room the smaller panel leaves, scaled down when it is too narrow.
+    const double k = ScreenUtils::gpu2dScaleFactor();
+    platform::UIControl::validateTree(*_optionButtonsGroup);
+    const double w = _optionButtonsGroup->width(), h = _optionButtonsGroup->height();
+    const double roomW = centerColumn().width - panelWidth - 2 * OPTION_GAP * k;
+    const double roomH = panelHeight - OPTION_GAP * k;
+    double f = 1;
+    if (w > 0 && w > roomW && roomW > 0) f = std::min(f, roomW / w);
+    if (h > 0 && h > roomH && roomH > 0) f = std::min(f, roomH / h);
+    _optionButtonsGroup->setScale(static_cast<float>(_optionButtonsGroup->scaleX() * f));
+    _editOptionsPlace = common::FUIUtils::genAnchorLayoutOtherData({}, OPTION_GAP * k / 2, OPTION_GAP * k);
+    _optionButtonsGroup->setLayoutData(_editOptionsPlace);
+}
+
 void UiTrickEdit::setUpPlayPanel() {
     TrickGameInfoComp* play = playPanel();
     if (!play) return;
@@ -110,6 +159,13 @@ void UiTrickEdit::setPlaySecondButtonInGame(bool inGame) {
 void UiTrickEdit::showEditPanel(bool edit) {
     _edit->setVisible(edit);
     if (auto* play = playPanel()) play->setVisible(!edit);
+    // Beside the small phone panel while editing; where the play panel wants them in a test run.
+    // The spin selector and power gauge, which lay under the full-size panel, would stand over
+    // the table's far end: nothing is aimed while editing, so they show in test runs only.
+    if (_optionButtonsGroup && _editOptionsPlace) {
+        _optionButtonsGroup->setLayoutData(edit ? _editOptionsPlace : _playOptionsPlace);
+        if (_cuePowAndAngleCtr) _cuePowAndAngleCtr->setVisible(!edit);
+    }
 }
 
 bool UiTrickEdit::editPanelShown() const {

@@ -19,6 +19,10 @@ class UiTrickEdit : public UiTrickGame {
     static constexpr double BAR_GAP = 6;
     // Design units between the pad's edit panel and the option buttons below it.
     static constexpr double OPTION_GAP = 8;
+    // Design units between the phone's edit panel and the table's far end below it.
+    static constexpr double TABLE_GAP = 4;
+    // Where the table picture's far end lies on a phone's screen (pixels from the top).
+    static double phoneTableTop();
 
     struct Env {
         UiTrickGame::Env game;
@@ -57,11 +61,14 @@ class UiTrickEdit : public UiTrickGame {
     static UiTrickGame::Env withMoveBall(const Env& env);
     void placeEditPanel();
     void placeOptionButtons(double panelScale);
+    void placeOptionButtonsBeside(double panelWidth, double panelHeight);
     void setUpPlayPanel();
 
     std::shared_ptr<TrickGameEditComp> _edit;
     std::shared_ptr<TrickMoveBallComp> _moveBall;
     std::unique_ptr<TrickEditTouchProxies> _proxies;
+    // The option buttons' places while editing and in a test run, when they differ.
+    platform::AnchorLayoutDataPtr _editOptionsPlace, _playOptionsPlace;
 };
 
 }  // namespace billiard

@@ -1,12 +1,17 @@
 #include "billiard/view/fui/scene/UiWatchReview.h"
 
+#include <algorithm>
+
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/dialog/DialogFit.h"
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/display/Quad.h"
 #include "platform/ui/HorizontalLayout.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/VerticalLayout.h"
 
 namespace billiard {
@@ -25,7 +30,14 @@ double scaleFactor() {
     return s > 0 ? s : 1;
 }
 
-constexpr double BT_W = 100, SLOT_W = 124, BT_H = 32, URL_W = 236, URL_H = 40, COPY_W = 120;
+constexpr double BT_W = 100, SLOT_W = 150, BT_H = 32, URL_W = 236, URL_H = 40, COPY_W = 120;
+// Phones: the lower row a gap above the banner, the upper one a row higher.
+constexpr double PHONE_BANNER_GAP = 6, PHONE_ROW_STEP = BT_H + 6;
+
+// Design units from the bottom edge to the phone's lower row, clear of the advert banner.
+double phoneBottom() {
+    return scenelayout::phoneBannerHeight() / scaleFactor() + PHONE_BANNER_GAP;
+}
 
 std::shared_ptr<platform::Button> button(const char* name, double width, bool red) {
     auto b = FUIUtils::genButton(nullptr, width, BT_H, red);
@@ -146,7 +158,7 @@ void UiWatchReview::buildSeats() {
 
     nlohmann::json shotsProps =
         _pad ? nlohmann::json{{FUIUtils::HORIZONTAL_CENTER, -36}, {FUIUtils::BOTTOM, 14}}
-             : nlohmann::json{{FUIUtils::LEFT, 8}, {FUIUtils::BOTTOM, 44}};
+             : nlohmann::json{{FUIUtils::LEFT, 8}, {FUIUtils::BOTTOM, phoneBottom() + PHONE_ROW_STEP}};
     _leftShots = std::make_unique<WithBgLabel>(StyleNames::LABEL_REGULAR_CENTER, 132, 32, &shotsProps, 8, 5);
     _leftShots->view()->setName("leftShotsLab");
     _leftShots->label()->setText(S::trickLeftShots() + ": 10");
@@ -205,11 +217,27 @@ void UiWatchReview::buildButtons() {
         first->addChild(_pauseBt);
         first->addChild(_replayeBt);
         first->addChild(_shareBt);
-        first->setLayoutData(anchor({}, {}, 8, 44));
+        first->setLayoutData(anchor({}, {}, 8, phoneBottom() + PHONE_ROW_STEP));
         _centerLg->addChild(first);
-        _gotoSlot->setLayoutData(anchor({}, {}, 8, 6));
+        _gotoSlot->setLayoutData(anchor({}, {}, 8, phoneBottom()));
         _centerLg->addChild(_gotoSlot);
     }
+}
+
+void UiWatchReview::fitUrlLab() {
+    // Measured only once the label has its style: a text measured unstyled would be sized wrong.
+    if (!_urlLab->isInitialized() && !platform::Theme::current()) return;
+    const float boxW = static_cast<float>(URL_W * FUIUtils::factor());
+    _urlLab->setScale(1);
+    _urlLab->setWidth(boxW);
+    _urlLab->validate();
+    const float textW = _urlLab->textField().textWidth();
+    const float s = textW > boxW ? std::max(DialogFit::SMALLEST_TEXT, boxW / textW) : 1.f;
+    _urlLab->setScale(s);
+    _urlLab->setWidth(boxW / s);
+    _urlLab->validate();
+    const float h = std::max(_urlLab->actualHeight(), _urlLab->textField().textHeight());
+    _urlLab->setMask(std::make_shared<platform::Quad>(boxW / s, h));
 }
 
 platform::DisplayObjectPtr UiWatchReview::partObject(const std::string& part) const {

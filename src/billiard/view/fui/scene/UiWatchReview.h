@@ -61,6 +61,10 @@ class UiWatchReview : public AbstractUiGame {
     platform::Button* myReviewsBt() const { return _myReviewsBt.get(); }
     platform::Button* copyBt() const { return _copyBt.get(); }
     platform::Label* urlLab() const { return _urlLab.get(); }
+    // Fits the link label's text to its box after the text changed: a long link is drawn smaller,
+    // down to the smallest text size the dialogs use, and what is still too long is cut at the
+    // box, so it never runs under the copy button.
+    void fitUrlLab();
     // Whether a part of the table above is on screen (in the view's tree) on this device.
     bool placed(const std::string& part) const;
     // The seat 2 name label (shown beside its panel on pads only).

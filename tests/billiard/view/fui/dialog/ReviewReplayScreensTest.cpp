@@ -10,6 +10,9 @@
 #include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 #include "billiard/view/game/ReviewViewRules.h"
 #include "billiard/view/game/WatchReviewGameMainMediator.h"
+#include "platform/display/Quad.h"
+#include "platform/sdk/AdvertSdk.h"
+#include "platform/sdk/StageAdvertSdk.h"
 
 using namespace billiard;
 using namespace billiard::dialogscreens;
@@ -68,7 +71,7 @@ class ReviewReplayScreens : public DialogScreensEnv {
         WatchReviewGameMainMediator::Services own;
         own.watched = [this] { return watching; };
         own.self = [this] { return self; };
-        own.reviewOpenUrl = [] { return std::string(LINK); };
+        own.reviewOpenUrl = [this] { return linkPrefix; };
         own.addNativeClick = [](const std::string&, platform::DisplayObject*, std::function<void()>) {};
         own.removeNativeClick = [](const std::string&) {};
         UiWatchReview::Env view;
@@ -76,8 +79,25 @@ class ReviewReplayScreens : public DialogScreensEnv {
         scene =
             std::make_shared<WatchReviewGameMainMediator>(std::move(view), std::move(base), std::move(own));
         main->layer("_layerLobby")->addChild(scene->view());  // over the backdrop
+        if (!GetParam().pad) {
+            // The phone's advert banner, drawn over the scene as the adverts lie over the game.
+            const Box b = bannerBox();
+            auto banner =
+                std::make_shared<platform::Quad>(static_cast<float>(b.w()), static_cast<float>(b.h()));
+            banner->setPosition(static_cast<float>(b.x0), static_cast<float>(b.y0));
+            main->layer("_layerLobby")->addChild(banner);
+        }
         F::getInstance().registerMediator(scene);
         scene->ready();
+    }
+    // Where the adverts lay the phone's standard banner: at the bottom centre, in the pixels of a
+    // screen 360 dp across.
+    Box bannerBox() const {
+        const float k = static_cast<float>(windowW) / 360.f;
+        const auto [wDp, hDp] =
+            platform::StageAdvertSdk::bannerSizeDp(platform::AdvertSdk::SIZE_BANNER, 360.f, windowH / k);
+        const int w = static_cast<int>(wDp * k), h = static_cast<int>(hDp * k);
+        return {(windowW - w) / 2, windowH - h, (windowW + w) / 2, windowH};
     }
     void entry(const UserInfoVoPtr& one, const UserInfoVoPtr& two, const std::string& title, int shots) {
         auto& f = F::getInstance();
@@ -103,14 +123,25 @@ class ReviewReplayScreens : public DialogScreensEnv {
             if (part == "myReviewsBt") o = v.myReviewsBt();
             if (part == "copyBt") o = v.copyBt();
             if (part == "gotoBt") o = v.gotoBt();
+            if (part == "watchOrigionBt") o = v.watchOrigionBt();
+            if (part == "leftShotsLab") o = v.leftShotsBox();
             if (!o || !o->visible()) continue;
             const Box b = box(*o);
             EXPECT_GE(b.x0, areaX - 1) << part;
             EXPECT_LE(b.x1, areaX + areaW + 1) << part;
             EXPECT_GE(b.y0, -1) << part;
             EXPECT_LE(b.y1, windowH + 1) << part;
+            if (!GetParam().pad) {
+                // Nothing under the phone's banner: the read-back text below also fails if it is.
+                const Box ad = bannerBox();
+                EXPECT_LE(b.y1, ad.y0 + 1) << part << " lies under the advert banner";
+            }
             expectText(img, o, 15, part.c_str());
-            shown.emplace_back(part, b);
+            if (auto* bt = dynamic_cast<platform::Button*>(o)) {
+                EXPECT_LE(bt->labelField().textWidth(), bt->width() + 1) << part << "'s label runs out of it";
+            }
+            // The slot's two buttons lie on one another by design.
+            if (part != "watchOrigionBt") shown.emplace_back(part, b);
         }
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -121,9 +152,20 @@ class ReviewReplayScreens : public DialogScreensEnv {
                 EXPECT_TRUE(apart) << shown[i].first << " / " << shown[j].first;
             }
         expectText(img, v.leftShotsLab(), 15, "strokes left");
+        if (GetParam().pad) expectLinkInItsBox(img);
+    }
+    // The link's text drawn inside its own box: nothing of it in the gap before the copy button.
+    void expectLinkInItsBox(const platform::PixelImage& img) {
+        UiWatchReview& v = scene->uiWatchReview();
+        const Box link = box(*v.urlLab()), copy = box(*v.copyBt());
+        ASSERT_LT(link.x1, copy.x0) << "the link's box runs under the copy button";
+        EXPECT_GT(inkPixels(img, link), 40) << "the link";
+        EXPECT_LE(inkPixels(img, Box{link.x1 + 1, link.y0, copy.x0 - 1, link.y1}), 2)
+            << "the link's text runs past its box: " << v.urlLab()->text();
     }
 
     std::optional<ReviewWatchInfo> watching;
+    std::string linkPrefix = LINK;
     std::shared_ptr<WatchReviewGameMainMediator> scene;
 };
 
@@ -183,6 +225,32 @@ TEST_P(ReviewReplayScreens, ReplayPaused) {
     EXPECT_EQ(scene->uiWatchReview().pauseBt()->label(), S::resumeBt());
     EXPECT_EQ(scene->uiWatchReview().leftShotsLab()->text(), ReviewViewRules::leftShotsText(9));
     expectSceneLaidOut(img);
+}
+
+TEST_P(ReviewReplayScreens, LongLinksStayInTheirBox) {
+    // A long server address and the largest ids: shown when the replay starts, then after a share.
+    linkPrefix = "https://reviews.orvanta-pool.example.com:8443/pool/share/oa.html?r";
+    watching = info(2, 2, 103, 1, self->userId, 40);
+    watching->id = 4294967295u;
+    enterScene();
+    entry(self, nullptr, "", 3);
+    juggler.advance(600);
+    UiWatchReview& v = scene->uiWatchReview();
+    EXPECT_EQ(v.urlLab()->text(), linkPrefix + "4294967295");
+    const platform::PixelImage img = capture("review_scene_long_link");
+    ASSERT_FALSE(img.empty());
+    expectSceneLaidOut(img);
+
+    F::getInstance().sendNotification(F::REVIEW_UPDATE_SHARED_ID, 4000000000u);
+    EXPECT_EQ(v.urlLab()->text(), linkPrefix + "4000000000");
+    const platform::PixelImage shared = capture("review_scene_long_link_shared");
+    ASSERT_FALSE(shared.empty());
+    if (GetParam().pad) expectLinkInItsBox(shared);
+
+    // A short one again is drawn at full size.
+    linkPrefix = "http://a.b/?r";
+    F::getInstance().sendNotification(F::REVIEW_UPDATE_SHARED_ID, 7u);
+    EXPECT_FLOAT_EQ(v.urlLab()->scaleX(), 1.f);
 }
 
 TEST_P(ReviewReplayScreens, ReviewOverUnshared) {

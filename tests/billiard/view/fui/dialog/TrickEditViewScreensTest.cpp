@@ -9,6 +9,7 @@
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/TrickEditProxy.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 #include "billiard/view/fui/scene/UiTrickEdit.h"
 #include "common/utils/StringUtils.h"
@@ -68,12 +69,18 @@ class TrickEditViewScreens : public DialogScreensEnv {
     // The editor's view over the table, as the editor's start leaves it with ball 2 selected.
     void enterEditor() {
         backdrop(true);
+        // The table as the game's background layer draws and places it, under the editor's view.
+        tableBg = std::make_shared<Gpu2DGameBg>();
+        tableBg->init();
+        main->layer("_layerLobby")->addChild(tableBg);
         UiTrickEdit::Env env;
         env.game.base.angle.juggler = &juggler;
         env.game.typeName = [](int32_t) { return S::trickTypeRedBalls(); };
         env.move.logError = [this](const std::string& l) { traces.push_back(l); };
         env.proxies.logError = env.move.logError;
         view = std::make_shared<UiTrickEdit>(env);
+        // The scene's entry hides the cue controls at once.
+        view->cuesRootCtr()->setAlpha(0);
         main->layer("_layerLobby")->addChild(view);
         TrickGameEditComp* panel = view->trickGameEdit();
         panel->fill(*record);
@@ -94,6 +101,7 @@ class TrickEditViewScreens : public DialogScreensEnv {
     std::shared_ptr<TrickEditProxy> edit;
     std::shared_ptr<TrickConfigVo> record;
     std::shared_ptr<UiTrickEdit> view;
+    std::shared_ptr<Gpu2DGameBg> tableBg;
 };
 
 TEST_P(TrickEditViewScreens, EditorWithASelectedBallItsArrowsAndStep) {
@@ -105,7 +113,11 @@ TEST_P(TrickEditViewScreens, EditorWithASelectedBallItsArrowsAndStep) {
     EXPECT_GE(panel.x0, 0);
     EXPECT_LE(panel.x1, windowW);
     EXPECT_LE(panel.y0, 2) << "at the top";
-    EXPECT_NEAR((panel.x0 + panel.x1) / 2.0, windowW / 2.0, 3) << "centred";
+    if (GetParam().pad) {
+        EXPECT_NEAR((panel.x0 + panel.x1) / 2.0, windowW / 2.0, 3) << "centred";
+    } else {
+        EXPECT_LE(panel.x0, 1) << "at the left, the option buttons beside it";
+    }
     EXPECT_FALSE(view->playPanel()->visible());
     for (platform::Button* b :
          {p->optionBt(), p->addBallBt(), p->removeBallBt(), p->testBt(), p->saveBt(), p->delBt()}) {
@@ -134,6 +146,42 @@ TEST_P(TrickEditViewScreens, EditorWithASelectedBallItsArrowsAndStep) {
     EXPECT_NEAR(((up.x0 + up.x1) / 2.0 + (down.x0 + down.x1) / 2.0) / 2, cx, 2);
     EXPECT_NEAR(((up.y0 + up.y1) / 2.0 + (down.y0 + down.y1) / 2.0) / 2, cy, 2);
     EXPECT_EQ(view->touchProxies().inUseCount(), 5u);
+}
+
+// Nothing of the editor lies over the table while editing: the table's far end, which on the
+// phone stands just below the top of the screen, is drawn the same with and without the view.
+TEST_P(TrickEditViewScreens, TheWholeTableShowsWhileEditing) {
+    enterEditor();
+    view->hideMoveBall();
+    view->setVisible(false);
+    const auto bare = capture("trick_editor_table_alone");
+    view->setVisible(true);
+    const auto img = capture("trick_editor_whole_table");
+    ASSERT_FALSE(bare.empty());
+    ASSERT_FALSE(img.empty());
+    const Box table = clamp(box(*tableBg->tablePicture()), img);
+    ASSERT_GT(table.h(), 100);
+    // The far end: forty table units from the picture's edge, across the whole table.
+    const int depth = static_cast<int>(40 * common::ScreenUtils::tableScale());
+    // Only the phone's table is turned, with its far end at the top of the screen.
+    if (!GetParam().pad) {
+        const Box farEnd{table.x0, table.y0, table.x1, table.y0 + depth};
+        int changed = 0;
+        for (int y = farEnd.y0; y < farEnd.y1; ++y)
+            for (int x = farEnd.x0; x < farEnd.x1; ++x)
+                if (channelDiff(bare.pixel(x, y), img.pixel(x, y)) > 24) ++changed;
+        EXPECT_EQ(changed, 0) << "the editor covers the table's far end";
+        const Box panel = box(*view->trickGameEdit());
+        EXPECT_LE(panel.y1, table.y0 + 1) << "the panel reaches over the table";
+        const Box options = box(*view->optionButtonsGroup());
+        EXPECT_LE(options.y1, table.y0 + 1) << "the option buttons reach over the table";
+        EXPECT_GE(options.x0, panel.x1 - 1) << "the option buttons lie on the panel";
+        EXPECT_LE(options.x1, windowW);
+        for (platform::DisplayObject* b : {static_cast<platform::DisplayObject*>(view->muteBt().get()),
+                                           static_cast<platform::DisplayObject*>(view->feedbackBt().get()),
+                                           static_cast<platform::DisplayObject*>(view->closeBt().get())})
+            EXPECT_GT(colourCount(img, box(*b)), 6u) << b->name();
+    }
 }
 
 TEST_P(TrickEditViewScreens, TestRunWithReedit) {

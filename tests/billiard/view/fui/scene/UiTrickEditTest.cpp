@@ -3,6 +3,8 @@
 // edit container, on the PC and phone screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../comp/CompEnv.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/configs/S.h"
@@ -56,14 +58,20 @@ TEST_P(UiTrickEditTest, OneOfTheTwoPanelsShowsAtTheTopCentre) {
     view->showEditPanel(true);
     EXPECT_TRUE(edit->visible());
     EXPECT_FALSE(view->playPanel()->visible());
-    // Both lie on the same anchors: top, horizontally centred.
+    // Both lie at the top; horizontally centred, except the phone's edit panel, which is made
+    // small enough to leave the table in sight and stands at the left with the option buttons
+    // beside it.
     ASSERT_TRUE(edit->layoutData());
     ASSERT_TRUE(view->playPanel()->layoutData());
     const auto* a = dynamic_cast<const platform::AnchorLayoutData*>(edit->layoutData().get());
     const auto* b = dynamic_cast<const platform::AnchorLayoutData*>(view->playPanel()->layoutData().get());
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->top, b->top);
-    EXPECT_EQ(a->horizontalCenter, b->horizontalCenter);
+    if (GetParam().phone) {
+        EXPECT_EQ(a->left, 0.f);
+    } else {
+        EXPECT_EQ(a->horizontalCenter, b->horizontalCenter);
+    }
     // The panel stays within the centre column.
     EXPECT_LE(edit->sprite()->width() * edit->scaleX(), UiTrickEdit::centerColumn().width + 1);
 }
@@ -141,6 +149,63 @@ TEST(UiTrickEditPhone, TheSideBarsStartBelowTheTallerEditPanel) {
         ASSERT_TRUE(d);
         EXPECT_GT(d->top, panelBottom);
     }
+}
+
+// On the phone the table stands turned with its far end just below the top: while editing, the
+// edit panel and the option buttons stay above it, so the whole table shows; the buttons keep to
+// the screen, clear of the panel. In a test run the buttons go back where the play panel has them.
+TEST(UiTrickEditPhone, TheWholeTableShowsBelowTheEditPanelAndTheOptionButtons) {
+    CompEnv env(CompEnv::PHONE_540x960);
+    UiTrickEdit::Env e;
+    e.game.base.angle.juggler = &env.juggler;
+    e.game.base.mobile = true;
+    auto view = std::make_shared<UiTrickEdit>(e);
+    auto root = std::make_shared<platform::Sprite>();
+    root->addChild(view);
+    platform::UIControl::validateTree(*root);
+
+    // The table picture's far end, placed as the game containers place it.
+    platform::Sprite table;
+    UiTrickEdit::setGameCont(table);
+    const double ts = common::ScreenUtils::tableScale();
+    const auto farLeft =
+        table.transformationMatrix().apply(static_cast<float>(718 * ts), static_cast<float>(-30 * ts));
+    const auto farRight =
+        table.transformationMatrix().apply(static_cast<float>(718 * ts), static_cast<float>(408 * ts));
+    const double tableTop = std::min(farLeft.y, farRight.y);
+    EXPECT_NEAR(UiTrickEdit::phoneTableTop(), tableTop, 0.5);
+    ASSERT_GT(tableTop, 60) << "room above the table";
+
+    auto* edit = view->trickGameEdit();
+    const auto panel = edit->getBounds(nullptr);
+    EXPECT_LE(panel.y + panel.height, tableTop) << "the panel hides the table's far end";
+    EXPECT_GE(panel.x, -0.5);
+    const auto group = view->optionButtonsGroup()->getBounds(nullptr);
+    EXPECT_LE(group.y + group.height, tableTop) << "the option buttons hide the table's far end";
+    EXPECT_GE(group.x, panel.x + panel.width) << "beside the panel";
+    EXPECT_LE(group.x + group.width, 540.5) << "on the screen";
+    for (platform::DisplayObject* bt : {static_cast<platform::DisplayObject*>(view->muteBt().get()),
+                                        static_cast<platform::DisplayObject*>(view->feedbackBt().get()),
+                                        static_cast<platform::DisplayObject*>(view->closeBt().get())})
+        EXPECT_GE(bt->getBounds(nullptr).width, 30) << "big enough to tap";
+
+    // A test run: back where the play panel has them, and beside the edit panel again after it.
+    const auto* editPlace =
+        dynamic_cast<const platform::AnchorLayoutData*>(view->optionButtonsGroup()->layoutData().get());
+    ASSERT_TRUE(editPlace);
+    const float editTop = editPlace->top;
+    EXPECT_FALSE(view->cuePowAndAngleCtr()->visible()) << "the spin selector over the table while editing";
+    view->showEditPanel(false);
+    EXPECT_TRUE(view->cuePowAndAngleCtr()->visible()) << "no spin selector in a test run";
+    const auto* playPlace =
+        dynamic_cast<const platform::AnchorLayoutData*>(view->optionButtonsGroup()->layoutData().get());
+    ASSERT_TRUE(playPlace);
+    EXPECT_NE(playPlace->top, editTop);
+    view->showEditPanel(true);
+    EXPECT_EQ(
+        dynamic_cast<const platform::AnchorLayoutData*>(view->optionButtonsGroup()->layoutData().get())->top,
+        editTop);
+    root->removeChild(view.get());
 }
 
 // The mute, feedback and exit buttons stand where the panel lies on the touch editions: they
