@@ -1,6 +1,7 @@
 #include "billiard/view/fui/scene/UiTrickEdit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "billiard/configs/S.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -85,14 +86,15 @@ void UiTrickEdit::placeEditPanel() {
     placeOptionButtons(columnScale);
     if (beside) placeOptionButtonsBeside(_edit->sprite()->width() * s, _edit->sprite()->height() * s);
     if (_mobile && !ScreenUtils::isPad() && _edit->sprite()) {
-        // The phone's edit panel is taller than the play panel: the side bars start below it.
+        // The side bars start below both panels: the play panel's place, or lower when the edit
+        // panel reaches further down.
         const float top =
             static_cast<float>(_edit->sprite()->height() * s + BAR_GAP * ScreenUtils::gpu2dScaleFactor());
         for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
             if (!bar) continue;
             auto data =
                 bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
-            data.top = top;
+            data.top = std::isnan(data.top) ? top : std::max(data.top, top);
             bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
         }
     }

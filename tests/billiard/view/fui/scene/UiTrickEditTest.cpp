@@ -189,6 +189,15 @@ TEST(UiTrickEditPhone, TheWholeTableShowsBelowTheEditPanelAndTheOptionButtons) {
                                         static_cast<platform::DisplayObject*>(view->closeBt().get())})
         EXPECT_GE(bt->getBounds(nullptr).width, 30) << "big enough to tap";
 
+    // The side bars start below the play panel of a test run as well as below the edit panel.
+    const double playBottom = view->playPanel()->sprite()->height() * view->playPanel()->scaleY();
+    for (auto* bar : {view->cueCtr1().get(), view->cueCtr2().get()}) {
+        ASSERT_NE(bar, nullptr);
+        const auto* d = dynamic_cast<const platform::AnchorLayoutData*>(bar->barView().layoutData().get());
+        ASSERT_TRUE(d);
+        EXPECT_GT(d->top, playBottom);
+    }
+
     // A test run: back where the play panel has them, and beside the edit panel again after it.
     const auto* editPlace =
         dynamic_cast<const platform::AnchorLayoutData*>(view->optionButtonsGroup()->layoutData().get());
