@@ -452,7 +452,13 @@ void TrickListProxy::onListAnswer(const Fetch& f, const RemoteValue& v, bool typ
     c.cached = true;
     // The unreviewed and the friends' lists come whole.
     c.complete = typedRecords || f.rankType == LIST_FRIENDS || added < f.count;
-    serveList(_currRankType, _currRankStart, _currRankLimit);
+    if (_currRankType == f.rankType) {
+        serveList(_currRankType, _currRankStart, _currRankLimit);
+    } else {
+        // The request made meanwhile is for another list, which this answer does not hold: an
+        // empty page would show it as empty for good, so it is served (or fetched) now.
+        getTrickListByRoomType(_currRankType, _currRankStart, _currRankLimit);
+    }
     if (typedRecords && _rankMaxCount) {
         (*_rankMaxCount)[LIST_PRE_PUBLISHED] = added;
         send(F::TRICK_GET_RANK_COUNT_SUCCESS);

@@ -135,7 +135,10 @@ inline bool nextTrickPage(AppRun& run, std::string* why = nullptr) {
     const int32_t at = list->currIdx();
     if (!runUntil(run, [&] {
             auto* model = billiard::TrickListProxy::proxy();
-            return list->listView()->rightBt()->visible() || (model && model->hasTotal(list->rankType()));
+            // The friends' list comes whole and has no total of its own.
+            return list->listView()->rightBt()->visible() ||
+                   list->rankType() == billiard::TrickListProxy::LIST_FRIENDS ||
+                   (model && model->hasTotal(list->rankType()));
         }))
         return fail("the list's total never came");
     if (!list->listView()->rightBt()->visible()) return fail("no page after index " + std::to_string(at));

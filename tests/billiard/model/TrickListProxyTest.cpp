@@ -396,11 +396,18 @@ TEST_F(TrickListProxyTest, OneFetchAtATimeServesTheCurrentRequest) {
     proxy->getTrickListByRoomType(2, 0, 6);  // list 2 is stale too, but a fetch is out
     EXPECT_TRUE(calls.empty());
     first.result(range(0, 12));
-    auto page = last(F::TRICK_GET_LIST_SUCCESS);
-    EXPECT_EQ(page->rankType, 2);  // the current request, from list 2's (empty) cache
-    EXPECT_FALSE(page->datas.has_value());
     ASSERT_NE(proxy->cachedList(1), nullptr);
     EXPECT_EQ(proxy->cachedList(1)->size(), 12u);
+    // List 2 is asked for now, not shown empty from a cache it never had.
+    EXPECT_EQ(count(F::TRICK_GET_LIST_SUCCESS), 0);
+    auto second = take("list");
+    EXPECT_EQ(second.type, 2);
+    EXPECT_EQ(second.start, 0);
+    second.result(range(100, 103));
+    auto page = last(F::TRICK_GET_LIST_SUCCESS);
+    EXPECT_EQ(page->rankType, 2);
+    EXPECT_EQ(ids(page->datas), seq(101, 103));
+    EXPECT_EQ(count(F::TRICK_GET_LIST_SUCCESS), 1);
 }
 
 TEST_F(TrickListProxyTest, FriendsList) {
