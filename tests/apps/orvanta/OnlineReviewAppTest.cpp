@@ -50,14 +50,6 @@ std::string restBefore(const json& game, int shot) {
     return at;
 }
 
-// The snapshots without the cue ball.
-json withoutCueBall(const json& snapshots) {
-    json out = json::array();
-    for (const auto& b : snapshots)
-        if (b["number"].get<int>() != 0) out.push_back(b);
-    return out;
-}
-
 // `orvanta-sim review` over a stored review's two texts; its report, or null with the reason.
 json simReview(const fs::path& file, const json& texts, std::string* why) {
     std::ofstream(file, std::ios::binary) << texts.dump(2) << "\n";
@@ -202,14 +194,17 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
             ASSERT_TRUE(tapOnRadio(clips->view()->items(int(i) + 1)->item()));
             ASSERT_EQ(clips->selectedRow(), int(i) + 1);
             ASSERT_TRUE(tapOn(clips->view()->watchBt()));
-            // Laid out at once, before its first stroke.
-            const std::string start = liveBallsStr();
-            EXPECT_EQ(start, clip["startBallsStr"].get<std::string>());
-            EXPECT_EQ(start, ballsStrOf(clip["startBalls"]));
-            // After a foul that sent the cue ball down the rest has none; the clip shows it where its
-            // first stroke is played from.
+            // Laid out at once, before its first stroke, where the first player's table rested.
+            // After a foul that sent the cue ball down the rest has none: the cue ball is in hand
+            // until the first stroke places it.
             const std::string rest = restBefore(ga, clip["startShot"].get<int>());
-            EXPECT_EQ(hasCueBall(rest) ? start : ballsStrOf(withoutCueBall(clip["startBalls"])), rest);
+            EXPECT_EQ(clip["startBallsStr"].get<std::string>(), ballsStrOf(clip["startBalls"]));
+            EXPECT_EQ(ballsStrOf(clip["startBalls"]), rest);
+            EXPECT_EQ(liveBallsStr(false), ballsStrOf(withoutCueBall(clip["startBalls"])));
+            EXPECT_TRUE(hasCueBall(liveBallsStr()));
+            if (hasCueBall(rest)) {
+                EXPECT_EQ(liveBallsStr(), rest);
+            }
             EXPECT_FALSE(reviewOverShown());
             EXPECT_FALSE(clips->isShow());
             run.app->advance(300);
@@ -253,7 +248,8 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
             run,
             [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW && watchScene(); }))
             << servers.callLog() << "\nfailed calls: " << ::testing::PrintToString(third.transport->faults);
-        EXPECT_EQ(liveBallsStr(), clipToShare["startBallsStr"].get<std::string>());
+        EXPECT_EQ(liveBallsStr(false), ballsStrOf(withoutCueBall(clipToShare["startBalls"])));
+        EXPECT_TRUE(hasCueBall(liveBallsStr()));
         run.app->advance(300);
         EXPECT_FALSE(watchScene()->uiWatchReview().oppo()->visible()) << "the clip's one seat";
         ASSERT_TRUE(playReviewToTheEnd(run));
@@ -284,8 +280,9 @@ namespace {
 // re-simulated and replayed on the headless table; its report, or null with the reason.
 json fetchedReview(int lobbyPort, const std::string& device, const fs::path& dir, const std::string& id,
                    std::string* why) {
-    lobbytest::ChildProcess sim(ORVANTA_SIM_BIN, {"review", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort),
-                                                  "--device", device, "--data", dir.string(), "--id", id});
+    lobbytest::ChildProcess sim(
+        ORVANTA_SIM_BIN, {"review", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort), "--device", device,
+                          "--data", dir.string(), "--id", id});
     const int status = sim.wait(120s);
     if (status != 0) {
         *why = "orvanta-sim review --id " + id + " exited " + std::to_string(status) + ": " + sim.err;
@@ -294,12 +291,6 @@ json fetchedReview(int lobbyPort, const std::string& device, const fs::path& dir
     json r = json::parse(sim.out, nullptr, false);
     if (!r.is_object()) *why = "orvanta-sim review printed no report: " + sim.out.substr(0, 200);
     return r;
-}
-
-size_t cueBalls(const json& snapshots) {
-    size_t n = 0;
-    for (const auto& b : snapshots) n += b["number"].get<int>() == 0 ? 1 : 0;
-    return n;
 }
 
 // The shot numbers of a report's shots from first to last, both included.
@@ -312,8 +303,9 @@ std::vector<int> shotNumbers(const json& shots, int first, int last) {
     return out;
 }
 
-// A foul that sent the cue ball down leaves no cue ball at the rest, so a highlight that starts on
-// the next stroke (ball in hand) must lay the cue ball where that stroke is played from. Headless
+// A foul that sent the cue ball down leaves no cue ball at the rest: a highlight that starts on
+// the next stroke starts with the cue ball in hand. Shared, it is a review of its own, read without
+// the match before it, so it must hold the cue ball where that stroke is played from. Headless
 // players play matches until one has such a clip; the owner's game watches it and shares it from
 // the clips dialog, and the share fetched back by another device starts with one cue ball, plays
 // the clip's strokes and ends where the owner's table rested after them.
@@ -335,12 +327,12 @@ TEST(OnlineReview, AClipAfterTheCueBallWentDownIsSharedFromTheGameAndPlaysWhenFe
     json game, whole, clip;
     std::string why;
     for (int round = 0; round < 6 && reviewId == 0; ++round) {
-        lobbytest::ChildProcess a(ORVANTA_SIM_BIN,
-                                  {"online", "--lobby", lobby, "--device", deviceA, "--room", "100203", "--games",
-                                   "3", "--seed", std::to_string(31 + round), "--time-scale", "20"});
-        lobbytest::ChildProcess b(ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", "review-foul-b",
-                                                    "--room", "100203", "--games", "3", "--seed",
-                                                    std::to_string(71 + round), "--time-scale", "20"});
+        lobbytest::ChildProcess a(
+            ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", deviceA, "--room", "100203", "--games",
+                              "3", "--seed", std::to_string(31 + round), "--time-scale", "20"});
+        lobbytest::ChildProcess b(
+            ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", "review-foul-b", "--room", "100203",
+                              "--games", "3", "--seed", std::to_string(71 + round), "--time-scale", "20"});
         ASSERT_EQ(a.wait(300s), 0) << a.err;
         ASSERT_EQ(b.wait(300s), 0) << b.err;
         const json ra = resultOf(a);
@@ -369,7 +361,8 @@ TEST(OnlineReview, AClipAfterTheCueBallWentDownIsSharedFromTheGameAndPlaysWhenFe
     const uint32_t clipId = clip["id"].get<uint32_t>();
     SCOPED_TRACE("review " + std::to_string(reviewId) + ", clip " + std::to_string(clipId) + " of shots " +
                  std::to_string(startShot) + "-" + std::to_string(endShot));
-    EXPECT_EQ(cueBalls(clip["startBalls"]), 1u) << "the clip lays the cue ball";
+    EXPECT_EQ(cueBallsIn(clip["startBalls"]), 0u) << "the cue ball is in hand";
+    EXPECT_EQ(ballsStrOf(clip["startBalls"]), restBefore(game, startShot));
     for (const auto& s : whole["shots"])
         if (s["hitBallCount"].get<int>() == startShot) {
             EXPECT_TRUE(s["isFreeBall"].get<bool>()) << "ball in hand";
@@ -419,8 +412,8 @@ TEST(OnlineReview, AClipAfterTheCueBallWentDownIsSharedFromTheGameAndPlaysWhenFe
             run,
             [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW && watchScene(); }))
             << servers.callLog() << "\nfailed calls: " << ::testing::PrintToString(owner.transport->faults);
-        EXPECT_EQ(liveBallsStr(), clip["startBallsStr"].get<std::string>());
-        EXPECT_TRUE(hasCueBall(liveBallsStr()));
+        EXPECT_EQ(liveBallsStr(false), ballsStrOf(clip["startBalls"]));
+        EXPECT_TRUE(hasCueBall(liveBallsStr())) << "in hand, on the table";
         owner.recorder->clear();
         ASSERT_TRUE(playReviewToTheEnd(run));
         EXPECT_EQ(owner.recorder->count(F::START_HITTING_BALL_WITH_VO), size_t(clip["hitCount"].get<int>()));
@@ -447,12 +440,12 @@ TEST(OnlineReview, AClipAfterTheCueBallWentDownIsSharedFromTheGameAndPlaysWhenFe
     // Another device fetches the share: a clip record whose start has one cue ball, the clip's
     // strokes, and the same end on the re-simulation and on the game's headless table.
     SCOPED_TRACE("another device");
-    const json r = fetchedReview(servers.lobbyPort, "review-foul-third", work / "share",
-                                 std::to_string(shareId), &why);
+    const json r =
+        fetchedReview(servers.lobbyPort, "review-foul-third", work / "share", std::to_string(shareId), &why);
     ASSERT_TRUE(r.is_object()) << why;
     EXPECT_EQ(r["recordType"].get<int>(), 2);
-    EXPECT_EQ(cueBalls(r["startBalls"]), 1u);
-    EXPECT_EQ(ballsStrOf(r["startBalls"]), clip["startBallsStr"].get<std::string>());
+    EXPECT_EQ(cueBallsIn(r["startBalls"]), 1u);
+    EXPECT_EQ(ballsStrOf(withoutCueBall(r["startBalls"])), ballsStrOf(clip["startBalls"]));
     EXPECT_EQ(shotNumbers(r["shots"], 0, 1 << 20), shotNumbers(whole["shots"], startShot, endShot));
     EXPECT_TRUE(r["pocketsAgree"].get<bool>());
     EXPECT_EQ(r["finalBallsStr"].get<std::string>(), ballsStrOf(clip["endBalls"]));

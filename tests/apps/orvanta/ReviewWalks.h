@@ -21,12 +21,12 @@
 
 namespace apptest {
 
-// The balls in play on the live table as a balls text.
-inline std::string liveBallsStr() {
+// The balls in play on the live table as a balls text; without the cue ball when asked.
+inline std::string liveBallsStr(bool withCueBall = true) {
     using namespace billiard;
     std::vector<BallSimpleDataVo> out;
     for (const auto& b : PoolDatas::balls) {
-        if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
+        if (!b || b->state() != BallData::nSTATE_IN_PLAY || (!withCueBall && b->number() == 0)) continue;
         BallSimpleDataVo s;
         s.number = b->number();
         s.state = b->state();
@@ -45,6 +45,20 @@ inline std::string ballsStrOf(const json& snapshots) {
         v.push_back({b["number"].get<int>(), b["state"].get<int>(), b["renderType"].get<int>(),
                      b["positionX"].get<double>(), b["positionY"].get<double>()});
     return billiard::GameUtils::getBallsStr(v);
+}
+
+// The snapshots without the cue ball.
+inline json withoutCueBall(const json& snapshots) {
+    json out = json::array();
+    for (const auto& b : snapshots)
+        if (b["number"].get<int>() != 0) out.push_back(b);
+    return out;
+}
+
+inline size_t cueBallsIn(const json& snapshots) {
+    size_t n = 0;
+    for (const auto& b : snapshots) n += b["number"].get<int>() == 0 ? 1 : 0;
+    return n;
 }
 
 // The one result object a headless player printed last.
@@ -86,7 +100,9 @@ inline void closeAwardDialog(AppRun& run) {
         auto a = billiard::AwardDialogMediator::mediator();
         return a && a->isShow() ? a : nullptr;
     };
-    if (runUntil(run, [&] { return award() != nullptr; }, 5s)) award()->unShowNow();
+    if (runUntil(
+            run, [&] { return award() != nullptr; }, 5s))
+        award()->unShowNow();
 }
 
 // The game started offscreen in a fresh data folder on a device of its own, logged in to the test
@@ -126,11 +142,12 @@ class OwnTurns {
     void step() {
         using namespace billiard;
         auto* g = NormalGameDataProxy::proxy();
-        auto* t = VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
+        auto* t =
+            VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
         if (!g || !t || g->isGameOver()) return;
         const int hc = static_cast<int>(g->getTotalHittingBallCount());
-        const bool ownTurn = g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() && t->gameTop() &&
-                             !t->isMoveTimerRunning() && hc != _struckAt;
+        const bool ownTurn = g->currPlayer() == 0 && g->canMoveBall() && !g->inHittingBall() &&
+                             t->gameTop() && !t->isMoveTimerRunning() && hc != _struckAt;
         const int64_t now = _run.app->loop().nowMs();
         if (!ownTurn) {
             _aimAt = -1;

@@ -126,8 +126,8 @@ size_t colours(const platform::PixelImage& img) {
 }
 
 json fixture(const std::string& name) {
-    return json::parse(readAll(fs::path(ORVANTA_SOURCE_DIR) / "tests" / "fixtures" / "review" / name), nullptr,
-                       false);
+    return json::parse(readAll(fs::path(ORVANTA_SOURCE_DIR) / "tests" / "fixtures" / "review" / name),
+                       nullptr, false);
 }
 
 bool gameOverShown() {
@@ -191,10 +191,12 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
     {
         SCOPED_TRACE("an online match");
         lobbytest::ChildProcess opponent(
-            ORVANTA_SIM_BIN, {"online", "--lobby", "127.0.0.1:" + std::to_string(servers.lobbyPort), "--device",
-                              "review-shots-opponent", "--room", "100203", "--games", "1", "--seed", "11"});
+            ORVANTA_SIM_BIN,
+            {"online", "--lobby", "127.0.0.1:" + std::to_string(servers.lobbyPort), "--device",
+             "review-shots-opponent", "--room", "100203", "--games", "1", "--seed", "11"});
         RoomItem* tile = nullptr;
-        ASSERT_TRUE(runUntil(run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
+        ASSERT_TRUE(runUntil(
+            run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
         run.app->advance(32);
         platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
         ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
@@ -219,14 +221,16 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
             auto info = SystemInfoDialogMedaitor::mediator();
             return info && info->isShow() && info->shownText() == S::sysDialogTipsOnlyOne() ? info : nullptr;
         };
-        ASSERT_TRUE(runUntil(run, [&] { return leftNotice() || gameOverShown(); }, 60s))
+        ASSERT_TRUE(runUntil(
+            run, [&] { return leftNotice() || gameOverShown(); }, 60s))
             << servers.callLog() << "\nmatch: " << servers.match->stderrText();
         if (auto info = leftNotice()) {
             ASSERT_TRUE(tapOn(info->view()->okBt()));
         }
         ASSERT_TRUE(runUntil(run, gameOverShown, 30s)) << "\nmatch: " << servers.match->stderrText();
         auto over = GameOverDialogMediator::mediator();
-        ASSERT_TRUE(runUntil(run, [&] { return over->view()->watchReviewBtVisible(); }, 30s))
+        ASSERT_TRUE(runUntil(
+            run, [&] { return over->view()->watchReviewBtVisible(); }, 30s))
             << servers.callLog();
         EXPECT_GT(game.recorder->count(F::REVIEW_UPDATE_NEW_SAVED_ID), 0u);
         run.app->advance(1000);
@@ -306,7 +310,8 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
         SCOPED_TRACE("shared with a clip row");
         ASSERT_TRUE(tapOn(v->tabBar()->tabAt(1)));
         ASSERT_EQ(list->reviewType(), MyReviewListMediator::TYPE_SHARED);
-        ASSERT_TRUE(runUntil(run, [&] { return !list->isWaiting() && list->total() >= 0; })) << servers.callLog();
+        ASSERT_TRUE(runUntil(run, [&] { return !list->isWaiting() && list->total() >= 0; }))
+            << servers.callLog();
         ASSERT_EQ(list->rowsShown(), 1u);
         EXPECT_EQ(v->items(0)->titleLab()->text().rfind(S::strOppoGot() + " ", 0), 0u)
             << v->items(0)->titleLab()->text();

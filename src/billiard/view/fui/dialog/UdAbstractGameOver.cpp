@@ -60,6 +60,8 @@ UdAbstractGameOver::UdAbstractGameOver() {
 
     json tl = {{"wi", 260}};
     _tipsLab = FUIUtils::genLabel(&tl, std::string(StyleNames::LABEL_CENTER_REGULAR_DARK));
+    // The hint is a sentence: it wraps inside the bubble rather than running past both its sides.
+    _tipsLab->setWordWrap(true);
 }
 
 UdAbstractGameOver::~UdAbstractGameOver() {
