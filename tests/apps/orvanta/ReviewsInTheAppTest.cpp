@@ -13,9 +13,11 @@
 #include "billiard/model/data/server/GameReviewAddVo.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/dialog/ChoiceLoginDialogMedaitor.h"
 #include "billiard/view/dialog/GameOverDialogMediator.h"
 #include "billiard/view/dialog/MyReviewListMediator.h"
 #include "billiard/view/dialog/ReviewsClipsMediator.h"
+#include "billiard/view/dialog/SharePanelDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "billiard/view/lobby/LobbyMediator.h"
@@ -159,7 +161,8 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
     game.run.options.systemLanguage = GetParam().lang;
     AppRun& run = game.run;
     ASSERT_NO_FATAL_FAILURE(
-        game.start("ReviewShotsProbe", {F::REVIEW_UPDATE_NEW_SAVED_ID, F::START_ONLINE_GAME, F::GAME_OVER}));
+        game.start("ReviewShotsProbe", {F::REVIEW_UPDATE_NEW_SAVED_ID, F::START_ONLINE_GAME, F::GAME_OVER,
+                                        F::ENTER_GAME_BY_TYPE, F::ENTER_ONLINE_ROOM, F::MOBILE_LOGIN}));
     ASSERT_TRUE(runUntil(run, inLobbyLoggedIn)) << servers.callLog();
     closeAwardDialog(run);
     auto* lobby = LobbyMediator::mediator();
@@ -194,17 +197,34 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
             ORVANTA_SIM_BIN,
             {"online", "--lobby", "127.0.0.1:" + std::to_string(servers.lobbyPort), "--device",
              "review-shots-opponent", "--room", "100203", "--games", "1", "--seed", "11"});
+        // The phone edition asks a guest how to log in, at start and before an online room; the
+        // person plays on as the guest each time.
+        auto playAsGuest = [&] {
+            auto choice = ChoiceLoginDialogMedaitor::mediator();
+            if (!choice || !choice->isShow()) return;
+            run.app->advance(600);  // the dialog's opening tween
+            tapOn(choice->view()->guestBt());
+            run.app->advance(100);
+        };
+        playAsGuest();
         RoomItem* tile = nullptr;
         ASSERT_TRUE(runUntil(
             run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
         run.app->advance(32);
         platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
         ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
-        ASSERT_TRUE(runUntil(run, [&] {
+        const bool seated = runUntil(run, [&] {
+            playAsGuest();
             auto* g = NormalGameDataProxy::proxy();
             return MainMediator::inGameScene() && g && !g->isLocalGame() &&
                    game.recorder->count(F::START_ONLINE_GAME) > 0;
-        })) << servers.callLog();
+        });
+        if (!seated) run.app->screenshot("reviews_app_not_seated_" + tag);
+        ASSERT_TRUE(seated) << "scene " << MainMediator::currScene() << ", entries "
+                            << game.recorder->count(F::ENTER_GAME_BY_TYPE) << ", online "
+                            << game.recorder->count(F::ENTER_ONLINE_ROOM) << ", mobile log-ins "
+                            << game.recorder->count(F::MOBILE_LOGIN) << "\n"
+                            << servers.callLog() << "\nopponent: " << opponent.stderrText();
 
         // A few turns, the game's own struck at the nearest ball; then the opponent goes away.
         OwnTurns turns(run);
@@ -286,7 +306,14 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
         ASSERT_TRUE(tapOn(clips->view()->shareBt()));
         ASSERT_TRUE(runUntil(run, [&] { return game.recorder->count(F::REVIEW_UPDATE_SHARED_ID) > 0; }))
             << servers.callLog();
-        run.app->advance(3000);  // the copy notice goes
+        run.app->advance(6000);  // the copy notice goes
+        // The phone editions offer the link on the share sheet; the person closes it.
+        if (auto panel = SharePanelDialogMediator::mediator(); panel && panel->isShow()) {
+            run.app->advance(600);
+            ASSERT_TRUE(tapOn(panel->view()->exit1Bt()));
+            run.app->advance(600);
+            EXPECT_FALSE(panel->isShow());
+        }
         ASSERT_TRUE(tapOn(clips->view()->exitBt()));
         ASSERT_TRUE(tapOn(list->view()->exitBt()));
         EXPECT_FALSE(list->isShow());
