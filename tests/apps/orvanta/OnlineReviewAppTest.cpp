@@ -13,6 +13,7 @@
 
 #include "AppTestEnv.h"
 #include "LoopbackServers.h"
+#include "ReviewWalks.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/model/ConfigProxy.h"
@@ -34,39 +35,6 @@ using namespace apptest;
 
 namespace {
 
-std::string liveBallsStr() {
-    std::vector<BallSimpleDataVo> out;
-    for (const auto& b : PoolDatas::balls) {
-        if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
-        BallSimpleDataVo s;
-        s.number = b->number();
-        s.state = b->state();
-        s.renderType = b->renderType();
-        s.positionX = b->positionX();
-        s.positionY = b->positionY();
-        out.push_back(s);
-    }
-    return GameUtils::getBallsStr(out);
-}
-
-// The balls text of snapshots as `orvanta-sim review` prints them.
-std::string ballsStrOf(const json& snapshots) {
-    std::vector<BallSimpleDataVo> v;
-    for (const auto& b : snapshots)
-        v.push_back({b["number"].get<int>(), b["state"].get<int>(), b["renderType"].get<int>(),
-                     b["positionX"].get<double>(), b["positionY"].get<double>()});
-    return GameUtils::getBallsStr(v);
-}
-
-// The one result object a headless player printed last.
-json resultOf(const lobbytest::ChildProcess& c) {
-    const std::string& o = c.out;
-    auto end = o.find_last_not_of('\n');
-    if (end == std::string::npos) return json();
-    auto start = o.rfind('\n', end);
-    return json::parse(o.substr(start == std::string::npos ? 0 : start + 1, end + 1), nullptr, false);
-}
-
 // A player's balls text at the last rest before a shot: the turn of the highest hit count below it
 // (a timed-out turn leaves its number out).
 std::string restBefore(const json& game, int shot) {
@@ -80,20 +48,6 @@ std::string restBefore(const json& game, int shot) {
         }
     }
     return at;
-}
-
-// Whether a balls text has the cue ball in play.
-bool hasCueBall(const std::string& ballsStr) {
-    const std::string numbers = ballsStr.substr(0, ballsStr.find(';'));
-    return ("," + numbers + ",").find(",0,") != std::string::npos;
-}
-
-// The snapshots without the cue ball.
-json withoutCueBall(const json& snapshots) {
-    json out = json::array();
-    for (const auto& b : snapshots)
-        if (b["number"].get<int>() != 0) out.push_back(b);
-    return out;
 }
 
 // `orvanta-sim review` over a stored review's two texts; its report, or null with the reason.
@@ -128,54 +82,9 @@ WatchReviewGameMainMediator* watchScene() {
         .get();
 }
 
-bool overShown() {
-    auto d = ReviewOverDialogMediator::mediator();
-    return d && d->isShow();
-}
-
 bool waitShown() {
     auto info = SystemInfoDialogMedaitor::mediator();
     return info && info->isShow();
-}
-
-// The replay on the game's own clock until the review-over dialog opens.
-bool playToTheEnd(AppRun& run) {
-    for (int t = 0; t < 900000 && !overShown(); t += 50) run.app->advance(50, 50);
-    return overShown();
-}
-
-// The game started offscreen in a fresh data folder on a device of its own, logged in to the test
-// lobby and in the lobby.
-struct LoggedInRun {
-    LoggedInRun(const std::string& name, const std::string& machineId, int lobbyPort,
-                std::vector<std::string> launchArgs = {})
-        : run(name), transport(std::make_shared<ToTestLobby>(lobbyPort)) {
-        std::ofstream(run.options.machineIdFile) << machineId << "\n";
-        run.options.remotingTransport = transport;
-        run.options.launchArgs = std::move(launchArgs);
-    }
-    ~LoggedInRun() {
-        if (recorder) VarevedGameFacade::getInstance().removeMediator(recorder->getMediatorName());
-        transport->http.detach();
-    }
-    void start(const std::string& recorderName) {
-        ASSERT_TRUE(run.start()) << run.why;
-        transport->http.attach(run.app->loop());
-        recorder = std::make_shared<NoteRecorder>(
-            std::vector<std::string>{F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::REVIEW_UPDATE_SHARED_ID,
-                                     F::REVIEW_START_WATCH_GAME_REVIEW, F::START_HITTING_BALL_WITH_VO},
-            recorderName);
-        VarevedGameFacade::getInstance().registerMediator(recorder);
-        ASSERT_TRUE(runUntil(run, [&] { return run.app->interactive(); }));
-    }
-    AppRun run;
-    std::shared_ptr<ToTestLobby> transport;
-    std::shared_ptr<NoteRecorder> recorder;
-};
-
-bool inLobbyLoggedIn() {
-    return MainMediator::currScene() == MainMediator::LOBBY && ConfigProxy::proxy() &&
-           ConfigProxy::proxy()->isLogin();
 }
 
 TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
@@ -245,7 +154,7 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
         EXPECT_FALSE(clips->isShow());
         EXPECT_FALSE(list->isShow());
         EXPECT_TRUE(watchScene()->uiWatchReview().oppo()->visible()) << "both seats for the whole game";
-        ASSERT_TRUE(playToTheEnd(run));
+        ASSERT_TRUE(playReviewToTheEnd(run));
         const std::string final = liveBallsStr();
         EXPECT_EQ(final, lastA);
         EXPECT_EQ(final, lastB);
@@ -285,15 +194,18 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
             ASSERT_TRUE(tapOnRadio(clips->view()->items(int(i) + 1)->item()));
             ASSERT_EQ(clips->selectedRow(), int(i) + 1);
             ASSERT_TRUE(tapOn(clips->view()->watchBt()));
-            // Laid out at once, before its first stroke.
-            const std::string start = liveBallsStr();
-            EXPECT_EQ(start, clip["startBallsStr"].get<std::string>());
-            EXPECT_EQ(start, ballsStrOf(clip["startBalls"]));
-            // After a foul that sent the cue ball down the rest has none; the clip shows it where its
-            // first stroke is played from.
+            // Laid out at once, before its first stroke, where the first player's table rested.
+            // After a foul that sent the cue ball down the rest has none: the cue ball is in hand
+            // until the first stroke places it.
             const std::string rest = restBefore(ga, clip["startShot"].get<int>());
-            EXPECT_EQ(hasCueBall(rest) ? start : ballsStrOf(withoutCueBall(clip["startBalls"])), rest);
-            EXPECT_FALSE(overShown());
+            EXPECT_EQ(clip["startBallsStr"].get<std::string>(), ballsStrOf(clip["startBalls"]));
+            EXPECT_EQ(ballsStrOf(clip["startBalls"]), rest);
+            EXPECT_EQ(liveBallsStr(false), ballsStrOf(withoutCueBall(clip["startBalls"])));
+            EXPECT_TRUE(hasCueBall(liveBallsStr()));
+            if (hasCueBall(rest)) {
+                EXPECT_EQ(liveBallsStr(), rest);
+            }
+            EXPECT_FALSE(reviewOverShown());
             EXPECT_FALSE(clips->isShow());
             run.app->advance(300);
             EXPECT_FALSE(watchScene()->uiWatchReview().oppo()->visible()) << "one seat for a clip";
@@ -303,7 +215,7 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
         // The last clip watched plays to its end, where the review-over dialog shares it.
         clipToShare = simClips[offered.size() - 1];
         owner.recorder->clear();
-        ASSERT_TRUE(playToTheEnd(run));
+        ASSERT_TRUE(playReviewToTheEnd(run));
         EXPECT_EQ(liveBallsStr(), ballsStrOf(clipToShare["endBalls"]));
         EXPECT_EQ(liveBallsStr(), restBefore(ga, clipToShare["endShot"].get<int>() + 1));
         auto over = ReviewOverDialogMediator::mediator();
@@ -317,7 +229,7 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
         ASSERT_EQ(sharedLink.rfind(prefix, 0), 0u) << sharedLink;
         EXPECT_NE(prefix.find("/oa.html?r"), std::string::npos) << prefix;
         EXPECT_FALSE(waitShown());
-        EXPECT_TRUE(overShown());
+        EXPECT_TRUE(reviewOverShown());
     }
 
     {
@@ -336,10 +248,11 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
             run,
             [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW && watchScene(); }))
             << servers.callLog() << "\nfailed calls: " << ::testing::PrintToString(third.transport->faults);
-        EXPECT_EQ(liveBallsStr(), clipToShare["startBallsStr"].get<std::string>());
+        EXPECT_EQ(liveBallsStr(false), ballsStrOf(withoutCueBall(clipToShare["startBalls"])));
+        EXPECT_TRUE(hasCueBall(liveBallsStr()));
         run.app->advance(300);
         EXPECT_FALSE(watchScene()->uiWatchReview().oppo()->visible()) << "the clip's one seat";
-        ASSERT_TRUE(playToTheEnd(run));
+        ASSERT_TRUE(playReviewToTheEnd(run));
         EXPECT_EQ(liveBallsStr(), ballsStrOf(clipToShare["endBalls"]));
 
         // The owner's recorded, unshared review: the lobby gives it to no one else, and the game
@@ -353,10 +266,192 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
         ASSERT_TRUE(runUntil(run, [] { return MainMediator::currScene() == MainMediator::LOBBY; }));
         run.app->advance(500);
         EXPECT_EQ(third.recorder->count(F::START_HITTING_BALL_WITH_VO), 0u);
-        EXPECT_FALSE(overShown());
+        EXPECT_FALSE(reviewOverShown());
         EXPECT_FALSE(waitShown()) << "the wait message closes";
         EXPECT_EQ(ReviewMyRecordProxy::proxy()->getFullVo(reviewId), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// `orvanta-sim review --lobby` for a device: the review fetched through the game's watch command,
+// re-simulated and replayed on the headless table; its report, or null with the reason.
+json fetchedReview(int lobbyPort, const std::string& device, const fs::path& dir, const std::string& id,
+                   std::string* why) {
+    lobbytest::ChildProcess sim(
+        ORVANTA_SIM_BIN, {"review", "--lobby", "127.0.0.1:" + std::to_string(lobbyPort), "--device", device,
+                          "--data", dir.string(), "--id", id});
+    const int status = sim.wait(120s);
+    if (status != 0) {
+        *why = "orvanta-sim review --id " + id + " exited " + std::to_string(status) + ": " + sim.err;
+        return json();
+    }
+    json r = json::parse(sim.out, nullptr, false);
+    if (!r.is_object()) *why = "orvanta-sim review printed no report: " + sim.out.substr(0, 200);
+    return r;
+}
+
+// The shot numbers of a report's shots from first to last, both included.
+std::vector<int> shotNumbers(const json& shots, int first, int last) {
+    std::vector<int> out;
+    for (const auto& s : shots) {
+        const int hc = s["hitBallCount"].get<int>();
+        if (hc >= first && hc <= last) out.push_back(hc);
+    }
+    return out;
+}
+
+// A foul that sent the cue ball down leaves no cue ball at the rest: a highlight that starts on
+// the next stroke starts with the cue ball in hand. Shared, it is a review of its own, read without
+// the match before it, so it must hold the cue ball where that stroke is played from. Headless
+// players play matches until one has such a clip; the owner's game watches it and shares it from
+// the clips dialog, and the share fetched back by another device starts with one cue ball, plays
+// the clip's strokes and ends where the owner's table rested after them.
+TEST(OnlineReview, AClipAfterTheCueBallWentDownIsSharedFromTheGameAndPlaysWhenFetchedBack) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    Servers servers("review-foul", {}, {"--time-scale", "20"});
+    ASSERT_TRUE(servers.ready());
+    const std::string machineId = "5b7c9d1e3f2a4b6c8d0e1f2a3b4c5d6e";
+    const std::string deviceA = platform::MachineIdIdentity::appSpecificId(machineId);
+    ASSERT_FALSE(deviceA.empty());
+    const std::string lobby = "127.0.0.1:" + std::to_string(servers.lobbyPort);
+    const fs::path work = fs::path(ORVANTA_TEST_DATA_DIR) / "review-foul";
+    fs::remove_all(work);
+    fs::create_directories(work);
+
+    // Matches until a clip among the offered seven starts right after the cue ball went down; in
+    // about four games in ten one does.
+    uint32_t reviewId = 0;
+    json game, whole, clip;
+    std::string why;
+    for (int round = 0; round < 6 && reviewId == 0; ++round) {
+        lobbytest::ChildProcess a(
+            ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", deviceA, "--room", "100203", "--games",
+                              "3", "--seed", std::to_string(31 + round), "--time-scale", "20"});
+        lobbytest::ChildProcess b(
+            ORVANTA_SIM_BIN, {"online", "--lobby", lobby, "--device", "review-foul-b", "--room", "100203",
+                              "--games", "3", "--seed", std::to_string(71 + round), "--time-scale", "20"});
+        ASSERT_EQ(a.wait(300s), 0) << a.err;
+        ASSERT_EQ(b.wait(300s), 0) << b.err;
+        const json ra = resultOf(a);
+        ASSERT_TRUE(ra.is_object() && ra["games"].is_array());
+        for (const auto& g : ra["games"]) {
+            if (reviewId != 0 || !g["reviewId"].is_number()) continue;
+            const std::string id = std::to_string(g["reviewId"].get<uint32_t>());
+            const json r = fetchedReview(servers.lobbyPort, deviceA, work / ("whole-" + id), id, &why);
+            ASSERT_TRUE(r.is_object()) << why;
+            ASSERT_TRUE(r["clips"].is_array());
+            for (size_t i = 0; i < r["clips"].size() && i < 7; ++i) {
+                const json& c = r["clips"][i];
+                const int start = c["startShot"].get<int>();
+                const std::string rest = restBefore(g, start);
+                if (start <= 1 || rest.empty() || hasCueBall(rest)) continue;
+                reviewId = g["reviewId"].get<uint32_t>();
+                game = g;
+                whole = r;
+                clip = c;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(reviewId, 0u) << "no clip followed a foul that sent the cue ball down in 18 games";
+    const int startShot = clip["startShot"].get<int>(), endShot = clip["endShot"].get<int>();
+    const uint32_t clipId = clip["id"].get<uint32_t>();
+    SCOPED_TRACE("review " + std::to_string(reviewId) + ", clip " + std::to_string(clipId) + " of shots " +
+                 std::to_string(startShot) + "-" + std::to_string(endShot));
+    EXPECT_EQ(cueBallsIn(clip["startBalls"]), 0u) << "the cue ball is in hand";
+    EXPECT_EQ(ballsStrOf(clip["startBalls"]), restBefore(game, startShot));
+    for (const auto& s : whole["shots"])
+        if (s["hitBallCount"].get<int>() == startShot) {
+            EXPECT_TRUE(s["isFreeBall"].get<bool>()) << "ball in hand";
+        }
+    const std::string restAfter = restBefore(game, endShot + 1);
+
+    uint32_t shareId = 0;
+    {
+        SCOPED_TRACE("the owner");
+        LoggedInRun owner("review-foul", machineId, servers.lobbyPort);
+        AppRun& run = owner.run;
+        ASSERT_NO_FATAL_FAILURE(owner.start("ReviewFoulOwnerProbe"));
+        ASSERT_TRUE(runUntil(run, inLobbyLoggedIn)) << servers.callLog();
+
+        // My reviews, paged to the match's row.
+        auto* lobbyView = LobbyMediator::mediator();
+        ASSERT_TRUE(lobbyView && lobbyView->uiLobby() && lobbyView->uiLobby()->mainButtons());
+        lobbyView->uiLobby()->mainButtons()->button(MainButtons::HISTORY)->trigger();
+        auto list = MyReviewListMediator::mediator();
+        ASSERT_TRUE(list && list->isShow());
+        ASSERT_TRUE(runUntil(run, [&] { return !list->isWaiting() && list->total() >= 0; }))
+            << servers.callLog();
+        run.app->advance(600);  // the dialog's opening tween
+        int row = -1;
+        for (int page = 0; page < 4 && row < 0; ++page) {
+            auto& rows = ReviewMyRecordProxy::proxy()->getMyRecords(list->pageOffset(), list->pageSize());
+            for (size_t i = 0; i < rows.size() && i < list->rowsShown(); ++i)
+                if (rows[i] && rows[i]->id == reviewId) row = int(i);
+            if (row >= 0 || !list->view()->rightBt()->visible()) break;
+            ASSERT_TRUE(tapOn(list->view()->rightBt()));
+            ASSERT_TRUE(runUntil(run, [&] { return !list->isWaiting(); })) << servers.callLog();
+        }
+        ASSERT_GE(row, 0) << "the match is in my reviews";
+        ASSERT_TRUE(tapOn(list->view()->items(row)->view().get()));
+        auto clips = ReviewsClipsMediator::mediator();
+        ASSERT_TRUE(clips && clips->isShow());
+        ASSERT_EQ(clips->reviewId(), reviewId);
+        int offered = -1;
+        for (size_t i = 0; i < clips->shown().clips.size(); ++i)
+            if (clips->shown().clips[i].id == clipId) offered = int(i);
+        ASSERT_GE(offered, 0) << "the dialog offers the clip";
+
+        // Watched from the row: laid out at once with the cue ball its first stroke is played from.
+        ASSERT_TRUE(tapOnRadio(clips->view()->items(offered + 1)->item()));
+        ASSERT_TRUE(tapOn(clips->view()->watchBt()));
+        ASSERT_TRUE(runUntil(
+            run,
+            [] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW && watchScene(); }))
+            << servers.callLog() << "\nfailed calls: " << ::testing::PrintToString(owner.transport->faults);
+        EXPECT_EQ(liveBallsStr(false), ballsStrOf(clip["startBalls"]));
+        EXPECT_TRUE(hasCueBall(liveBallsStr())) << "in hand, on the table";
+        owner.recorder->clear();
+        ASSERT_TRUE(playReviewToTheEnd(run));
+        EXPECT_EQ(owner.recorder->count(F::START_HITTING_BALL_WITH_VO), size_t(clip["hitCount"].get<int>()));
+        EXPECT_EQ(liveBallsStr(), ballsStrOf(clip["endBalls"]));
+        EXPECT_EQ(liveBallsStr(), restAfter);
+
+        // Shared from the clips dialog over the end of the clip, with the clip's row selected.
+        ASSERT_TRUE(tapOn(ReviewOverDialogMediator::mediator()->overView()->gotoBt()));
+        ASSERT_TRUE(clips->isShow());
+        ASSERT_TRUE(tapOnRadio(clips->view()->items(offered + 1)->item()));
+        ASSERT_EQ(clips->selectedRow(), offered + 1);
+        ASSERT_TRUE(tapOn(clips->view()->shareBt()));
+        ASSERT_TRUE(runUntil(run, [&] { return owner.recorder->count(F::REVIEW_UPDATE_SHARED_ID) > 0; }))
+            << servers.callLog();
+        const uint32_t* shared = owner.recorder->lastBody<uint32_t>(F::REVIEW_UPDATE_SHARED_ID);
+        ASSERT_TRUE(shared);
+        shareId = *shared;
+        ASSERT_NE(shareId, reviewId) << "a shared clip is a review of its own";
+        EXPECT_TRUE(clips->isShow()) << "a share leaves the dialog open";
+        const std::string link = clips->view()->linkLab()->text();
+        EXPECT_EQ(link.substr(link.rfind("?r") + 2), std::to_string(shareId)) << link;
+    }
+
+    // Another device fetches the share: a clip record whose start has one cue ball, the clip's
+    // strokes, and the same end on the re-simulation and on the game's headless table.
+    SCOPED_TRACE("another device");
+    const json r =
+        fetchedReview(servers.lobbyPort, "review-foul-third", work / "share", std::to_string(shareId), &why);
+    ASSERT_TRUE(r.is_object()) << why;
+    EXPECT_EQ(r["recordType"].get<int>(), 2);
+    EXPECT_EQ(cueBallsIn(r["startBalls"]), 1u);
+    EXPECT_EQ(ballsStrOf(withoutCueBall(r["startBalls"])), ballsStrOf(clip["startBalls"]));
+    EXPECT_EQ(shotNumbers(r["shots"], 0, 1 << 20), shotNumbers(whole["shots"], startShot, endShot));
+    EXPECT_TRUE(r["pocketsAgree"].get<bool>());
+    EXPECT_EQ(r["finalBallsStr"].get<std::string>(), ballsStrOf(clip["endBalls"]));
+    EXPECT_EQ(r["replayFinalBallsStr"].get<std::string>(), restAfter);
+    ASSERT_EQ(r["clips"].size(), 1u);
+    EXPECT_EQ(r["clips"][0]["text"], clip["text"]);
 }
 
 }  // namespace

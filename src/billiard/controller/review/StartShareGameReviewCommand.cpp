@@ -1,6 +1,9 @@
 #include "billiard/controller/review/StartShareGameReviewCommand.h"
 
+#include <algorithm>
+
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/BallData.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/review/ReviewDetailGetter.h"
 #include "billiard/model/AndroidShareVo.h"
@@ -95,6 +98,27 @@ std::string StartShareGameReviewCommand::shareText(uint32_t recordType, uint32_t
     return S::strTotalShots() + " " + std::to_string(totalShot);
 }
 
+std::vector<BallSimpleDataVo> StartShareGameReviewCommand::clipStartLayout(const ReviewPlayVo& play) {
+    std::vector<BallSimpleDataVo> layout = play.ballDatas;
+    const bool hasCue =
+        std::any_of(layout.begin(), layout.end(), [](const BallSimpleDataVo& b) { return b.number == 0; });
+    if (hasCue || play.hitVos.empty()) return layout;
+    // After a foul that sent the cue ball down the rest has none: the cue ball is in hand, and
+    // the clip's first stroke is played from where its shooter put it. A shared clip is a review
+    // of its own, read without the match before it, so its layout holds the cue ball there.
+    BallSimpleDataVo cue;
+    cue.number = 0;
+    cue.state = BallData::nSTATE_IN_PLAY;
+    cue.renderType = BallData::RENDER_TYPE_NORMAL;
+    if (const auto source = play.sourceVo.lock())
+        for (const auto& b : source->ballInitData)
+            if (b.number == 0) cue.renderType = b.renderType;
+    cue.positionX = play.hitVos.front().guideBallPosition.x;
+    cue.positionY = play.hitVos.front().guideBallPosition.y;
+    layout.push_back(cue);
+    return layout;
+}
+
 std::string StartShareGameReviewCommand::clipSpecDatas(const ReviewClipVo& clip) {
     return std::to_string(clip.hitCount) + ":2:0:0:" + std::to_string(clip.type) + ":" + clip.toString();
 }
@@ -137,7 +161,7 @@ void StartShareGameReviewCommand::execute(const platform::mvc::Notification& not
                     gameDatas = detail->gameDatas.value_or("");
                     specDatas = detail->specDatas.value_or("");
                 } else {
-                    gameDatas = GameUtils::getBallsStr(play->ballDatas) + ":" +
+                    gameDatas = GameUtils::getBallsStr(clipStartLayout(*play)) + ":" +
                                 GameUtils::getHittingBallStr(play->hitVos) + ":" +
                                 ReviewUtils::genInPocketBallsStr(detail->inPocketDatasMap, play->clipVo);
                     specDatas = clipSpecDatas(play->clipVo);

@@ -7,6 +7,7 @@
 
 #include "billiard/controller/review/ReviewCommandServices.h"
 #include "billiard/model/data/client/ReviewClipVo.h"
+#include "billiard/model/data/client/ReviewPlayVo.h"
 #include "platform/mvc/Command.h"
 
 namespace billiard {
@@ -31,6 +32,9 @@ class StartShareGameReviewCommand : public platform::mvc::SimpleCommand {
                                  const std::vector<ReviewClipVo>& clips, bool ownReview);
     // "clip hit count:2:0:0:clip type:clip text".
     static std::string clipSpecDatas(const ReviewClipVo& clip);
+    // The start layout a shared clip stores: its play record's, with the cue ball where the first
+    // stroke is played from when the cue ball is in hand.
+    static std::vector<BallSimpleDataVo> clipStartLayout(const ReviewPlayVo& play);
 
   private:
     ReviewCommandServicesPtr _svc;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -404,6 +406,70 @@ TEST_F(ReviewCommandsTest, SomeoneElsesReviewIsSharedButNotListed) {
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_TRUE(added.empty());
     EXPECT_EQ(*body<uint32_t>(F::REVIEW_UPDATE_SHARED_ID), 88u);
+}
+
+// A recorded online match (from the review fixtures) whose shot 35 sent the cue ball down: the
+// clip that starts on shot 36 begins with the cue ball in hand. Its share is read without the
+// match before it, so the stored layout holds the cue ball where the first stroke is played from;
+// a clip whose rest kept the cue ball stores the rest as it is.
+TEST_F(ReviewCommandsTest, AClipSharedWithTheCueBallInHandStoresACompleteLayout) {
+    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/review/cue_down_input.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    auto field = [&](const std::string& name) {
+        const size_t k = text.find("\"" + name + "\": \"");
+        const size_t a = k + name.size() + 5;
+        return text.substr(a, text.find('"', a) - a);
+    };
+    auto review = recorded(9);
+    review->gameDatas = field("gameDatas");
+    review->specDatas = field("specDatas");
+    ASSERT_TRUE(ReviewUtils::genReviewDetail(*review));
+    server[9] = review;
+
+    struct Case {
+        int clipId;
+        bool cueInHand;
+    };
+    for (const Case c : {Case{10300106, true}, Case{10300103, false}}) {
+        SCOPED_TRACE(c.clipId);
+        shares.clear();
+        share("9," + std::to_string(c.clipId));
+        ASSERT_EQ(shares.size(), 1u);
+        const auto play = ReviewUtils::getReviewPlayVo(cache.at(9), false, c.clipId);
+        ASSERT_TRUE(play && !play->hitVos.empty());
+        const bool restHasCue = std::any_of(play->ballDatas.begin(), play->ballDatas.end(),
+                                            [](const BallSimpleDataVo& b) { return b.number == 0; });
+        EXPECT_EQ(restHasCue, !c.cueInHand);
+
+        // The stored texts, read back as the reader reads a shared clip.
+        auto stored = std::make_shared<GameReviewFullVo>();
+        stored->id = 88;
+        stored->gameDatas = shares[0].game;
+        stored->specDatas = shares[0].summary;
+        ASSERT_TRUE(ReviewUtils::genReviewDetail(*stored));
+        EXPECT_EQ(stored->recordType, 2u);
+        const auto& layout = stored->ballInitData;
+        ASSERT_EQ(std::count_if(layout.begin(), layout.end(),
+                                [](const BallSimpleDataVo& b) { return b.number == 0; }),
+                  1);
+        if (c.cueInHand) {
+            ASSERT_EQ(layout.size(), play->ballDatas.size() + 1);
+            EXPECT_EQ(GameUtils::getBallsStr({layout.begin(), layout.end() - 1}),
+                      GameUtils::getBallsStr(play->ballDatas));
+            EXPECT_EQ(layout.back().number, 0);
+            EXPECT_EQ(layout.back().state, BallData::nSTATE_IN_PLAY);
+            EXPECT_EQ(layout.back().positionX, play->hitVos.front().guideBallPosition.x);
+            EXPECT_EQ(layout.back().positionY, play->hitVos.front().guideBallPosition.y);
+        } else {
+            EXPECT_EQ(GameUtils::getBallsStr(layout), GameUtils::getBallsStr(play->ballDatas));
+        }
+        EXPECT_EQ(GameUtils::getHittingBallStr(stored->hitVoInitData),
+                  GameUtils::getHittingBallStr(play->hitVos));
+        const SimRunResult run = SimCollisionEngine::run(layout, stored->hitVoInitData);
+        EXPECT_TRUE(run.ok) << run.error;
+    }
 }
 
 }  // namespace

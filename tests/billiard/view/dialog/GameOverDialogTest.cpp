@@ -336,6 +336,11 @@ TEST_F(GameOverDialog, TheHintFadesOutAndACompletedReviewAddsTheButton) {
     advance(250);
     ASSERT_TRUE(d->view()->watchReviewTips());
     EXPECT_TRUE(d->view()->watchReviewTips()->visible());
+    // The sentence wraps inside the bubble instead of running past its sides.
+    platform::Label* hint = d->view()->watchReviewTipsLab();
+    EXPECT_TRUE(hint->textFormat().wordWrap);
+    EXPECT_LE(hint->textField().textWidth(), hint->width() + 1);
+    EXPECT_LE(hint->width(), d->view()->watchReviewTips()->width());
     advance(static_cast<int64_t>((TC::CHAT_SP_SHOWING_DUR() + TC::CHAT_SP_HIDE_DUR()) * 1000) + 100);
     EXPECT_FALSE(d->view()->watchReviewTips()->visible());
 }

@@ -60,6 +60,10 @@ UdAbstractGameOver::UdAbstractGameOver() {
 
     json tl = {{"wi", 260}};
     _tipsLab = FUIUtils::genLabel(&tl, std::string(StyleNames::LABEL_CENTER_REGULAR_DARK));
+    // The hint is a sentence: it wraps inside the bubble rather than running past both its sides
+    // (styled first, since the style's format would replace the wrap).
+    _tipsLab->validate();
+    _tipsLab->setWordWrap(true);
 }
 
 UdAbstractGameOver::~UdAbstractGameOver() {
