@@ -19,6 +19,8 @@
 #include "billiard/view/dialog/TrickPublishFinishDialogMediator.h"
 #include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
 #include "billiard/view/edit/EditTrickMediator.h"
+#include "billiard/view/edit/UiTrickEditView.h"
+#include "billiard/view/fui/comp/game/TrickGameEditComp.h"
 #include "billiard/view/fui/dialog/UdTrickMyList.h"
 #include "billiard/view/fui/dialog/UdTrickPublish.h"
 #include "billiard/view/fui/dialog/UdTrickQuitEdit.h"
@@ -64,6 +66,12 @@ std::optional<TrickServerInfoVo> serverTrick(AppRun& run, int32_t id) {
 
 EditTrickMediator* editor() {
     return F::getInstance().retrieveMediatorAs<EditTrickMediator>(EditTrickMediator::NAME).get();
+}
+
+UiTrickEdit* editView() {
+    auto* e = editor();
+    auto* v = e ? dynamic_cast<UiTrickEditView*>(&e->editView()) : nullptr;
+    return v ? &v->ui() : nullptr;
 }
 
 bool publishShown() {
@@ -191,6 +199,18 @@ TEST(TrickInGameInTheApp, AnAnnouncedInGameTrickReplaysIsCopiedAsTheOwnAndIsPubl
     ASSERT_TRUE(copyRow) << servers.callLog();
     EXPECT_EQ(copyRow->userId, kFirstGuest);
     EXPECT_EQ(copyRow->state, 0);
+
+    // Saved: an update of the copy (502), no further trick on the server.
+    ASSERT_TRUE(editView() && editView()->trickGameEdit());
+    TrickGameEditComp& panel = *editView()->trickGameEdit();
+    EXPECT_TRUE(panel.delBt() && panel.delBt()->visible()) << "the copy has an id of its own";
+    ASSERT_TRUE(tapOn(panel.saveBt()));
+    ASSERT_TRUE(runUntil(
+        run, [&] { return player->storedSyncDatas().empty() && player->postedSyncDataHashs().empty(); }, 30s))
+        << "the save was not answered\n"
+        << servers.callLog();
+    EXPECT_EQ(copy->id, copyId);
+    EXPECT_FALSE(serverTrick(run, copyId + 1)) << "the save made a new trick";
 
     // Left without saving: my tricks lists the copy as an own trick beside the in-game one.
     ASSERT_TRUE(tapOn(editor()->abstractUiGame().closeBt().get()));
