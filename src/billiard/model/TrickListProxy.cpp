@@ -813,6 +813,11 @@ void TrickListProxy::addTrickReviewBuyed(int32_t id) {
 // ---------------------------------------------------------------- new in-game tricks
 
 std::vector<int32_t> TrickListProxy::newInGameTrickIds() {
+    takeWaitingNewInGameTricks();
+    return storedNewInGameTrickIds();
+}
+
+std::vector<int32_t> TrickListProxy::storedNewInGameTrickIds() {
     RemoteValue v = _env.readStore ? _env.readStore(STORE_KEY_NEW_IDS) : RemoteValue();
     std::vector<int32_t> ids;
     if (v.isNone()) return ids;
@@ -840,13 +845,35 @@ RemoteValue idList(const std::vector<int32_t>& ids) {
 }
 }  // namespace
 
-void TrickListProxy::addNewInGameTrick(int32_t id) {
+void TrickListProxy::storeNewInGameTrickIds(const std::vector<int32_t>& ids) {
+    if (_env.writeStore) _env.writeStore(STORE_KEY_NEW_IDS, idList(ids));
+}
+
+void TrickListProxy::takeWaitingNewInGameTricks() {
+    if (_waitingNewInGameIds.empty()) return;
+    const std::string uid = _env.userId ? _env.userId() : std::string();
+    auto it = uid.empty() ? _waitingNewInGameIds.end() : _waitingNewInGameIds.find(uid);
+    if (it == _waitingNewInGameIds.end()) return;
+    // Announced before the account was set, so no list of it predates them: nothing to drop.
+    auto ids = storedNewInGameTrickIds();
+    const size_t before = ids.size();
+    for (int32_t id : it->second) addAbsent(ids, id);
+    _waitingNewInGameIds.erase(it);
+    if (ids.size() != before) storeNewInGameTrickIds(ids);
+}
+
+void TrickListProxy::addNewInGameTrick(int32_t id, const std::string& ownerUserId) {
     checkAccount();
+    const std::string uid = _env.userId ? _env.userId() : std::string();
+    if (!ownerUserId.empty() && ownerUserId != uid) {
+        addAbsent(_waitingNewInGameIds[ownerUserId], id);
+        return;
+    }
     auto ids = newInGameTrickIds();
     // Only when absent: a second announcement of the id must not outlive the player's opening.
     if (!contains(ids, id)) {
         ids.push_back(id);
-        if (_env.writeStore) _env.writeStore(STORE_KEY_NEW_IDS, idList(ids));
+        storeNewInGameTrickIds(ids);
     }
     clearMyTrickList();
 }
@@ -856,7 +883,7 @@ void TrickListProxy::delNewInGameTrick(int32_t id) {
     auto it = std::find(ids.begin(), ids.end(), id);
     if (it == ids.end()) return;
     ids.erase(it);
-    if (_env.writeStore) _env.writeStore(STORE_KEY_NEW_IDS, idList(ids));
+    storeNewInGameTrickIds(ids);
 }
 
 bool TrickListProxy::isNewInGameTrick(int32_t id) {

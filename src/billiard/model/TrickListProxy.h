@@ -148,7 +148,9 @@ class TrickListProxy : public platform::mvc::Proxy {
     const std::optional<std::string>& currPlayRoomType() const { return _currPlayRoomType; }
 
     // ---- new in-game tricks
-    void addNewInGameTrick(int32_t id);
+    // An id announced in the answer of another account than the current one (a log-in answered
+    // before its account is set) waits for that account and is stored when it is the player's.
+    void addNewInGameTrick(int32_t id, const std::string& ownerUserId = {});
     void delNewInGameTrick(int32_t id);
     bool isNewInGameTrick(int32_t id);
     bool haveNewInGameTrick();
@@ -201,7 +203,13 @@ class TrickListProxy : public platform::mvc::Proxy {
     ResultFn guard(std::function<void(const RemoteValue&)> fn);
     FaultFn guardFault(std::function<void(const RemotingFaultValue&)> fn);
 
+    std::vector<int32_t> storedNewInGameTrickIds();
+    void storeNewInGameTrickIds(const std::vector<int32_t>& ids);
+    // Stores the waiting ids of the current account.
+    void takeWaitingNewInGameTricks();
+
     Env _env;
+    std::map<std::string, std::vector<int32_t>> _waitingNewInGameIds;  // by announced account
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     uint64_t _accountGen = 0;
     std::optional<std::string> _accountUserId;

@@ -370,6 +370,14 @@ bool SyncApplier::apply(Account& a, const AmfValue& records, std::vector<SyncDat
         replies.push_back(reply);
     }
     if (anyPlay) replies.push_back(localGames(a));
+    // In-game tricks made for the player reach the device among the returned records, once.
+    for (int32_t id : _ctx.tricks.takeUnannouncedInGame(a.userId)) {
+        auto r = std::make_shared<SyncDatasVo>();
+        r->dataType = TYPE_TRICK_IN_GAME;
+        r->datas = id;
+        r->setHash(ServerCrypto::randomHex(16));
+        replies.push_back(r);
+    }
     return true;
 }
 

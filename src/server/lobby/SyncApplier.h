@@ -17,11 +17,13 @@ namespace server {
 class SyncApplier {
   public:
     static constexpr int32_t TYPE_LOCAL_GAMES = 141;
+    static constexpr int32_t TYPE_TRICK_IN_GAME = 521;
 
     explicit SyncApplier(LobbyContext& ctx) : _ctx(ctx) {}
 
     // Runs inside the caller's transaction. The replies hold every processed record (with data
-    // where its type answers some) and, after play records, the local-game count. False on a
+    // where its type answers some), after play records the local-game count, and a record 521 for
+    // each in-game trick of the player not announced before. False on a
     // storage failure: the caller rolls everything back.
     bool apply(Account& a, const platform::AmfValue& records, std::vector<billiard::SyncDatasVoPtr>& replies);
     // The local games played today and the daily limit, as record 141.

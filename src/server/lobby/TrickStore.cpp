@@ -179,6 +179,22 @@ int32_t TrickStore::addInGame(const std::string& userId, const TrickDraft& d) {
     return q.run() ? id : 0;
 }
 
+std::vector<int32_t> TrickStore::takeUnannouncedInGame(const std::string& userId) {
+    auto q = _db.prepare(
+        "SELECT id FROM tricks WHERE user_id = ?1 AND state = ?2 AND deleted = 0 AND id NOT IN "
+        "(SELECT trick_id FROM trick_announced) ORDER BY id");
+    q.bind(1, userId).bind(2, STATE_IN_GAME);
+    std::vector<int32_t> ids;
+    while (q.step()) ids.push_back(int32_t(q.integer(0)));
+    std::vector<int32_t> taken;
+    for (int32_t id : ids) {
+        auto mark = _db.prepare("INSERT OR IGNORE INTO trick_announced (trick_id) VALUES (?1)");
+        mark.bind(1, id);
+        if (mark.run()) taken.push_back(id);
+    }
+    return taken;
+}
+
 int32_t TrickStore::update(const std::string& userId, const TrickDraft& d) {
     auto t = find(d.id);
     if (!t || t->userId != userId || t->state != STATE_EDIT || !validDraft(d)) return 0;

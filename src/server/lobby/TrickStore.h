@@ -68,6 +68,8 @@ class TrickStore {
     bool remove(const std::string& userId, int32_t id);
     // An in-game trick made for the player (state 100), as a returned record announces.
     int32_t addInGame(const std::string& userId, const TrickDraft& d);
+    // The player's in-game tricks not announced yet, oldest first; each is announced once.
+    std::vector<int32_t> takeUnannouncedInGame(const std::string& userId);
 
     // True on the player's first finish of the trick (the count then rises).
     bool finish(const std::string& userId, int32_t id);

@@ -13,8 +13,10 @@
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
+#include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
 #include "billiard/view/dialog/TrickListMediator.h"
+#include "billiard/view/dialog/TrickMyListMedaitor.h"
 #include "billiard/view/dialog/TrickPlayDialogMediator.h"
 #include "billiard/view/fui/comp/lobby/RoomList.h"
 #include "billiard/view/fui/dialog/UdTrickList.h"
@@ -165,6 +167,53 @@ inline int findTrickRow(AppRun& run, const std::function<bool(const billiard::Tr
         if (!nextTrickPage(run, why)) return -1;
     }
     if (why) *why = "not on the first 20 pages";
+    return -1;
+}
+
+inline bool myTricksShown() {
+    auto m = billiard::TrickMyListMedaitor::mediator();
+    return m && m->isShow() && m->isLoaded();
+}
+
+// From the lobby into the player's tricks by the my-tricks tile; true once the list has answered
+// (the offer to create a first trick declined), else false with what was missing in why.
+inline bool openMyTricks(AppRun& run, std::string* why = nullptr) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    billiard::RoomItem* tile = nullptr;
+    if (!runUntil(
+            run, [&] { return (tile = trickRoomTile("209901")) != nullptr; }, 20s))
+        return fail("no tile of the player's tricks");
+    closeDailyAward(run);
+    tile = trickRoomTile("209901");
+    if (!tile) return fail("the tile went");
+    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
+    if (!tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile))
+        return fail("no stage to tap");
+    if (!runUntil(run, myTricksShown))
+        return fail("no list of the player's tricks; open: " +
+                    billiard::MainMediator::mediator()->openDialogNames());
+    run.app->advance(300);
+    if (auto offer = billiard::SystemInfoDialogMedaitor::mediator(); offer && offer->isShow())
+        offer->unShowNow();
+    run.app->advance(32);
+    return true;
+}
+
+// The row of the shown my-tricks tab holding the trick; -1 when the tab's first pages lack it.
+inline int myTrickRow(AppRun& run, int32_t trickId) {
+    auto list = billiard::TrickMyListMedaitor::mediator();
+    for (int page = 0; page < 4 && list; ++page) {
+        const auto& records = list->currList();
+        for (size_t i = 0; i < records.size(); ++i)
+            if (records[i] && records[i]->id == trickId) return static_cast<int>(i);
+        if (!list->listView()->rightBt()->visible()) return -1;
+        const int32_t at = list->currIdx();
+        if (!tapOn(list->listView()->rightBt())) return -1;
+        if (!runUntil(run, [&] { return list->currIdx() != at && list->isLoaded(); })) return -1;
+    }
     return -1;
 }
 

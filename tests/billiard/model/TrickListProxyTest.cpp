@@ -675,6 +675,26 @@ TEST_F(TrickListProxyTest, NewInGameTrickIdsCountOnce) {
     EXPECT_FALSE(proxy->haveNewInGameTrick());
 }
 
+// A log-in's answer is handled before its account is set: the trick it announces waits for that
+// account, and never shows for another.
+TEST_F(TrickListProxyTest, AnIdAnnouncedForAnAccountNotSetYetWaitsForIt) {
+    userId = "";
+    proxy->addNewInGameTrick(7, "u1");
+    proxy->addNewInGameTrick(7, "u1");
+    proxy->addNewInGameTrick(8, "u2");
+    EXPECT_TRUE(proxy->newInGameTrickIds().empty());
+    EXPECT_EQ(store.count(TL::STORE_KEY_NEW_IDS), 0u) << "nothing goes to the store of nobody";
+    userId = "u1";
+    EXPECT_TRUE(proxy->isNewInGameTrick(7));
+    EXPECT_FALSE(proxy->isNewInGameTrick(8));
+    EXPECT_EQ(proxy->newInGameTrickIds(), std::vector<int32_t>{7});
+    proxy->delNewInGameTrick(7);
+    EXPECT_FALSE(proxy->isNewInGameTrick(7)) << "stored once, so one opening ends it";
+    // Announced for the current account: stored at once.
+    proxy->addNewInGameTrick(9, "u1");
+    EXPECT_EQ(proxy->newInGameTrickIds(), std::vector<int32_t>{9});
+}
+
 TEST_F(TrickListProxyTest, CorruptStoredIdsAreReadSafely) {
     const std::pair<RemoteValue, std::vector<int32_t>> cases[] = {
         {RemoteValue(std::string("7,9")), {}},

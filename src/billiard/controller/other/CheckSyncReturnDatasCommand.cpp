@@ -33,7 +33,7 @@ void CheckSyncReturnDatasCommand::execute(const platform::mvc::Notification& not
         switch (s->dataType) {
             case 521: {
                 int32_t id = AmfFields::toInt32(datasNumber(*s));
-                if (id > 0 && env.addNewInGameTrick) env.addNewInGameTrick(id);
+                if (id > 0 && env.addNewInGameTrick) env.addNewInGameTrick(id, s->ownerUserId);
                 break;
             }
             case 504:

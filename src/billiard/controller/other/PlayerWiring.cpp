@@ -248,8 +248,8 @@ PlayerEnv PlayerWiring::gameEnv() {
     e.addFinishTrickRate = [](int32_t id, int32_t rate) {
         if (auto* t = TrickListProxy::proxy()) t->addFinishTrickRate(id, rate);
     };
-    e.addNewInGameTrick = [](int32_t id) {
-        if (auto* t = TrickListProxy::proxy()) t->addNewInGameTrick(id);
+    e.addNewInGameTrick = [](int32_t id, const std::string& ownerUserId) {
+        if (auto* t = TrickListProxy::proxy()) t->addNewInGameTrick(id, ownerUserId);
     };
     e.clearPrePublish = [] {
         if (auto* t = TrickListProxy::proxy()) t->clearPrePublish();

@@ -89,7 +89,8 @@ struct PlayerEnv {
     std::function<void(int32_t id, int32_t trickType)> addTrickFinish;
     std::function<void(int32_t id, int32_t rate)> addFinishTrickRate;
     std::function<void(int32_t id)> addDelTrickId;
-    std::function<void(int32_t id)> addNewInGameTrick;
+    // The new in-game trick's id and the account whose answer announced it.
+    std::function<void(int32_t id, const std::string& ownerUserId)> addNewInGameTrick;
     std::function<void()> clearPrePublish;
     std::function<void()> showMyTrichshotDialog;
     std::function<void(const std::string& hash, uint32_t id)> setNewReviewId;

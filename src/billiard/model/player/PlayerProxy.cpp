@@ -817,6 +817,7 @@ void PlayerProxy::addSyncDatas(std::vector<SyncDatasVoPtr> datas, bool withCueDa
         [this, postIds](const RemoteValue& v) {
             ReturnSyncDataVo answer = ReturnSyncDataVo::fromAmf(v);
             if (answer.userinfoVo) {
+                markAnswerOwner(answer.syncDatas, answer.userinfoVo->userId);
                 sendNotification(F::SYNC_DATAS_SUCCESS, answer.syncDatas);
                 updateSelfAndClearPostedSyncDatas(answer.userinfoVo, answer.syncDatas, *postIds,
                                                   SyncOrigin::OwnPost);
@@ -879,8 +880,10 @@ void PlayerProxy::updateSelfAndClearPostedSyncDatas(UserInfoVoPtr uVo,
                                                     std::vector<std::string>& postIds, SyncOrigin origin) {
     // Confirmations through a log-in or the shop carry new server ids just as the own post does;
     // the records' owners must hear of them, or the next save posts a duplicate.
-    if (origin == SyncOrigin::Carrier && !syncDatas.empty())
+    if (origin == SyncOrigin::Carrier && !syncDatas.empty()) {
+        markAnswerOwner(syncDatas, uVo ? uVo->userId : currentAccount());
         sendNotification(F::SYNC_DATAS_SUCCESS, syncDatas);
+    }
     if (uVo) setSelf(uVo);
     if (!syncDatas.empty()) {
         if (_env.clearCueSyncDatas) _env.clearCueSyncDatas(syncDatas);
@@ -917,6 +920,13 @@ void PlayerProxy::updateSelfAndClearPostedSyncDatas(UserInfoVoPtr uVo,
         for (const auto& h : postIds) releaseInFlight(h);
         postIds.clear();
     }
+}
+
+void PlayerProxy::markAnswerOwner(const std::vector<SyncDatasVoPtr>& syncDatas, const std::string& userId) {
+    // The answer's records are handled before its player record is installed, at a first log-in
+    // with no account set yet: they name the account they came for.
+    for (const auto& s : syncDatas)
+        if (s && s->ownerUserId.empty()) s->ownerUserId = userId;
 }
 
 void PlayerProxy::postSyncFaild(std::vector<std::string>& postIds) {

@@ -169,6 +169,8 @@ class PlayerProxy : public platform::mvc::Proxy {
     void recordRingChoice(bool value);
     void retryUserWrites();
     void scheduleUserRetry();
+    // Gives the returned records without an owner the account of the answer that carried them.
+    static void markAnswerOwner(const std::vector<SyncDatasVoPtr>& syncDatas, const std::string& userId);
     RemoteValue leaderboard();
     void setLeaderboardValue(const std::string& key, int32_t value);
 

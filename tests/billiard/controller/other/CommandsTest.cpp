@@ -158,9 +158,11 @@ TEST_F(CommandFixture, AddSyncDatasTakesOnlyAList) {
 }
 
 TEST_F(CommandFixture, ReturnedRecordsAreActedOn) {
-    std::vector<int32_t> newTricks;
+    std::vector<std::pair<int32_t, std::string>> newTricks;
     std::vector<std::pair<std::string, uint32_t>> reviews, saved;
-    player->env().addNewInGameTrick = [&](int32_t id) { newTricks.push_back(id); };
+    player->env().addNewInGameTrick = [&](int32_t id, const std::string& owner) {
+        newTricks.emplace_back(id, owner);
+    };
     player->env().expAddFinishTrick = [] { return 30; };
     player->env().setNewReviewId = [&](const std::string& h, uint32_t id) { reviews.emplace_back(h, id); };
     player->env().setSavedIdByHash = [&](const std::string& h, uint32_t id) { saved.emplace_back(h, id); };
@@ -171,8 +173,9 @@ TEST_F(CommandFixture, ReturnedRecordsAreActedOn) {
                                         record(302),
                                         record(703, RemoteValue(std::string("4000000000")), "REV"),
                                         record(999)};
+    back[0]->ownerUserId = "2001";  // the account of the answer that carried it
     facade().sendNotification(F::SYNC_DATAS_SUCCESS, back);
-    EXPECT_EQ(newTricks, std::vector<int32_t>{77});
+    EXPECT_EQ(newTricks, (std::vector<std::pair<int32_t, std::string>>{{77, "2001"}}));
     EXPECT_EQ(player->self()->exp, 30);
     EXPECT_EQ(notes->count(F::CHECK_LEVEL_UP_AWARD), 3u);
     ASSERT_EQ(reviews.size(), 1u);

@@ -293,6 +293,31 @@ TEST_F(SyncQueue, LogInConfirmationGetsTheReturnedRecordHandling) {
     EXPECT_TRUE(ids.empty());
 }
 
+// The returned records are handled before the answer's player record is installed: they name
+// the account they came for, which a first log-in has not set yet.
+TEST_F(SyncQueue, ReturnedRecordsNameTheAccountOfTheirAnswer) {
+    std::vector<std::string> ids;
+    rec->names.clear();
+    rec->bodies.clear();
+    player->updateSelfAndClearPostedSyncDatas(user("2001"), {record(521, RemoteValue(5), "A")}, ids);
+    ASSERT_EQ(rec->count(F::SYNC_DATAS_SUCCESS), 1u);
+    auto* body = std::any_cast<std::vector<SyncDatasVoPtr>>(&rec->bodies[0]);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->at(0)->ownerUserId, "2001");
+
+    player->addSyncDatas({record(101, RemoteValue(), "", "200001")});
+    ASSERT_EQ(server->count(), 1u);
+    rec->names.clear();
+    rec->bodies.clear();
+    server->answer(0, syncAnswer(user("2001", 880), {record(521, RemoteValue(6), "B")}));
+    ASSERT_FALSE(rec->names.empty());
+    EXPECT_EQ(rec->names.front(), F::SYNC_DATAS_SUCCESS);
+    body = std::any_cast<std::vector<SyncDatasVoPtr>>(&rec->bodies[0]);
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->size(), 1u);
+    EXPECT_EQ(body->at(0)->ownerUserId, "2001");
+}
+
 TEST_F(SyncQueue, CueRecordsGoWithEveryCarrierUntilAnAnswerListsThem) {
     cueRecords.push_back(record(602, RemoteValue(std::string("cue5,3")), "CUE"));
     player->addSyncDatas({});
