@@ -401,27 +401,13 @@ std::optional<SimMatchOptions> SimMatch::parseArgs(const std::vector<std::string
             return std::nullopt;
         }
         const std::string& v = args[++i];
-        long long n = 0;
-        if (a == "--seed") {
-            if (!SimArgs::parseInt(v, n) || n < 0) {
-                error = "--seed needs a whole number of 0 or more";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-            haveSeed = true;
-        } else if (a == "--level") {
-            if (!SimArgs::parseInt(v, n) || n < 1 || n > 1000) {
-                error = "--level needs a whole number from 1 to 1000";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(n);
-        } else if (a == "--games") {
-            if (!SimArgs::parseInt(v, n) || n < 1 || n > MAX_GAMES) {
-                error = "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES);
-                return std::nullopt;
-            }
-            o.games = static_cast<int>(n);
-        } else if (a == "--mode") {
+        const auto playArg = SimArgs::readPlay(a, v, o.seed, o.level, o.games, MAX_GAMES, error);
+        if (playArg == SimArgs::Read::Refused) return std::nullopt;
+        if (playArg == SimArgs::Read::Taken) {
+            haveSeed = haveSeed || a == "--seed";
+            continue;
+        }
+        if (a == "--mode") {
             if (v != "8ball" && v != "time") {
                 error = "--mode is 8ball or time";
                 return std::nullopt;

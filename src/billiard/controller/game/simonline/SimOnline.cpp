@@ -488,6 +488,9 @@ std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::stri
         const auto lobbyArg = SimArgs::read(a, v, o.lobbyHost, o.lobbyPort, o.deviceId, error);
         if (lobbyArg == SimArgs::Read::Refused) return std::nullopt;
         if (lobbyArg == SimArgs::Read::Taken) continue;
+        const auto playArg = SimArgs::readPlay(a, v, o.seed, o.level, o.games, MAX_GAMES, error);
+        if (playArg == SimArgs::Read::Refused) return std::nullopt;
+        if (playArg == SimArgs::Read::Taken) continue;
         long long n = 0;
         if (a == "--room") {
             if (v.size() != 6 || !SimArgs::parseInt(v, n)) {
@@ -505,24 +508,6 @@ std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::stri
                 error = "--vs-friend is create or join:CODE";
                 return std::nullopt;
             }
-        } else if (a == "--games") {
-            if (!SimArgs::parseInt(v, n) || n < 1 || n > MAX_GAMES) {
-                error = "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES);
-                return std::nullopt;
-            }
-            o.games = static_cast<int>(n);
-        } else if (a == "--seed") {
-            if (!SimArgs::parseInt(v, n) || n < 0) {
-                error = "--seed needs a whole number of 0 or more";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--level") {
-            if (!SimArgs::parseInt(v, n) || n < 1 || n > 1000) {
-                error = "--level needs a whole number from 1 to 1000";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(n);
         } else if (a == "--time-scale") {
             double f = 0;
             if (!platform::ScaledClock::parseFactor(v.c_str(), f)) {

@@ -31,6 +31,33 @@ SimArgs::Read SimArgs::read(const std::string& name, const std::string& value, s
     return Read::NotOurs;
 }
 
+SimArgs::Read SimArgs::readPlay(const std::string& name, const std::string& value, std::uint64_t& seed,
+                                int& level, int& games, int maxGames, std::string& error) {
+    long long n = 0;
+    if (name == "--seed") {
+        if (!parseInt(value, n) || n < 0) {
+            error = "--seed needs a whole number of 0 or more";
+            return Read::Refused;
+        }
+        seed = static_cast<std::uint64_t>(n);
+    } else if (name == "--level") {
+        if (!parseInt(value, n) || n < 1 || n > 1000) {
+            error = "--level needs a whole number from 1 to 1000";
+            return Read::Refused;
+        }
+        level = static_cast<int>(n);
+    } else if (name == "--games") {
+        if (!parseInt(value, n) || n < 1 || n > maxGames) {
+            error = "--games needs a whole number from 1 to " + std::to_string(maxGames);
+            return Read::Refused;
+        }
+        games = static_cast<int>(n);
+    } else {
+        return Read::NotOurs;
+    }
+    return Read::Taken;
+}
+
 std::string SimArgs::missing(int port, const std::string& deviceId) {
     if (port <= 0) return "--lobby is required";
     if (deviceId.empty()) return "--device is required";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class SimArgs {
     // Refused with `error` set when the value does not read. A taken --lobby sets a port above 0.
     static Read read(const std::string& name, const std::string& value, std::string& host, int& port,
                      std::string& deviceId, std::string& error);
+    // Takes `value` of `name` when it is --seed (0 or more), --level (1 to 1000) or --games (1 to
+    // maxGames), as the runs that play games read them.
+    static Read readPlay(const std::string& name, const std::string& value, std::uint64_t& seed, int& level,
+                         int& games, int maxGames, std::string& error);
     // The first of the two that is missing, as an error; empty when both were given.
     static std::string missing(int port, const std::string& deviceId);
 
