@@ -1,6 +1,5 @@
 #include "SimCli.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -18,7 +17,9 @@
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "billiard/vo/VoJsonReader.h"
+#include "billiard/vo/VoJsonWriter.h"
 #include "common/math/Math2.h"
+#include "common/math/NumberText.h"
 #include "common/math/SeededRandom.h"
 #include "uitls/BallUtils.h"
 
@@ -42,10 +43,7 @@ using BadInput = billiard::VoJsonReader::Error;
 const billiard::VoJsonReader reader(true);
 
 std::string num(double v) {
-    if (v == 0) return "0";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return common::NumberText::format(v);
 }
 
 const json& field(const json& obj, const char* name, const std::string& where) {
@@ -219,11 +217,7 @@ std::string writeResult(const billiard::SimRunResult& r) {
     }
     o += "\n  ],\n  \"balls\": [";
     for (size_t i = 0; i < r.balls.size(); ++i) {
-        const BallSimpleDataVo& b = r.balls[i];
-        o += i ? ",\n    " : "\n    ";
-        o += "{\"number\": " + std::to_string(b.number) + ", \"state\": " + std::to_string(b.state) +
-             ", \"renderType\": " + std::to_string(b.renderType) + ", \"positionX\": " + num(b.positionX) +
-             ", \"positionY\": " + num(b.positionY) + "}";
+        o += (i ? ",\n    " : "\n    ") + billiard::VoJsonWriter::ball(r.balls[i]);
     }
     o += "\n  ]\n}\n";
     return o;

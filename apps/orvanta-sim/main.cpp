@@ -57,6 +57,17 @@ const char* const kUsage =
     "options:\n"
     "  -h, --help             show this help\n";
 
+// A command's report on stdout, or its one error line on stderr; its status either way.
+template <typename Result>
+int answer(const Result& r) {
+    if (r.status != 0) {
+        std::cerr << "error: " << r.err << "\n";
+        return r.status;
+    }
+    std::cout << r.out;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,12 +125,7 @@ int main(int argc, char** argv) {
         }
         common::CategoryLogger::shared().setTraceSink([](const std::string&) {});
         billiard::SimReview::Result r = billiard::SimReview::run(*options);
-        if (r.status != 0) {
-            std::cerr << "error: " << r.err << "\n";
-            return r.status;
-        }
-        std::cout << r.out;
-        return 0;
+        return answer(r);
     }
 #endif
     if (argc < 2 || argc > 3) {
@@ -154,12 +160,7 @@ int main(int argc, char** argv) {
 #ifdef ORVANTA_SIM_TRICK
     if (trick) {
         billiard::SimTrick::Result t = billiard::SimTrick::run(input);
-        if (t.status != 0) {
-            std::cerr << "error: " << t.err << "\n";
-            return t.status;
-        }
-        std::cout << t.out;
-        return 0;
+        return answer(t);
     }
 #endif
 #ifdef ORVANTA_SIM_REVIEW
@@ -167,19 +168,9 @@ int main(int argc, char** argv) {
         // The readers log what they refuse; the tool's own error line says it once.
         common::CategoryLogger::shared().setTraceSink([](const std::string&) {});
         billiard::ReviewSimReport::Result r = billiard::ReviewSimReport::run(input);
-        if (r.status != 0) {
-            std::cerr << "error: " << r.err << "\n";
-            return r.status;
-        }
-        std::cout << r.out;
-        return 0;
+        return answer(r);
     }
 #endif
     orvanta_sim::SimCliResult r = orvanta_sim::SimCli::run(argv[1], input);
-    if (r.status != 0) {
-        std::cerr << "error: " << r.err << "\n";
-        return r.status;
-    }
-    std::cout << r.out;
-    return 0;
+    return answer(r);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "../OffscreenGl.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/BallRender.h"
 #include "billiard/ball/PoolDatas.h"
@@ -35,19 +36,12 @@ BENCHMARK(BM_RenderBall2)->Unit(benchmark::kMicrosecond);
 
 // The ball scene alone at 1920 x 1080: 16 balls of a break with shadows and highlights, rolling.
 void BM_BallSceneFrame1080p(benchmark::State& state) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::GlContextOptions o;
-    o.width = 1920;
-    o.height = 1080;
-    o.visible = false;
-    o.vsync = false;
-    std::string why;
-    auto ctx = platform::GlContext::create(o, &why);
-    if (!ctx) {
-        state.SkipWithError(("no GL context: " + why).c_str());
+    benchgl::OffscreenGl offscreen(1920, 1080);
+    if (!offscreen) {
+        state.SkipWithError(offscreen.error().c_str());
         return;
     }
-    platform::GlRenderer r;
+    platform::GlRenderer& r = *offscreen.renderer;
     PoolDatas::resetForTests();
     {
         platform::GpuStage stage(1920, 1080);

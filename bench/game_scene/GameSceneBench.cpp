@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../OffscreenGl.h"
 #include "../TableStage.h"
 #include "OrvantaApp.h"
 #include "billiard/VarevedGameFacade.h"
@@ -151,19 +152,12 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arg 0 leaves the sticks out, for their share of the frame.
 void BM_GameSceneFrame1080p(benchmark::State& state) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::GlContextOptions o;
-    o.width = 1920;
-    o.height = 1080;
-    o.visible = false;
-    o.vsync = false;
-    std::string why;
-    auto ctx = platform::GlContext::create(o, &why);
-    if (!ctx) {
-        state.SkipWithError(("no GL context: " + why).c_str());
+    benchgl::OffscreenGl offscreen(1920, 1080);
+    if (!offscreen) {
+        state.SkipWithError(offscreen.error().c_str());
         return;
     }
-    platform::GlRenderer r;
+    platform::GlRenderer& r = *offscreen.renderer;
     common::ScreenUtils::initScreen(1440, 1080, 96, common::ScreenUtils::CLIENT_OS_PC);
     common::A store({std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures"});
     store.startLoad();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../OffscreenGl.h"
 #include "../TableStage.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
@@ -87,19 +88,12 @@ BENCHMARK(BM_GuideAimAndRedraw)->Unit(benchmark::kMicrosecond);
 // the table picture, the band-mode guide with every leg, and the rack over it, each frame
 // finished. Arg 0 hides the guide, for its share of the frame.
 void BM_GuideBandFrame1080p(benchmark::State& state) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::GlContextOptions o;
-    o.width = 1920;
-    o.height = 1080;
-    o.visible = false;
-    o.vsync = false;
-    std::string why;
-    auto ctx = platform::GlContext::create(o, &why);
-    if (!ctx) {
-        state.SkipWithError(("no GL context: " + why).c_str());
+    benchgl::OffscreenGl offscreen(1920, 1080);
+    if (!offscreen) {
+        state.SkipWithError(offscreen.error().c_str());
         return;
     }
-    platform::GlRenderer r;
+    platform::GlRenderer& r = *offscreen.renderer;
     common::ScreenUtils::initScreen(1440, 1080, 96, common::ScreenUtils::CLIENT_OS_PC);
     common::A store({std::string(ORVANTA_BUILD_ASSETS_DIR) + "/textures"});
     store.startLoad();

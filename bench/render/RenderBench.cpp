@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../OffscreenGl.h"
 #include "OrvantaApp.h"
 #include "billiard/view/MainMediator.h"
 #include "platform/core/Clock.h"
@@ -34,20 +35,12 @@ std::string assetsDir() {
     return "assets";
 }
 
-struct Gl {
-    std::unique_ptr<GlContext> ctx;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string why;
-    Gl(int w, int h) {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GlContextOptions o;
-        o.width = w;
-        o.height = h;
-        o.visible = false;
-        o.vsync = false;
-        if (const char* ms = std::getenv("ORVANTA_BENCH_SAMPLES")) o.multisamples = std::atoi(ms);
-        ctx = GlContext::create(o, &why);
-        if (ctx) renderer = std::make_unique<GlRenderer>();
+// ORVANTA_BENCH_SAMPLES sets the multisampling asked for.
+struct Gl : benchgl::OffscreenGl {
+    Gl(int w, int h) : OffscreenGl(w, h, samples()) {}
+    static int samples() {
+        const char* ms = std::getenv("ORVANTA_BENCH_SAMPLES");
+        return ms ? std::atoi(ms) : platform::GlContextOptions{}.multisamples;
     }
 };
 

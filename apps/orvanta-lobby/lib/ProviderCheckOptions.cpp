@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/sdk/WebAddress.h"
+#include "server/common/OptionArg.h"
 
 namespace lobbyapp {
 
@@ -48,29 +49,22 @@ ProviderCheckOptions::Taken ProviderCheckOptions::take(const std::vector<std::st
     ProviderCheckOptions o;
     bool devAccounts = false, weiboApp = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+        server::OptionArg arg = server::OptionArg::at(args, i);
+        const std::string& name = arg.name;
         if (name != kProviders && name != kWeiboApp) {
             // Every other option but --help takes a value: pass it on untouched, so a value that
             // looks like one of these options stays the value it is.
             out.rest.push_back(args[i]);
             if (name == "--dev-accounts") devAccounts = true;
-            if (!inlineValue && name.rfind("--", 0) == 0 && name != "--help" && i + 1 < args.size())
+            if (!arg.inlineValue && name.rfind("--", 0) == 0 && name != "--help" && i + 1 < args.size())
                 out.rest.push_back(args[++i]);
             continue;
         }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                out.error = name + " needs a value";
-                return out;
-            }
-            value = args[++i];
+        if (!arg.takeValue(args, i)) {
+            out.error = name + " needs a value";
+            return out;
         }
+        const std::string& value = arg.value;
         if (name == kProviders) {
             auto comma = value.find(',');
             const std::string social = value.substr(0, comma);

@@ -1,8 +1,12 @@
 #include "AvatarPicture.h"
 
+#include <httplib.h>
 #include <png.h>
 
 #include <vector>
+
+#include "HtmlPage.h"
+#include "SiteRequests.h"
 
 namespace providers {
 
@@ -34,6 +38,16 @@ std::string AvatarPicture::png(unsigned rgb) {
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
     out.resize(size);
     return out;
+}
+
+void AvatarPicture::serve(httplib::Response& res, const std::optional<TestUser>& user) {
+    const std::string picture = user ? png(user->rgb) : std::string();
+    if (picture.empty()) {
+        SiteRequests::html(res, 404, HtmlPage::message("Not here", "No such picture."));
+        return;
+    }
+    res.set_header("Cache-Control", "max-age=3600");
+    res.set_content(picture, "image/png");
 }
 
 }  // namespace providers

@@ -146,14 +146,7 @@ void MicroBlogSite::statusUpdate(const httplib::Request& req, httplib::Response&
 }
 
 void MicroBlogSite::picture(const httplib::Request& req, httplib::Response& res) {
-    auto user = _state.userByNetworkId(Network::Weibo, req.matches[1]);
-    const std::string png = user ? AvatarPicture::png(user->rgb) : std::string();
-    if (png.empty()) {
-        SiteRequests::html(res, 404, HtmlPage::message("Not here", "No such picture."));
-        return;
-    }
-    res.set_header("Cache-Control", "max-age=3600");
-    res.set_content(png, "image/png");
+    AvatarPicture::serve(res, _state.userByNetworkId(Network::Weibo, req.matches[1]));
 }
 
 }  // namespace providers

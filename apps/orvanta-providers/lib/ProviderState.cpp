@@ -1,11 +1,10 @@
 #include "ProviderState.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <chrono>
 
+#include "ProviderTokens.h"
 #include "SqlQuery.h"
 
 namespace providers {
@@ -34,41 +33,6 @@ CREATE TABLE IF NOT EXISTS posts (network TEXT NOT NULL, id TEXT NOT NULL, user_
 )";
 
 const char* kUserColumns = "SELECT key, name, social_id, weibo_uid, qq_openid, rgb FROM users ";
-
-std::optional<std::string> randomHex(size_t bytes) {
-    std::vector<unsigned char> raw(bytes);
-    if (RAND_bytes(raw.data(), int(raw.size())) != 1) return std::nullopt;
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : raw) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
-}
-
-// Digits only, the first never 0: the networks' numeric ids.
-std::optional<std::string> randomDigits(size_t count) {
-    std::vector<unsigned char> raw(count);
-    if (RAND_bytes(raw.data(), int(raw.size())) != 1) return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < count; ++i) out += char('0' + (i == 0 ? 1 + raw[i] % 9 : raw[i] % 10));
-    return out;
-}
-
-// Secrets are kept as digests: the file gives no usable token away.
-std::string digest(const std::string& secret) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(secret.data(), secret.size(), md, &len, EVP_sha256(), nullptr);
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < len; ++i) {
-        out += kHex[md[i] >> 4];
-        out += kHex[md[i] & 15];
-    }
-    return out;
-}
 
 TestUser readUser(const SqlQuery& q) {
     return TestUser{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), unsigned(q.integer(5))};
@@ -250,14 +214,18 @@ void ProviderState::addConsent(Network n, const std::string& key, const std::str
 
 std::optional<ProviderState::Grant> ProviderState::issueToken(Network n, const std::string& key,
                                                               const std::string& appId) {
-    auto token = randomHex(32);
+    auto token = ProviderTokens::hex(32);
     if (!token) return std::nullopt;
     std::lock_guard lock(_mutex);
     const int64_t now = nowMs();
     SqlQuery q(_db,
                "INSERT INTO tokens (digest, network, user_key, app_id, issued_ms, expires_ms, revoked) "
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
-    q.bind(1, digest(*token)).bind(2, std::string(networkName(n))).bind(3, key).bind(4, appId).bind(5, now);
+    q.bind(1, ProviderTokens::digest(*token))
+        .bind(2, std::string(networkName(n)))
+        .bind(3, key)
+        .bind(4, appId)
+        .bind(5, now);
     q.bind(6, now + kTokenLifetimeSec * 1000);
     if (!q.run()) return std::nullopt;
     return Grant{*token, kTokenLifetimeSec};
@@ -270,7 +238,7 @@ ProviderState::TokenInfo ProviderState::inspectToken(Network n, const std::strin
     SqlQuery q(_db,
                "SELECT user_key, app_id, issued_ms, expires_ms, revoked FROM tokens "
                "WHERE digest = ?1 AND network = ?2");
-    q.bind(1, digest(token)).bind(2, std::string(networkName(n)));
+    q.bind(1, ProviderTokens::digest(token)).bind(2, std::string(networkName(n)));
     if (!q.step()) return info;
     auto user = userByKey(q.text(0));
     if (!user) return info;
@@ -295,20 +263,20 @@ bool ProviderState::revokeToken(Network n, const std::string& token) {
     std::lock_guard lock(_mutex);
     const bool wasValid = validToken(n, token).has_value();
     SqlQuery q(_db, "UPDATE tokens SET revoked = 1 WHERE digest = ?1 AND network = ?2");
-    q.bind(1, digest(token)).bind(2, std::string(networkName(n))).run();
+    q.bind(1, ProviderTokens::digest(token)).bind(2, std::string(networkName(n))).run();
     return wasValid;
 }
 
 std::optional<std::string> ProviderState::issueCode(Network n, const std::string& key,
                                                     const std::string& appId,
                                                     const std::string& redirectUri) {
-    auto code = randomHex(16);
+    auto code = ProviderTokens::hex(16);
     if (!code) return std::nullopt;
     std::lock_guard lock(_mutex);
     SqlQuery q(_db,
                "INSERT INTO codes (digest, network, user_key, app_id, redirect_uri, expires_ms) "
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    q.bind(1, digest(*code)).bind(2, std::string(networkName(n))).bind(3, key).bind(4, appId);
+    q.bind(1, ProviderTokens::digest(*code)).bind(2, std::string(networkName(n))).bind(3, key).bind(4, appId);
     q.bind(5, redirectUri).bind(6, nowMs() + kCodeLifetimeSec * 1000);
     if (!q.run()) return std::nullopt;
     return code;
@@ -318,7 +286,7 @@ std::optional<TestUser> ProviderState::redeemCode(Network n, const std::string& 
                                                   const std::string& appId, const std::string& redirectUri) {
     if (code.empty() || code.size() > 256) return std::nullopt;
     std::lock_guard lock(_mutex);
-    const std::string d = digest(code);
+    const std::string d = ProviderTokens::digest(code);
     SqlQuery q(
         _db,
         "SELECT user_key, app_id, redirect_uri, expires_ms FROM codes WHERE digest = ?1 AND network = ?2");
@@ -335,13 +303,13 @@ std::optional<TestUser> ProviderState::redeemCode(Network n, const std::string& 
 }
 
 std::optional<std::string> ProviderState::holdDialog(const std::string& kind, const nlohmann::json& params) {
-    auto nonce = randomHex(16);
+    auto nonce = ProviderTokens::hex(16);
     if (!nonce) return std::nullopt;
     std::lock_guard lock(_mutex);
     SqlQuery old(_db, "DELETE FROM dialogs WHERE expires_ms <= ?1");
     old.bind(1, nowMs()).run();
     SqlQuery q(_db, "INSERT INTO dialogs (digest, kind, params, expires_ms) VALUES (?1, ?2, ?3, ?4)");
-    q.bind(1, digest(*nonce))
+    q.bind(1, ProviderTokens::digest(*nonce))
         .bind(2, kind)
         .bind(3, params.dump())
         .bind(4, nowMs() + kDialogLifetimeSec * 1000);
@@ -352,7 +320,7 @@ std::optional<std::string> ProviderState::holdDialog(const std::string& kind, co
 std::optional<nlohmann::json> ProviderState::takeDialog(const std::string& kind, const std::string& nonce) {
     if (nonce.empty() || nonce.size() > 128) return std::nullopt;
     std::lock_guard lock(_mutex);
-    const std::string d = digest(nonce);
+    const std::string d = ProviderTokens::digest(nonce);
     SqlQuery q(_db, "SELECT params, expires_ms FROM dialogs WHERE digest = ?1 AND kind = ?2");
     q.bind(1, d).bind(2, kind);
     if (!q.step()) return std::nullopt;
@@ -369,7 +337,7 @@ std::optional<nlohmann::json> ProviderState::takeDialog(const std::string& kind,
 std::optional<std::string> ProviderState::addRequest(const std::string& senderKey, const std::string& appId,
                                                      const std::string& title, const std::string& message,
                                                      const std::vector<std::string>& recipientIds) {
-    auto id = randomDigits(15);
+    auto id = ProviderTokens::digits(15);
     if (!id) return std::nullopt;
     std::lock_guard lock(_mutex);
     bool ok = exec("BEGIN;");
@@ -404,7 +372,7 @@ std::vector<std::string> ProviderState::requestRecipients(const std::string& req
 
 std::optional<std::string> ProviderState::addPost(Network n, const std::string& key,
                                                   const nlohmann::json& content) {
-    auto digits = randomDigits(16);
+    auto digits = ProviderTokens::digits(16);
     auto user = userByKey(key);
     if (!digits || !user) return std::nullopt;
     const std::string id = n == Network::Social ? user->socialId + "_" + *digits : *digits;

@@ -1,12 +1,12 @@
 #include "StoreState.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "ProviderTokens.h"
 #include "SqlQuery.h"
 
 namespace providers {
@@ -35,31 +35,6 @@ std::optional<std::string> randomDigits(size_t count) {
     if (RAND_bytes(raw.data(), int(raw.size())) != 1) return std::nullopt;
     std::string out;
     for (unsigned char b : raw) out += char('0' + b % 10);
-    return out;
-}
-
-std::optional<std::string> randomHex(size_t bytes) {
-    std::vector<unsigned char> raw(bytes);
-    if (RAND_bytes(raw.data(), int(raw.size())) != 1) return std::nullopt;
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : raw) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
-}
-
-std::string digest(const std::string& secret) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(secret.data(), secret.size(), md, &len, EVP_sha256(), nullptr);
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < len; ++i) {
-        out += kHex[md[i] >> 4];
-        out += kHex[md[i] & 15];
-    }
     return out;
 }
 
@@ -126,7 +101,7 @@ std::optional<StoreState::Product> StoreState::product(const std::string& id) co
 }
 
 std::optional<std::string> StoreState::holdPage(const Page& page) {
-    auto nonce = randomHex(16);
+    auto nonce = ProviderTokens::hex(16);
     if (!nonce) return std::nullopt;
     std::lock_guard lock(_mutex);
     SqlQuery old(_db, "DELETE FROM store_pages WHERE expires_ms <= ?1");
@@ -134,7 +109,7 @@ std::optional<std::string> StoreState::holdPage(const Page& page) {
     SqlQuery q(_db,
                "INSERT INTO store_pages (digest, account, product_id, return_address, expires_ms) "
                "VALUES (?1, ?2, ?3, ?4, ?5)");
-    if (!q.bind(1, digest(*nonce))
+    if (!q.bind(1, ProviderTokens::digest(*nonce))
              .bind(2, page.account)
              .bind(3, page.productId)
              .bind(4, page.returnAddress)
@@ -147,7 +122,7 @@ std::optional<std::string> StoreState::holdPage(const Page& page) {
 std::optional<StoreState::Page> StoreState::takePage(const std::string& nonce) {
     if (nonce.empty() || nonce.size() > 128) return std::nullopt;
     std::lock_guard lock(_mutex);
-    const std::string d = digest(nonce);
+    const std::string d = ProviderTokens::digest(nonce);
     SqlQuery q(_db,
                "SELECT account, product_id, return_address, expires_ms FROM store_pages WHERE digest = ?1");
     q.bind(1, d);
@@ -164,7 +139,7 @@ std::optional<StoreState::Order> StoreState::addOrder(
     const std::string& account, const std::string& productId,
     const std::function<std::optional<std::string>(const std::string&)>& sign) {
     auto a = randomDigits(4), b = randomDigits(4), c = randomDigits(4), d = randomDigits(5);
-    auto token = randomHex(24);
+    auto token = ProviderTokens::hex(24);
     if (!a || !b || !c || !d || !token) return std::nullopt;
     Order o;
     o.orderId = "GPA." + *a + "-" + *b + "-" + *c + "-" + *d;

@@ -1,10 +1,10 @@
 #include "WallState.h"
 
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <chrono>
 
+#include "ProviderTokens.h"
 #include "SqlQuery.h"
 
 namespace providers {
@@ -21,19 +21,7 @@ CREATE TABLE IF NOT EXISTS payments (id TEXT PRIMARY KEY, status TEXT NOT NULL, 
 )sql";
 
 std::optional<std::string> randomToken(size_t bytes, bool digitsOnly) {
-    std::vector<unsigned char> raw(bytes);
-    if (RAND_bytes(raw.data(), int(raw.size())) != 1) return std::nullopt;
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (digitsOnly) {
-            out += char('0' + (i == 0 ? 1 + raw[i] % 9 : raw[i] % 10));
-        } else {
-            out += kHex[raw[i] >> 4];
-            out += kHex[raw[i] & 15];
-        }
-    }
-    return out;
+    return digitsOnly ? ProviderTokens::digits(bytes) : ProviderTokens::hex(bytes);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "billiard/utils/ReviewSimReport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/ReviewUtils.h"
+#include "billiard/vo/VoJsonWriter.h"
 
 namespace billiard {
 
@@ -24,13 +24,6 @@ using nlohmann::json;
 struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::string num(double v) {
-    if (v == 0) return "0";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 std::string quoted(const std::string& s) {
     return json(s).dump();
@@ -47,11 +40,7 @@ std::string balls(const std::vector<BallSimpleDataVo>& list, const std::string& 
     if (list.empty()) return "[]";
     std::string o = "[";
     for (size_t i = 0; i < list.size(); ++i) {
-        const BallSimpleDataVo& b = list[i];
-        o += (i ? ",\n" : "\n") + indent + "  ";
-        o += "{\"number\": " + std::to_string(b.number) + ", \"state\": " + std::to_string(b.state) +
-             ", \"renderType\": " + std::to_string(b.renderType) + ", \"positionX\": " + num(b.positionX) +
-             ", \"positionY\": " + num(b.positionY) + "}";
+        o += (i ? ",\n" : "\n") + indent + "  " + VoJsonWriter::ball(list[i]);
     }
     return o + "\n" + indent + "]";
 }

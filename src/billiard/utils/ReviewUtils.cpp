@@ -1,5 +1,6 @@
 #include "billiard/utils/ReviewUtils.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include "billiard/collision/SimCollisionEngine.h"
@@ -39,32 +40,22 @@ std::vector<std::uint32_t> counts(const std::string& text, char sep, size_t expe
     return out;
 }
 
-ReviewClipVo comboClip(const std::string& text, std::int32_t id) {
-    auto v = counts(text, '#', 5);
-    if (v[1] < v[0]) throw std::invalid_argument("run \"" + text + "\" ends before it starts");
+// A run of shots ("start#end#role#credited#entries") or a one-shot clip ("shot#role#credited#potted").
+ReviewClipVo clipOf(const std::string& text, std::int32_t id, std::uint32_t type) {
+    const bool combo = type == ReviewClipVo::TYPE_COMBO;
+    auto v = counts(text, '#', combo ? 5 : 4);
+    // Where the end shot stands; a one-shot clip ends where it starts.
+    const size_t end = combo ? 1 : 0;
+    if (v[end] < v[0]) throw std::invalid_argument("run \"" + text + "\" ends before it starts");
     ReviewClipVo c;
     c.id = id;
-    c.type = ReviewClipVo::TYPE_COMBO;
+    c.type = type;
     c.startShot = v[0];
-    c.endShot = v[1];
-    c.userId = v[2];
-    c.vaildCombo = v[3];
-    c.totalCombo = v[4];
+    c.endShot = v[end];
+    c.userId = v[end + 1];
+    c.vaildCombo = v[end + 2];
+    c.totalCombo = v[end + 3];
     c.hitCount = c.endShot - c.startShot + 1;
-    return c;
-}
-
-ReviewClipVo oneShotClip(const std::string& text, std::int32_t id) {
-    auto v = counts(text, '#', 4);
-    ReviewClipVo c;
-    c.id = id;
-    c.type = ReviewClipVo::TYPE_ONE_SHOT;
-    c.startShot = v[0];
-    c.endShot = v[0];
-    c.userId = v[1];
-    c.vaildCombo = v[2];
-    c.totalCombo = v[3];
-    c.hitCount = 1;
     return c;
 }
 
@@ -91,6 +82,21 @@ SpecFields readSpecDatas(const std::string& text) {
     return s;
 }
 
+// The spec text's own fields on a list entry or a detail.
+template <typename Review>
+void takeSpec(const SpecFields& s, Review& review) {
+    review.totalShot = s.totalShot;
+    review.recordType = s.recordType;
+    review.selfWin = s.selfWin;
+    review.fromSO = s.fromSO;
+}
+
+std::string hashJoined(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out += (out.empty() ? "" : "#") + std::to_string(v);
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& items, const char* sep) {
     return C::join(items, sep);
 }
@@ -99,32 +105,29 @@ std::string joined(const std::vector<std::string>& items, const char* sep) {
 
 void ReviewUtils::genClipsList(const std::string& comboText, const std::string& oneShotText,
                                std::vector<ReviewClipVo>& list, ClipMap& clipMap, ClipMap* shotMap) {
-    if (!comboText.empty()) {
-        auto pieces = C::split(comboText, '?');
+    // Runs keep their stored order; each one-shot clip goes after the clips starting no later.
+    auto add = [&](const std::string& text, std::uint32_t type, std::int32_t firstId) {
+        if (text.empty()) return;
+        auto pieces = C::split(text, '?');
         for (size_t i = 0; i < pieces.size(); ++i) {
-            ReviewClipVo c = comboClip(pieces[i], _CLIP_ID_ADD_COMBO + static_cast<std::int32_t>(i));
-            list.push_back(c);
+            ReviewClipVo c = clipOf(pieces[i], firstId + static_cast<std::int32_t>(i), type);
             clipMap[std::to_string(c.id)] = c;
             if (shotMap) (*shotMap)[std::to_string(c.startShot)] = c;
-        }
-    }
-    if (!oneShotText.empty()) {
-        auto pieces = C::split(oneShotText, '?');
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            ReviewClipVo c = oneShotClip(pieces[i], _CLIP_ID_ADD_ONE_SHOT + static_cast<std::int32_t>(i));
-            clipMap[std::to_string(c.id)] = c;
-            if (shotMap) (*shotMap)[std::to_string(c.startShot)] = c;
-            auto at = list.begin();
-            while (at != list.end() && at->startShot <= c.startShot) ++at;
+            auto at = list.end();
+            if (type == CLIP_TYPE_ONE_SHOT) {
+                at = list.begin();
+                while (at != list.end() && at->startShot <= c.startShot) ++at;
+            }
             list.insert(at, c);
         }
-    }
+    };
+    add(comboText, CLIP_TYPE_COMBO, _CLIP_ID_ADD_COMBO);
+    add(oneShotText, CLIP_TYPE_ONE_SHOT, _CLIP_ID_ADD_ONE_SHOT);
 }
 
 ReviewClipVo ReviewUtils::genSharedClip(const std::string& typeText, const std::string& clipText) {
     const std::uint32_t type = count(typeText);
-    if (type == CLIP_TYPE_COMBO) return comboClip(clipText, SHARED_CLIP_ID);
-    if (type == CLIP_TYPE_ONE_SHOT) return oneShotClip(clipText, SHARED_CLIP_ID);
+    if (type == CLIP_TYPE_COMBO || type == CLIP_TYPE_ONE_SHOT) return clipOf(clipText, SHARED_CLIP_ID, type);
     throw std::invalid_argument("clip type " + typeText);
 }
 
@@ -132,10 +135,7 @@ bool ReviewUtils::genMyDataDetail(GameReviewMyRecordVo& entry) {
     if (entry.specDatas.empty()) return false;
     try {
         SpecFields s = readSpecDatas(entry.specDatas);
-        entry.totalShot = s.totalShot;
-        entry.recordType = s.recordType;
-        entry.selfWin = s.selfWin;
-        entry.fromSO = s.fromSO;
+        takeSpec(s, entry);
         entry.clipsList.clear();
         entry.clipsMap.clear();
         if (s.recordType == RECORD_TYPE_WHOLE_GAME)
@@ -157,10 +157,7 @@ bool ReviewUtils::genReviewDetail(GameReviewFullVo& detail) {
     try {
         if (game.size() > MAX_TEXT_BYTES) throw std::invalid_argument("game text over 1 MiB");
         SpecFields s = readSpecDatas(specText);
-        detail.totalShot = s.totalShot;
-        detail.recordType = s.recordType;
-        detail.selfWin = s.selfWin;
-        detail.fromSO = s.fromSO;
+        takeSpec(s, detail);
         if (s.recordType == RECORD_TYPE_WHOLE_GAME) {
             detail.clipsList.clear();
             detail.clipsMap.clear();
@@ -289,13 +286,11 @@ std::string ReviewUtils::genInPocketBallsStr(const PocketMap& pocketMap, const R
 }
 
 std::string ReviewUtils::oneShotClipText(int shot, int role, int credited, int potted) {
-    return std::to_string(shot) + "#" + std::to_string(role) + "#" + std::to_string(credited) + "#" +
-           std::to_string(potted);
+    return hashJoined({shot, role, credited, potted});
 }
 
 std::string ReviewUtils::comboClipText(int start, int end, int role, int credited, int entries) {
-    return std::to_string(start) + "#" + std::to_string(end) + "#" + std::to_string(role) + "#" +
-           std::to_string(credited) + "#" + std::to_string(entries);
+    return hashJoined({start, end, role, credited, entries});
 }
 
 std::string ReviewUtils::inPocketText(const std::array<int, 4>& entry) {

@@ -1,5 +1,7 @@
 #include "server/lobby/LobbyOptions.h"
 
+#include "server/common/OptionArg.h"
+
 namespace server {
 
 namespace {
@@ -57,47 +59,27 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
     Parsed out;
     LobbyOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+        OptionArg arg = OptionArg::at(args, i);
+        const std::string& name = arg.name;
         if (name == "--help" || name == "-h") {
             out.help = true;
             return out;
         }
-        if (name == "--trick-pre-publish" && !inlineValue) {
+        if (name == "--trick-pre-publish" && !arg.inlineValue) {
             o.trickPrePublish = true;
             continue;
         }
-        static const char* const withValue[] = {"--bind",
-                                                "--port",
-                                                "--data",
-                                                "--config",
-                                                "--match",
-                                                "--secret-file",
-                                                "--dev-accounts",
-                                                "--call-log",
-                                                "--store-license",
-                                                "--seed-players",
-                                                "--seed-tricks",
-                                                "--cue-pictures",
-                                                "--wall-secret-file"};
-        bool known = false;
-        for (const char* w : withValue) known = known || name == w;
-        if (!known) {
+        if (!arg.isOneOf({"--bind", "--port", "--data", "--config", "--match", "--secret-file",
+                          "--dev-accounts", "--call-log", "--store-license", "--seed-players",
+                          "--seed-tricks", "--cue-pictures", "--wall-secret-file"})) {
             out.error = "unknown option " + name;
             return out;
         }
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) {
-                out.error = name + " needs a value";
-                return out;
-            }
-            value = args[++i];
+        if (!arg.takeValue(args, i)) {
+            out.error = name + " needs a value";
+            return out;
         }
+        const std::string& value = arg.value;
         if (name == "--bind") {
             if (value.empty()) {
                 out.error = "--bind needs an address";

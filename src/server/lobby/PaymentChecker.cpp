@@ -6,24 +6,11 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "server/lobby/ProviderLink.h"
+
 namespace server {
 
 namespace {
-
-std::string reachable(std::string base) {
-    const std::string local = "://localhost";
-    if (auto at = base.find(local); at != std::string::npos) base.replace(at, local.size(), "://127.0.0.1");
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base;
-}
-
-std::string text(const nlohmann::json& j, const char* key) {
-    if (!j.is_object() || !j.contains(key)) return {};
-    const auto& v = j[key];
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    return {};
-}
 
 bool plainId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
@@ -53,7 +40,7 @@ std::optional<CheckedPayment> ProviderPaymentChecker::lookUp(const std::string& 
         return std::nullopt;
     }
     const std::string path = std::string(PATH_PREFIX) + paymentId;
-    httplib::Client client(reachable(_s.socialBase));
+    httplib::Client client(ProviderLink::reachable(_s.socialBase));
     client.set_connection_timeout(_s.timeoutSec, 0);
     client.set_read_timeout(_s.timeoutSec, 0);
     client.set_write_timeout(_s.timeoutSec, 0);
@@ -75,8 +62,9 @@ std::optional<CheckedPayment> ProviderPaymentChecker::lookUp(const std::string& 
         log("payment look-up: the answer is not a JSON object");
         return std::nullopt;
     }
-    CheckedPayment p{text(j, "id"), text(j, "status"), text(j, "request_id"), text(j, "product"),
-                     text(j, "user_id")};
+    CheckedPayment p{ProviderLink::text(j, "id"), ProviderLink::text(j, "status"),
+                     ProviderLink::text(j, "request_id"), ProviderLink::text(j, "product"),
+                     ProviderLink::text(j, "user_id")};
     if (p.paymentId != paymentId) {
         log("payment look-up answered for another payment");
         return std::nullopt;

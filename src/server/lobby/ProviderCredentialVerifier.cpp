@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/SocialUserId.h"
+#include "server/lobby/ProviderLink.h"
 
 namespace server {
 
@@ -23,22 +24,6 @@ bool isSecretText(const std::string& s) {
 
 bool isWebAddress(const std::string& s) {
     return s.size() <= 2048 && (s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0);
-}
-
-// The stand-ins listen on 127.0.0.1 only; "localhost" may resolve to ::1 first.
-std::string reachable(std::string base) {
-    const std::string local = "://localhost";
-    if (auto at = base.find(local); at != std::string::npos) base.replace(at, local.size(), "://127.0.0.1");
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base;
-}
-
-std::string text(const nlohmann::json& j, const char* key) {
-    if (!j.is_object() || !j.contains(key)) return {};
-    const auto& v = j[key];
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<long long>());
-    return {};
 }
 
 }  // namespace
@@ -79,7 +64,7 @@ namespace {
 nlohmann::json fetch(const std::string& base, int timeoutSec, const std::string& path,
                      const httplib::Params& params, bool post,
                      const std::function<void(const std::string&)>& log) {
-    httplib::Client client(reachable(base));
+    httplib::Client client(ProviderLink::reachable(base));
     client.set_connection_timeout(timeoutSec, 0);
     client.set_read_timeout(timeoutSec, 0);
     client.set_write_timeout(timeoutSec, 0);
@@ -125,26 +110,26 @@ std::optional<VerifiedIdentity> ProviderCredentialVerifier::facebook(const Socia
         if (data.is_object()) sink("credential refused: the network says it is not valid");
         return std::nullopt;
     }
-    const std::string id = text(data, "user_id");
+    const std::string id = ProviderLink::text(data, "user_id");
     if (!isNumericId(id)) {
         sink("credential refused: the network named no usable user id");
         return std::nullopt;
     }
-    if (!_s.socialAppId.empty() && text(data, "app_id") != _s.socialAppId) {
+    if (!_s.socialAppId.empty() && ProviderLink::text(data, "app_id") != _s.socialAppId) {
         sink("credential refused: the token belongs to another app");
         return std::nullopt;
     }
     auto me = fetch(_s.socialBase, _s.timeoutSec, "/me",
                     {{"fields", "id,name,picture"}, {"access_token", c.token}}, false, sink);
-    if (!me.is_object() || text(me, "id") != id) {
+    if (!me.is_object() || ProviderLink::text(me, "id") != id) {
         sink("credential refused: the profile did not match the token");
         return std::nullopt;
     }
     VerifiedIdentity v;
     v.userId = CredentialVerifier::userIdPrefix(c.network) + platform::SocialUserId::encodeDigits(id);
-    v.username = cleanName(text(me, "name"));
+    v.username = cleanName(ProviderLink::text(me, "name"));
     if (me.contains("picture") && me["picture"].is_object() && me["picture"].contains("data")) {
-        const std::string url = text(me["picture"]["data"], "url");
+        const std::string url = ProviderLink::text(me["picture"]["data"], "url");
         if (isWebAddress(url)) v.imgUrl = url;
     }
     return v;
@@ -165,8 +150,8 @@ std::optional<VerifiedIdentity> ProviderCredentialVerifier::weibo(const SocialCr
                               {"code", c.code},
                               {"redirect_uri", _s.weiboRedirectUri}},
                              true, sink);
-        token = text(granted, "access_token");
-        uid = text(granted, "uid");
+        token = ProviderLink::text(granted, "access_token");
+        uid = ProviderLink::text(granted, "uid");
         if (!isSecretText(token) || !isNumericId(uid)) {
             sink("credential refused: the code was not exchanged");
             return std::nullopt;
@@ -180,12 +165,12 @@ std::optional<VerifiedIdentity> ProviderCredentialVerifier::weibo(const SocialCr
         }
         auto info = fetch(_s.weiboBase, _s.timeoutSec, "/oauth2/get_token_info", {{"access_token", token}},
                           true, sink);
-        const std::string owner = text(info, "uid");
+        const std::string owner = ProviderLink::text(info, "uid");
         if (!isNumericId(owner) || (!uid.empty() && uid != owner)) {
             sink("credential refused: the token is not valid for this user");
             return std::nullopt;
         }
-        if (!_s.weiboAppKey.empty() && text(info, "appkey") != _s.weiboAppKey) {
+        if (!_s.weiboAppKey.empty() && ProviderLink::text(info, "appkey") != _s.weiboAppKey) {
             sink("credential refused: the token belongs to another app");
             return std::nullopt;
         }
@@ -193,13 +178,13 @@ std::optional<VerifiedIdentity> ProviderCredentialVerifier::weibo(const SocialCr
     }
     auto shown = fetch(_s.weiboBase, _s.timeoutSec, "/2/users/show.json",
                        {{"access_token", token}, {"uid", uid}}, false, sink);
-    if (text(shown, "idstr") != uid) {
+    if (ProviderLink::text(shown, "idstr") != uid) {
         sink("credential refused: no user record for the token");
         return std::nullopt;
     }
     v.userId = CredentialVerifier::userIdPrefix(c.network) + platform::SocialUserId::encodeDigits(uid);
-    v.username = cleanName(text(shown, "screen_name"));
-    const std::string picture = text(shown, "profile_image_url");
+    v.username = cleanName(ProviderLink::text(shown, "screen_name"));
+    const std::string picture = ProviderLink::text(shown, "profile_image_url");
     if (isWebAddress(picture)) v.imgUrl = picture;
     return v;
 }
@@ -211,11 +196,11 @@ std::optional<VerifiedIdentity> ProviderCredentialVerifier::qq(const SocialCrede
         return std::nullopt;
     }
     auto me = fetch(_s.weiboBase, _s.timeoutSec, "/oauth2.0/me", {{"access_token", c.token}}, false, sink);
-    if (text(me, "openid") != c.uid) {
+    if (ProviderLink::text(me, "openid") != c.uid) {
         sink("credential refused: the key does not belong to the open id");
         return std::nullopt;
     }
-    if (!_s.qqAppId.empty() && text(me, "client_id") != _s.qqAppId) {
+    if (!_s.qqAppId.empty() && ProviderLink::text(me, "client_id") != _s.qqAppId) {
         sink("credential refused: the key belongs to another app");
         return std::nullopt;
     }
@@ -228,8 +213,8 @@ std::optional<VerifiedIdentity> ProviderCredentialVerifier::qq(const SocialCrede
     }
     VerifiedIdentity v;
     v.userId = CredentialVerifier::userIdPrefix(c.network) + platform::SocialUserId::encodeDigits(c.uid);
-    v.username = cleanName(text(info, "nickname"));
-    const std::string picture = text(info, "figureurl_qq_2");
+    v.username = cleanName(ProviderLink::text(info, "nickname"));
+    const std::string picture = ProviderLink::text(info, "figureurl_qq_2");
     if (isWebAddress(picture)) v.imgUrl = picture;
     return v;
 }

@@ -10,27 +10,26 @@ namespace {
 using A = ArgRule;
 using platform::AmfValue;
 
+// An item's product and prices, as every shop row carries them.
+void fillItem(const ShopItem& i, billiard::ShopItemVo& v) {
+    v.type = i.type;
+    v.productId = i.productId;
+    v.value = i.value;
+    v.price = i.price;
+    v.priceD = i.priceD;
+    v.priceG = i.priceG;
+    v.priceS = i.priceS;
+}
+
 std::shared_ptr<billiard::ShopItemVo> itemVo(const ShopItem& i) {
     auto v = std::make_shared<billiard::ShopItemVo>();
-    v->type = i.type;
-    v->productId = i.productId;
-    v->value = i.value;
-    v->price = i.price;
-    v->priceD = i.priceD;
-    v->priceG = i.priceG;
-    v->priceS = i.priceS;
+    fillItem(i, *v);
     return v;
 }
 
 std::shared_ptr<billiard::CueShopItemVo> cueVo(const ShopItem& i) {
     auto v = std::make_shared<billiard::CueShopItemVo>();
-    v->type = i.type;
-    v->productId = i.productId;
-    v->value = i.value;
-    v->price = i.price;
-    v->priceD = i.priceD;
-    v->priceG = i.priceG;
-    v->priceS = i.priceS;
+    fillItem(i, *v);
     v->glen = i.glen;
     v->tlen = i.tlen;
     v->canFix = i.canFix;

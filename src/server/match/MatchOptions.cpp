@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "server/common/OptionArg.h"
+
 namespace server {
 
 namespace {
@@ -66,34 +68,18 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
         return out;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
+        OptionArg arg = OptionArg::at(args, i);
+        const std::string& name = arg.name;
         if (name == "--help" || name == "-h") {
             out.help = true;
             return out;
         }
-        static const char* const withValue[] = {"--bind",
-                                                "--port",
-                                                "--lobby",
-                                                "--secret-file",
-                                                "--turn-seconds",
-                                                "--robot-after-ms",
-                                                "--reentry-grace-ms",
-                                                "--time-scale",
-                                                "--test-drop",
-                                                "--test-delay-gameover-ms"};
-        bool known = false;
-        for (const char* w : withValue) known = known || name == w;
-        if (!known) return fail("unknown option " + name);
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return fail(name + " needs a value");
-            value = args[++i];
-        }
+        if (!arg.isOneOf({"--bind", "--port", "--lobby", "--secret-file", "--turn-seconds",
+                          "--robot-after-ms", "--reentry-grace-ms", "--time-scale", "--test-drop",
+                          "--test-delay-gameover-ms"}))
+            return fail("unknown option " + name);
+        if (!arg.takeValue(args, i)) return fail(name + " needs a value");
+        const std::string& value = arg.value;
         if (value.empty()) return fail(name + " needs a value");
         int64_t n = 0;
         if (name == "--bind") {

@@ -28,13 +28,6 @@ using platform::mvc::Notification;
 
 namespace {
 
-std::optional<int> integerOf(const std::any& body) {
-    if (const auto* v = std::any_cast<int>(&body)) return *v;
-    if (const auto* v = std::any_cast<long long>(&body)) return static_cast<int>(*v);
-    if (const auto* v = std::any_cast<double>(&body)) return static_cast<int>(*v);
-    return std::nullopt;
-}
-
 double ballRadius() {
     return PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12.0;
 }
@@ -210,6 +203,7 @@ void EditTrickMediator::clear() {
 void EditTrickMediator::handleNotification(const Notification& note) {
     // The shared game-scene handling, not the play scene's: the editor answers these itself.
     AbstractGameMainMediator::handleNotification(note);
+    if (handleSharedTrickNote(note)) return;
     const std::string& n = note.name();
     if (n == F::TRICK_START_EDIT) {
         startEdit(false);
@@ -222,13 +216,6 @@ void EditTrickMediator::handleNotification(const Notification& note) {
     } else if (n == F::TRICK_CHANGE_BALL) {
         if (auto* e = edit()) e->updateTrickTitle();
         updateRemoveCover();
-    } else if (n == F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE) {
-        const auto* shown = note.bodyAs<bool>();
-        if (!shown) return;
-        setCrossTouchable(!*shown);
-        if (*shown) crossFromGuideBall();
-    } else if (n == F::MOVE_GUIDE_BALL_END) {
-        crossFromGuideBall();
     } else if (n == F::TRICK_MOVE_BALL_END) {
         settleSelected();
     } else if (n == F::NEXT_ROUND) {
@@ -243,17 +230,8 @@ void EditTrickMediator::handleNotification(const Notification& note) {
         // A test run gives the full aim of every turn: the base's aim-tool buttons stay away,
         // also when the run starts only after the watch-the-solution question.
         if (auto* e = edit(); e && e->inTesting()) setAimToolsVisible(false);
-    } else if (n == F::TRICK_UPDATE_LEFT_SHOT_COUNT) {
-        if (auto left = integerOf(note.body())) trickGameInfo().setLimitVal(*left);
     } else if (n == F::TRICK_GAME_OVER) {
-        auto type = integerOf(note.body());
-        if (!type) {
-            logError("EditTrickMediator: a trick game over without its type");
-            return;
-        }
-        gameOver(*type);
-    } else if (n == F::SAVE_HITTING_VO) {
-        if (const auto* hit = note.bodyAs<HittingBallVo>()) _trick.saveHittingBallVo(*hit);
+        if (auto type = gameOverTypeOf(note)) gameOver(*type);
     } else if (n == F::TRICK_SAVE_CURR_EDIT) {
         if (auto* e = edit()) e->saveCurrEdit();
     } else if (n == F::TRICK_SAVE_CURR_EDIT_AND_QUIT) {

@@ -367,25 +367,21 @@ void TableMediator::checkBallMoveFinished() {
 void TableMediator::startMoveTimer() {
     _pendingDrops = 0;
     _moveFinished = false;
+    restartMoveTimer();
+}
+
+void TableMediator::resumeMoveTimer() {
+    _frameTime = nowMs();
+    restartMoveTimer();
+}
+
+void TableMediator::restartMoveTimer() {
     if (auto* g = game()) g->setCanMoveBall(false);
     _moveTimerStartTime = nowMs();
     _moveTimerCount = 0;
     _moveSkip = 0;
     if (_reviewPaused) {
         // The resumption starts it.
-        _pausedInMove = true;
-        return;
-    }
-    runTimer();
-}
-
-void TableMediator::resumeMoveTimer() {
-    _frameTime = nowMs();
-    if (auto* g = game()) g->setCanMoveBall(false);
-    _moveTimerStartTime = nowMs();
-    _moveTimerCount = 0;
-    _moveSkip = 0;
-    if (_reviewPaused) {
         _pausedInMove = true;
         return;
     }

@@ -99,6 +99,8 @@ class TableMediator : public platform::mvc::Mediator {
     void checkBallMoveFinished();
     void startMoveTimer();
     void resumeMoveTimer();
+    // The move's clock from now, ticking unless a review pause holds it.
+    void restartMoveTimer();
     void runTimer();
     void stopMoveTimer();
     void stopRunningDrops();

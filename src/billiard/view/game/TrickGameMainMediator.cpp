@@ -22,13 +22,6 @@ using platform::mvc::Notification;
 
 namespace {
 
-std::optional<int> integerOf(const std::any& body) {
-    if (const auto* v = std::any_cast<int>(&body)) return *v;
-    if (const auto* v = std::any_cast<long long>(&body)) return static_cast<int>(*v);
-    if (const auto* v = std::any_cast<double>(&body)) return static_cast<int>(*v);
-    return std::nullopt;
-}
-
 bool awaitsEditor(int32_t state) {
     return state == SC::TRICK_STATE_PRE_PUBLISHED || state == SC::TRICK_STATE_IN_GAME_PRE_PUBLISHED;
 }
@@ -162,8 +155,41 @@ void TrickGameMainMediator::ready() {
     if (auto* t = table()) t->setGameTop(_gameView->gameTop().get());
 }
 
+std::optional<int> TrickGameMainMediator::integerOf(const std::any& body) {
+    if (const auto* v = std::any_cast<int>(&body)) return *v;
+    if (const auto* v = std::any_cast<long long>(&body)) return static_cast<int>(*v);
+    if (const auto* v = std::any_cast<double>(&body)) return static_cast<int>(*v);
+    return std::nullopt;
+}
+
+bool TrickGameMainMediator::handleSharedTrickNote(const Notification& note) {
+    const std::string& n = note.name();
+    if (n == F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE) {
+        const auto* shown = note.bodyAs<bool>();
+        if (!shown) return true;
+        setCrossTouchable(!*shown);
+        if (*shown) crossFromGuideBall();
+    } else if (n == F::MOVE_GUIDE_BALL_END) {
+        crossFromGuideBall();
+    } else if (n == F::TRICK_UPDATE_LEFT_SHOT_COUNT) {
+        if (auto left = integerOf(note.body())) trickGameInfo().setLimitVal(*left);
+    } else if (n == F::SAVE_HITTING_VO) {
+        if (const auto* hit = note.bodyAs<HittingBallVo>()) _trick.saveHittingBallVo(*hit);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> TrickGameMainMediator::gameOverTypeOf(const Notification& note) const {
+    auto type = integerOf(note.body());
+    if (!type) logError(getMediatorName() + ": a trick game over without its type");
+    return type;
+}
+
 void TrickGameMainMediator::handleNotification(const Notification& note) {
     AbstractGameMainMediator::handleNotification(note);
+    if (handleSharedTrickNote(note)) return;
     const std::string& n = note.name();
     if (n == F::NEXT_ROUND) {
         const auto* next = note.bodyAs<NextRoundVo>();
@@ -173,26 +199,12 @@ void TrickGameMainMediator::handleNotification(const Notification& note) {
     } else if (n == F::START_PLAY_GAME) {
         if (auto record = _trick.record ? _trick.record() : nullptr) trickGameInfo().setVo(*record);
         send(F::TRACKER_PAGE, std::string(NAME));
-    } else if (n == F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE) {
-        const auto* shown = note.bodyAs<bool>();
-        if (!shown) return;
-        setCrossTouchable(!*shown);
-        if (*shown) crossFromGuideBall();
-    } else if (n == F::MOVE_GUIDE_BALL_END) {
-        crossFromGuideBall();
     } else if (n == F::TRICK_GAME_OVER) {
-        auto type = integerOf(note.body());
-        if (!type) {
-            logError("TrickGameMainMediator: a trick game over without its type");
-            return;
-        }
+        auto type = gameOverTypeOf(note);
+        if (!type) return;
         const int32_t id = trickId();
         send(F::POST_USE_AIM_IN_OVER, id);
         _trick.showTrickGameOver(*type, id, _trick.watchReview && _trick.watchReview());
-    } else if (n == F::TRICK_UPDATE_LEFT_SHOT_COUNT) {
-        if (auto left = integerOf(note.body())) trickGameInfo().setLimitVal(*left);
-    } else if (n == F::SAVE_HITTING_VO) {
-        if (const auto* hit = note.bodyAs<HittingBallVo>()) _trick.saveHittingBallVo(*hit);
     } else if (n == F::QUIT_TRICK_GAME) {
         _trick.showGiveUpQuestion(S::sysInfoGiveUpGame());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +77,13 @@ class TrickGameMainMediator : public AbstractGameMainMediator {
     // The pad's values take the cue ball's position.
     void crossFromGuideBall();
     int32_t trickId() const;
+    // The notes both trick scenes answer alike: the pad shown or hidden and its end, the shots
+    // left and each shot struck. True when `note` was one of them.
+    bool handleSharedTrickNote(const platform::mvc::Notification& note);
+    // A trick game over's type; none, logged, when the note lacks it.
+    std::optional<int> gameOverTypeOf(const platform::mvc::Notification& note) const;
+    // A note body's whole number, sent as int, long long or double.
+    static std::optional<int> integerOf(const std::any& body);
 
     Services _trick;
     std::shared_ptr<UiTrickGame> _gameView;

@@ -1,14 +1,11 @@
 #include "billiard/controller/game/simmatch/SimMatch.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/configs/table/BallConfigBase.h"
-#include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/over/GameOverCommands.h"
@@ -16,6 +13,8 @@
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
 #include "billiard/controller/game/robot/RobotCommands.h"
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
+#include "billiard/controller/game/simrun/SimArgs.h"
+#include "billiard/controller/game/simrun/SimRunScope.h"
 #include "billiard/model/data/server/GameRecordVo.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
@@ -28,8 +27,6 @@
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
 #include "billiard/view/game/HeadlessTable.h"
-#include "common/math/Math2.h"
-#include "common/math/SeededRandom.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"
@@ -329,29 +326,19 @@ struct GameResult {
 
 GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
     const bool timeMode = o.mode == "time";
-    auto clock = std::make_shared<platform::VirtualClock>(0);
-    platform::MainLoop loop(clock);
-    platform::MainLoop::setInstance(&loop);
-    common::SeededRandom rnd(seed);
-    common::Math2::setRandomSource(&rnd);
-
-    auto& facade = VarevedGameFacade::getInstance();
-    facade.clear();
     SimServices svc;
     svc.echoErrors = false;
     svc.gameOverFlag = false;
     svc.rooms[std::to_string(ROBOT_ROOM)] = {4, 4, 2, 2};
     svc.rooms[std::to_string(TIME_ROOM)] = {4, 4, 2, 2};
     svc.aimTools = {0, 0, 0};
-    MatchServices::install(&svc);
+    SimRunScope scope(svc, nullptr, seed);
+    auto& loop = scope.loop();
+    auto& facade = VarevedGameFacade::getInstance();
     GameOverServices gs;
     gs.fixedWallMs = 1700000000000 + static_cast<std::int64_t>(seed);
     gs.bets[std::to_string(ROBOT_ROOM)] = BET;
     GameOverServices::install(&gs);
-    ShotFacts::install(nullptr);
-    PoolDatas::resetForTests();
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
 
     {
         auto normal = std::make_shared<NormalGameDataProxy>();
@@ -380,7 +367,7 @@ GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
         bool stalled = false;
         while (!sim->over()) {
             loop.advance(1000, FRAME_MS);
-            if (sim->turns() >= SimMatch::MAX_TURNS || clock->nowMs() >= SimMatch::MAX_GAME_MS) {
+            if (sim->turns() >= SimMatch::MAX_TURNS || scope.nowMs() >= SimMatch::MAX_GAME_MS) {
                 stalled = true;
                 break;
             }
@@ -396,24 +383,10 @@ GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
         r.fouls = sim->fouls();
         r.chooseMs = sim->chooseMs();
 
-        StartHittingBallWithVoCommand::killHitDelays();
         RobotOnlineSender::cancelAll();
-        AbstractGameDataProxy::clearGameData();
-        MatchSchedule::cancelAll();
-        facade.clear();
-        ShotFacts::install(nullptr);
-        MatchServices::install(nullptr);
         GameOverServices::install(nullptr);
-        common::Math2::setRandomSource(nullptr);
-        PoolDatas::resetForTests();
-        platform::MainLoop::setInstance(nullptr);
         return r;
     }
-}
-
-bool parseInt(const std::string& s, long long& out) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
 }  // namespace
@@ -428,27 +401,13 @@ std::optional<SimMatchOptions> SimMatch::parseArgs(const std::vector<std::string
             return std::nullopt;
         }
         const std::string& v = args[++i];
-        long long n = 0;
-        if (a == "--seed") {
-            if (!parseInt(v, n) || n < 0) {
-                error = "--seed needs a whole number of 0 or more";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-            haveSeed = true;
-        } else if (a == "--level") {
-            if (!parseInt(v, n) || n < 1 || n > 1000) {
-                error = "--level needs a whole number from 1 to 1000";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(n);
-        } else if (a == "--games") {
-            if (!parseInt(v, n) || n < 1 || n > MAX_GAMES) {
-                error = "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES);
-                return std::nullopt;
-            }
-            o.games = static_cast<int>(n);
-        } else if (a == "--mode") {
+        const auto playArg = SimArgs::readPlay(a, v, o.seed, o.level, o.games, MAX_GAMES, error);
+        if (playArg == SimArgs::Read::Refused) return std::nullopt;
+        if (playArg == SimArgs::Read::Taken) {
+            haveSeed = haveSeed || a == "--seed";
+            continue;
+        }
+        if (a == "--mode") {
             if (v != "8ball" && v != "time") {
                 error = "--mode is 8ball or time";
                 return std::nullopt;

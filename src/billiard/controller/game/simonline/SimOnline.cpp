@@ -1,6 +1,5 @@
 #include "billiard/controller/game/simonline/SimOnline.h"
 
-#include <charconv>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "billiard/controller/game/robot/RobotCommands.h"
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
 #include "billiard/controller/game/simmatch/SimMatch.h"
+#include "billiard/controller/game/simrun/SimArgs.h"
 #include "billiard/controller/socket/TableFigures.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/ReviewSaveProxy.h"
@@ -60,7 +60,7 @@ using json = nlohmann::ordered_json;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int64_t FRAME_MS = 33;
-constexpr const char* CLIENT_VERSION = "1.24.1";
+constexpr const char* CLIENT_VERSION = SimArgs::CLIENT_VERSION;
 // The computer's search strikes this long (on the game's clock) after the turn begins.
 constexpr std::int64_t THINK_MS = 1000;
 
@@ -76,11 +76,6 @@ std::string hex(const std::uint8_t* data, std::size_t size) {
 }
 std::string hex(const Bytes& b) {
     return hex(b.data(), b.size());
-}
-
-bool parseInt(const std::string& s, long long& out) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
 
 // What the run saw, turn by turn and game by game.
@@ -351,7 +346,7 @@ class OnlineSeat : public platform::mvc::Mediator {
             if (u && u->userId != _svc.selfId) _svc.opponentId = u->userId;
         const std::string roomType = start.fullname.substr(0, 6);
         long long room = 0;
-        parseInt(roomType, room);
+        SimArgs::parseInt(roomType, room);
         _svc.rooms[roomType] = {4, 4, 2, 2};
         AbstractGameDataProxy::clearGameData();
         NormalGameDataProxy::initGameData(EnterGameVo::forRoom(static_cast<std::uint32_t>(room), false, 0));
@@ -483,7 +478,6 @@ json resultJson(const std::string& userId, const Record& r) {
 std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::string>& args,
                                                      std::string& error) {
     SimOnlineOptions o;
-    bool haveLobby = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size()) {
@@ -491,25 +485,15 @@ std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::stri
             return std::nullopt;
         }
         const std::string& v = args[++i];
+        const auto lobbyArg = SimArgs::read(a, v, o.lobbyHost, o.lobbyPort, o.deviceId, error);
+        if (lobbyArg == SimArgs::Read::Refused) return std::nullopt;
+        if (lobbyArg == SimArgs::Read::Taken) continue;
+        const auto playArg = SimArgs::readPlay(a, v, o.seed, o.level, o.games, MAX_GAMES, error);
+        if (playArg == SimArgs::Read::Refused) return std::nullopt;
+        if (playArg == SimArgs::Read::Taken) continue;
         long long n = 0;
-        if (a == "--lobby") {
-            const auto colon = v.rfind(':');
-            if (colon == std::string::npos || colon == 0 || !parseInt(v.substr(colon + 1), n) || n < 1 ||
-                n > 65535) {
-                error = "--lobby needs HOST:PORT";
-                return std::nullopt;
-            }
-            o.lobbyHost = v.substr(0, colon);
-            o.lobbyPort = static_cast<int>(n);
-            haveLobby = true;
-        } else if (a == "--device") {
-            if (v.empty() || v.size() > 128) {
-                error = "--device needs an id of 1 to 128 characters";
-                return std::nullopt;
-            }
-            o.deviceId = v;
-        } else if (a == "--room") {
-            if (v.size() != 6 || !parseInt(v, n)) {
+        if (a == "--room") {
+            if (v.size() != 6 || !SimArgs::parseInt(v, n)) {
                 error = "--room needs a room type of six digits";
                 return std::nullopt;
             }
@@ -524,24 +508,6 @@ std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::stri
                 error = "--vs-friend is create or join:CODE";
                 return std::nullopt;
             }
-        } else if (a == "--games") {
-            if (!parseInt(v, n) || n < 1 || n > MAX_GAMES) {
-                error = "--games needs a whole number from 1 to " + std::to_string(MAX_GAMES);
-                return std::nullopt;
-            }
-            o.games = static_cast<int>(n);
-        } else if (a == "--seed") {
-            if (!parseInt(v, n) || n < 0) {
-                error = "--seed needs a whole number of 0 or more";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--level") {
-            if (!parseInt(v, n) || n < 1 || n > 1000) {
-                error = "--level needs a whole number from 1 to 1000";
-                return std::nullopt;
-            }
-            o.level = static_cast<int>(n);
         } else if (a == "--time-scale") {
             double f = 0;
             if (!platform::ScaledClock::parseFactor(v.c_str(), f)) {
@@ -554,11 +520,8 @@ std::optional<SimOnlineOptions> SimOnline::parseArgs(const std::vector<std::stri
             return std::nullopt;
         }
     }
-    if (!haveLobby)
-        error = "--lobby is required";
-    else if (o.deviceId.empty())
-        error = "--device is required";
-    else if (o.roomType.empty() == o.friendMode.empty())
+    error = SimArgs::missing(o.lobbyPort, o.deviceId);
+    if (error.empty() && o.roomType.empty() == o.friendMode.empty())
         error = "give one of --room or --vs-friend";
     if (!error.empty()) return std::nullopt;
     return o;
@@ -579,10 +542,7 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
 
     Lobby lobby(o.lobbyHost, o.lobbyPort);
     std::string error;
-    if (!lobby.call("loginRemoting", "didLogin1301",
-                    {RemoteValue(o.deviceId), RemoteValue("caps"), RemoteValue(CLIENT_VERSION), RemoteValue(),
-                     RemoteValue(), RemoteValue(false)},
-                    error))
+    if (!lobby.call("loginRemoting", "didLogin1301", SimArgs::loginParams(o.deviceId), error))
         return fail("log-in: " + error);
     auto self = lobby.call("otherRomting", "getSelf", {}, error);
     auto user = self ? RegServerClass::read<UserInfoVo>(self->message) : nullptr;

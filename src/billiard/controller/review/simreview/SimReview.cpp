@@ -1,6 +1,5 @@
 #include "billiard/controller/review/simreview/SimReview.h"
 
-#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -9,33 +8,25 @@
 #include <thread>
 
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/amf/Remoting.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/configs/table/BallConfigBase.h"
-#include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/ShellMatchServices.h"
-#include "billiard/controller/game/StartHittingBallWithVoCommand.h"
+#include "billiard/controller/game/simrun/SimArgs.h"
+#include "billiard/controller/game/simrun/SimRunScope.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/review/ReviewCommandServices.h"
 #include "billiard/controller/review/ReviewRequest.h"
 #include "billiard/controller/review/StartWatchGameReviewCommand.h"
-#include "billiard/model/ModelLog.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
-#include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/ReviewWatchGameDataProxy.h"
-#include "billiard/model/game/ShotFacts.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/ReviewSimReport.h"
 #include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/game/HeadlessTable.h"
-#include "common/math/Math2.h"
-#include "common/math/SeededRandom.h"
-#include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"
 #include "platform/mvc/Notification.h"
@@ -48,14 +39,8 @@ using F = VarevedGameFacade;
 using json = nlohmann::ordered_json;
 
 constexpr std::int64_t FRAME_MS = 33;
-constexpr const char* CLIENT_VERSION = "1.24.1";
 // Table time a replay may take per stroke before it counts as stalled.
 constexpr std::int64_t MAX_MS_PER_SHOT = 120000;
-
-bool parseInt(const std::string& s, long long& out) {
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
-}
 
 std::string oneLine(std::string s) {
     for (char& c : s)
@@ -98,53 +83,30 @@ class ReplayWatcher : public platform::mvc::Mediator {
     bool started = false, over = false, failed = false;
 };
 
-// The process-wide pieces one run takes over, put back when it ends.
+// The run's services and logged errors, over the process-wide pieces it takes over; the lobby's
+// client goes first when it ends.
 class RunScope {
   public:
-    RunScope() : _clock(std::make_shared<platform::VirtualClock>(0)), _loop(_clock), _rnd(1) {
-        platform::MainLoop::setInstance(&_loop);
-        common::Math2::setRandomSource(&_rnd);
-        F::getInstance().clear();
+    RunScope() : _scope(_svc, [this](const std::string& line) { keep(line); }) {
         _svc.echoErrors = false;
         _svc.gameOverFlag = false;
         _svc.rooms[std::to_string(StartWatchGameReviewCommand::ROOM_TYPE)] = {4, 4, 2, 2};
-        _svc.errorLog = [this](const std::string& line) {
-            if (errors.size() < 100) errors.push_back(line);
-        };
-        MatchServices::install(&_svc);
-        ShotFacts::install(nullptr);
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
-        ModelLog::setSink([this](ModelLog::Level level, const std::string& line) {
-            if (level == ModelLog::Level::Error && errors.size() < 100) errors.push_back(line);
-        });
+        _svc.errorLog = [this](const std::string& line) { keep(line); };
     }
-    ~RunScope() {
-        StartHittingBallWithVoCommand::killHitDelays();
-        AbstractGameDataProxy::clearGameData();
-        MatchSchedule::cancelAll();
-        F::getInstance().clear();
-        RemotingClient::destroy();
-        ShotFacts::install(nullptr);
-        ModelLog::setSink(nullptr);
-        MatchServices::install(nullptr);
-        common::Math2::setRandomSource(nullptr);
-        PoolDatas::resetForTests();
-        platform::MainLoop::setInstance(nullptr);
-    }
+    ~RunScope() { RemotingClient::destroy(); }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
-    platform::MainLoop& loop() { return _loop; }
-    std::int64_t nowMs() const { return _clock->nowMs(); }
+    platform::MainLoop& loop() { return _scope.loop(); }
+    std::int64_t nowMs() const { return _scope.nowMs(); }
+    void keep(const std::string& line) {
+        if (errors.size() < 100) errors.push_back(line);
+    }
     std::vector<std::string> errors;
 
   private:
-    std::shared_ptr<platform::VirtualClock> _clock;
-    platform::MainLoop _loop;
-    common::SeededRandom _rnd;
     ShellMatchServices _svc;
+    SimRunScope _scope;
 };
 
 struct Failed {
@@ -162,7 +124,7 @@ bool SimReview::wanted(const std::vector<std::string>& args) {
 std::optional<SimReviewOptions> SimReview::parseArgs(const std::vector<std::string>& args,
                                                      std::string& error) {
     SimReviewOptions o;
-    bool haveLobby = false, haveId = false;
+    bool haveId = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--lobby" && a != "--device" && a != "--data" && a != "--id") {
@@ -174,24 +136,10 @@ std::optional<SimReviewOptions> SimReview::parseArgs(const std::vector<std::stri
             return std::nullopt;
         }
         const std::string& v = args[++i];
-        if (a == "--lobby") {
-            long long n = 0;
-            const auto colon = v.rfind(':');
-            if (colon == std::string::npos || colon == 0 || !parseInt(v.substr(colon + 1), n) || n < 1 ||
-                n > 65535) {
-                error = "--lobby needs HOST:PORT";
-                return std::nullopt;
-            }
-            o.lobbyHost = v.substr(0, colon);
-            o.lobbyPort = static_cast<int>(n);
-            haveLobby = true;
-        } else if (a == "--device") {
-            if (v.empty() || v.size() > 128) {
-                error = "--device needs an id of 1 to 128 characters";
-                return std::nullopt;
-            }
-            o.deviceId = v;
-        } else if (a == "--data") {
+        const auto lobbyArg = SimArgs::read(a, v, o.lobbyHost, o.lobbyPort, o.deviceId, error);
+        if (lobbyArg == SimArgs::Read::Refused) return std::nullopt;
+        if (lobbyArg == SimArgs::Read::Taken) continue;
+        if (a == "--data") {
             if (v.empty()) {
                 error = "--data needs a folder";
                 return std::nullopt;
@@ -209,13 +157,10 @@ std::optional<SimReviewOptions> SimReview::parseArgs(const std::vector<std::stri
             haveId = true;
         }
     }
-    if (!haveLobby)
-        error = "--lobby is required";
-    else if (o.deviceId.empty())
-        error = "--device is required";
-    else if (o.dataDir.empty())
+    error = SimArgs::missing(o.lobbyPort, o.deviceId);
+    if (error.empty() && o.dataDir.empty())
         error = "--data is required";
-    else if (!haveId)
+    else if (error.empty() && !haveId)
         error = "--id is required";
     if (!error.empty()) return std::nullopt;
     return o;
@@ -239,9 +184,7 @@ SimReview::Result SimReview::run(const SimReviewOptions& o) {
         auto transport = std::make_shared<AmfHttpRemotingTransport>();
         const std::string base = "http://" + o.lobbyHost + ":" + std::to_string(o.lobbyPort);
         RemotingClient::Hooks hooks;
-        hooks.logError = [&scope](const std::string& line) {
-            if (scope.errors.size() < 100) scope.errors.push_back(line);
-        };
+        hooks.logError = [&scope](const std::string& line) { scope.keep(line); };
         RemotingClient::create(base + "/Pool/mb/amf", base + "/Pool/mb/amfsecure", transport,
                                scope.loop().timers(), std::move(hooks));
 
@@ -269,8 +212,8 @@ SimReview::Result SimReview::run(const SimReviewOptions& o) {
         // The device log-in, as the game and `online` make it.
         bool loggedIn = false, loginDone = false;
         std::string loginFault;
-        Remoting::didLogin1301(
-            o.deviceId, "caps", CLIENT_VERSION, RemoteValue(), RemoteValue(), false,
+        SimArgs::logIn(
+            o.deviceId,
             [&](const RemoteValue&) {
                 loggedIn = true;
                 loginDone = true;
@@ -308,9 +251,7 @@ SimReview::Result SimReview::run(const SimReviewOptions& o) {
         services->cacheDetail = nullptr;
         services->showWait = nullptr;
         services->hideWait = nullptr;
-        services->logError = [&scope](const std::string& line) {
-            if (scope.errors.size() < 100) scope.errors.push_back(line);
-        };
+        services->logError = [&scope](const std::string& line) { scope.keep(line); };
         ReviewRequest request;
         request.reviewId = o.reviewId;
         request.clipId = o.clipId;

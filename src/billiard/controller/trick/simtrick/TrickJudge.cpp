@@ -6,23 +6,17 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/configs/table/BallConfigBase.h"
-#include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/MatchCommands.h"
-#include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/robot/RobotCommands.h"
-#include "billiard/model/ModelLog.h"
+#include "billiard/controller/game/simrun/SimRunScope.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
-#include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/ShotFacts.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/game/HeadlessTable.h"
-#include "common/math/Math2.h"
-#include "common/math/SeededRandom.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"
@@ -177,48 +171,20 @@ int targetsOf(int trickType, const std::vector<BallSimpleDataVo>& balls) {
     return trickType == 2 ? all : numbered;
 }
 
-// The process-wide pieces one run takes over, put back when it ends.
+// The judge's services over the process-wide pieces one run takes over.
 class JudgeRun {
   public:
-    JudgeRun()
-        : _clock(std::make_shared<platform::VirtualClock>(0)),
-          _loop(_clock),
-          _previousLoop(&platform::MainLoop::instance()),
-          _previousServices(&MatchServices::current()),
-          _rnd(1) {
-        platform::MainLoop::setInstance(&_loop);
-        common::Math2::setRandomSource(&_rnd);
-        facade().clear();
+    JudgeRun() : _scope(_svc, [this](const std::string& line) { _svc.errors.push_back(line); }) {
         _svc.echoErrors = false;
         _svc.gameOverFlag = false;
         for (const auto& [type, room] : _svc.trickRooms) _svc.rooms[room] = {4, 4, 2, 2};
-        MatchServices::install(&_svc);
-        ShotFacts::install(nullptr);
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
-        ModelLog::setSink([this](ModelLog::Level level, const std::string& line) {
-            if (level == ModelLog::Level::Error) _svc.errors.push_back(line);
-        });
-    }
-    ~JudgeRun() {
-        StartHittingBallWithVoCommand::killHitDelays();
-        AbstractGameDataProxy::clearGameData();
-        MatchSchedule::cancelAll();
-        facade().clear();
-        ShotFacts::install(nullptr);
-        ModelLog::setSink(nullptr);
-        MatchServices::install(_previousServices);
-        common::Math2::setRandomSource(nullptr);
-        PoolDatas::resetForTests();
-        platform::MainLoop::setInstance(_previousLoop);
     }
     JudgeRun(const JudgeRun&) = delete;
     JudgeRun& operator=(const JudgeRun&) = delete;
 
     static VarevedGameFacade& facade() { return VarevedGameFacade::getInstance(); }
-    platform::MainLoop& loop() { return _loop; }
-    platform::VirtualClock& clock() { return *_clock; }
+    platform::MainLoop& loop() { return _scope.loop(); }
+    platform::VirtualClock& clock() { return _scope.clock(); }
     JudgeServices& services() { return _svc; }
     // The lines logged since the last call.
     std::vector<std::string> takeErrors() {
@@ -228,12 +194,8 @@ class JudgeRun {
     }
 
   private:
-    std::shared_ptr<platform::VirtualClock> _clock;
-    platform::MainLoop _loop;
-    platform::MainLoop* _previousLoop;
-    MatchServices* _previousServices;
-    common::SeededRandom _rnd;
     JudgeServices _svc;
+    SimRunScope _scope;
 };
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -1,7 +1,9 @@
 #include "billiard/view/fui/dialog/DialogFit.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 
 namespace billiard {
@@ -31,6 +33,21 @@ void DialogFit::columnToBox(platform::LayoutGroup& column, const std::vector<pla
         column.setScale(s);
         if (column.actualHeight() * s <= height) return;
     }
+}
+
+std::shared_ptr<platform::LayoutGroup> DialogFit::anchoredContent(AbstractDialogUi& dialog, float designWidth,
+                                                                  float designHeight) {
+    dialog.setBgWH(designWidth, designHeight);
+    const float f = static_cast<float>(dialog.sFactor());
+    auto content = common::FUIUtils::genAnchorLayoutGroup();
+    content->setSize(designWidth * f, (designHeight - TITLE_BAR_HEIGHT) * f);
+    return content;
+}
+
+void DialogFit::setFittedContent(AbstractDialogUi& dialog, platform::DisplayObjectPtr content,
+                                 float designWidth, float designHeight) {
+    dialog.setContent(std::move(content));
+    toScreen(dialog, designWidth, designHeight, static_cast<float>(dialog.sFactor()));
 }
 
 }  // namespace billiard

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "billiard/view/dialog/AbstractDialogUi.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
@@ -14,6 +16,8 @@ class DialogFit {
   public:
     static constexpr float MARGIN = 8;
     static constexpr float SMALLEST_TEXT = 0.55f;
+    // What a dialog's title bar takes of its design height.
+    static constexpr float TITLE_BAR_HEIGHT = 60;
 
     // Sets the view's scale (1 when it fits); sizes in design units times the 2D factor.
     static void toScreen(platform::DisplayObject& view, float designWidth, float designHeight, float factor);
@@ -23,6 +27,14 @@ class DialogFit {
     // column's width at the chosen scale, so a smaller text also wraps into fewer lines.
     static void columnToBox(platform::LayoutGroup& column, const std::vector<platform::Label*>& wrapped,
                             float width, float height);
+
+    // A dialog's frame of that design size and its content group, laid out by anchors, filling
+    // the frame below the title bar.
+    static std::shared_ptr<platform::LayoutGroup> anchoredContent(AbstractDialogUi& dialog, float designWidth,
+                                                                  float designHeight);
+    // The content put in the dialog, and the dialog scaled to the screen.
+    static void setFittedContent(AbstractDialogUi& dialog, platform::DisplayObjectPtr content,
+                                 float designWidth, float designHeight);
 };
 
 }  // namespace billiard

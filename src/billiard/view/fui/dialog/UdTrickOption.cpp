@@ -9,16 +9,12 @@ using common::FUIUtils;
 using nlohmann::json;
 
 UdTrickOption::UdTrickOption() {
-    setBgWH(WIDTH, HEIGHT);
-    const float f = static_cast<float>(_sFactor);
-    _content = FUIUtils::genAnchorLayoutGroup();
-    _content->setSize(WIDTH * f, (HEIGHT - 60) * f);
+    _content = DialogFit::anchoredContent(*this, WIDTH, HEIGHT);
     json op = {{"h", 0}, {"t", 10}};
     _options = std::make_shared<TrickOptionsComp>(false);
     _options->setLayoutData(FUIUtils::genAnchorLayoutOtherDataByObj(&op));
     _content->addChild(_options);
-    setContent(_content);
-    DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+    DialogFit::setFittedContent(*this, _content, WIDTH, HEIGHT);
 }
 
 }  // namespace billiard

@@ -14,10 +14,8 @@ constexpr float BOX_W = 540, RULES_H = 110;
 }
 
 UdTrickPublish::UdTrickPublish() {
-    setBgWH(WIDTH, HEIGHT);
+    _content = DialogFit::anchoredContent(*this, WIDTH, HEIGHT);
     const float f = static_cast<float>(_sFactor);
-    _content = FUIUtils::genAnchorLayoutGroup();
-    _content->setSize(WIDTH * f, (HEIGHT - 60) * f);
 
     json tc = {{"l", 20}, {"t", 8}};
     _titleCaptionTxt = FUIUtils::genLabel(&tc, std::string(StyleNames::LABEL_REGULAR_LEFT_BOLD));
@@ -73,8 +71,7 @@ UdTrickPublish::UdTrickPublish() {
     make(_duplBt, "duplBt", false);
     make(_delBt, "delBt", true);
     _content->addChild(buttons);
-    setContent(_content);
-    DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+    DialogFit::setFittedContent(*this, _content, WIDTH, HEIGHT);
 }
 
 UdTrickPublish::~UdTrickPublish() {

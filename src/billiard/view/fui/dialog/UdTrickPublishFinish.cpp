@@ -14,10 +14,7 @@ constexpr float TIPS_W = 520, TIPS_H = 80;
 }
 
 UdTrickPublishFinish::UdTrickPublishFinish() {
-    setBgWH(WIDTH, HEIGHT);
-    const float f = static_cast<float>(_sFactor);
-    _content = FUIUtils::genAnchorLayoutGroup();
-    _content->setSize(WIDTH * f, (HEIGHT - 60) * f);
+    _content = DialogFit::anchoredContent(*this, WIDTH, HEIGHT);
 
     json tc = {{"l", 20}, {"t", 10}};
     _tipsColumn = FUIUtils::genVerticalLayoutGroup(&tc, 0, "left");
@@ -52,8 +49,7 @@ UdTrickPublishFinish::UdTrickPublishFinish() {
     make(_playBt, "playBt");
     make(_returnBt, "returnBt");
     _content->addChild(buttons);
-    setContent(_content);
-    DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+    DialogFit::setFittedContent(*this, _content, WIDTH, HEIGHT);
 }
 
 void UdTrickPublishFinish::fitTips() {

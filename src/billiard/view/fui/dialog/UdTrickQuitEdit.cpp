@@ -10,10 +10,7 @@ using common::FUIUtils;
 using nlohmann::json;
 
 UdTrickQuitEdit::UdTrickQuitEdit() {
-    setBgWH(WIDTH, HEIGHT);
-    const float f = static_cast<float>(_sFactor);
-    _content = FUIUtils::genAnchorLayoutGroup();
-    _content->setSize(WIDTH * f, (HEIGHT - 60) * f);
+    _content = DialogFit::anchoredContent(*this, WIDTH, HEIGHT);
     json il = {{"h", 0}, {"t", 24}, {"wi", WIDTH - 60}};
     _infoTxt = FUIUtils::genLabel(&il, std::string(StyleNames::LABEL_ML_REGULAR_CENTER));
     _content->addChild(_infoTxt);
@@ -31,8 +28,7 @@ UdTrickQuitEdit::UdTrickQuitEdit() {
     buttons->addChild(_quitBt);
     buttons->addChild(_exit1Bt);
     _content->addChild(buttons);
-    setContent(_content);
-    DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+    DialogFit::setFittedContent(*this, _content, WIDTH, HEIGHT);
 }
 
 }  // namespace billiard

@@ -14,10 +14,7 @@ constexpr float TIPS_H = 96;
 }
 
 UdTrickStartEdit::UdTrickStartEdit() {
-    setBgWH(WIDTH, HEIGHT);
-    const float f = static_cast<float>(_sFactor);
-    _content = FUIUtils::genAnchorLayoutGroup();
-    _content->setSize(WIDTH * f, (HEIGHT - 60) * f);
+    _content = DialogFit::anchoredContent(*this, WIDTH, HEIGHT);
 
     json tb = {{"h", 0}, {"t", 6}};
     _typeBox = std::make_unique<TextBgCont>(TrickOptionsComp::WIDTH, 80, &tb);
@@ -59,8 +56,7 @@ UdTrickStartEdit::UdTrickStartEdit() {
     buttons->addChild(_createBt);
     buttons->addChild(_exit1Bt);
     _content->addChild(buttons);
-    setContent(_content);
-    DialogFit::toScreen(*this, WIDTH, HEIGHT, f);
+    DialogFit::setFittedContent(*this, _content, WIDTH, HEIGHT);
 }
 
 UdTrickStartEdit::~UdTrickStartEdit() {

@@ -346,10 +346,7 @@ void GameTopContanter::route(TouchEvent& e, const platform::DisplayObject* on, b
     }
     for (const Touch* t : touches) {
         if (!_bound) return;  // a shot from an earlier touch unbound the controls
-        if (_mode == Mode::Ring && !cueHandler)
-            ringTouch(*t);
-        else
-            directTouch(*t);
+        gestureTouch(*t, !(_mode == Mode::Ring && !cueHandler));
     }
 }
 
@@ -374,7 +371,9 @@ void GameTopContanter::startRingGesture(const Touch& t) {
     });
 }
 
-void GameTopContanter::ringTouch(const Touch& t) {
+// A gesture's later touches, in ring mode or direct: the first finger aims (and in ring mode
+// pulls the power), a second one spins or, in direct mode on the lower half, sets the power.
+void GameTopContanter::gestureTouch(const Touch& t, bool direct) {
     if (_pc->isCtrKeyDown() && (t.phase == TouchPhase::Hover || t.phase == TouchPhase::Moved)) {
         if (acceptable(t)) _pc->changeSpinAtCtrlDown(layerPoint(t));
         return;
@@ -382,26 +381,38 @@ void GameTopContanter::ringTouch(const Touch& t) {
     switch (t.phase) {
         case TouchPhase::Began:
             if (t.id == _firstToucdhId || t.id == _secondToucdhId) return;  // an id already in use
-            if (_secondToucdhId == -1 && !_firstLifted && acceptable(t)) secondFingerBegan(t, false);
+            if (_secondToucdhId == -1 && !_firstLifted && acceptable(t)) secondFingerBegan(t, direct);
             return;
         case TouchPhase::Moved:
             if (!acceptable(t)) return;
             if (t.id == _firstToucdhId && !_firstLifted) {
-                ringMove(layerPoint(t));
+                if (direct)
+                    directMove(layerPoint(t));
+                else
+                    ringMove(layerPoint(t));
             } else if (t.id == _secondToucdhId) {
-                const double ts = tableScale();
-                sendSpinOffset({(t.globalX - _secondPos.x) / _SPIN_SCALE * ts,
-                                (t.globalY - _secondPos.y) / _SPIN_SCALE * ts});
+                if (_secondType == _SECOND_TYPE_SPIN) {
+                    const double ts = tableScale();
+                    sendSpinOffset({(t.globalX - _secondPos.x) / _SPIN_SCALE * ts,
+                                    (t.globalY - _secondPos.y) / _SPIN_SCALE * ts});
+                } else {
+                    _pow = std::clamp(Math2::toInt(t.globalY - _secondPos.y), 0, std::max(maxPow(), 0));
+                    send(F::UPDATE_CUE_POWER_AND_VIEW, _pow);
+                }
             }
             return;
         case TouchPhase::Ended:
             if (t.id == _firstToucdhId && !_firstLifted) {
                 if (t.cancelled) {
                     closeGesture();
-                } else if (_secondToucdhId == -1) {
-                    ringRelease(acceptable(t) ? layerPoint(t) : _firstLastPos);
-                } else {
+                } else if (_secondToucdhId != -1) {
                     _firstLifted = true;
+                } else if (direct) {
+                    _firstToucdhId = -1;
+                    _mouseButtonDown = false;
+                    endVelo(acceptable(t) ? layerPoint(t) : _firstLastPos);
+                } else {
+                    ringRelease(acceptable(t) ? layerPoint(t) : _firstLastPos);
                 }
             } else if (t.id == _secondToucdhId) {
                 secondFingerEnded(t.cancelled);
@@ -471,51 +482,6 @@ void GameTopContanter::startDirectGesture(const Touch& t, bool isCueTouch) {
     const Vector2D v = PoolDatas::guideBall ? PoolDatas::guideBall->velocityClone() : Vector2D{1, 0};
     _revX = v.y > 0;
     _revY = v.x < 0;
-}
-
-void GameTopContanter::directTouch(const Touch& t) {
-    if (_pc->isCtrKeyDown() && (t.phase == TouchPhase::Hover || t.phase == TouchPhase::Moved)) {
-        if (acceptable(t)) _pc->changeSpinAtCtrlDown(layerPoint(t));
-        return;
-    }
-    switch (t.phase) {
-        case TouchPhase::Began:
-            if (t.id == _firstToucdhId || t.id == _secondToucdhId) return;  // an id already in use
-            if (_secondToucdhId == -1 && !_firstLifted && acceptable(t)) secondFingerBegan(t, true);
-            return;
-        case TouchPhase::Moved:
-            if (!acceptable(t)) return;
-            if (t.id == _firstToucdhId && !_firstLifted) {
-                directMove(layerPoint(t));
-            } else if (t.id == _secondToucdhId) {
-                if (_secondType == _SECOND_TYPE_SPIN) {
-                    const double ts = tableScale();
-                    sendSpinOffset({(t.globalX - _secondPos.x) / _SPIN_SCALE * ts,
-                                    (t.globalY - _secondPos.y) / _SPIN_SCALE * ts});
-                } else {
-                    _pow = std::clamp(Math2::toInt(t.globalY - _secondPos.y), 0, std::max(maxPow(), 0));
-                    send(F::UPDATE_CUE_POWER_AND_VIEW, _pow);
-                }
-            }
-            return;
-        case TouchPhase::Ended:
-            if (t.id == _firstToucdhId && !_firstLifted) {
-                if (t.cancelled) {
-                    closeGesture();
-                } else if (_secondToucdhId == -1) {
-                    _firstToucdhId = -1;
-                    _mouseButtonDown = false;
-                    endVelo(acceptable(t) ? layerPoint(t) : _firstLastPos);
-                } else {
-                    _firstLifted = true;
-                }
-            } else if (t.id == _secondToucdhId) {
-                secondFingerEnded(t.cancelled);
-            }
-            return;
-        default:
-            return;
-    }
 }
 
 void GameTopContanter::directMove(const Vector2D& p) {

@@ -176,8 +176,7 @@ class GameTopContanter : public platform::Sprite, public IGameTopContanter {
     common::Vector2D layerPoint(const platform::Touch& t) const;
     void startRingGesture(const platform::Touch& t);
     void startDirectGesture(const platform::Touch& t, bool isCueTouch);
-    void ringTouch(const platform::Touch& t);
-    void directTouch(const platform::Touch& t);
+    void gestureTouch(const platform::Touch& t, bool direct);
     void ringMove(const common::Vector2D& p);
     void ringRelease(const common::Vector2D& p);
     void directMove(const common::Vector2D& p);
