@@ -168,8 +168,9 @@ bool atRest(AppRun& run) {
 }
 
 // From the lobby's my-tricks tile to the player's tricks, loaded: true once they show, else false
-// with what was missing in why.
-bool openMyTricks(AppRun& run, std::string* why) {
+// with what was missing in why. awardDue: the session's first visit, when the daily award shows
+// first; later visits do not wait for it.
+bool openMyTricks(AppRun& run, std::string* why, bool awardDue) {
     auto fail = [why](const std::string& reason) {
         *why = reason;
         return false;
@@ -178,7 +179,7 @@ bool openMyTricks(AppRun& run, std::string* why) {
     if (!runUntil(
             run, [&] { return (tile = trickRoomTile("209901")) != nullptr; }, 20s))
         return fail("no my-tricks tile");
-    closeDailyAward(run);
+    if (awardDue) closeDailyAward(run);
     tile = trickRoomTile("209901");
     if (!tile) return fail("the my-tricks tile went");
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
@@ -193,12 +194,12 @@ bool openMyTricks(AppRun& run, std::string* why) {
 }
 
 // From the lobby's my-tricks tile to the create dialog.
-bool openCreateDialog(AppRun& run, std::string* why) {
+bool openCreateDialog(AppRun& run, std::string* why, bool awardDue) {
     auto fail = [why](const std::string& reason) {
         *why = reason;
         return false;
     };
-    if (!openMyTricks(run, why)) return false;
+    if (!openMyTricks(run, why, awardDue)) return false;
     run.app->advance(500);
     // A player with no trick yet is offered the editor at once.
     auto offer = SystemInfoDialogMedaitor::mediator();
@@ -262,7 +263,7 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
     player->self()->exp = std::max(player->self()->exp, ConfigProxy::proxy()->expMinPublishTrick());
 
     // My tricks, create: the third type, pot in order.
-    ASSERT_TRUE(openCreateDialog(run, &why)) << why;
+    ASSERT_TRUE(openCreateDialog(run, &why, true)) << why;
     auto create = TrickStartEditDialogMediator::mediator();
     ASSERT_TRUE(tapOn(create->view()->typeRadio(2)));
     run.app->advance(100);
@@ -426,7 +427,7 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
         run.app->advance(100);
         // The server's answers since brought back the account's own level.
         player->self()->exp = std::max(player->self()->exp, ConfigProxy::proxy()->expMinPublishTrick());
-        ASSERT_TRUE(openCreateDialog(run, &why)) << why;
+        ASSERT_TRUE(openCreateDialog(run, &why, false)) << why;
         auto create = TrickStartEditDialogMediator::mediator();
         ASSERT_TRUE(tapOn(create->view()->typeRadio(0)));
         run.app->advance(100);
@@ -528,7 +529,7 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
         }
         F::getInstance().sendNotification(F::UNSHOW_ALL_DIALOG);
         run.app->advance(100);
-        ASSERT_TRUE(openMyTricks(run, &why)) << why;
+        ASSERT_TRUE(openMyTricks(run, &why, false)) << why;
         auto* lists = TrickListProxy::proxy();
         auto ids = [](const std::optional<std::vector<TrickServerInfoVoPtr>>& rows) {
             json out = json::array();
