@@ -588,8 +588,24 @@ TEST(TrickTwoAccounts, DISABLED_PlayerFindsPlaysAndFinishes) {
     const int type = result->gameOverType();
     const bool firstFinish = result->trickView()->expAddTxt()->visible();
     const std::string final = tableBallsStr();
-    const bool gained = runUntil(
-        run, [&] { return player->self()->exp > exp; }, 30s);
+    const std::string shown = result->trickView()->expAddTxt()->text();
+    // The finish goes to the server as the dialog opens. A post the transport lost stays queued
+    // for the game's next post: the walk makes that post at once rather than playing on.
+    std::string lostPost;
+    auto postFailed = [&] {
+        for (const auto& f : s.transport->faults)
+            if (f.rfind("postSyncDatas191", 0) == 0) return (lostPost = f), true;
+        return false;
+    };
+    bool gained = runUntil(
+        run, [&] { return player->self()->exp > exp || postFailed(); }, 30s);
+    if (!(player->self()->exp > exp) && postFailed()) {
+        player->addSyncDatas({});
+        gained = runUntil(
+            run, [&] { return player->self()->exp > exp; }, 30s);
+    } else {
+        gained = player->self()->exp > exp;
+    }
     // The records still waiting for the server, for a finish that did not arrive.
     std::vector<std::string> waiting;
     for (const auto& d : player->storedSyncDatas())
@@ -619,6 +635,9 @@ TEST(TrickTwoAccounts, DISABLED_PlayerFindsPlaysAndFinishes) {
         {"shots", GameUtils::getHittingBallStr(TrickShotGameDataProxy::proxy()->hittingBallVos())},
         {"server", server},
         {"waiting", waiting},
+        {"expShown", shown},
+        {"expOfGain", S::exps() + "+" + std::to_string(player->self()->exp - exp)},
+        {"lostPost", lostPost},
         {"calls", s.transport->methods},
         {"faults", s.transport->faults}};
     std::ofstream(env(kOutVar), std::ios::binary) << out.dump();
@@ -731,6 +750,11 @@ TEST(TrickTwoAccounts, ATrickMadeOnOneAccountIsSolvedOnAnother) {
     EXPECT_EQ(b["server"].value("finish", 0), 1) << lobbyLog;
     EXPECT_TRUE(b.value("gained", false)) << lobbyLog;
     EXPECT_GT(b.value("expGained", 0), 0) << lobbyLog;
+    EXPECT_EQ(b.value("expShown", ""), b.value("expOfGain", "-"))
+        << "the dialog showed the experience the finish brought";
+    if (!b.value("lostPost", "").empty())
+        std::printf("note: the first post of B's finish was lost (%s) and went with the next post\n",
+                    b.value("lostPost", "").c_str());
 }
 
 }  // namespace
