@@ -7,6 +7,7 @@
 
 #include <any>
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -83,12 +84,18 @@ class ToTestLobby final : public RemotingTransport {
             faults.push_back(method + ": " + f.type + " " + f.details);
             if (onFault) onFault(std::move(f));
         };
-        return http.send(target, destination, method, params, std::move(onResult), std::move(failed));
+        if (!alterParams)
+            return http.send(target, destination, method, params, std::move(onResult), std::move(failed));
+        std::vector<RemoteValue> altered = params;
+        alterParams(method, altered);
+        return http.send(target, destination, method, altered, std::move(onResult), std::move(failed));
     }
     void cancel(CallId id) override { http.cancel(id); }
     AmfHttpRemotingTransport http;
     std::vector<std::string> methods;
     std::vector<std::string> faults;  // each failed call's method and what the transport said
+    // Set: rewrites a call's arguments on their way out, as a faulty or tampered game would send them.
+    std::function<void(const std::string& method, std::vector<RemoteValue>& params)> alterParams;
 
   private:
     std::string _base;

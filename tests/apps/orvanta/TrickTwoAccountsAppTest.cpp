@@ -15,7 +15,14 @@
 #include "LoopbackServers.h"
 #include "TrickWalks.h"
 #include "billiard/amf/Remoting.h"
+#include "billiard/configs/S.h"
+#include "billiard/configs/SC.h"
 #include "billiard/model/TrickEditProxy.h"
+#include "billiard/model/TrickListProxy.h"
+#include "billiard/model/data/server/RegServerClass.h"
+#include "billiard/model/data/server/SyncDatasVo.h"
+#include "billiard/model/data/server/TrickServerDetailVo.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
@@ -160,6 +167,54 @@ bool atRest(AppRun& run) {
         30s);
 }
 
+// From the lobby's my-tricks tile to the player's tricks, loaded: true once they show, else false
+// with what was missing in why. awardDue: the session's first visit, when the daily award shows
+// first; later visits do not wait for it.
+bool openMyTricks(AppRun& run, std::string* why, bool awardDue) {
+    auto fail = [why](const std::string& reason) {
+        *why = reason;
+        return false;
+    };
+    RoomItem* tile = nullptr;
+    if (!runUntil(
+            run, [&] { return (tile = trickRoomTile("209901")) != nullptr; }, 20s))
+        return fail("no my-tricks tile");
+    if (awardDue) closeDailyAward(run);
+    tile = trickRoomTile("209901");
+    if (!tile) return fail("the my-tricks tile went");
+    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
+    if (!tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile))
+        return fail("the my-tricks tile took no tap");
+    if (!runUntil(run, [] {
+            auto m = TrickMyListMedaitor::mediator();
+            return m && m->isShow() && m->isLoaded();
+        }))
+        return fail("my tricks did not load");
+    return true;
+}
+
+// From the lobby's my-tricks tile to the create dialog.
+bool openCreateDialog(AppRun& run, std::string* why, bool awardDue) {
+    auto fail = [why](const std::string& reason) {
+        *why = reason;
+        return false;
+    };
+    if (!openMyTricks(run, why, awardDue)) return false;
+    run.app->advance(500);
+    // A player with no trick yet is offered the editor at once.
+    auto offer = SystemInfoDialogMedaitor::mediator();
+    if (!tapOn(offer && offer->isShow() ? static_cast<platform::DisplayObject*>(offer->view()->okBt())
+                                        : TrickMyListMedaitor::mediator()->listView()->createBt()))
+        return fail("no create button");
+    if (!runUntil(run, [] {
+            auto d = TrickStartEditDialogMediator::mediator();
+            return d && d->isShow();
+        }))
+        return fail("no create dialog");
+    run.app->advance(600);  // the dialog's opening
+    return true;
+}
+
 struct Session {
     std::shared_ptr<ToTestLobby> transport;
     std::unique_ptr<AppRun> run;
@@ -208,30 +263,8 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
     player->self()->exp = std::max(player->self()->exp, ConfigProxy::proxy()->expMinPublishTrick());
 
     // My tricks, create: the third type, pot in order.
-    RoomItem* tile = nullptr;
-    ASSERT_TRUE(runUntil(
-        run, [&] { return (tile = trickRoomTile("209901")) != nullptr; }, 20s));
-    closeDailyAward(run);
-    tile = trickRoomTile("209901");
-    ASSERT_TRUE(tile);
-    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
-    ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
-    ASSERT_TRUE(runUntil(run, [] {
-        auto m = TrickMyListMedaitor::mediator();
-        return m && m->isShow() && m->isLoaded();
-    }));
-    run.app->advance(500);
-    auto offer = SystemInfoDialogMedaitor::mediator();
-    if (offer && offer->isShow())
-        ASSERT_TRUE(tapOn(offer->view()->okBt()));
-    else
-        ASSERT_TRUE(tapOn(TrickMyListMedaitor::mediator()->listView()->createBt()));
-    ASSERT_TRUE(runUntil(run, [] {
-        auto d = TrickStartEditDialogMediator::mediator();
-        return d && d->isShow();
-    }));
+    ASSERT_TRUE(openCreateDialog(run, &why, true)) << why;
     auto create = TrickStartEditDialogMediator::mediator();
-    run.app->advance(600);  // the dialog's opening
     ASSERT_TRUE(tapOn(create->view()->typeRadio(2)));
     run.app->advance(100);
     ASSERT_EQ(create->view()->typeGroup().selectedIndex(), 2);
@@ -386,6 +419,128 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
             [&](const RemotingFaultValue&) { done = true; });
         ASSERT_TRUE(runUntil(run, [&] { return done; }));
     }
+    // A second trick, of the first type: its test solves it, but the publication the server gets
+    // carries shots that miss, and the server refuses it.
+    json refused;
+    {
+        F::getInstance().sendNotification(F::UNSHOW_ALL_DIALOG);
+        run.app->advance(100);
+        // The server's answers since brought back the account's own level.
+        player->self()->exp = std::max(player->self()->exp, ConfigProxy::proxy()->expMinPublishTrick());
+        ASSERT_TRUE(openCreateDialog(run, &why, false)) << why;
+        auto create = TrickStartEditDialogMediator::mediator();
+        ASSERT_TRUE(tapOn(create->view()->typeRadio(0)));
+        run.app->advance(100);
+        ASSERT_TRUE(tapOn(create->view()->createBt()));
+        ASSERT_TRUE(runUntil(run, [] {
+            return MainMediator::currScene() == MainMediator::GAMEMAIN_TRICKSHOT_EDIT && editView() &&
+                   TrickEditProxy::proxy()->trickConfigVo()->id <= 0;
+        }));
+        const auto second = TrickEditProxy::proxy()->trickConfigVo();
+        ASSERT_EQ(second->trickType, 1);
+        run.app->advance(500);
+        TrickGameEditComp& edit = *editView()->trickGameEdit();
+        BallPtr eight = ballNumbered(8, 1);
+        ASSERT_TRUE(eight);
+        ASSERT_TRUE(drag(run, eight, kFirstAt[0], kFirstAt[1]));
+        ASSERT_TRUE(tapOn(edit.saveBt()));
+        ASSERT_TRUE(runUntil(
+            run, [&] { return second->id > 0; }, 30s));
+        run.app->advance(100);
+        ASSERT_TRUE(tapOn(edit.testBt()));
+        ASSERT_TRUE(runUntil(run, [] { return editor() && editor()->crossTouchable(); })) << "no free ball";
+        run.app->advance(1500);
+        const Stroke pot = firstStroke(eight->positionX(), eight->positionY());
+        ASSERT_TRUE(strike(run, pot));
+        ASSERT_TRUE(runUntil(run, [] {
+            auto d = TrickPublishDialogMediator::mediator();
+            return d && d->isShow();
+        })) << "the test did not solve the second trick";
+        // The cue ball sent away from the 8 ball, softly: these shots pot nothing.
+        const Stroke away{pot.cueX, pot.cueY, -pot.dirX, -pot.dirY, 5};
+        const std::string missing = GameUtils::getHittingBallStr({strokeVo(away)});
+        int altered = 0;
+        s.transport->alterParams = [&](const std::string& method, std::vector<RemoteValue>& params) {
+            if (method != "postSyncDatas191" || params.empty()) return;
+            std::vector<RemoteValue> records;
+            for (const RemoteValue& item : remoteListItems(params[0])) {
+                auto sync = SyncDatasVo::fromAmf(item);
+                auto detail = sync && sync->dataType == SC::SYNC_TYPE_TRICK_PUBLISH
+                                  ? RegServerClass::read<TrickServerDetailVo>(sync->datas)
+                                  : nullptr;
+                if (!detail) {
+                    records.push_back(item);
+                    continue;
+                }
+                detail->shotsStr = missing;
+                sync->datas = RegServerClass::write(*detail);
+                records.push_back(sync->toAmf(false));
+                ++altered;
+            }
+            params[0] = makeRemoteList(std::move(records));
+        };
+        auto tips = probe({F::SHOW_TOP_TIPS, F::SYNC_DATAS_FAULT});
+        auto failTipShown = [&] {
+            for (size_t i = 0; i < tips->seen.size(); ++i)
+                if (const auto* t = std::any_cast<TopTipsVo>(&tips->bodies[i]);
+                    t && t->tipsTxt == S::serverFailTips())
+                    return true;
+            return false;
+        };
+        auto dialog = TrickPublishDialogMediator::mediator();
+        run.app->advance(300);
+        ASSERT_TRUE(tapOn(dialog->view()->publishBt()));
+        EXPECT_TRUE(runUntil(run, failTipShown, 30s)) << "no refusal notice";
+        s.transport->alterParams = nullptr;
+        EXPECT_EQ(altered, 1) << "one publication went out";
+        EXPECT_FALSE(dialog->isShow());
+        EXPECT_EQ(std::count(tips->seen.begin(), tips->seen.end(), std::string(F::SYNC_DATAS_FAULT)), 0)
+            << "a refusal is an answer, not a failed post";
+        F::getInstance().removeMediator(tips->getMediatorName());
+        run.app->advance(500);
+        EXPECT_FALSE(TrickPublishFinishDialogMediator::mediator() &&
+                     TrickPublishFinishDialogMediator::mediator()->isShow());
+        refused["id"] = second->id;
+
+        // What the server and my tricks make of it: still a saved trick, in no room's list.
+        {
+            bool done = false;
+            Remoting::getTrickServerInfoById1109(
+                second->id,
+                [&](const RemoteValue& v) {
+                    if (auto row = GameDataUtils::trickTransferStringListToVo(v))
+                        refused["state"] = row->state;
+                    done = true;
+                },
+                [&](const RemotingFaultValue&) { done = true; });
+            ASSERT_TRUE(runUntil(run, [&] { return done; }));
+        }
+        for (int listType = 0; listType <= 3; ++listType) {
+            bool done = false;
+            Remoting::getRankListByType(
+                listType, false, 0, 100,
+                [&](const RemoteValue& v) {
+                    for (const auto& row : GameDataUtils::trickTransferStringListToVoList(v))
+                        refused["listed"].push_back(row.id);
+                    done = true;
+                },
+                [&](const RemotingFaultValue&) { done = true; });
+            ASSERT_TRUE(runUntil(run, [&] { return done; }));
+        }
+        F::getInstance().sendNotification(F::UNSHOW_ALL_DIALOG);
+        run.app->advance(100);
+        ASSERT_TRUE(openMyTricks(run, &why, false)) << why;
+        auto* lists = TrickListProxy::proxy();
+        auto ids = [](const std::optional<std::vector<TrickServerInfoVoPtr>>& rows) {
+            json out = json::array();
+            for (const auto& r : rows ? *rows : std::vector<TrickServerInfoVoPtr>{})
+                if (r) out.push_back(r->id);
+            return out;
+        };
+        refused["mySaved"] = ids(lists->listSaved());
+        refused["myPublished"] = ids(lists->listPublished());
+    }
+
     const json out = {{"id", record->id},
                       {"link", link},
                       {"layout", layout},
@@ -394,7 +549,8 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
                       {"options", record->options},
                       {"strokes", {strokeJson(one), strokeJson(two)}},
                       {"server", server},
-                      {"reviewType", record->reviewType}};
+                      {"reviewType", record->reviewType},
+                      {"refused", refused}};
     std::ofstream(env(kOutVar), std::ios::binary) << out.dump();
     s.transport->http.detach();
 }
@@ -432,8 +588,28 @@ TEST(TrickTwoAccounts, DISABLED_PlayerFindsPlaysAndFinishes) {
     const int type = result->gameOverType();
     const bool firstFinish = result->trickView()->expAddTxt()->visible();
     const std::string final = tableBallsStr();
-    const bool gained = runUntil(
-        run, [&] { return player->self()->exp > exp; }, 30s);
+    const std::string shown = result->trickView()->expAddTxt()->text();
+    // The finish goes to the server as the dialog opens. A post the transport lost stays queued
+    // for the game's next post: the walk makes that post at once rather than playing on.
+    std::string lostPost;
+    auto postFailed = [&] {
+        for (const auto& f : s.transport->faults)
+            if (f.rfind("postSyncDatas191", 0) == 0) return (lostPost = f), true;
+        return false;
+    };
+    bool gained = runUntil(
+        run, [&] { return player->self()->exp > exp || postFailed(); }, 30s);
+    if (!(player->self()->exp > exp) && postFailed()) {
+        player->addSyncDatas({});
+        gained = runUntil(
+            run, [&] { return player->self()->exp > exp; }, 30s);
+    } else {
+        gained = player->self()->exp > exp;
+    }
+    // The records still waiting for the server, for a finish that did not arrive.
+    std::vector<std::string> waiting;
+    for (const auto& d : player->storedSyncDatas())
+        if (d) waiting.push_back(std::to_string(d->dataType) + " " + d->hash());
     json server;
     {
         bool done = false;
@@ -457,7 +633,13 @@ TEST(TrickTwoAccounts, DISABLED_PlayerFindsPlaysAndFinishes) {
         {"gained", gained},
         {"rest", {restX, restY}},
         {"shots", GameUtils::getHittingBallStr(TrickShotGameDataProxy::proxy()->hittingBallVos())},
-        {"server", server}};
+        {"server", server},
+        {"waiting", waiting},
+        {"expShown", shown},
+        {"expOfGain", S::exps() + "+" + std::to_string(player->self()->exp - exp)},
+        {"lostPost", lostPost},
+        {"calls", s.transport->methods},
+        {"faults", s.transport->faults}};
     std::ofstream(env(kOutVar), std::ios::binary) << out.dump();
     s.transport->http.detach();
 }
@@ -475,7 +657,7 @@ int runWalk(const std::string& walk, const fs::path& in, const fs::path& out, in
     ::unsetenv(kOutVar);
     ::unsetenv(kInVar);
     const std::string& text = child.out;
-    *log = text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+    *log = text.size() > 60000 ? text.substr(text.size() - 60000) : text;
     return status;
 }
 
@@ -532,6 +714,26 @@ TEST(TrickTwoAccounts, ATrickMadeOnOneAccountIsSolvedOnAnother) {
             << "the judge ends where A's test ended";
     }
 
+    // The publication whose shots were altered on the way: refused, still saved, listed nowhere.
+    {
+        const json& refused = a["refused"];
+        const int32_t other = refused.value("id", 0);
+        ASSERT_GT(other, 0) << refused.dump();
+        EXPECT_NE(other, id);
+        EXPECT_EQ(refused.value("state", -1), 0) << refused.dump();
+        const json none = json::array();
+        const json& listed = refused.contains("listed") ? refused["listed"] : none;
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), other) == listed.end()) << refused.dump();
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), id) != listed.end())
+            << "the accepted trick is listed: " << refused.dump();
+        const json& saved = refused["mySaved"];
+        const json& published = refused["myPublished"];
+        EXPECT_TRUE(std::find(saved.begin(), saved.end(), other) != saved.end()) << refused.dump();
+        EXPECT_TRUE(std::find(published.begin(), published.end(), other) == published.end())
+            << refused.dump();
+        EXPECT_TRUE(std::find(published.begin(), published.end(), id) != published.end()) << refused.dump();
+    }
+
     ASSERT_EQ(runWalk("DISABLED_PlayerFindsPlaysAndFinishes", aOut, bOut, servers.lobbyPort, &log), 0) << log;
     const json b = readJson(bOut);
     ASSERT_TRUE(b.is_object()) << log;
@@ -540,9 +742,19 @@ TEST(TrickTwoAccounts, ATrickMadeOnOneAccountIsSolvedOnAnother) {
     EXPECT_EQ(inNumberOrder(b.value("final", "")), inNumberOrder(a.value("final", "")))
         << "the same strokes end the same way";
     EXPECT_EQ(b.value("shots", ""), server.value("shotsStr", "")) << "B's strokes are A's";
-    // B's play is counted on the server. Its finish is not counted yet: B's finish record does not
-    // raise the server's finish count or B's experience within the walk.
-    EXPECT_EQ(b["server"].value("challenge", 0), 1);
+    // B's play and first finish are counted on the server, and the finish's experience reaches B.
+    const std::string lobbyLog = "B waits with: " + b["waiting"].dump() + "\nB called: " + b["calls"].dump() +
+                                 "\nfailed: " + b["faults"].dump() +
+                                 "\nlobby: " + servers.lobby->stderrSoFar() + "\ncalls: " + servers.callLog();
+    EXPECT_EQ(b["server"].value("challenge", 0), 1) << lobbyLog;
+    EXPECT_EQ(b["server"].value("finish", 0), 1) << lobbyLog;
+    EXPECT_TRUE(b.value("gained", false)) << lobbyLog;
+    EXPECT_GT(b.value("expGained", 0), 0) << lobbyLog;
+    EXPECT_EQ(b.value("expShown", ""), b.value("expOfGain", "-"))
+        << "the dialog showed the experience the finish brought";
+    if (!b.value("lostPost", "").empty())
+        std::printf("note: the first post of B's finish was lost (%s) and went with the next post\n",
+                    b.value("lostPost", "").c_str());
 }
 
 }  // namespace
