@@ -17,7 +17,9 @@ TimerId TimerService::add(int64_t delay, bool repeat, int count, std::function<v
     if (delay < 0) delay = 0;
     if (repeat && delay < 1) delay = 1;    // a zero-period repeat would never let the frame end
     delay = std::min(delay, kMaxDelayMs);  // due times stay far from overflowing
-    const TimerId id = g_nextTimerId.fetch_add(1, std::memory_order_relaxed);
+    // This service's own count follows the shared one, so its ids still rise in creation order.
+    _nextId = g_nextTimerId.fetch_add(1, std::memory_order_relaxed) + 1;
+    const TimerId id = _nextId - 1;
     _timers.emplace(id, Timer{_clock->nowMs() + delay, delay, repeat, std::max(count, 0), std::move(fn)});
     return id;
 }

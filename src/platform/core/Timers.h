@@ -10,7 +10,7 @@
 
 namespace platform {
 
-using TimerId = uint64_t;  // 0 is never a live timer; an id names one timer of one service only
+using TimerId = uint64_t;  // 0 is never a live timer
 
 // One-shot and repeating timers with millisecond delays, fired from the main loop's timer phase in
 // order of due time (ties in order of creation). A callback may add or cancel timers, itself
@@ -57,6 +57,7 @@ class TimerService {
 
     const Clock* _clock;
     std::function<void(std::exception_ptr)> _onError;
+    TimerId _nextId = 1;
     std::map<TimerId, Timer> _timers;
 };
 
