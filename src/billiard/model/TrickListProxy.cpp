@@ -190,6 +190,7 @@ void TrickListProxy::checkAccount() {
     for (auto& [type, c] : _rankDatas) {
         c.records.clear();
         c.cached = false;
+        c.complete = false;
         ++c.generation;
     }
     _lastGetTimeMap.clear();
@@ -270,6 +271,7 @@ void TrickListProxy::dropList(int32_t rankType) {
     auto& c = cache(rankType);
     c.records.clear();
     c.cached = false;
+    c.complete = false;
     ++c.generation;
 }
 
@@ -316,9 +318,12 @@ void TrickListProxy::getTrickListByRoomType(int32_t rankType, int32_t start, int
     }
     const auto count = static_cast<int32_t>(c.records.size());
     const int32_t total = getMaxLenByType(rankType);
-    if (count >= start + limit || count >= total) {
+    // Without its total (dropped with every refetch and by clearPrePublish) a cache that may
+    // have more on the server is no end of the list: fetch on from it, which asks the totals again.
+    const bool totalKnown = hasTotal(rankType);
+    if (count >= start + limit || (count >= total && (totalKnown || c.complete))) {
         serveList(rankType, start, limit);
-    } else if (total > start) {
+    } else if (total > start || !totalKnown) {
         fetchList(rankType, count, _perPage);
     } else {
         serveList(rankType, start, limit);
@@ -345,7 +350,7 @@ void TrickListProxy::fetchList(int32_t rankType, int32_t from, int32_t count) {
     if (_inRemotingCall) return;
     _inRemotingCall = true;
     _inRemotingType = rankType;
-    const Fetch f{rankType, from, cache(rankType).generation};
+    const Fetch f{rankType, from, count, cache(rankType).generation};
     const bool editor = _env.isTrickEditor && _env.isTrickEditor();
     if (rankType == LIST_PRE_PUBLISHED && editor) {
         if (_env.getUnReviewTrickList)
@@ -445,7 +450,15 @@ void TrickListProxy::onListAnswer(const Fetch& f, const RemoteValue& v, bool typ
     const auto added = static_cast<int32_t>(records.size());
     c.records.insert(c.records.end(), records.begin(), records.end());
     c.cached = true;
-    serveList(_currRankType, _currRankStart, _currRankLimit);
+    // The unreviewed and the friends' lists come whole.
+    c.complete = typedRecords || f.rankType == LIST_FRIENDS || added < f.count;
+    if (_currRankType == f.rankType) {
+        serveList(_currRankType, _currRankStart, _currRankLimit);
+    } else {
+        // The request made meanwhile is for another list, which this answer does not hold: an
+        // empty page would show it as empty for good, so it is served (or fetched) now.
+        getTrickListByRoomType(_currRankType, _currRankStart, _currRankLimit);
+    }
     if (typedRecords && _rankMaxCount) {
         (*_rankMaxCount)[LIST_PRE_PUBLISHED] = added;
         send(F::TRICK_GET_RANK_COUNT_SUCCESS);

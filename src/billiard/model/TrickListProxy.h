@@ -103,6 +103,9 @@ class TrickListProxy : public platform::mvc::Proxy {
     // ---- server lists
     void getTrickListByRoomType(int32_t rankType, int32_t start, int32_t limit);
     int32_t getMaxLenByType(int32_t rankType);
+    // Whether the totals call has answered a total for the list (else getMaxLenByType falls back
+    // to the cached count).
+    bool hasTotal(int32_t rankType) const { return _rankMaxCount && _rankMaxCount->count(rankType); }
     void clearPrePublish();
     int32_t currRankType() const { return _currRankType; }
     int32_t currRankStart() const { return _currRankStart; }
@@ -161,11 +164,15 @@ class TrickListProxy : public platform::mvc::Proxy {
     struct ListCache {
         Records records;
         bool cached = false;
+        // The last fetch answered fewer records than it asked for (or the whole list): the server
+        // has no more, so a short cache needs no totals to know where the list ends.
+        bool complete = false;
         uint64_t generation = 0;  // raised each time the cache is dropped
     };
     struct Fetch {
         int32_t rankType = 0;
         int32_t from = 0;
+        int32_t count = 0;
         uint64_t generation = 0;
     };
 

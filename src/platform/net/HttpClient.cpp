@@ -18,6 +18,9 @@ struct HttpClient::Transfer {
     std::string request;
     size_t limit = 0;
     bool tooLarge = false;
+    bool resendOnLostConnection = true;
+    long requestsMade = 0;  // times the request was about to go out on a connection
+    bool lostConnection = false;
     Done onDone;
     Failed onFailed;
     char error[CURL_ERROR_SIZE] = {0};
@@ -58,6 +61,21 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
     while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
     t->responseHeaders.emplace_back(std::move(name), line.substr(v));
     return bytes;
+}
+
+// Called on a connection, new or kept, just before the request goes out: once, once more per
+// followed redirect, and once more when libcurl would send the request again because its kept
+// connection died after the request was written.
+int onBeforeRequest(void* user, char*, char*, int, int) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    ++t->requestsMade;
+    long redirects = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (!t->resendOnLostConnection && t->requestsMade > redirects + 1) {
+        t->lostConnection = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 bool safeHeaderText(const std::string& s) {
@@ -115,6 +133,10 @@ HttpClient::RequestId HttpClient::start(const Request& req, Done onDone, Failed 
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    if (req.maxIdleReuseSeconds > 0) curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, req.maxIdleReuseSeconds);
+    t->resendOnLostConnection = req.resendOnLostConnection;
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, onBeforeRequest);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
     // redirects stay on the web schemes
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -182,7 +204,9 @@ void HttpClient::poll() {
             if (t->onDone) t->onDone(Response{status, std::move(t->body), std::move(t->responseHeaders)});
         } else if (t->onFailed) {
             std::string msg = t->tooLarge ? std::string("answer larger than the limit")
-                                          : (t->error[0] ? std::string(t->error) : curl_easy_strerror(code));
+                              : t->lostConnection
+                                  ? std::string(LOST_CONNECTION)
+                                  : (t->error[0] ? std::string(t->error) : curl_easy_strerror(code));
             t->onFailed(msg);
         }
     }

@@ -43,7 +43,19 @@ class HttpClient {
         size_t maxBodyBytes = 4u << 20;
         // Off: a redirect is the answer itself (its 3xx status), not followed.
         bool followRedirects = true;
+        // Above 0: a kept connection idle longer than this many seconds is not used again (a new
+        // one is opened), so a server that closes idle connections after a longer wait never
+        // closes one under a request. 0 keeps libcurl's own limit.
+        long maxIdleReuseSeconds = 0;
+        // Off: a request that went out on a kept connection the server then closed without an
+        // answer fails (LOST_CONNECTION) instead of being sent again on a new one; for requests
+        // the server must not apply twice. A connection found closed before the request is
+        // written is still replaced by a new one.
+        bool resendOnLostConnection = true;
     };
+    // The failure message of a request not sent again after its connection was lost.
+    static constexpr const char* LOST_CONNECTION =
+        "the connection closed before the answer; the request was not sent again";
 
     HttpClient();
     ~HttpClient();

@@ -5,6 +5,7 @@
 // the shots and answers it with the experience; three stars and Return keep the rating and open
 // the list again at its page.
 #include "LoopbackServers.h"
+#include "TrickWalks.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickListProxy.h"
@@ -94,22 +95,13 @@ TEST(TrickWalkInTheApp, ARowOfTheFirstTrickRoomIsPlayedToAFirstFinish) {
         return l && l->isShow() && !l->currList().empty();
     })) << servers.callLog();
     auto list = TrickListMediator::mediator();
-    int row = -1;
-    for (int page = 0; page < 4 && row < 0; ++page) {
-        const auto& records = list->currList();
-        for (size_t i = 0; i < records.size(); ++i)
-            if (records[i] && records[i]->challenge == kChallenges && records[i]->finish == kFinishes)
-                row = static_cast<int>(i);
-        if (row >= 0) break;
-        const int32_t at = list->currIdx();
-        // The page arrow shows once the list totals are in; they come with their own call, which
-        // can answer after the first page.
-        ASSERT_TRUE(runUntil(run, [&] { return list->listView()->rightBt()->visible(); }))
-            << "no next page after page " << page;
-        ASSERT_TRUE(tapOn(list->listView()->rightBt()));
-        ASSERT_TRUE(runUntil(run, [&] { return list->currIdx() != at && !list->currList().empty(); }));
-    }
-    ASSERT_GE(row, 0) << "the trick is on none of the first pages";
+    // The seeded tricks' order follows the clock at seeding, so the trick can be on any page: a
+    // person pages on until its row shows.
+    std::string why;
+    const int row = findTrickRow(
+        run, [](const TrickServerInfoVo& r) { return r.challenge == kChallenges && r.finish == kFinishes; },
+        &why);
+    ASSERT_GE(row, 0) << why << "\n" << servers.callLog();
     run.app->advance(100);
     ASSERT_TRUE(tapOn(list->listView()->item(row)));
     ASSERT_TRUE(runUntil(run, [] {

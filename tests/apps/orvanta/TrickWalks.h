@@ -10,6 +10,7 @@
 #include "LoopbackServers.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/TrickListProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
@@ -120,18 +121,50 @@ inline bool openTrickRoom(AppRun& run, const std::string& roomType, std::string*
     return true;
 }
 
-// The row of the shown list whose record passes, paging on; -1 when none of the first pages has it.
-inline int findTrickRow(AppRun& run, const std::function<bool(const billiard::TrickServerInfoVo&)>& match) {
+// The shown list's page turned on as a person does: the page arrow waits for the list's total
+// (its own call, which can answer after the first page), then the next page is awaited until its
+// own rows show; the rows of the last page stay on screen while it loads. False, with the reason
+// in why, when the list has no next page or it did not arrive.
+inline bool nextTrickPage(AppRun& run, std::string* why = nullptr) {
+    auto fail = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     auto list = billiard::TrickListMediator::mediator();
-    for (int page = 0; page < 4 && list; ++page) {
+    if (!list || !list->isShow()) return fail("no trick list");
+    const int32_t at = list->currIdx();
+    if (!runUntil(run, [&] {
+            auto* model = billiard::TrickListProxy::proxy();
+            // The friends' list comes whole and has no total of its own.
+            return list->listView()->rightBt()->visible() ||
+                   list->rankType() == billiard::TrickListProxy::LIST_FRIENDS ||
+                   (model && model->hasTotal(list->rankType()));
+        }))
+        return fail("the list's total never came");
+    if (!list->listView()->rightBt()->visible()) return fail("no page after index " + std::to_string(at));
+    if (!tapOn(list->listView()->rightBt())) return fail("no stage to tap");
+    if (!runUntil(run, [&] { return list->currIdx() != at && list->shownIdx() == list->currIdx(); }))
+        return fail("the page at index " + std::to_string(list->currIdx()) + " never arrived");
+    return true;
+}
+
+// The row of the shown list whose record passes, paging on; -1 when no page of the list has it
+// (why says what ended the search).
+inline int findTrickRow(AppRun& run, const std::function<bool(const billiard::TrickServerInfoVo&)>& match,
+                        std::string* why = nullptr) {
+    auto list = billiard::TrickListMediator::mediator();
+    if (!list) return -1;
+    if (!runUntil(run, [&] { return list->isShow() && list->shownIdx() == list->currIdx(); })) {
+        if (why) *why = "the list's page never arrived";
+        return -1;
+    }
+    for (int page = 0; page < 20; ++page) {
         const auto& records = list->currList();
         for (size_t i = 0; i < records.size(); ++i)
             if (records[i] && match(*records[i])) return static_cast<int>(i);
-        if (!list->listView()->rightBt()->visible()) return -1;
-        const int32_t at = list->currIdx();
-        if (!tapOn(list->listView()->rightBt())) return -1;
-        if (!runUntil(run, [&] { return list->currIdx() != at && !list->currList().empty(); })) return -1;
+        if (!nextTrickPage(run, why)) return -1;
     }
+    if (why) *why = "not on the first 20 pages";
     return -1;
 }
 

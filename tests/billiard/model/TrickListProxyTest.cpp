@@ -287,6 +287,69 @@ TEST_F(TrickListProxyTest, FreshListFetchesTheRestFromItsCachedCount) {
     EXPECT_EQ(ids(page->datas), seq(13, 15));
 }
 
+// A room list of 15 walked page by page as the list dialog asks: the first fetch takes twelve, the
+// totals answer after it, and the third page needs the rest from the server.
+TEST_F(TrickListProxyTest, TheThirdPageArrivesWhenTheTotalsAnswerAfterTheFirstPage) {
+    proxy->getTrickListByRoomType(1, 0, 6);
+    proxy->getTrickListByRoomType(1, 0, 6);  // asked again (log-in) while the first is out
+    auto first = take("list");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(first.count, 12);
+    first.result(range(0, 12));
+    EXPECT_EQ(ids(last(F::TRICK_GET_LIST_SUCCESS)->datas), seq(1, 6));
+    EXPECT_EQ(proxy->getMaxLenByType(1), 12);  // the cache until the totals are in
+    answerTotals({1, 15, 2, 1});
+    EXPECT_EQ(proxy->getMaxLenByType(1), 15);
+
+    proxy->getTrickListByRoomType(1, 6, 6);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ids(last(F::TRICK_GET_LIST_SUCCESS)->datas), seq(7, 12));
+    const int served = count(F::TRICK_GET_LIST_SUCCESS);
+    proxy->getTrickListByRoomType(1, 12, 6);
+    auto rest = take("list");
+    EXPECT_EQ(rest.start, 12);
+    EXPECT_EQ(count(F::TRICK_GET_LIST_SUCCESS), served);  // nothing until the rest is in
+    rest.result(range(12, 15));
+    auto page = last(F::TRICK_GET_LIST_SUCCESS);
+    EXPECT_EQ(page->rankType, 1);
+    EXPECT_EQ(page->start, 12);
+    EXPECT_EQ(page->limit, 6);
+    EXPECT_EQ(ids(page->datas), seq(13, 15));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // Back and forth again: all from the cache.
+    for (int32_t start : {6, 0, 12}) {
+        proxy->getTrickListByRoomType(1, start, 6);
+        EXPECT_EQ(last(F::TRICK_GET_LIST_SUCCESS)->start, start);
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
+// The totals go (an editor opens a trick, a publication) while the room's cache stays: the
+// pages past the cache must still come from the server, not end the list at the cache.
+TEST_F(TrickListProxyTest, DroppedTotalsDoNotEndTheListAtItsCache) {
+    proxy->getTrickListByRoomType(1, 0, 6);
+    take("list").result(range(0, 12));
+    answerTotals({1, 15, 2, 1});
+    proxy->clearPrePublish();
+    EXPECT_EQ(proxy->getMaxLenByType(1), 12);
+    proxy->getTrickListByRoomType(1, 6, 6);  // inside the cache: served, no call
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ids(last(F::TRICK_GET_LIST_SUCCESS)->datas), seq(7, 12));
+    proxy->getTrickListByRoomType(1, 12, 6);
+    auto rest = take("list");
+    EXPECT_EQ(rest.start, 12);
+    ASSERT_EQ(totalsCalls.size(), 1u);  // asked again with the fetch
+    answerTotals({1, 15, 2, 1});
+    rest.result(range(12, 15));
+    EXPECT_EQ(ids(last(F::TRICK_GET_LIST_SUCCESS)->datas), seq(13, 15));
+    EXPECT_EQ(proxy->getMaxLenByType(1), 15);
+    // A list whose server end was seen needs no totals to end: no call past it.
+    proxy->clearPrePublish();
+    proxy->getTrickListByRoomType(1, 18, 6);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(last(F::TRICK_GET_LIST_SUCCESS)->datas.has_value());
+}
+
 TEST_F(TrickListProxyTest, PagesBeyondTheListHaveNoData) {
     EXPECT_EQ(proxy->getMaxLenByType(1), -1);  // nothing known
     proxy->getTrickListByRoomType(1, 0, 6);
@@ -333,11 +396,18 @@ TEST_F(TrickListProxyTest, OneFetchAtATimeServesTheCurrentRequest) {
     proxy->getTrickListByRoomType(2, 0, 6);  // list 2 is stale too, but a fetch is out
     EXPECT_TRUE(calls.empty());
     first.result(range(0, 12));
-    auto page = last(F::TRICK_GET_LIST_SUCCESS);
-    EXPECT_EQ(page->rankType, 2);  // the current request, from list 2's (empty) cache
-    EXPECT_FALSE(page->datas.has_value());
     ASSERT_NE(proxy->cachedList(1), nullptr);
     EXPECT_EQ(proxy->cachedList(1)->size(), 12u);
+    // List 2 is asked for now, not shown empty from a cache it never had.
+    EXPECT_EQ(count(F::TRICK_GET_LIST_SUCCESS), 0);
+    auto second = take("list");
+    EXPECT_EQ(second.type, 2);
+    EXPECT_EQ(second.start, 0);
+    second.result(range(100, 103));
+    auto page = last(F::TRICK_GET_LIST_SUCCESS);
+    EXPECT_EQ(page->rankType, 2);
+    EXPECT_EQ(ids(page->datas), seq(101, 103));
+    EXPECT_EQ(count(F::TRICK_GET_LIST_SUCCESS), 1);
 }
 
 TEST_F(TrickListProxyTest, FriendsList) {

@@ -97,6 +97,25 @@ TEST(TrickSeed, ListsArePagedByListType) {
     EXPECT_EQ(totals[0], 1);
 }
 
+// The client fetches twelve, then on from its cached count: the pages must tile the list, every
+// trick once, in both orders, also when the seeding clock gave every trick the same time.
+TEST(TrickSeed, FetchesFromTheCachedCountTileTheList) {
+    Seeded s;
+    for (bool newestFirst : {true, false})
+        for (int32_t type = 1; type <= 3; ++type) {
+            const auto whole = s.store->list(type, newestFirst, 0, 100);
+            std::vector<int32_t> paged;
+            for (int32_t from = 0;; from += 12) {
+                const auto page = s.store->list(type, newestFirst, from, 12);
+                for (const auto& row : page) paged.push_back(row.id);
+                if (page.size() < 12) break;
+            }
+            std::vector<int32_t> ids;
+            for (const auto& row : whole) ids.push_back(row.id);
+            EXPECT_EQ(paged, ids) << "type " << type << (newestFirst ? " newest first" : " oldest first");
+        }
+}
+
 TEST(TrickSeed, TheTrickStateTextListsPlaysAndTheGoneTrickComesBackWithoutAuthor) {
     Seeded s;
     const int32_t gone = s.idOf("Gone Trick"), first = s.idOf("Corner Eight"),

@@ -133,6 +133,8 @@ RemotingTransport::CallId AmfHttpRemotingTransport::send(const std::string& endp
     req.connectTimeoutMs = _options.connectTimeoutMs;
     req.maxBodyBytes = _options.maxAnswerBytes;
     req.followRedirects = false;
+    req.maxIdleReuseSeconds = _options.maxIdleReuseSeconds;
+    req.resendOnLostConnection = false;
     if (const std::string c = cookieHeader(host); !c.empty()) req.headers.emplace_back("Cookie", c);
 
     auto requestId = _http.start(

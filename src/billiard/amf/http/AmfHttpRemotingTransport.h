@@ -22,12 +22,18 @@ namespace billiard {
 // that is no packet or no answer to this call, and the server's error message all become a
 // RemotingFault. The session is the server's cookie, kept in memory per host and sent back with
 // every later call to that host; it is never stored or logged, and neither is any body or header.
+// A call is never sent twice: when its kept connection closes after the call went out, it fails
+// (the server may have applied it) rather than being sent again on a new connection.
 // Nothing blocks: the transfers run in the main loop's network phase (attach) or in poll().
 class AmfHttpRemotingTransport final : public RemotingTransport {
   public:
     struct Options {
         size_t maxAnswerBytes = 4u << 20;
         long connectTimeoutMs = 10000;
+        // A kept connection idle longer than this is replaced by a new one: below the lobby
+        // server's keep-alive wait (5 s), so the server never closes a connection as a call goes
+        // out on it.
+        long maxIdleReuseSeconds = 2;
         platform::AmfPacketLimits limits;
     };
 

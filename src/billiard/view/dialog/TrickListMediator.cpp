@@ -79,6 +79,7 @@ void TrickListMediator::prepareShow() {
     _view->rightBt()->setVisible(false);
     _view->itemsLg()->setVisible(false);
     _view->emptyLab()->setVisible(false);
+    _shownIdx = -1;
     AbstractDialogMediator::prepareShow();
     showWaitMc(true);
     askPage();
@@ -149,6 +150,7 @@ void TrickListMediator::handleNotification(const platform::mvc::Notification& no
             for (const auto& r : *page->datas)
                 if (r) _currList.push_back(r);
         _view->showItems(page->datas);
+        _shownIdx = page->start;
         setPageInfo();
         showWaitMc(false);
     } else if (n == F::TRICK_GET_RANK_COUNT_SUCCESS) {

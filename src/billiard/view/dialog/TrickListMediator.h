@@ -31,6 +31,9 @@ class TrickListMediator : public AbstractDialogMediator {
     int32_t rankType() const { return _rankType; }
     int32_t currIdx() const { return _currIdx; }
     const std::vector<TrickServerInfoVoPtr>& currList() const { return _currList; }
+    // The index of the page the rows show; -1 from opening until its first page arrives. It
+    // lags currIdx while an arrow's page is on its way (the rows keep the last page meanwhile).
+    int32_t shownIdx() const { return _shownIdx; }
     UdTrickList* listView() const { return _view.get(); }
     void onLeft();
     void onRight();
@@ -53,6 +56,7 @@ class TrickListMediator : public AbstractDialogMediator {
     std::string _roomType;
     int32_t _rankType = 0;
     int32_t _currIdx = 0;
+    int32_t _shownIdx = -1;
     std::vector<TrickServerInfoVoPtr> _currList;
 };
 

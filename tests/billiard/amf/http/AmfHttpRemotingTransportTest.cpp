@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../../../platform/net/ClosingServer.h"
 #include "RecordingLobby.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "platform/core/Timers.h"
+#include "platform/net/HttpClient.h"
 
 using namespace billiard;
 using billiard::testing::RecordingLobby;
@@ -345,6 +348,40 @@ TEST_F(TransportTest, ACancelledCallNeverAnswers) {
     lobby.release();
     settle(100);
     EXPECT_TRUE(got.empty());
+}
+
+// The lobby closes the kept connection the moment the second call arrives: the call fails as a
+// transfer fault and is never sent again, since the server may have applied it.
+TEST(AmfHttpRemotingTransportKeptConnection, ACallLostWithItsConnectionIsNotSentAgain) {
+    nettest::ClosingServer server([](int connection, int n) { return !(connection == 1 && n == 2); });
+    ASSERT_GT(server.port, 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/Pool/mb/amf";
+    AmfHttpRemotingTransport transport;
+    auto call = [&](const std::string& method) {
+        std::optional<RemotingFault> fault;
+        bool done = false;
+        transport.send(
+            url, "trickshotRemoting", method, {}, [&](RemotingAnswer) { done = true; },
+            [&](RemotingFault f) {
+                fault = f;
+                done = true;
+            });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            transport.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fault;
+    };
+    // The echo is no remoting packet, but the connection stays kept for the next call.
+    ASSERT_TRUE(call("getTrickRankCount"));
+    const auto lost = call("getUnReviewTrickList");
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->statusCode, 0);
+    EXPECT_NE(lost->details.find(platform::HttpClient::LOST_CONNECTION), std::string::npos) << lost->details;
+    EXPECT_EQ(server.requests().size(), 2u) << "the lost call went out once";
+    ASSERT_TRUE(call("getTrickRankCount"));  // the next call: a new connection
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 TEST(AmfHttpRemotingTransportHosts, HostKeys) {

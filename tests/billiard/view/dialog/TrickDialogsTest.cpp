@@ -208,6 +208,40 @@ TEST_F(TrickDialogsTest, TrickListOpensAtItsIndexAndShowsThreeOfThree) {
     EXPECT_TRUE(v->rightBt()->visible());
 }
 
+// Fifteen tricks walked by the arrows, the totals answering after the first page: the third page
+// comes from the server, and until it does the rows keep the second page under the wait cover.
+TEST_F(TrickDialogsTest, TheThirdPageArrivesAfterLateTotals) {
+    DialogUtils::showTrickList("200101", 0);
+    auto m = TrickListMediator::mediator();
+    auto* v = m->listView();
+    EXPECT_EQ(m->shownIdx(), -1);
+    take("list").result(range(0, 12));
+    EXPECT_EQ(m->shownIdx(), 0);
+    EXPECT_EQ(v->pageInfoTxt()->text(), "1/2");  // the cached count until the totals are in
+    v->rightBt()->dispatchEventWith(platform::UIControl::TRIGGERED);
+    EXPECT_EQ(m->shownIdx(), 6);
+    EXPECT_EQ(v->pageInfoTxt()->text(), "2/2");
+    EXPECT_FALSE(v->rightBt()->visible());
+    answerTotals({1, 15, 2, 1});
+    EXPECT_EQ(v->pageInfoTxt()->text(), "2/3");
+    ASSERT_TRUE(v->rightBt()->visible());
+
+    v->rightBt()->dispatchEventWith(platform::UIControl::TRIGGERED);
+    EXPECT_EQ(m->currIdx(), 12);
+    EXPECT_EQ(m->shownIdx(), 6) << "the rows still show the second page";
+    EXPECT_EQ(m->currList().front()->id, 7);
+    EXPECT_TRUE(v->waitComp()->visible());
+    auto rest = take("list");
+    EXPECT_EQ(rest.start, 12);
+    rest.result(range(12, 15));
+    EXPECT_EQ(m->shownIdx(), 12);
+    EXPECT_FALSE(v->waitComp()->visible());
+    EXPECT_EQ(v->pageInfoTxt()->text(), "3/3");
+    EXPECT_EQ(visibleRows(v), 3);
+    EXPECT_EQ(v->item(0)->data()->id, 13);
+    EXPECT_FALSE(v->rightBt()->visible());
+}
+
 TEST_F(TrickDialogsTest, TrickListWithNothingKnownAndAFault) {
     DialogUtils::showTrickList("209999", 0);  // not a trick room: list 0
     auto m = TrickListMediator::mediator();
