@@ -1,15 +1,25 @@
 #include "platform/core/Timers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace platform {
+
+namespace {
+// Ids are unique across every timer service of the process, not only within one: callers keep
+// ids (some in long-lived places) and cancel them later, and an id left over from a loop that
+// is gone must never name a live timer of the loop that replaced it.
+std::atomic<TimerId> g_nextTimerId{1};
+}  // namespace
 
 TimerId TimerService::add(int64_t delay, bool repeat, int count, std::function<void()> fn) {
     if (delay < 0) delay = 0;
     if (repeat && delay < 1) delay = 1;    // a zero-period repeat would never let the frame end
     delay = std::min(delay, kMaxDelayMs);  // due times stay far from overflowing
-    TimerId id = _nextId++;
+    // This service's own count follows the shared one, so its ids still rise in creation order.
+    _nextId = g_nextTimerId.fetch_add(1, std::memory_order_relaxed) + 1;
+    const TimerId id = _nextId - 1;
     _timers.emplace(id, Timer{_clock->nowMs() + delay, delay, repeat, std::max(count, 0), std::move(fn)});
     return id;
 }

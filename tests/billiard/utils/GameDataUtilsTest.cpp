@@ -64,6 +64,8 @@ TEST(GameDataUtils, AnswersWithoutAListGiveNothingAndLongListsStopAtTheLimit) {
     EXPECT_EQ(errors, 1);
 }
 
+namespace {
+
 struct ProcessFriends : PlayerFixture {};
 
 TEST_F(ProcessFriends, AListReplacesTheFriendsAndAFailedRequestKeepsThem) {
@@ -88,3 +90,5 @@ TEST(GameDataUtils, UsableNamesAreShortTextsWithoutControlCharacters) {
     EXPECT_FALSE(GameDataUtils::isUsableName(std::string(65, 'a')));
     EXPECT_FALSE(GameDataUtils::isUsableName("tab\there"));
 }
+
+}  // namespace

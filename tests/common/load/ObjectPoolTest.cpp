@@ -24,6 +24,8 @@ using common::LoaderInfo;
 using common::ObjectPool;
 using common::ZDVLoadRequest;
 
+namespace {
+
 class ObjectPoolTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -634,3 +636,5 @@ TEST_F(ObjectPoolTest, TheMainLibraryOfTheBuildHoldsTheBallPicturesAndTheGameSou
     EXPECT_FALSE(pool().classSpace().has("view.loadingPad"))
         << "only the view.* pictures are library classes";
 }
+
+}  // namespace

@@ -26,6 +26,29 @@ TEST(TimerService, FiresInDueOrderAndRepeatsCatchUp) {
     EXPECT_EQ(timers.activeCount(), 0u);
 }
 
+// An id kept from one service (a loop that has since gone) names nothing in another: cancelling
+// it there leaves every timer of that service alone.
+TEST(TimerService, AnIdOfOneServiceNeverCancelsATimerOfAnother) {
+    VirtualClock clock;
+    std::vector<TimerId> old;
+    {
+        TimerService first(clock);
+        for (int i = 0; i < 6; ++i) old.push_back(first.setTimeout(10, [] {}));
+    }
+    TimerService second(clock);
+    int fired = 0;
+    std::vector<TimerId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(second.setTimeout(10, [&] { ++fired; }));
+    for (TimerId id : old) {
+        EXPECT_FALSE(second.isActive(id));
+        second.cancel(id);
+    }
+    for (TimerId id : ids) EXPECT_NE(id, 0u);
+    clock.advance(10);
+    second.runDue();
+    EXPECT_EQ(fired, 6);
+}
+
 TEST(TimerService, CallbackMayCancelItselfAndAddOthers) {
     VirtualClock clock;
     TimerService timers(clock);

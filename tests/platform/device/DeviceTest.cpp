@@ -106,6 +106,8 @@ TEST(FakeReachability, ReportsOnlyToLiveStartedProbes) {
     EXPECT_EQ(svc.probe(1).url, "http://b/check.html");
 }
 
+namespace {
+
 // A local HTTP server stands in for the monitor page.
 class CurlReachabilityTest : public ::testing::Test {
   protected:
@@ -155,3 +157,5 @@ TEST_F(CurlReachabilityTest, StoppedMonitorNeverReports) {
     for (int i = 0; i < 20; ++i) svc.poll();
     EXPECT_FALSE(called);
 }
+
+}  // namespace

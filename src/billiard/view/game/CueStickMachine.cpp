@@ -54,6 +54,10 @@ void CueStickMachine::resetCue() {
     // turn and put the stick to rest in the middle of the aim.
     stop();
     stopSafety();
+    // So does a stroke still on its way to the ball: a table reset over it (a game over, a game
+    // laid out again from the server's snapshot) would otherwise be struck with the old shot.
+    for (auto id : _strikes) _timers.cancel(id);
+    _strikes.clear();
     _host.setPlace(_origion);
     _host.setDrawnBack(0);
     _state = _STATE_STAND_BY;

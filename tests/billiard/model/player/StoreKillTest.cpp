@@ -96,8 +96,6 @@ bool readLines(int fd, std::string& buffer, std::vector<std::string>& lines, siz
     return true;
 }
 
-}  // namespace
-
 // The child: a player queueing bets through the real model and store, saying each record's hash
 // on the pipe once addSyncDatas has returned with the queue stored. It runs until it is killed.
 struct StoreKillFixture : PlayerFixture {
@@ -202,3 +200,5 @@ TEST_F(StoreKillFixture, RecordsAndTheirCoinsSurviveSigkillAtRandomMoments) {
     RecordProperty("killedInsideAWrite", killedInsideAWrite);
     RecordProperty("mostRecords", int(mostRecords));
 }
+
+}  // namespace

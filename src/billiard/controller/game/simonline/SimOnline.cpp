@@ -263,13 +263,10 @@ class OnlineSeat : public platform::mvc::Mediator {
         : platform::mvc::Mediator("SimOnlineMediator"), _o(o), _table(table), _svc(svc), _record(record) {}
 
     std::vector<std::string> listNotificationInterests() const override {
-        return {F::START_ONLINE_GAME,
-                F::BEGIN_HITTING_BALL,
-                F::NEXT_ROUND,
-                F::GAME_OVER,
-                F::RE_ENTER_ONLINE_ROOM,
-                F::BIG_GAME_ERROR,
-                F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
+        return {F::START_ONLINE_GAME, F::BEGIN_HITTING_BALL,
+                F::NEXT_ROUND,        F::GAME_OVER,
+                F::RESUME_GAME,       F::RE_ENTER_ONLINE_ROOM,
+                F::BIG_GAME_ERROR,    F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY};
     }
 
     void handleNotification(const platform::mvc::Notification& note) override {
@@ -292,6 +289,9 @@ class OnlineSeat : public platform::mvc::Mediator {
             }
             _record.moved();
         } else if (n == F::GAME_OVER) {
+            // As the game scene does: the game is over for its pending steps too, so a stroke
+            // still being shown when a snapshot restarts the game never lands on the new layout.
+            if (auto* game = AbstractGameDataProxy::proxy()) game->setGameOver();
             const GameOverVo* vo = note.bodyAs<GameOverVo>();
             bool provisional = false;
             if (const auto* p = note.bodyAs<ProvisionalGameOverVo>()) {
@@ -316,6 +316,8 @@ class OnlineSeat : public platform::mvc::Mediator {
                 _over = true;
             }
             _record.moved();
+        } else if (n == F::RESUME_GAME) {
+            if (auto* game = AbstractGameDataProxy::proxy()) game->setResumeGame();
         } else if (n == F::RE_ENTER_ONLINE_ROOM) {
             ++_record.reentries;
         } else if (n == F::BIG_GAME_ERROR) {

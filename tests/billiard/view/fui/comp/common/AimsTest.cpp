@@ -109,6 +109,8 @@ TEST(Aims, TapUsesTheToolOrOpensTheShopOnlyWhileEnabled) {
     EXPECT_EQ(fakes.shops.size(), 2u);
 }
 
+namespace {
+
 // The strip on the real game model and stock: one golden tool a turn; with the last one used,
 // the next tap opens the shop.
 class AimsOnTheGame : public billiard::testing::MatchTestEnv {};
@@ -141,3 +143,5 @@ TEST_F(AimsOnTheGame, SecondTapInATurnUsesNothingMoreAndAnEmptyStockOpensTheShop
     EXPECT_EQ(shops, (std::vector<std::pair<int, int>>{{4, 24}}));
     EXPECT_EQ(recorder->count(F::USE_AIM_TOOLS), 2u);
 }
+
+}  // namespace

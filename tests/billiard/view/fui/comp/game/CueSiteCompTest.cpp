@@ -530,6 +530,22 @@ TEST_F(CueSiteCompTest, ResetCueStopsTheRunningGlideSoTheNextTurnKeepsItsStick) 
     EXPECT_FLOAT_EQ(stick->rotation(), 0.2f);
 }
 
+// A game over, or the game laid out again from the server's snapshot after a lost connection,
+// resets the stick while its stroke is on its way: that stroke must not strike the new table.
+TEST_F(CueSiteCompTest, ResetCueDropsAStrokeOnItsWayToTheBall) {
+    reach(8);
+    env.run(100);
+    stick->resetCue();
+    env.run(1000);
+    EXPECT_EQ(env.count(F::HITTING_BALL), 0u);
+    EXPECT_EQ(stick->state(), 0u);
+    // The next stroke strikes as ever.
+    atTable();
+    stick->hittingBall();
+    env.run(400);
+    EXPECT_EQ(env.count(F::HITTING_BALL), 1u);
+}
+
 TEST_F(CueSiteCompTest, TheStrikeEndsAnAnimationStillRunning) {
     atTable();
     stick->startCueRotationTween(0.8, {300, 191});

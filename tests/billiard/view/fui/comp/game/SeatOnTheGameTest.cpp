@@ -9,6 +9,8 @@
 
 using namespace billiard;
 
+namespace {
+
 class SeatOnTheGame : public billiard::testing::MatchTestEnv {};
 
 TEST_F(SeatOnTheGame, OwnClockWritesTheGameModelAtItsStartAndEveryTick) {
@@ -39,3 +41,5 @@ TEST_F(SeatOnTheGame, OwnClockWritesTheGameModelAtItsStartAndEveryTick) {
     seat2.initUserInfo(std::make_shared<UserInfoVo>());
     EXPECT_TRUE(seat2.trayIcons().empty());
 }
+
+}  // namespace
