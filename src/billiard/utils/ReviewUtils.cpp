@@ -82,9 +82,9 @@ SpecFields readSpecDatas(const std::string& text) {
     return s;
 }
 
-// The spec text's own fields on a list entry or a detail.
+// The specDatas text's own fields on a list entry or a detail.
 template <typename Review>
-void takeSpec(const SpecFields& s, Review& review) {
+void takeSpecDatas(const SpecFields& s, Review& review) {
     review.totalShot = s.totalShot;
     review.recordType = s.recordType;
     review.selfWin = s.selfWin;
@@ -135,7 +135,7 @@ bool ReviewUtils::genMyDataDetail(GameReviewMyRecordVo& entry) {
     if (entry.specDatas.empty()) return false;
     try {
         SpecFields s = readSpecDatas(entry.specDatas);
-        takeSpec(s, entry);
+        takeSpecDatas(s, entry);
         entry.clipsList.clear();
         entry.clipsMap.clear();
         if (s.recordType == RECORD_TYPE_WHOLE_GAME)
@@ -157,7 +157,7 @@ bool ReviewUtils::genReviewDetail(GameReviewFullVo& detail) {
     try {
         if (game.size() > MAX_TEXT_BYTES) throw std::invalid_argument("game text over 1 MiB");
         SpecFields s = readSpecDatas(specText);
-        takeSpec(s, detail);
+        takeSpecDatas(s, detail);
         if (s.recordType == RECORD_TYPE_WHOLE_GAME) {
             detail.clipsList.clear();
             detail.clipsMap.clear();

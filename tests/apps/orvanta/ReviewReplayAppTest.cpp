@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "AppTestEnv.h"
+#include "ReviewWalks.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
@@ -29,6 +30,7 @@
 
 using namespace billiard;
 using F = VarevedGameFacade;
+using apptest::liveBallsStr;
 
 namespace {
 
@@ -41,21 +43,6 @@ nlohmann::json fixture(const std::string& name) {
     std::stringstream ss;
     ss << in.rdbuf();
     return nlohmann::json::parse(ss.str());
-}
-
-std::string liveBallsStr() {
-    std::vector<BallSimpleDataVo> out;
-    for (const auto& b : PoolDatas::balls) {
-        if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
-        BallSimpleDataVo s;
-        s.number = b->number();
-        s.state = b->state();
-        s.renderType = b->renderType();
-        s.positionX = b->positionX();
-        s.positionY = b->positionY();
-        out.push_back(s);
-    }
-    return GameUtils::getBallsStr(out);
 }
 
 class ReviewReplayApp : public ::testing::Test {

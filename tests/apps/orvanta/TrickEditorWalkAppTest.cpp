@@ -5,6 +5,7 @@
 // with a solving stroke through the cue controls' path, the publish dialog, the publish-finish
 // dialog with the trick's link, and Play from it into the trick play scene.
 #include "LoopbackServers.h"
+#include "TrickWalks.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -56,16 +57,6 @@ RoomItem* trickTile(const std::string& roomType) {
             return tile.get();
         }
     return nullptr;
-}
-
-EditTrickMediator* editor() {
-    return F::getInstance().retrieveMediatorAs<EditTrickMediator>(EditTrickMediator::NAME).get();
-}
-
-UiTrickEdit* editView() {
-    auto* e = editor();
-    auto* v = e ? dynamic_cast<UiTrickEditView*>(&e->editView()) : nullptr;
-    return v ? &v->ui() : nullptr;
 }
 
 BallPtr ballNumbered(int number, int renderType) {

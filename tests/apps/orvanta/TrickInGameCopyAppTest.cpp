@@ -48,32 +48,6 @@ fs::path writeFixture(const std::string& name, const json& fixture) {
     return p;
 }
 
-// The server's row of a trick, fetched afresh.
-std::optional<TrickServerInfoVo> serverTrick(AppRun& run, int32_t id) {
-    std::optional<TrickServerInfoVo> got;
-    bool answered = false;
-    Remoting::getTrickServerInfoById1109(
-        id,
-        [&](const RemoteValue& v) {
-            got = GameDataUtils::trickTransferStringListToVo(v);
-            answered = true;
-        },
-        [&](const RemotingFaultValue&) { answered = true; });
-    runUntil(
-        run, [&] { return answered; }, 20s);
-    return got;
-}
-
-EditTrickMediator* editor() {
-    return F::getInstance().retrieveMediatorAs<EditTrickMediator>(EditTrickMediator::NAME).get();
-}
-
-UiTrickEdit* editView() {
-    auto* e = editor();
-    auto* v = e ? dynamic_cast<UiTrickEditView*>(&e->editView()) : nullptr;
-    return v ? &v->ui() : nullptr;
-}
-
 bool publishShown() {
     auto d = TrickPublishDialogMediator::mediator();
     return d && d->isShow();

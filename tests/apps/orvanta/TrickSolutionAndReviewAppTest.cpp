@@ -61,22 +61,6 @@ std::shared_ptr<UserInfoVo> serverSelf(AppRun& run) {
     return got;
 }
 
-// The server's row of a trick, fetched afresh.
-std::optional<TrickServerInfoVo> serverTrick(AppRun& run, int32_t id) {
-    std::optional<TrickServerInfoVo> got;
-    bool answered = false;
-    Remoting::getTrickServerInfoById1109(
-        id,
-        [&](const RemoteValue& v) {
-            got = GameDataUtils::trickTransferStringListToVo(v);
-            answered = true;
-        },
-        [&](const RemotingFaultValue&) { answered = true; });
-    runUntil(
-        run, [&] { return answered; }, 20s);
-    return got;
-}
-
 bool loggedIn(AppRun& run) {
     return runUntil(run, [] {
         return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin() && PlayerProxy::proxy() &&

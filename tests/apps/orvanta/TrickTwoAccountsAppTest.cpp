@@ -104,16 +104,6 @@ Stroke firstStroke(double ballX, double ballY) {
     return potStroke(ballX - 40 * px / pl, ballY - 40 * py / pl, ballX, ballY, kBottomRight, kPower);
 }
 
-EditTrickMediator* editor() {
-    return F::getInstance().retrieveMediatorAs<EditTrickMediator>(EditTrickMediator::NAME).get();
-}
-
-UiTrickEdit* editView() {
-    auto* e = editor();
-    auto* v = e ? dynamic_cast<UiTrickEditView*>(&e->editView()) : nullptr;
-    return v ? &v->ui() : nullptr;
-}
-
 BallPtr ballNumbered(int number, int renderType) {
     for (const auto& b : PoolDatas::balls)
         if (b && b->number() == number && b->renderType() == renderType &&

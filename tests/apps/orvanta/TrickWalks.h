@@ -4,13 +4,16 @@
 // tiles, the dialogs a person waits for, a stroke as the cue controls commit it, and the balls the
 // table shows.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LoopbackServers.h"
+#include "billiard/amf/Remoting.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickListProxy.h"
+#include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
@@ -18,6 +21,8 @@
 #include "billiard/view/dialog/TrickListMediator.h"
 #include "billiard/view/dialog/TrickMyListMedaitor.h"
 #include "billiard/view/dialog/TrickPlayDialogMediator.h"
+#include "billiard/view/edit/EditTrickMediator.h"
+#include "billiard/view/edit/UiTrickEditView.h"
 #include "billiard/view/fui/comp/lobby/RoomList.h"
 #include "billiard/view/fui/dialog/UdTrickList.h"
 #include "billiard/view/fui/dialog/UdTrickPlay.h"
@@ -272,6 +277,38 @@ inline std::string tableBallsStr() {
     std::vector<billiard::BallSimpleDataVo> out;
     uitls::BallUtils::genCurrBallSimpleVos(&out, true);
     return billiard::GameUtils::getBallsStr(out);
+}
+
+// The trick editor's scene mediator while it is registered, and its on-screen view.
+inline billiard::EditTrickMediator* editor() {
+    using namespace billiard;
+    return VarevedGameFacade::getInstance()
+        .retrieveMediatorAs<EditTrickMediator>(EditTrickMediator::NAME)
+        .get();
+}
+
+inline billiard::UiTrickEdit* editView() {
+    auto* e = editor();
+    auto* v = e ? dynamic_cast<billiard::UiTrickEditView*>(&e->editView()) : nullptr;
+    return v ? &v->ui() : nullptr;
+}
+
+// The server's row of a trick, fetched afresh.
+inline std::optional<billiard::TrickServerInfoVo> serverTrick(AppRun& run, int32_t id) {
+    using namespace billiard;
+    using namespace std::chrono_literals;
+    std::optional<TrickServerInfoVo> got;
+    bool answered = false;
+    Remoting::getTrickServerInfoById1109(
+        id,
+        [&](const RemoteValue& v) {
+            got = GameDataUtils::trickTransferStringListToVo(v);
+            answered = true;
+        },
+        [&](const RemotingFaultValue&) { answered = true; });
+    runUntil(
+        run, [&] { return answered; }, 20s);
+    return got;
 }
 
 }  // namespace apptest

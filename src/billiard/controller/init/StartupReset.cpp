@@ -20,6 +20,8 @@
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/GameOverDialogMediator.h"
+#include "billiard/view/dialog/GameOverMultipleModeMediator.h"
+#include "billiard/view/dialog/GameOverTimeModeMediator.h"
 #include "billiard/view/dialog/ReviewDialogs.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/SharePanelDialogMediator.h"
@@ -55,9 +57,11 @@ void StartupReset::all() {
     TrickEditAddBallsMediator::resetForTests();
     ShopDialogs::resetForTests();
     ReviewOverDialogMediator::resetForTests();
-    // The 8-ball game-over dialog too: a second run in one process showed its buttons in the
-    // first run's language.
+    // The game-over dialogs too: a second run in one process showed their buttons in the first
+    // run's language.
     GameOverDialogMediator::resetForTests();
+    GameOverTimeModeMediator::resetForTests();
+    GameOverMultipleModeMediator::resetForTests();
     // The review lists are made again by the next run, in its language and on its screen.
     ReviewDialogs::resetForTests();
     TrickEditDialogs::resetForTests();
