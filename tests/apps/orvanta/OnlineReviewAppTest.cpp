@@ -197,7 +197,9 @@ TEST(OnlineReview, TheOwnersGameReplaysToTheBallsBothPlayersLast) {
             // Laid out at once, before its first stroke, where the first player's table rested.
             // After a foul that sent the cue ball down the rest has none: the cue ball is in hand
             // until the first stroke places it.
-            const std::string rest = restBefore(ga, clip["startShot"].get<int>());
+            std::string rest = restBefore(ga, clip["startShot"].get<int>());
+            // A clip from the break has no rest before it: it starts from the rack.
+            if (rest.empty() && clip["startShot"].get<int>() == 1) rest = ballsStrOf(report["startBalls"]);
             EXPECT_EQ(clip["startBallsStr"].get<std::string>(), ballsStrOf(clip["startBalls"]));
             EXPECT_EQ(ballsStrOf(clip["startBalls"]), rest);
             EXPECT_EQ(liveBallsStr(false), ballsStrOf(withoutCueBall(clip["startBalls"])));
