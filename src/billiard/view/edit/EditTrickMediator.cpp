@@ -147,7 +147,7 @@ void EditTrickMediator::bindEditView() {
     };
     h.option = [this] { onOption(); };
     h.add = [this] { onAdd(); };
-    h.remove = [this] { onRemove(); };
+    h.remove = [this] { onRemoveBall(); };
     h.test = [this] { onTest(); };
     h.save = [this] { onSave(); };
     h.del = [this] { onDel(); };
@@ -391,7 +391,7 @@ void EditTrickMediator::onAdd() {
     _edit.showAddBalls();
 }
 
-void EditTrickMediator::onRemove() {
+void EditTrickMediator::onRemoveBall() {
     auto* e = edit();
     if (!e || !_selected || !e->canRemoveBall(_selected)) return;
     _editView->hideMoveArrows();

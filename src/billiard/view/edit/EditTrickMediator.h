@@ -83,7 +83,7 @@ class EditTrickMediator : public TrickGameMainMediator {
     void arrowStep(const std::string& direction);
     void onOption();
     void onAdd();
-    void onRemove();
+    void onRemoveBall();
     void onTest();
     void onSave();
     void onDel();

@@ -530,6 +530,17 @@ TEST_F(EditTrickScene, LeavingWhileEditingStoresTheTableFirst) {
     }());
 }
 
+// The remove-ball button's handler once had the name of the mediator's removal hook, so the
+// scene going away took the selected ball off the trick.
+TEST_F(EditTrickScene, TheSceneGoingAwayKeepsTheSelectedBall) {
+    enterEditor(trickOf(SC::TRICK_TYPE_NUMBER_BALLS));
+    editor->selectBall(numbered(2));
+    const int before = model->getNormalBallsCount();
+    facade().removeMediator(EditTrickMediator::NAME);
+    EXPECT_EQ(model->getNormalBallsCount(), before);
+    editor.reset();
+}
+
 TEST_F(EditTrickScene, ReeditingAfterATestShowsTheTitleOfTheRestoredLayout) {
     enterEditor(trickOf(SC::TRICK_TYPE_NUMBER_BALLS));
     ui->on.test();
