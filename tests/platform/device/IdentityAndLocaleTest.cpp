@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path writeFile(const std::string& name, const std::string& text) {
-    fs::path p = fs::temp_directory_path() / ("orvanta_identity_" + name);
+    fs::path p = fs::temp_directory_path() / ("orvanta_identity_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(p, std::ios::binary) << text;
     return p;
 }
