@@ -10,7 +10,9 @@ namespace platform {
 
 namespace {
 
-const FcChar8* fc(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
+const FcChar8* fc(const std::string& s) {
+    return reinterpret_cast<const FcChar8*>(s.c_str());
+}
 
 void initFontconfig() {
     static std::once_flag once;

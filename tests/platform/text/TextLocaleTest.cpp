@@ -154,10 +154,11 @@ TEST(TextUnderLocale, ChineseLabelsDrawInTheChineseAndTheCLocale) {
             }
             locpath = "LOCPATH='" + own.string() + "' ";
         }
-        const auto ran = runShell("env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE -u FC_LANG LANG=" + lang +
-                                  " " + locpath + "'" + self +
-                                  "' --gtest_also_run_disabled_tests "
-                                  "--gtest_filter=TextUnderLocale.DISABLED_ChineseLabelsDrawGlyphsNotBoxes 2>&1");
+        const auto ran =
+            runShell("env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE -u FC_LANG LANG=" + lang + " " +
+                     locpath + "'" + self +
+                     "' --gtest_also_run_disabled_tests "
+                     "--gtest_filter=TextUnderLocale.DISABLED_ChineseLabelsDrawGlyphsNotBoxes 2>&1");
         if (ran.out.find("[  SKIPPED ]") != std::string::npos) {
             fs::remove_all(own);
             GTEST_SKIP() << ran.out;
