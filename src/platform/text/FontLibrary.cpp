@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kChineseFamily = "WenQuanYi Micro Hei";
+
 const FcChar8* fc(const std::string& s) {
     return reinterpret_cast<const FcChar8*>(s.c_str());
 }
@@ -100,9 +102,9 @@ std::string FontLibrary::mapFamily(const std::string& family) {
         {"Arial", "DejaVu Sans"},
         {"SourceSansPro", "DejaVu Sans"},
         {"SourceSansProBlack", "DejaVu Sans"},
-        {"\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91", "WenQuanYi Micro Hei"},  // 微软雅黑
-        {"Heiti SC Light", "WenQuanYi Micro Hei"},
-        {"Heiti SC Medium", "WenQuanYi Micro Hei"},
+        {"\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91", kChineseFamily},  // 微软雅黑
+        {"Heiti SC Light", kChineseFamily},
+        {"Heiti SC Medium", kChineseFamily},
     };
     auto it = names.find(family);
     return it == names.end() ? family : it->second;
@@ -112,7 +114,10 @@ FontFile FontLibrary::findFile(const std::string& family, bool bold) {
     static std::map<std::pair<std::string, bool>, FontFile> cache;
     auto key = std::make_pair(family, bold);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    FontFile file = match(mapFamily(family), bold);
+    const std::string mapped = mapFamily(family);
+    FontFile file = match(mapped, bold);
+    // A Chinese device font stands in for the one the game installs, before any Latin font.
+    if (file.empty() && mapped == kChineseFamily) file = cjkFile();
     if (file.empty()) file = match("DejaVu Sans", bold);
     if (file.empty()) std::fprintf(stderr, "[text] no font for \"%s\"\n", family.c_str());
     cache[key] = file;
@@ -121,8 +126,13 @@ FontFile FontLibrary::findFile(const std::string& family, bool bold) {
 
 FontFile FontLibrary::cjkFile() {
     static const FontFile file = [] {
-        FontFile f = match("WenQuanYi Micro Hei", false);
-        if (f.empty()) f = anyChinese();
+        // The game's own first, then the Simplified Chinese faces of the common CJK families (a
+        // .ttc of Noto or Source Han holds Japanese and Korean faces too), then any that covers it.
+        for (const char* family : {kChineseFamily, "Noto Sans CJK SC", "Source Han Sans SC",
+                                   "Source Han Sans CN", "WenQuanYi Zen Hei", "Droid Sans Fallback"}) {
+            if (FontFile f = match(family, false); !f.empty()) return f;
+        }
+        FontFile f = anyChinese();
         if (f.empty()) std::fprintf(stderr, "[text] no font for Chinese text: it shows as boxes\n");
         return f;
     }();

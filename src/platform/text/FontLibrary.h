@@ -19,8 +19,9 @@ class FontLibrary {
   public:
     // A face of the family (empty: the default sans-serif), or an empty one when none is installed.
     static FontFile findFile(const std::string& family, bool bold);
-    // The face used for characters the Latin font lacks (CJK): WenQuanYi Micro Hei, else any
-    // installed font that covers Simplified Chinese.
+    // The face used for characters the Latin font lacks (CJK), and for the Chinese device fonts
+    // when WenQuanYi Micro Hei is missing: else the Simplified Chinese face of Noto Sans CJK,
+    // Source Han Sans and the like, else any installed font that covers Simplified Chinese.
     static FontFile cjkFile();
     // What a theme name stands for here ("_sans", "Arial" -> "DejaVu Sans", ...).
     static std::string mapFamily(const std::string& family);
