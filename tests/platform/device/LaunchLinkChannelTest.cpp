@@ -49,6 +49,17 @@ std::string sendRaw(const fs::path& path, const std::string& bytes, bool closeWr
     return answer;
 }
 
+// A socket file nobody listens on, as a game that was killed leaves it.
+bool leaveSocketFile(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.c_str(), sizeof(a.sun_path) - 1);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    close(fd);
+    return bound;
+}
+
 class Channel : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -111,12 +122,7 @@ TEST_F(Channel, ASecondStartWithoutALinkCallsTheGameToTheFront) {
     // Nobody listening, and a socket file a killed game left: no game, this start takes over.
     channel.reset();
     EXPECT_EQ(LaunchLinkChannel::handOver(path, "", &why, 100), HandOver::NoGame);
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof(a.sun_path) - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-    close(fd);
+    ASSERT_TRUE(leaveSocketFile(path));
     EXPECT_EQ(LaunchLinkChannel::handOver(path, "", &why, 100), HandOver::NoGame);
 }
 
@@ -185,12 +191,7 @@ TEST_F(Channel, OneListenerAPlaceAndALeftOverSocketIsReplaced) {
     channel.reset();
     EXPECT_FALSE(fs::exists(path)) << "an ended game removes its socket";
     // A socket file left behind by a game that did not end cleanly.
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof(a.sun_path) - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-    close(fd);
+    ASSERT_TRUE(leaveSocketFile(path));
     ASSERT_TRUE(fs::exists(path));
     LaunchLinkChannel third(loop, path, [this](const std::string& l) { links.push_back(l); });
     EXPECT_TRUE(third.listen(&why)) << why;

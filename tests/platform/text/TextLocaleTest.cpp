@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "../../support/ShellRun.h"
+#include "../gfx/SharedGl.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/TextField.h"
 #include "platform/gfx/GlContext.h"
@@ -29,22 +31,6 @@ const char* const kTai = "\xE5\x8F\xB0";                 // 台
 const char* const kQiu = "\xE7\x90\x83";                 // 球
 // Two characters no installed font has: every font draws its box (notdef) glyph for them.
 const char* const kTwoBoxes = "\xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBC";  // U+10FFFD U+10FFFC
-
-struct Ran {
-    int status = -1;
-    std::string out;
-};
-
-Ran runShell(const std::string& cmd) {
-    Ran r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 bool localeInstalled(const std::string& name) {
     locale_t l = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
@@ -87,20 +73,14 @@ int ink(const PixelImage& a) {
 // Runs in the child, under the locale the parent set; disabled in an ordinary run.
 TEST(TextUnderLocale, DISABLED_ChineseLabelsDrawGlyphsNotBoxes) {
     ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale of LANG is not installed";
-    std::string why;
-    GlContextOptions o;
-    o.width = 220;
-    o.height = 80;
-    o.visible = false;
-    o.multisamples = 0;
-    auto ctx = GlContext::create(o, &why);
-    if (!ctx) GTEST_SKIP() << "no GL context: " << why;
+    const testgl::SharedGl& gl = testgl::exactGl();
+    if (!gl.ctx) GTEST_SKIP() << "no GL context: " << gl.reason;
     EXPECT_FALSE(FontLibrary::cjkFile().empty()) << "no font for Chinese text";
     TtfTextEngine engine;
     ASSERT_TRUE(engine.ok());
     TextEngine::setCurrent(&engine);
     {
-        GlRenderer r;
+        GlRenderer& r = *gl.renderer;
         // The device fonts of the editions in Chinese, and Latin fonts whose missing characters
         // come from the Chinese one.
         struct Case {
@@ -146,7 +126,8 @@ TEST(TextUnderLocale, ChineseLabelsDrawInTheChineseAndTheCLocale) {
         std::string locpath;
         if (!localeInstalled(lang)) {
             fs::create_directories(own);
-            const auto made = runShell("localedef -i zh_CN -f UTF-8 '" + (own / lang).string() + "' 2>&1");
+            const auto made =
+                testshell::run("localedef -i zh_CN -f UTF-8 '" + (own / lang).string() + "' 2>&1");
             if (made.status != 0 && made.status != 1) {  // 1: made, with warnings
                 fs::remove_all(own);
                 GTEST_SKIP() << lang << " is not installed and localedef could not make it (install "
@@ -155,10 +136,10 @@ TEST(TextUnderLocale, ChineseLabelsDrawInTheChineseAndTheCLocale) {
             locpath = "LOCPATH='" + own.string() + "' ";
         }
         const auto ran =
-            runShell("env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE -u FC_LANG LANG=" + lang + " " +
-                     locpath + "'" + self +
-                     "' --gtest_also_run_disabled_tests "
-                     "--gtest_filter=TextUnderLocale.DISABLED_ChineseLabelsDrawGlyphsNotBoxes 2>&1");
+            testshell::run("env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE -u FC_LANG LANG=" + lang +
+                           " " + locpath + "'" + self +
+                           "' --gtest_also_run_disabled_tests "
+                           "--gtest_filter=TextUnderLocale.DISABLED_ChineseLabelsDrawGlyphsNotBoxes 2>&1");
         if (ran.out.find("[  SKIPPED ]") != std::string::npos) {
             fs::remove_all(own);
             GTEST_SKIP() << ran.out;
