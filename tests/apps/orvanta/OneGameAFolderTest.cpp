@@ -40,6 +40,9 @@ class DataFolder {
             setenv("ORVANTA_DATA_DIR", _old->c_str(), 1);
         else
             unsetenv("ORVANTA_DATA_DIR");
+        fs::path lock = socket();
+        fs::remove(socket());
+        fs::remove(lock.replace_extension(".lock"));
         fs::remove_all(_path);
     }
     const fs::path& path() const { return _path; }
