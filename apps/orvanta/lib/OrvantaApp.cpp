@@ -414,6 +414,15 @@ void OrvantaApp::listenForLinks() {
     _parts->links = std::make_unique<platform::LaunchLinkChannel>(
         *_loop, _options.linkSocket, onLink,
         [](const std::string& line) { billiard::DebugMediator::error(line); });
+    _parts->links->setOnActivate([this] {
+        const char* line = "another start on this data folder ended; this window comes to the front";
+        std::fprintf(stderr, "orvanta: %s\n", line);  // the terminal the player started it from
+        billiard::DebugMediator::info(line);
+        if (SDL_Window* w = _sdl->context().window()) {
+            if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
+            SDL_RaiseWindow(w);  // the window manager may still keep it back
+        }
+    });
     std::string why;
     if (!_parts->links->listen(&why)) {
         billiard::DebugMediator::error("links of a second start cannot reach this run", why);
