@@ -317,7 +317,9 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     // Without a font every text is blank: the report names it, not only the trace output.
     if (platform::FontLibrary::findFile("", false).empty())
         billiard::DebugMediator::error("no font found (DejaVu Sans): the game's texts cannot be drawn");
-    else if (ctx.systemLanguage.rfind("zh-", 0) == 0 && platform::FontLibrary::cjkFile().empty())
+    else if (ctx.systemLanguage.rfind("zh", 0) == 0 && ctx.systemLanguage.size() > 2 &&
+             (ctx.systemLanguage[2] == '-' || ctx.systemLanguage[2] == '_') &&
+             platform::FontLibrary::cjkFile().empty())
         billiard::DebugMediator::error(
             "no Chinese font found (WenQuanYi Micro Hei): Chinese texts cannot be drawn");
 
