@@ -254,29 +254,56 @@ TEST(StoreFallbackLocked, AStoreHeldByAnotherProcessIsLeftAloneJournalIncluded) 
     EXPECT_EQ(storeFiles(dir), before) << "byte for byte, its log included";
 }
 
-// The real program, as a user starts it: exit 0 and the one error in its report.
+// The real program, as a user starts it, on a data folder: its exit status and its report.
+struct ProgramRun {
+    int status = -1;
+    nlohmann::json report;
+};
+ProgramRun runProgram(const fs::path& dir, const std::string& env = "") {
+    const std::string cmd = env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_DATA_DIR='" +
+                            dir.string() + "' ORVANTA_SCREENSHOTS='" + dir.string() + "' '" +
+                            ORVANTA_BIN_DIR + "/orvanta' --startup-report 2>/dev/null";
+    ProgramRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    r.status = ::pclose(p);
+    r.report = nlohmann::json::parse(out, nullptr, false);
+    return r;
+}
+
 TEST(StoreFallbackProgram, TheProgramReportsADamagedStoreOnceAndExitsNormally) {
     const fs::path dir = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "store-program";
     fs::remove_all(dir);
     write(dir / "stores.sqlite", randomBytes(1 << 20));
     const std::string before = readAll(dir / "stores.sqlite");
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_DATA_DIR='" +
-                            dir.string() + "' ORVANTA_SCREENSHOTS='" + dir.string() + "' '" +
-                            ORVANTA_BIN_DIR + "/orvanta' --startup-report 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    auto report = nlohmann::json::parse(out, nullptr, false);
-    ASSERT_FALSE(report.is_discarded()) << out;
-    EXPECT_EQ(report["firstScene"], "LOBBY");
-    ASSERT_EQ(report["errors"].size(), 1u) << report["errors"].dump();
-    EXPECT_NE(report["errors"][0].get<std::string>().find("cannot open the local store"), std::string::npos);
+    const ProgramRun run = runProgram(dir);
+    ASSERT_TRUE(WIFEXITED(run.status))
+        << "ended by signal " << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : 0);
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    ASSERT_FALSE(run.report.is_discarded());
+    EXPECT_EQ(run.report["firstScene"], "LOBBY");
+    ASSERT_EQ(run.report["errors"].size(), 1u) << run.report["errors"].dump();
+    EXPECT_NE(run.report["errors"][0].get<std::string>().find("cannot open the local store"),
+              std::string::npos);
     EXPECT_EQ(readAll(dir / "stores.sqlite"), before);
+}
+
+// A machine without fonts draws no text: the report says so, not only the trace output.
+TEST(StoreFallbackProgram, AStartWithoutFontsNamesItInTheReport) {
+    const fs::path dir = fs::path(ORVANTA_TEST_DATA_DIR) / "startup" / "no-fonts";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir / "fonts").string() << "</dir><cachedir>"
+        << (dir / "cache").string() << "</cachedir></fontconfig>";
+    const ProgramRun run = runProgram(dir, "FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "'");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_FALSE(run.report.is_discarded());
+    ASSERT_EQ(run.report["errors"].size(), 1u) << run.report["errors"].dump();
+    EXPECT_NE(run.report["errors"][0].get<std::string>().find("no font found"), std::string::npos);
 }
 
 // The data folder is the user's alone, and each data folder is a device of its own: two users of
