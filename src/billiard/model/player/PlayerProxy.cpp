@@ -47,7 +47,10 @@ void PlayerEnv::fillClocks() {
 }
 
 PlayerProxy::PlayerProxy(std::shared_ptr<PlayerStore> store, PlayerEnv env)
-    : platform::mvc::Proxy(NAME), _store(std::move(store)), _env(std::move(env)) {
+    : platform::mvc::Proxy(NAME),
+      // without a store the run still plays, from memory
+      _store(store ? std::move(store) : std::make_shared<MemoryPlayerStore>()),
+      _env(std::move(env)) {
     _env.fillClocks();
     g_proxy = this;
     SyncDatasVo::setUsernameSource([this] { return getUsername(); });
