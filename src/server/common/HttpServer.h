@@ -61,7 +61,9 @@ class HttpServer {
         // Bodies being read or handled at once (declared lengths; a chunked body counts as
         // maxBodyBytes); one past it is answered 503 unread.
         size_t bodyBudgetBytes = 32 * 1024 * 1024;
-        int workers = 4;
+        // Threads that run the handlers. One by default: a handler that takes a shared state takes
+        // it alone anyway, and one thread keeps the memory of big decodes in one heap.
+        int workers = 1;
         int maxRequestsPerConnection = 100;
     };
 

@@ -88,8 +88,8 @@ std::string LobbyOptions::usage() {
            "                        length (a chunked one counts as --max-body); one past it is\n"
            "                        answered 503 with Retry-After, unread (default 32M, at least\n"
            "                        --max-body)\n"
-           "  --workers N           threads that run the calls (they take the state one at a time);\n"
-           "                        connections are served by one event loop (default 4)\n"
+           "  --workers N           threads that run the calls, which take the state one at a time;\n"
+           "                        connections are served by one event loop (default 1)\n"
            "  --help                this text\n";
 }
 
