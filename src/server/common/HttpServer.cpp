@@ -9,6 +9,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cctype>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -502,12 +503,15 @@ void HttpServer::stop() {
     Impl& s = *_impl;
     if (!s.running) return;
     s.running = false;
-    net::post(s.ioc, [&s] {
+    std::promise<void> closed;
+    net::post(s.ioc, [&s, &closed] {
         boost::system::error_code ec;
         s.acceptor.close(ec);
         s.acceptPause.cancel();
         for (auto* c : s.connections) c->cut();
+        closed.set_value();
     });
+    closed.get_future().wait();
     // Handlers under way finish (their answers find closed connections); waiting ones are dropped.
     s.workers->stop();
     s.workers->join();
