@@ -34,15 +34,17 @@ using Clock = std::chrono::steady_clock;
 using platform::AmfValue;
 using namespace std::chrono_literals;
 
-// A lobby as orvanta-lobby runs it, with its default limits.
+// A lobby as orvanta-lobby runs it, with its default limits; its state in SQLite files, or in
+// memory to tell the HTTP layer's share from the disk's.
 struct Lobby {
-    Lobby() {
+    explicit Lobby(bool inMemory = false) {
         rlimit files{};
         if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
             files.rlim_cur = files.rlim_max;
             ::setrlimit(RLIMIT_NOFILE, &files);
         }
-        dir = std::filesystem::temp_directory_path() / ("orvanta-lobby-bench-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("orvanta-lobby-bench-" + std::to_string(::getpid()) + (inMemory ? "-memory" : ""));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         server::LobbyOptions o;
@@ -51,6 +53,7 @@ struct Lobby {
         o.configFile = std::filesystem::path(ORVANTA_SOURCE_DIR) / "assets/xml/config.xml";
         server::LobbyServer::Extras extras;
         extras.log = [](const std::string&) {};
+        extras.inMemory = inMemory;
         std::string error;
         server = server::LobbyServer::create(o, extras, &error);
         if (server) port = server->start(&error);
@@ -260,7 +263,8 @@ Tally runClients(int port, int clients, int drips, std::chrono::milliseconds ram
     run.tag = "r" + std::to_string(round);
     run.ramp = ramp;
     run.clients = clients;
-    if (pauseMin.count() == 0) run.pauseMin = run.pauseMax = pauseMin;
+    run.pauseMin = pauseMin;
+    run.pauseMax = pauseMin * 2;
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     auto cuts = std::make_shared<std::atomic<int>>(0);
     std::vector<std::shared_ptr<Drip>> dripping;
@@ -293,19 +297,24 @@ void report(benchmark::State& state, const std::vector<double>& all, const Tally
     state.counters["failed"] = t.failed;
 }
 
-// Args: clients, ramp (ms over which they start), slow-drip connections beside them.
+// Args: clients, ramp (ms over which they start), slow-drip connections beside them, the least
+// pause before each call after the log-in (ms; the most is twice that), and 1 for the state in
+// SQLite files (0: in memory).
 void BM_LobbyClients(benchmark::State& state) {
-    static Lobby lobby;
+    static Lobby files;
+    static Lobby memory(true);
+    Lobby& lobby = state.range(4) ? files : memory;
     if (lobby.port < 0) return state.SkipWithError("the lobby did not start");
     const int clients = int(state.range(0));
     const auto ramp = std::chrono::milliseconds(state.range(1));
     const int drips = int(state.range(2));
+    const auto pause = std::chrono::milliseconds(state.range(3));
     static int round = 0;
     Tally total;
     int cuts = 0;
     for (auto _ : state) {
         int c = 0;
-        Tally t = runClients(lobby.port, clients, drips, ramp, ++round, &c);
+        Tally t = runClients(lobby.port, clients, drips, ramp, ++round, &c, pause);
         cuts += c;
         total.loginMs.insert(total.loginMs.end(), t.loginMs.begin(), t.loginMs.end());
         total.callMs.insert(total.callMs.end(), t.callMs.begin(), t.callMs.end());
@@ -317,13 +326,23 @@ void BM_LobbyClients(benchmark::State& state) {
     if (drips) state.counters["drips_cut"] = cuts;
 }
 // 1000 devices starting within a second, each logging in and making 4 calls 200-400 ms apart: all
-// of them connected at once. Then the same beside 200 slow-drip connections, and 1000 log-ins
-// sent at the same instant (the worst case: they queue for the one state).
+// of them connected at once, and far busier than players (a game calls on a tap, a turn's
+// keep-alive or a game over). The same beside 200 slow-drip connections; 1000 log-ins sent at the
+// same instant (the worst case: they queue for the one state); and devices at a player's pace (log-
+// ins over 2 s, a call every 1-2 s), alone and beside the drips. Each with the state in files,
+// then in memory.
 BENCHMARK(BM_LobbyClients)
-    ->Args({1000, 1000, 0})
-    ->Args({1000, 1000, 200})
-    ->Args({1000, 0, 0})
-    ->ArgNames({"clients", "ramp_ms", "drips"})
+    ->Args({1000, 1000, 0, 200, 1})
+    ->Args({1000, 1000, 200, 200, 1})
+    ->Args({1000, 0, 0, 200, 1})
+    ->Args({1000, 2000, 0, 1000, 1})
+    ->Args({1000, 2000, 200, 1000, 1})
+    ->Args({1000, 1000, 0, 200, 0})
+    ->Args({1000, 1000, 200, 200, 0})
+    ->Args({1000, 0, 0, 200, 0})
+    ->Args({1000, 2000, 0, 1000, 0})
+    ->Args({1000, 2000, 200, 1000, 0})
+    ->ArgNames({"clients", "ramp_ms", "drips", "pause_ms", "files"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -63,7 +63,8 @@ class LobbyServer {
     LobbyServer(const LobbyServer&) = delete;
     LobbyServer& operator=(const LobbyServer&) = delete;
 
-    // Binds and serves on a thread of its own; the bound port (the chosen one for port 0), or -1.
+    // Binds and serves on an event loop thread of its own (the calls on --workers threads); the
+    // bound port (the chosen one for port 0), or -1.
     int start(std::string* error = nullptr);
     void stop();
     int port() const { return _port; }
