@@ -37,8 +37,9 @@ class RawConnection {
     bool send(const std::string& bytes) {
         return ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
-    // What arrives until the server closes or `wait` passes with nothing more.
-    std::string receive(std::chrono::milliseconds wait, bool* closed = nullptr) {
+    // What arrives until one whole answer is in (its head alone for an answer to HEAD), the server
+    // closes, or `wait` passes with nothing more.
+    std::string receive(std::chrono::milliseconds wait, bool* closed = nullptr, bool headOnly = false) {
         std::string out;
         if (closed) *closed = false;
         for (;;) {
@@ -55,7 +56,7 @@ class RawConnection {
             const size_t end = out.find("\r\n\r\n");
             if (end == std::string::npos) continue;
             const size_t at = out.find("Content-Length: ");
-            const size_t length = at == std::string::npos ? 0 : std::stoul(out.substr(at + 16));
+            const size_t length = at == std::string::npos || headOnly ? 0 : std::stoul(out.substr(at + 16));
             if (out.size() >= end + 4 + length) return out;
         }
     }
@@ -99,36 +100,60 @@ struct LimitsFixture : ::testing::Test {
     TestLobby lobby;
 };
 
-TEST_F(LimitsFixture, ASlowDripIsCutAtTheHeadDeadlineWhileOthersAreServed) {
+TEST_F(LimitsFixture, SlowDripsAreCutAtTheHeadDeadlineWhileOthersAreServed) {
     lobby.options.http.head = 600ms;
     ASSERT_TRUE(start());
-    RawConnection drip(lobby.port);
-    ASSERT_TRUE(drip.connected);
+    // Twenty connections drip one header line every 100 ms, as long as the server takes them,
+    // while the probe page and a device's calls are each answered at once.
+    std::vector<std::unique_ptr<RawConnection>> drips;
+    for (int i = 0; i < 20; ++i) {
+        drips.push_back(std::make_unique<RawConnection>(lobby.port));
+        ASSERT_TRUE(drips.back()->send("POST /Pool/mb/amfsecure HTTP/1.1\r\n")) << i;
+    }
     const auto began = SteadyClock::now();
-    ASSERT_TRUE(drip.send("GET /check.html HTTP/1.1\r\n"));
-    // One header line every 100 ms, as long as the server takes them, while a device logs in and
-    // calls: each of its calls is answered at once.
-    TestDevice d(lobby.port, "served-beside-a-drip");
-    bool cut = false;
+    TestDevice d(lobby.port, "served-beside-drips");
+    std::vector<bool> cut(drips.size(), false);
+    size_t cutCount = 0;
     int served = 0;
-    for (int i = 0; i < 40 && !cut; ++i) {
+    for (int i = 0; i < 40 && cutCount < drips.size(); ++i) {
         std::this_thread::sleep_for(100ms);
-        if (!drip.send("X-Drip-" + std::to_string(i) + ": 1\r\n")) cut = true;
-        bool closed = false;
-        drip.receive(0ms, &closed);
-        cut = cut || closed;
+        for (size_t k = 0; k < drips.size(); ++k) {
+            if (cut[k]) continue;
+            bool closed = !drips[k]->send("X-Drip-" + std::to_string(i) + ": 1\r\n");
+            if (!closed) drips[k]->receive(0ms, &closed);
+            if (closed) {
+                cut[k] = true;
+                ++cutCount;
+                EXPECT_GE(SteadyClock::now() - began, 550ms) << k;
+            }
+        }
         const auto asked = SteadyClock::now();
+        RawConnection probe(lobby.port);
+        ASSERT_TRUE(probe.send(kCheck));
+        EXPECT_TRUE(startsWith(probe.receive(2000ms), "HTTP/1.1 200 OK\r\n")) << i;
         const auto a = i == 0 ? d.login() : d.call("otherRomting", "getSelf");
         EXPECT_EQ(a.command, 0) << i;
         EXPECT_LT(SteadyClock::now() - asked, 300ms) << i;
         served += a.command == 0;
     }
-    const auto took = SteadyClock::now() - began;
-    EXPECT_TRUE(cut);
-    EXPECT_GE(took, 550ms);
-    EXPECT_LT(took, 1500ms);
+    EXPECT_EQ(cutCount, drips.size());
+    EXPECT_LT(SteadyClock::now() - began, 1500ms);
     EXPECT_GE(served, 5);
-    EXPECT_GE(lobby.server->httpStats().timedOut, 1u);
+    EXPECT_GE(lobby.server->httpStats().timedOut, drips.size());
+}
+
+TEST_F(LimitsFixture, ABodyThatStopsComingIsCutAtTheBodyDeadlineAndGivesItsBudgetBack) {
+    lobby.options.http.body = 400ms;
+    ASSERT_TRUE(start());
+    RawConnection r(lobby.port);
+    ASSERT_TRUE(r.send(post(server::LobbyServer::SECURE_PATH, 1000) + std::string(10, 'x')));
+    for (int i = 0; i < 100 && lobby.server->httpStats().budgetInUse == 0; ++i)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(lobby.server->httpStats().budgetInUse, 1000u);
+    const auto began = SteadyClock::now();
+    EXPECT_TRUE(r.closedWithin(2000ms));
+    EXPECT_GE(SteadyClock::now() - began, 300ms);
+    EXPECT_EQ(lobby.server->httpStats().budgetInUse, 0u);
 }
 
 TEST_F(LimitsFixture, AnIdleConnectionIsClosedAtTheIdleDeadline) {
@@ -302,7 +327,7 @@ TEST_F(LimitsFixture, AnswersKeepTheirStatusAndHeaders) {
     for (const auto& c : cases) {
         RawConnection r(lobby.port);
         ASSERT_TRUE(r.send(c.request)) << c.what;
-        EXPECT_EQ(r.receive(2000ms), c.answer) << c.what;
+        EXPECT_EQ(r.receive(2000ms, nullptr, startsWith(c.request, "HEAD ")), c.answer) << c.what;
     }
     // Two requests sent at once are answered in order on the one connection.
     RawConnection both(lobby.port);
