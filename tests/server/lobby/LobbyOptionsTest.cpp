@@ -55,6 +55,17 @@ TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--seed-players", "10001"},
         {"--seed-players", "many"},
         {"--seed-players="},
+        {"--max-connections", "0"},
+        {"--max-connections", "many"},
+        {"--idle-timeout", "0"},
+        {"--head-timeout", "-5"},
+        {"--body-timeout", "3600001"},
+        {"--max-body", "0"},
+        {"--max-body", "4G"},
+        {"--body-budget", "1K"},
+        {"--workers", "0"},
+        {"--workers", "65"},
+        {"--head-timeout"},
     };
     for (const auto& args : bad) {
         auto p = LobbyOptions::parse(args);
@@ -92,50 +103,40 @@ TEST(LobbyOptions, TheTrickPrePublishSwitchIsOffUnlessGivenAndTakesNoValue) {
 
 namespace {
 
-TEST(LobbyOptions, TheHttpLimitsAreReadWithSoundDefaults) {
-    auto d = LobbyOptions::parse({});
-    ASSERT_TRUE(d.options) << d.error;
-    const auto& l = d.options->http;
-    EXPECT_EQ(l.maxConnections, 4096u);
-    EXPECT_EQ(l.idle, std::chrono::milliseconds(5000));
-    EXPECT_EQ(l.head, std::chrono::milliseconds(5000));
-    EXPECT_EQ(l.body, std::chrono::milliseconds(30000));
-    EXPECT_EQ(l.maxBodyBytes, 4u << 20);
-    EXPECT_EQ(l.bodyBudgetBytes, 32u << 20);
-    EXPECT_EQ(l.workers, 1);
-
-    auto p = LobbyOptions::parse({"--max-connections", "200", "--idle-timeout=1500", "--head-timeout", "800",
-                                  "--body-timeout", "9000", "--max-body", "512K", "--body-budget=8M",
-                                  "--workers", "2"});
+void expectLimits(const LobbyOptions::Parsed& p, const server::HttpServer::Limits& want) {
     ASSERT_TRUE(p.options) << p.error;
-    const auto& o = p.options->http;
-    EXPECT_EQ(o.maxConnections, 200u);
-    EXPECT_EQ(o.idle, std::chrono::milliseconds(1500));
-    EXPECT_EQ(o.head, std::chrono::milliseconds(800));
-    EXPECT_EQ(o.body, std::chrono::milliseconds(9000));
-    EXPECT_EQ(o.maxBodyBytes, 512u * 1024);
-    EXPECT_EQ(o.bodyBudgetBytes, 8u << 20);
-    EXPECT_EQ(o.workers, 2);
+    const auto& l = p.options->http;
+    EXPECT_EQ(l.maxConnections, want.maxConnections);
+    EXPECT_EQ(l.idle, want.idle);
+    EXPECT_EQ(l.head, want.head);
+    EXPECT_EQ(l.body, want.body);
+    EXPECT_EQ(l.maxBodyBytes, want.maxBodyBytes);
+    EXPECT_EQ(l.bodyBudgetBytes, want.bodyBudgetBytes);
+    EXPECT_EQ(l.workers, want.workers);
+}
+
+TEST(LobbyOptions, TheHttpLimitsAreReadWithSoundDefaults) {
+    using std::chrono::milliseconds;
+    server::HttpServer::Limits defaults;
+    defaults.maxConnections = 4096;
+    defaults.idle = milliseconds(5000);
+    defaults.head = milliseconds(5000);
+    defaults.body = milliseconds(30000);
+    defaults.maxBodyBytes = 4u << 20;
+    defaults.bodyBudgetBytes = 32u << 20;
+    defaults.workers = 1;
+    expectLimits(LobbyOptions::parse({}), defaults);
+
+    server::HttpServer::Limits given{200, milliseconds(1500), milliseconds(800), milliseconds(9000)};
+    given.maxBodyBytes = 512 * 1024;
+    given.bodyBudgetBytes = 8u << 20;
+    given.workers = 2;
+    expectLimits(LobbyOptions::parse({"--max-connections", "200", "--idle-timeout=1500", "--head-timeout",
+                                      "800", "--body-timeout", "9000", "--max-body", "512K",
+                                      "--body-budget=8M", "--workers", "2"}),
+                 given);
     EXPECT_EQ(LobbyOptions::parse({"--max-body", "1000"}).options->http.maxBodyBytes, 1000u);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--max-connections", "0"},
-        {"--max-connections", "many"},
-        {"--idle-timeout", "0"},
-        {"--head-timeout", "-5"},
-        {"--body-timeout", "3600001"},
-        {"--max-body", "0"},
-        {"--max-body", "4G"},
-        {"--body-budget", "1K"},
-        {"--workers", "0"},
-        {"--workers", "65"},
-        {"--head-timeout"},
-    };
-    for (const auto& args : bad) {
-        auto r = LobbyOptions::parse(args);
-        EXPECT_FALSE(r.options) << args.front() << " " << (args.size() > 1 ? args[1] : "");
-        EXPECT_FALSE(r.error.empty()) << args.front();
-    }
     // The budget holds at least one body of the largest size.
     EXPECT_NE(LobbyOptions::parse({"--body-budget", "1K"}).error.find("--max-body"), std::string::npos);
     const std::string usage = LobbyOptions::usage();
