@@ -47,6 +47,10 @@ std::string MatchOptions::usage() {
            "                              results (default: none, results are not booked)\n"
            "  --secret-file FILE          the 32-byte secret shared with the lobby server, made when\n"
            "                              missing (default server-data/server.secret)\n"
+           "  --ledger FILE               SQLite file of the results and other calls the lobby has not\n"
+           "                              taken yet (tried again until it does, across restarts), the\n"
+           "                              room tokens used and the matches opened (default\n"
+           "                              match-ledger.sqlite beside the secret file)\n"
            "  --turn-seconds N            the shot clock of a turn, 5 to 600 (default 30)\n"
            "  --robot-after-ms N          a player alone in an online room plays the computer after\n"
            "                              N ms (default 0: never)\n"
@@ -74,7 +78,7 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        if (!arg.isOneOf({"--bind", "--port", "--lobby", "--secret-file", "--turn-seconds",
+        if (!arg.isOneOf({"--bind", "--port", "--lobby", "--secret-file", "--ledger", "--turn-seconds",
                           "--robot-after-ms", "--reentry-grace-ms", "--time-scale", "--test-drop",
                           "--test-delay-gameover-ms"}))
             return fail("unknown option " + name);
@@ -91,6 +95,8 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
             if (!parseHostPort(value, o.lobbyHost, o.lobbyPort)) return fail("--lobby must be HOST:PORT");
         } else if (name == "--secret-file") {
             o.secretFile = value;
+        } else if (name == "--ledger") {
+            o.ledger = value;
         } else if (name == "--turn-seconds") {
             if (!parseWhole(value, 5, 600, n)) return fail("--turn-seconds must be 5 to 600");
             o.turnSeconds = int(n);
