@@ -70,6 +70,12 @@ CREATE TABLE IF NOT EXISTS vs_friend_rooms (
   day INTEGER NOT NULL, paid INTEGER NOT NULL, created_at INTEGER NOT NULL, open INTEGER NOT NULL DEFAULT 1);
 CREATE TABLE IF NOT EXISTS open_matches (
   match_name TEXT PRIMARY KEY, room_type TEXT NOT NULL, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS session_activity (
+  session_id TEXT PRIMARY KEY, last_at INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS call_counts (key TEXT NOT NULL, day INTEGER NOT NULL, n INTEGER NOT NULL,
+  PRIMARY KEY (key, day));
+CREATE TABLE IF NOT EXISTS review_watchers (review_id INTEGER NOT NULL, viewer_id TEXT NOT NULL,
+  PRIMARY KEY (review_id, viewer_id));
 CREATE TABLE IF NOT EXISTS matches (
   match_id INTEGER PRIMARY KEY AUTOINCREMENT, match_name TEXT NOT NULL, room_type TEXT NOT NULL,
   created_at INTEGER NOT NULL, paired_at INTEGER);

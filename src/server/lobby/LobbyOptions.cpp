@@ -18,6 +18,19 @@ bool parsePort(const std::string& text, int& out) {
     return true;
 }
 
+// A whole number of lo..hi, digits only.
+bool parseWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
+    if (text.empty() || text.size() > 12) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 std::string LobbyOptions::usage() {
@@ -52,6 +65,13 @@ std::string LobbyOptions::usage() {
            "                        mobile_config.xml beside --config\n"
            "  --trick-pre-publish   hold every published trick for an editor's review (state 2) instead of\n"
            "                        listing it at once (state 1)\n"
+           "  --session-idle-minutes N  a log-in session unused this long ends (its calls answer -2 and\n"
+           "                        the client logs in again), 1 to 525600 (default 1440)\n"
+           "  --reports-per-day N   reports that need no log-in (postErr, postAns1, postAns2,\n"
+           "                        postFeedback, postBallMoveBigError1175) kept a day per session, per\n"
+           "                        device and per address, 0 to 1000000 (default 100)\n"
+           "  --watches-per-day N   shared reviews whose watch count one device raises a day (a viewer\n"
+           "                        counts once per review), 0 to 1000000 (default 200)\n"
            "  --help                this text\n";
 }
 
@@ -71,7 +91,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
         }
         if (!arg.isOneOf({"--bind", "--port", "--data", "--config", "--match", "--secret-file",
                           "--dev-accounts", "--call-log", "--store-license", "--seed-players",
-                          "--seed-tricks", "--cue-pictures", "--wall-secret-file"})) {
+                          "--seed-tricks", "--cue-pictures", "--wall-secret-file", "--session-idle-minutes",
+                          "--reports-per-day", "--watches-per-day"})) {
             out.error = "unknown option " + name;
             return out;
         }
@@ -128,6 +149,20 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.cuePicturesDir = value;
         } else if (name == "--store-license") {
             o.storeLicenseFile = value;
+        } else if (name == "--session-idle-minutes") {
+            int64_t n = 0;
+            if (!parseWhole(value, 1, 525600, n)) {
+                out.error = "--session-idle-minutes must be 1 to 525600";
+                return out;
+            }
+            o.limits.sessionIdleMs = n * 60 * 1000;
+        } else if (name == "--reports-per-day" || name == "--watches-per-day") {
+            int64_t n = 0;
+            if (!parseWhole(value, 0, 1000000, n)) {
+                out.error = name + " must be 0 to 1000000";
+                return out;
+            }
+            (name == "--reports-per-day" ? o.limits.reportsPerDay : o.limits.watchesPerDay) = int32_t(n);
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";

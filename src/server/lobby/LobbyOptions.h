@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/lobby/LobbyLimits.h"
+
 namespace server {
 
 // The command line of orvanta-lobby.
@@ -30,6 +32,8 @@ struct LobbyOptions {
     std::filesystem::path storeLicenseFile;
     // Published tricks wait for an editor's review before they are listed.
     bool trickPrePublish = false;
+    // Session expiry and the bounds of open reports and watch counts.
+    LobbyLimits limits;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;
