@@ -68,8 +68,6 @@ CREATE TABLE IF NOT EXISTS shop_items (
 CREATE TABLE IF NOT EXISTS vs_friend_rooms (
   entry_code TEXT PRIMARY KEY, creator_id TEXT NOT NULL, match_name TEXT NOT NULL, request_id TEXT NOT NULL,
   day INTEGER NOT NULL, paid INTEGER NOT NULL, created_at INTEGER NOT NULL, open INTEGER NOT NULL DEFAULT 1);
-CREATE TABLE IF NOT EXISTS open_matches (
-  match_name TEXT PRIMARY KEY, room_type TEXT NOT NULL, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS session_activity (
   session_id TEXT PRIMARY KEY, last_at INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS call_counts (key TEXT NOT NULL, day INTEGER NOT NULL, n INTEGER NOT NULL,
@@ -86,9 +84,6 @@ CREATE TABLE IF NOT EXISTS match_marks (user_id TEXT PRIMARY KEY, match_id INTEG
 CREATE TABLE IF NOT EXISTS match_bookings (
   match_key TEXT NOT NULL, game_no INTEGER NOT NULL, winner_id TEXT NOT NULL, loser_id TEXT NOT NULL,
   answer TEXT NOT NULL, booked_at INTEGER NOT NULL, PRIMARY KEY (match_key, game_no));
-CREATE TABLE IF NOT EXISTS match_results (
-  match_name TEXT NOT NULL, game_no INTEGER NOT NULL, winner_id TEXT NOT NULL, loser_id TEXT NOT NULL,
-  win_coin INTEGER NOT NULL, answer TEXT NOT NULL, booked_at INTEGER NOT NULL, PRIMARY KEY (match_name, game_no));
 CREATE TABLE IF NOT EXISTS tricks (
   id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, trick_type INTEGER NOT NULL,
   trick_title TEXT NOT NULL DEFAULT '', trick_shot_title TEXT NOT NULL DEFAULT '', shot_limit INTEGER NOT NULL,

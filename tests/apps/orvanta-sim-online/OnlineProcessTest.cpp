@@ -375,4 +375,27 @@ TEST(SimOnline, ARoomThatEndsBeforeItsGamesEndsTheRunAtOnceWithWhatItHas) {
     }
 }
 
+// One side wants one game, the other two: the room is released at the first game over, and the
+// side that wanted more ends at once with what it has instead of waiting for a stall. Neither side
+// finds the room's stake missing from its catalogue.
+TEST(SimOnline, ARoomReleasedAtGameOverEndsTheRunAtOnce) {
+    Servers s("released");
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    auto a = player(s, "online-released-a", {"--room", "100203"}, 2);
+    auto b = player(s, "online-released-b", {"--room", "100203", "--seed", "5"}, 1);
+    const int rb = b->wait(120s);
+    const auto released = std::chrono::steady_clock::now();
+    const int ra = a->wait(120s);
+    EXPECT_LT(std::chrono::steady_clock::now() - released, 30s) << "well inside the 60 s of a stall";
+    EXPECT_EQ(rb, 0) << b->err;
+    EXPECT_EQ(ra, 3) << a->err;
+    const json r = resultOf(*a);
+    ASSERT_TRUE(r.is_object()) << a->out;
+    EXPECT_EQ(r["games"].size(), 1u);
+    EXPECT_TRUE(anyErrorWith(r, "the room ended before game 2 was over")) << r.dump();
+    EXPECT_FALSE(anyErrorWith(r, "no progress")) << r.dump();
+    for (const json& side : {r, resultOf(*b)})
+        EXPECT_FALSE(anyErrorWith(side, "stake correction")) << side.dump();
+}
+
 }  // namespace
