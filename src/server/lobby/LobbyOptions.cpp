@@ -18,19 +18,6 @@ bool parsePort(const std::string& text, int& out) {
     return true;
 }
 
-// A whole number of lo..hi, digits only.
-bool parseWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
-    if (text.empty() || text.size() > 12) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 }  // namespace
 
 std::string LobbyOptions::usage() {
@@ -151,14 +138,14 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.storeLicenseFile = value;
         } else if (name == "--session-idle-minutes") {
             int64_t n = 0;
-            if (!parseWhole(value, 1, 525600, n)) {
+            if (!OptionArg::wholeNumber(value, 1, 525600, n)) {
                 out.error = "--session-idle-minutes must be 1 to 525600";
                 return out;
             }
             o.limits.sessionIdleMs = n * 60 * 1000;
         } else if (name == "--reports-per-day" || name == "--watches-per-day") {
             int64_t n = 0;
-            if (!parseWhole(value, 0, 1000000, n)) {
+            if (!OptionArg::wholeNumber(value, 0, 1000000, n)) {
                 out.error = name + " must be 0 to 1000000";
                 return out;
             }

@@ -52,9 +52,8 @@ bool isMatchKey(const std::string& key) {
 
 }  // namespace
 
-MatchBook::Reply MatchBook::mark(const std::string& userId, const std::string& matchName, int64_t matchId) {
-    if (!RoomDesk::isMatchName(matchName))
-        return refuse(400, "matchName must be ten characters after a room type");
+MatchBook::Reply MatchBook::withAccount(const std::string& userId,
+                                        const std::function<bool(Account&)>& change) {
     Reply reply{200, json{{"ok", true}}.dump()};
     bool ok = _db.transaction([&] {
         auto a = _accounts.load(userId);
@@ -62,10 +61,29 @@ MatchBook::Reply MatchBook::mark(const std::string& userId, const std::string& m
             reply = refuse(404, "no such user");
             return true;
         }
-        a->matchDest = _matchHost;
-        a->matchEp = std::to_string(_matchPort);
-        a->matchName = matchName;
-        if (!_accounts.save(*a)) return false;
+        return change(*a);
+    });
+    if (!ok) return refuse(500, "storage");
+    return reply;
+}
+
+bool MatchBook::unmark(Account& a) {
+    a.matchDest.reset();
+    a.matchEp.reset();
+    a.matchName.reset();
+    auto m = _db.prepare("DELETE FROM match_marks WHERE user_id = ?1");
+    m.bind(1, a.userId);
+    return _accounts.save(a) && m.run();
+}
+
+MatchBook::Reply MatchBook::mark(const std::string& userId, const std::string& matchName, int64_t matchId) {
+    if (!RoomDesk::isMatchName(matchName))
+        return refuse(400, "matchName must be ten characters after a room type");
+    return withAccount(userId, [&](Account& a) {
+        a.matchDest = _matchHost;
+        a.matchEp = std::to_string(_matchPort);
+        a.matchName = matchName;
+        if (!_accounts.save(a)) return false;
         if (matchId > 0) {
             // Its game runs: no one else is paired into it.
             auto seat = _db.prepare("DELETE FROM waiting_seats WHERE match_id = ?1");
@@ -78,31 +96,11 @@ MatchBook::Reply MatchBook::mark(const std::string& userId, const std::string& m
         }
         return true;
     });
-    if (!ok) return refuse(500, "storage");
-    return reply;
 }
 
 MatchBook::Reply MatchBook::clear(const std::string& userId, const std::string& matchName) {
-    Reply reply{200, json{{"ok", true}}.dump()};
-    bool ok = _db.transaction([&] {
-        auto a = _accounts.load(userId);
-        if (!a) {
-            reply = refuse(404, "no such user");
-            return true;
-        }
-        if (matchName.empty() || a->matchName == matchName) {
-            a->matchDest.reset();
-            a->matchEp.reset();
-            a->matchName.reset();
-            if (!_accounts.save(*a)) return false;
-            auto m = _db.prepare("DELETE FROM match_marks WHERE user_id = ?1");
-            m.bind(1, userId);
-            if (!m.run()) return false;
-        }
-        return true;
-    });
-    if (!ok) return refuse(500, "storage");
-    return reply;
+    return withAccount(
+        userId, [&](Account& a) { return !(matchName.empty() || a.matchName == matchName) || unmark(a); });
 }
 
 MatchBook::Reply MatchBook::robot(int64_t matchId) {
@@ -128,14 +126,8 @@ MatchBook::Reply MatchBook::reset() {
         auto users = _db.prepare("SELECT user_id FROM users WHERE match_name IS NOT NULL");
         std::vector<std::string> ids;
         while (users.step()) ids.push_back(users.text(0));
-        for (const std::string& id : ids) {
-            auto a = _accounts.load(id);
-            if (!a) continue;
-            a->matchDest.reset();
-            a->matchEp.reset();
-            a->matchName.reset();
-            if (!_accounts.save(*a)) return false;
-        }
+        for (const std::string& id : ids)
+            if (auto a = _accounts.load(id); a && !unmark(*a)) return false;
         auto marks = _db.prepare("DELETE FROM match_marks");
         return marks.run();
     });

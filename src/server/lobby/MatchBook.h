@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -49,6 +50,10 @@ class MatchBook {
     static constexpr int64_t PAIRED_ARRIVAL_MS = 60000;
 
   private:
+    // Runs `change` on the stored account in one transaction (404 without it, 500 when it fails).
+    Reply withAccount(const std::string& userId, const std::function<bool(Account&)>& change);
+    // The account is in no match any more (the caller's transaction stores it).
+    bool unmark(Account& a);
     Reply mark(const std::string& userId, const std::string& matchName, int64_t matchId);
     Reply clear(const std::string& userId, const std::string& matchName);
     Reply robot(int64_t matchId);
