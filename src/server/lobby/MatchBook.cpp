@@ -151,7 +151,15 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
         return robot(matchId);
     }
     if (op == "reset") return reset();
-    if (op != "result") return refuse(400, "op must be mark, clear, robot, reset or result");
+    if (op == "abandon") {
+        // The room was left before its game began: no one else is paired into it.
+        if (!intOf(j, "matchId", 1, INT64_MAX, matchId)) return refuse(400, "matchId must be a match id");
+        auto seat = _db.prepare("DELETE FROM waiting_seats WHERE match_id = ?1");
+        seat.bind(1, matchId);
+        if (!seat.run()) return refuse(500, "storage");
+        return {200, json{{"ok", true}}.dump()};
+    }
+    if (op != "result") return refuse(400, "op must be mark, clear, robot, abandon, reset or result");
     return result(j);
 }
 

@@ -19,6 +19,7 @@ namespace server {
 //   {"op": "mark",   "userId": U, "matchName": M, "matchId": I}
 //   {"op": "clear",  "userId": U, "matchName": M}          (matchName optional: any match)
 //   {"op": "robot",  "matchId": I}   may the computer take the free seat? {"ok": bool}
+//   {"op": "abandon", "matchId": I}  its room ended before a game: pair no one else into it
 //   {"op": "reset"}                  the match server started afresh: it holds no match
 //   {"op": "result", "matchKey": K, "matchName": M, "gameNo": N, "winnerId": W, "loserId": L,
 //    "winCoin": C, "winExp": X, "lostExp": Y, "gameTime": S, "usedAimTools": {U: [g, s, b], ...},

@@ -601,6 +601,9 @@ void MatchRoom::endRoom(int noticeCode, int errCode) {
         *id = 0;
     }
     if (unfinished && _gameNo > 0) lobbyMark(false);
+    // Nobody played in it: the lobby pairs no one else into it.
+    if (_gameNo == 0 && _matchId > 0 && !_vsFriend && _hall.hasLobby())
+        _hall.lobbyPost({{"op", "abandon"}, {"matchId", _matchId}}, [](int, const std::string&) {});
     for (Seat& s : _seats)
         if (s.present()) {
             const ConnectionId c = s.conn;

@@ -384,6 +384,15 @@ TEST_F(RoomsFixture, MatchIdsNeverRepeatAndAStartedMatchTakesNoOneElse) {
     lobby.clock.advance(server::MatchBook::PAIRED_ARRIVAL_MS + 1);
     EXPECT_TRUE(
         nlohmann::json::parse(internal({{"op", "robot"}, {"matchId", paired}})->body)["ok"].get<bool>());
+    // A match left before its game began takes no one else.
+    auto gone = player("ids-gone"), after = player("ids-after");
+    auto left = seatOf(*gone);
+    ASSERT_TRUE(left);
+    const int64_t abandoned = lobby.server->tokens().verify(left->token).token.matchId;
+    ASSERT_EQ(internal({{"op", "abandon"}, {"matchId", abandoned}})->status, 200);
+    auto next = seatOf(*after);
+    ASSERT_TRUE(next);
+    EXPECT_NE(lobby.server->tokens().verify(next->token).token.matchId, abandoned);
 }
 
 // Two matches that once shared a name book apart; a key booked with other players is refused.

@@ -209,6 +209,7 @@ TEST_F(LoginTest, ATokenSeatsOnceAndAnEndedMatchIsNotOpenedAgain) {
     raw(a, SocketUtils::genMsgSigle(MessageCode::R_EXIT_WAIT_ROOM));
     advance(10);
     ASSERT_EQ(hall->roomCount(), 0u);
+    EXPECT_EQ(lobby.count("abandon"), 1) << "the lobby pairs no one else into it";
     a = connect();
     raw(a, loginFrame("200001", tok));
     EXPECT_TRUE(closedWith(a, MessageCode::ROOM_COLLECTION_NOT_ROOM));
