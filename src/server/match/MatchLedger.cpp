@@ -120,4 +120,10 @@ bool MatchLedger::openRoom(const std::string& key, int64_t nowMs) {
     return open.run() && _db->changes() == 1;
 }
 
+void MatchLedger::forgetRoomsBefore(int64_t ms) {
+    auto old = _db->prepare("DELETE FROM opened_rooms WHERE opened_at < ?1");
+    old.bind(1, ms);
+    old.run();
+}
+
 }  // namespace server

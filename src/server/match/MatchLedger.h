@@ -43,6 +43,8 @@ class MatchLedger {
     bool useToken(const std::string& nonce, int64_t expiresAtMs, int64_t nowMs);
     // False when a room was opened under this key before.
     bool openRoom(const std::string& key, int64_t nowMs);
+    // Keys of rooms opened before this are forgotten: no token of theirs can still be good.
+    void forgetRoomsBefore(int64_t ms);
 
   private:
     MatchLedger(std::unique_ptr<LobbyDatabase> db, TimerQueue& timers,

@@ -69,6 +69,9 @@ int MatchServer::start(std::string* error) {
         return -1;
     }
     _port = _acceptor.local_endpoint().port();
+    // A room's key matters while a token or a mark of the lobby may still name it; a week is
+    // well past both.
+    _ledger->forgetRoomsBefore(_wall.nowMs() - 7LL * 24 * 60 * 60 * 1000);
     if (_lobby) {
         // Whatever this server held before is gone: the lobby frees its players, after the
         // calls an earlier run left unanswered.
