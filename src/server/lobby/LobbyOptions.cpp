@@ -19,23 +19,14 @@ bool parsePort(const std::string& text, int& out) {
 }
 
 // A whole number in [low, high].
-bool parseCount(const std::string& text, long long low, long long high, long long& out) {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long long v = std::stoll(text);
-    if (v < low || v > high) return false;
-    out = v;
-    return true;
-}
-
 // Bytes, or KiB and MiB with a K or M after the number.
 bool parseSize(std::string text, long long low, long long high, size_t& out) {
     long long unit = 1;
     if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
     if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
     if (unit > 1) text.pop_back();
-    long long v = 0;
-    if (!parseCount(text, 0, high, v) || v * unit < low || v * unit > high) return false;
+    int64_t v = 0;
+    if (!OptionArg::wholeNumber(text, 0, high, v) || v * unit < low || v * unit > high) return false;
     out = size_t(v * unit);
     return true;
 }
@@ -90,6 +81,13 @@ std::string LobbyOptions::usage() {
            "                        --max-body)\n"
            "  --workers N           threads that run the calls, which take the state one at a time;\n"
            "                        connections are served by one event loop (default 1)\n"
+           "  --session-idle-minutes N  a log-in session unused this long ends (its calls answer -2 and\n"
+           "                        the client logs in again), 1 to 525600 (default 1440)\n"
+           "  --reports-per-day N   reports that need no log-in (postErr, postAns1, postAns2,\n"
+           "                        postFeedback, postBallMoveBigError1175) kept a day per session, per\n"
+           "                        device and per address, 0 to 1000000 (default 100)\n"
+           "  --watches-per-day N   shared reviews whose watch count one device raises a day (a viewer\n"
+           "                        counts once per review), 0 to 1000000 (default 200)\n"
            "  --help                this text\n";
 }
 
@@ -126,7 +124,10 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
                           "--body-timeout",
                           "--max-body",
                           "--body-budget",
-                          "--workers"})) {
+                          "--workers",
+                          "--session-idle-minutes",
+                          "--reports-per-day",
+                          "--watches-per-day"})) {
             out.error = "unknown option " + name;
             return out;
         }
@@ -184,9 +185,9 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
         } else if (name == "--store-license") {
             o.storeLicenseFile = value;
         } else if (name == "--max-connections" || name == "--workers") {
-            long long n = 0;
+            int64_t n = 0;
             const bool workers = name == "--workers";
-            if (!parseCount(value, 1, workers ? 64 : 1000000, n)) {
+            if (!OptionArg::wholeNumber(value, 1, workers ? 64 : 1000000, n)) {
                 out.error = name + (workers ? " must be 1 to 64" : " must be 1 to 1000000");
                 return out;
             }
@@ -195,8 +196,8 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             else
                 o.http.maxConnections = size_t(n);
         } else if (name == "--idle-timeout" || name == "--head-timeout" || name == "--body-timeout") {
-            long long ms = 0;
-            if (!parseCount(value, 1, 3600000, ms)) {
+            int64_t ms = 0;
+            if (!OptionArg::wholeNumber(value, 1, 3600000, ms)) {
                 out.error = name + " must be 1 to 3600000 milliseconds";
                 return out;
             }
@@ -211,6 +212,20 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
                 return out;
             }
             (name == "--max-body" ? o.http.maxBodyBytes : o.http.bodyBudgetBytes) = bytes;
+        } else if (name == "--session-idle-minutes") {
+            int64_t n = 0;
+            if (!OptionArg::wholeNumber(value, 1, 525600, n)) {
+                out.error = "--session-idle-minutes must be 1 to 525600";
+                return out;
+            }
+            o.limits.sessionIdleMs = n * 60 * 1000;
+        } else if (name == "--reports-per-day" || name == "--watches-per-day") {
+            int64_t n = 0;
+            if (!OptionArg::wholeNumber(value, 0, 1000000, n)) {
+                out.error = name + " must be 0 to 1000000";
+                return out;
+            }
+            (name == "--reports-per-day" ? o.limits.reportsPerDay : o.limits.watchesPerDay) = int32_t(n);
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";

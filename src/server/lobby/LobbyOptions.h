@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/common/HttpServer.h"
+#include "server/lobby/LobbyLimits.h"
 
 namespace server {
 
@@ -41,6 +42,8 @@ struct LobbyOptions {
         l.maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
         return l;
     }
+    // Session expiry and the bounds of open reports and watch counts.
+    LobbyLimits limits;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;

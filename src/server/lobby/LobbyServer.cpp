@@ -151,6 +151,8 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
                                    *s->_verifier, [self](const std::string& line) { self->log(line); }});
     s->_trickJudge = extras.trickJudge;
     s->_ctx->trickJudge = s->_trickJudge.get();
+    s->_ctx->limits = options.limits;
+    s->_sessions->setIdleLimitMs(options.limits.sessionIdleMs);
     if (!s->_shop->seed()) {
         setError(error, "cannot seed the shop table");
         return nullptr;
