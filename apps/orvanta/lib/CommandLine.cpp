@@ -4,8 +4,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "platform/core/WebAddress.h"
 #include "platform/device/LaunchLinkChannel.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace orvanta {
 
