@@ -74,10 +74,11 @@ TEST(TimeModeTopBar, ValuesAreWrittenAsTheBarShowsThem) {
 
 TEST_F(TimeModeScene, TheTopBarFollowsTheTimeModeGame) {
     enterTime(Screen::Pc);
-    EXPECT_EQ(bar().mInfoTxt()->text(), S::tm_m());
-    EXPECT_EQ(bar().sInfoTxt()->text(), S::tm_s());
-    EXPECT_EQ(bar().cInfoTxt()->text(), S::tm_c());
-    EXPECT_EQ(bar().tInfoTxt()->text(), S::tm_t());
+    // Each caption is set off from its value: "Score: 0", never "Score0".
+    EXPECT_EQ(bar().mInfoTxt()->text(), S::tm_m() + ": ");
+    EXPECT_EQ(bar().sInfoTxt()->text(), S::tm_s() + ": ");
+    EXPECT_EQ(bar().cInfoTxt()->text(), S::tm_c() + ": ");
+    EXPECT_EQ(bar().tInfoTxt()->text(), S::tm_t() + ": ");
     timeGame->updateAllDataView();
     EXPECT_EQ(bar().mValTxt()->text(), TimeModeTopComp::multipleText(timeGame->multiple()));
     facade().sendNotification(F::UPDATE_TIMEMODE_MULTIPLE, 2.5);

@@ -65,6 +65,12 @@ void TimeModeTopComp::setGap(double value) {
     _boxes->invalidate();
 }
 
+std::string TimeModeTopComp::captionText(const std::string& name) {
+    // Caption and value stand a hair apart in their box: the colon and a blank keep "Score" and
+    // "0" from reading as one word.
+    return name + ": ";
+}
+
 std::string TimeModeTopComp::multipleText(double value) {
     if (!std::isfinite(value)) return "0.0";
     char buf[32];

@@ -37,6 +37,8 @@ class TimeModeTopComp : public platform::LayoutGroup {
     // "3.0", 2.5 is "2.5"); the time is minutes and two-digit seconds (75 is "1:15").
     static std::string multipleText(double value);
     static std::string timeText(int seconds);
+    // A caption as the bar shows it before its value: the name, a colon and a blank.
+    static std::string captionText(const std::string& name);
 
   private:
     void addBox(double width, std::shared_ptr<platform::Label>& info, double infoRight,
