@@ -60,10 +60,11 @@ void AwardInfo::showCollectFace() {
     _collect->setVisible(true);
 }
 
-void AwardInfo::setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) {
+void AwardInfo::setDailyAwardVo(std::shared_ptr<DailyAwardVo> record, bool offline) {
     if (!record) {
+        _record.reset();
         _time->setText("");
-        _summary->setText(S::awawrdTips());
+        _summary->setText(offline ? S::topTipsChkAwdNeedInternet() : S::awawrdTips());
         showCountdownFace();
         _time->setVisible(false);
         _countdown->stop();
