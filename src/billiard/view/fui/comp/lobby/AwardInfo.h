@@ -39,6 +39,9 @@ class AwardInfo : public platform::LayoutGroup {
     TimeCountDown& countdown() { return *_countdown; }
 
   private:
+    // The summary's left offset and the room it keeps from the box's right edge (design units).
+    static constexpr double SUMMARY_LEFT = 40, SUMMARY_MARGIN = 8;
+    void setSummary(const std::string& text);
     void showCountdownFace();
     void showCollectFace();
 
