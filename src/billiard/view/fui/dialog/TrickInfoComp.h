@@ -16,7 +16,7 @@ class TrickInfoComp : public platform::LayoutGroup {
   public:
     static constexpr double CAPTION_W = 100, VALUE_W = 200, HEIGHT = 30, GAP = 8;
     // The smallest scale a long value is drawn at before it is cut short.
-    static constexpr float SMALLEST_SCALE = 0.75f;
+    static constexpr float SMALLEST_SCALE = 0.6f;
     explicit TrickInfoComp(const std::string& caption);
     ~TrickInfoComp() override;
     // A value longer than its background is drawn smaller, never over the caption or beside it.
