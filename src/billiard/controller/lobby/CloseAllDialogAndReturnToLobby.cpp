@@ -3,6 +3,7 @@
 #include <string>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
@@ -15,7 +16,9 @@ using F = VarevedGameFacade;
 }
 
 void CloseAllDialogAndReturnToLobby::execute(const platform::mvc::Notification& note) {
-    if (AbstractGameDataProxy::proxy()) {
+    bool leftOnlineGame = false;
+    if (auto* game = AbstractGameDataProxy::proxy()) {
+        leftOnlineGame = !game->isLocalGame();
         sendNotification(F::GAME_OVER);
         AbstractGameDataProxy::clearGameData();
     }
@@ -31,6 +34,10 @@ void CloseAllDialogAndReturnToLobby::execute(const platform::mvc::Notification& 
     if (MainMediator::inGameScene() || MainMediator::inLoadingScene())
         sendNotification(F::CHANGE_SCENE, std::string(MainMediator::LOBBY));
     if (auto* tips = note.bodyAs<TopTipsVo>()) sendNotification(F::SHOW_TOP_TIPS, *tips);
+    // The match server books an online room's result with the lobby server, also one this client
+    // never heard of (a forfeit after a lost connection): the coins shown follow the booked record.
+    auto* config = ConfigProxy::proxy();
+    if (leftOnlineGame && config && config->isLogin()) sendNotification(F::GET_SELF);
 }
 
 }  // namespace billiard

@@ -23,6 +23,17 @@ bool inGame(bool local) {
     return MainMediator::inGameScene() && game && game->isLocalGame() == local;
 }
 
+// The PC edition's notice of a session that ended: OK and the close box both take the player on,
+// playing without the server, from the lobby unless a local game is under way; a message
+// without a way out would leave the window stuck.
+void showPcNotice(const std::string& text, bool inLocalGame) {
+    NoteVo notes;
+    if (!inLocalGame)
+        notes = NoteVo(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, {}, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+    DialogUtils::showSystemInfo(text, true, true, std::nullopt, false, std::nullopt, S::btOk(),
+                                std::move(notes), true);
+}
+
 }  // namespace
 
 void CommVoFailCommand::execute(const platform::mvc::Notification& note) {
@@ -46,7 +57,7 @@ void CommVoFailCommand::execute(const platform::mvc::Notification& note) {
         sendNotification(F::GAME_OVER);
         sendNotification(F::UNSHOW_ALL_DIALOG);
         if (CC::IS_PC_VER()) {
-            DialogUtils::showSystemInfo(S::duplLogin(), false, false);
+            showPcNotice(S::duplLogin(), local);
         } else if (!local) {
             // "Back" logs in again; "Continue" plays on offline from the lobby
             DialogUtils::showSystemInfo(
@@ -60,7 +71,7 @@ void CommVoFailCommand::execute(const platform::mvc::Notification& note) {
             if (socket) socket->disconnect();
             sendNotification(F::GAME_OVER);
             sendNotification(F::UNSHOW_ALL_DIALOG);
-            DialogUtils::showSystemInfo(S::missSession(), false, false);
+            showPcNotice(S::missSession(), inGame(true));
             return;
         }
         if (online) {

@@ -108,6 +108,8 @@ class PlayerProxy : public platform::mvc::Proxy {
     void setDailyAwardInfo(double collectAtMs, double systemNowMs, int32_t betweenMs);
     std::shared_ptr<DailyAwardVo> dailyAwardVo() const { return _dailyAwardVo; }
     void clearDailyAwardVo() { _dailyAwardVo.reset(); }
+    // The newest record the server sent (the award dialog's check or collection).
+    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) { _dailyAwardVo = std::move(record); }
     void postLBWinCoins(int32_t winCoins);
     void postLBTotalCoins();
     void postLBTimeSpend(int32_t val);

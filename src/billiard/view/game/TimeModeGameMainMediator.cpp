@@ -40,10 +40,10 @@ TimeModeGameMainMediator::TimeModeGameMainMediator(UiTimeModeGame::Env viewEnv,
           std::move(base)),
       _gameView(std::static_pointer_cast<UiTimeModeGame>(_abstractUiGame)) {
     TimeModeTopComp* bar = _gameView->timeModeVal();
-    setText(bar->mInfoTxt(), S::tm_m());
-    setText(bar->sInfoTxt(), S::tm_s());
-    setText(bar->cInfoTxt(), S::tm_c());
-    setText(bar->tInfoTxt(), S::tm_t());
+    bar->setCaption(bar->mInfoTxt(), TimeModeTopComp::captionText(S::tm_m()));
+    bar->setCaption(bar->sInfoTxt(), TimeModeTopComp::captionText(S::tm_s()));
+    bar->setCaption(bar->cInfoTxt(), TimeModeTopComp::captionText(S::tm_c()));
+    bar->setCaption(bar->tInfoTxt(), TimeModeTopComp::captionText(S::tm_t()));
 }
 
 void TimeModeGameMainMediator::ready() {

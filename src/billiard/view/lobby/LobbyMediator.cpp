@@ -105,6 +105,8 @@ void LobbyMediator::readySteps() {
         _firstShow = false;
     } else {
         sendNotification(F::SHOW_PAGE_AD_AT_RETURN_LOBBY);
+        // Back from a game on the tab left shown: its tiles count that game too.
+        _uiLobby->refreshShownTiles();
     }
     _uiLobby->showAddDiamondsBt(_env.isSupportBuyDiamonds && _env.isSupportBuyDiamonds());
     auto* wall = OfferWallProxy::proxy();
@@ -146,10 +148,17 @@ std::vector<std::string> LobbyMediator::listNotificationInterests() const {
 void LobbyMediator::handleNotification(const platform::mvc::Notification& note) {
     const std::string& n = note.name();
     if (n == F::UPDATE_DAILY_AWARD_CHECK) {
+        std::shared_ptr<DailyAwardVo> record;
         if (auto* p = note.bodyAs<std::shared_ptr<DailyAwardVo>>()) {
-            _uiLobby->setDailyAwardVo(*p);
+            record = *p;
         } else if (auto* vo = note.bodyAs<DailyAwardVo>()) {
-            _uiLobby->setDailyAwardVo(std::make_shared<DailyAwardVo>(*vo));
+            record = std::make_shared<DailyAwardVo>(*vo);
+        }
+        if (record) {
+            // The newest record stays the player's: the next entry must not bring back the
+            // log-in's one, which may say the award is due when it was just collected.
+            if (auto* player = PlayerProxy::proxy()) player->setDailyAwardVo(record);
+            _uiLobby->setDailyAwardVo(record);
         }
     } else if (n == F::UPDATE_SELF_INFO) {
         showSelfInfo();
@@ -164,6 +173,7 @@ void LobbyMediator::handleNotification(const platform::mvc::Notification& note) 
         refreshDailyAward();
     } else if (n == F::LOGIN_FAIL || n == F::CHOICE_LOGIN_CANCEL) {
         _isWaitLogin = false;
+        refreshDailyAward();
     } else if (n == F::SWITCH_PLAY_ROOM) {
         if (auto* index = note.bodyAs<int>()) {
             _uiLobby->showRoomsByType(*index);
@@ -295,8 +305,14 @@ void LobbyMediator::checkTabSupport(int index) {
 
 void LobbyMediator::refreshDailyAward() {
     auto* player = PlayerProxy::proxy();
-    if (auto record = player ? player->dailyAwardVo() : nullptr)
+    if (auto record = player ? player->dailyAwardVo() : nullptr) {
         sendNotification(F::UPDATE_DAILY_AWARD_CHECK, record);
+        return;
+    }
+    // No record without a log-in: a countdown at 00:00:00 would promise an award that cannot
+    // come; say what is missing instead.
+    auto* config = ConfigProxy::proxy();
+    _uiLobby->setDailyAwardVo(nullptr, config && !config->hasInternet());
 }
 
 void LobbyMediator::onFeedbackTouch(platform::TouchEvent& e) {

@@ -260,3 +260,36 @@ TEST_F(OnlineRoom, StartsThatCannotBePlayedAreRefused) {
     }
     EXPECT_TRUE(logged("StartOnlineGameCommand: the game did not start: a byte-array start body"));
 }
+
+// Leaving an online room for the lobby asks for the player's record, so that the coins shown
+// follow what the match server booked, even a result this client never received; leaving a
+// local game, or any room while logged out, asks for nothing.
+TEST_F(OnlineRoom, LeavingAnOnlineRoomAsksForTheBookedRecord) {
+    struct Case {
+        const char* name;
+        bool online;
+        bool loggedIn;
+        size_t asks;
+    } cases[] = {
+        {"online", true, true, 1},
+        {"online, logged out", true, false, 0},
+        {"local", false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        login(c.loggedIn);
+        EnterGameVo vo;
+        vo.isLocalGame = !c.online;
+        vo.gameType = 10;
+        vo.roomType = c.online ? 100203 : 100101;
+        ASSERT_TRUE(NormalGameDataProxy::initGameData(vo));
+        recorder->clear();
+        send(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+        EXPECT_EQ(countOf(F::GET_SELF), c.asks);
+        EXPECT_EQ(AbstractGameDataProxy::proxy(), nullptr);
+    }
+    // Back in the lobby already: nothing left to ask about.
+    recorder->clear();
+    send(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
+    EXPECT_EQ(countOf(F::GET_SELF), 0u);
+}

@@ -276,6 +276,46 @@ TEST_F(Session, LostAndDuplicateSessionsPerEditionAndScene) {
     }
 }
 
+// The PC edition's notices of an ended session are no dead end: OK and the close box both go on,
+// to the lobby unless a local game is under way.
+TEST_F(Session, ThePcSessionNoticesCloseByOkOrTheirCloseBox) {
+    struct Case {
+        const char* name;
+        int code;
+        bool local;
+        bool byOk;
+        const char* text;
+    } cases[] = {
+        {"-3 lobby ok", -3, false, true, "duplLogin"},
+        {"-3 lobby close box", -3, false, false, "duplLogin"},
+        {"-3 local game ok", -3, true, true, "duplLogin"},
+        {"-2 lobby close box", -2, false, false, "missSession"},
+        {"-2 local game close box", -2, true, false, "missSession"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CC::setIsPcVer(true);
+        if (c.local) enterGame(true);
+        config->setIsLogin(true);
+        send(F::COMM_VO_FAIL, c.code);
+        ASSERT_TRUE(messageShown(S::getByName(c.text).value_or("?")));
+        UdSystemInfo* v = message()->view();
+        EXPECT_TRUE(v->okBt()->visible());
+        EXPECT_EQ(v->okBt()->label(), S::btOk());
+        EXPECT_TRUE(v->exitBt()->visible()) << "the close box";
+        recorder->clear();
+        if (c.byOk) {
+            message()->onOkClick();
+        } else {
+            message()->closeBy("exitBt");
+        }
+        EXPECT_FALSE(message()->isShow());
+        EXPECT_EQ(countOf(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), c.local ? 0u : 1u);
+    }
+}
+
 TEST_F(Session, ThePhoneDuplicateDialogBackLogsInAgainContinueGoesToTheLobby) {
     CC::setIsPcVer(false);
     send(F::COMM_VO_FAIL, -3);

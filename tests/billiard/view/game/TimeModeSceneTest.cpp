@@ -74,10 +74,18 @@ TEST(TimeModeTopBar, ValuesAreWrittenAsTheBarShowsThem) {
 
 TEST_F(TimeModeScene, TheTopBarFollowsTheTimeModeGame) {
     enterTime(Screen::Pc);
-    EXPECT_EQ(bar().mInfoTxt()->text(), S::tm_m());
-    EXPECT_EQ(bar().sInfoTxt()->text(), S::tm_s());
-    EXPECT_EQ(bar().cInfoTxt()->text(), S::tm_c());
-    EXPECT_EQ(bar().tInfoTxt()->text(), S::tm_t());
+    // Each caption is set off from its value: "Score: 0", never "Score0".
+    EXPECT_EQ(bar().mInfoTxt()->text(), S::tm_m() + ": ");
+    EXPECT_EQ(bar().sInfoTxt()->text(), S::tm_s() + ": ");
+    EXPECT_EQ(bar().cInfoTxt()->text(), S::tm_c() + ": ");
+    EXPECT_EQ(bar().tInfoTxt()->text(), S::tm_t() + ": ");
+    // Each caption stays inside its box, drawn smaller when its text is wider than the room.
+    platform::UIControl::validateTree(bar());
+    for (platform::Label* caption :
+         {bar().mInfoTxt(), bar().sInfoTxt(), bar().cInfoTxt(), bar().tInfoTxt()}) {
+        SCOPED_TRACE(caption->text());
+        EXPECT_GE(caption->getBounds(caption->parent()).x, 0.0f);
+    }
     timeGame->updateAllDataView();
     EXPECT_EQ(bar().mValTxt()->text(), TimeModeTopComp::multipleText(timeGame->multiple()));
     facade().sendNotification(F::UPDATE_TIMEMODE_MULTIPLE, 2.5);

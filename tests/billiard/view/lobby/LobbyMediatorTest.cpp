@@ -4,6 +4,7 @@
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/SOProxy.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 #include "common/fui/utils/A.h"
 #include "platform/display/Touch.h"
@@ -117,6 +118,72 @@ TEST_F(LobbyScene, TheWidgetsFollowThePlayersData) {
     EXPECT_EQ(bar->coinLab()->text(), "1234");
     enter();
     EXPECT_EQ(bar->coinLab()->text(), "999");
+}
+
+// The award box shows the newest record on every entry: after a collection the next award's
+// countdown, not the log-in's "due now" again.
+TEST_F(LobbyScene, TheAwardBoxKeepsTheNewestRecordAcrossEntries) {
+    player->setDailyAwardInfo(0, 0, 0);  // due at log-in
+    enter();
+    AwardInfo* box = lobby->uiLobby()->awardInfo();
+    EXPECT_TRUE(box->isCollectFace());
+    // The collection's answer: the next award in 23 hours.
+    auto next = std::make_shared<DailyAwardVo>();
+    next->betweenTime = 23 * 3600;
+    next->getThisTime = static_cast<double>(platform::MainLoop::instance().nowMs());
+    send(F::UPDATE_DAILY_AWARD_CHECK, next);
+    EXPECT_FALSE(box->isCollectFace());
+    for (int i = 0; i < 2; ++i) {
+        leave();
+        enter();
+        EXPECT_FALSE(box->isCollectFace()) << "entry " << i;
+        EXPECT_TRUE(box->countdown().running());
+        EXPECT_EQ(box->record(), next);
+    }
+}
+
+// Without a record (no log-in) the box never shows a countdown at 00:00:00: offline it says that
+// collecting needs a connection, online the log-in tip.
+TEST_F(LobbyScene, WithoutAnAwardRecordTheBoxSaysWhy) {
+    player->clearDailyAwardVo();
+    struct Row {
+        bool internet;
+        std::string text;
+    } rows[] = {{false, S::topTipsChkAwdNeedInternet()}, {true, S::awawrdTips()}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.internet);
+        config->setHasInternet(r.internet);
+        enter();
+        AwardInfo* box = lobby->uiLobby()->awardInfo();
+        EXPECT_EQ(box->summaryLabel()->text(), r.text);
+        EXPECT_TRUE(box->summaryLabel()->visible());
+        EXPECT_FALSE(box->timeLabel()->visible());
+        EXPECT_FALSE(box->isCollectFace());
+        leave();
+    }
+    // A log-in that fails while the lobby shows turns the box to its offline face.
+    config->setHasInternet(true);
+    enter();
+    config->setHasInternet(false);
+    send(F::LOGIN_FAIL);
+    EXPECT_EQ(lobby->uiLobby()->awardInfo()->summaryLabel()->text(), S::topTipsChkAwdNeedInternet());
+}
+
+// Back from a game with the local tab still shown, the tiles count that game.
+TEST_F(LobbyScene, TheLocalTilesCountTheGameJustPlayed) {
+    enter();
+    send(F::SWITCH_PLAY_ROOM, 0);
+    RoomItem* tile = nullptr;
+    for (const auto& t : lobby->uiLobby()->roomList()->tiles(RoomList::ROOMS_TYPE_ROBOT))
+        if (t->roomVo() && t->roomVo()->roomType == "100101") tile = t.get();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->comps()->getLab("labLostCount")->text(), "0");
+    leave();
+    LocalGameRecordProxy::proxy()->setLocalGameRecord("100101", false);
+    LocalGameRecordProxy::proxy()->setLocalGameRecord("100101", false);
+    enter();
+    EXPECT_EQ(tile->comps()->getLab("labLostCount")->text(), "2");
+    EXPECT_EQ(tile->comps()->getLab("labWinCount")->text(), "0");
 }
 
 TEST_F(LobbyScene, ALocalTileOpensTheStartDialogAndStartsTheGame) {

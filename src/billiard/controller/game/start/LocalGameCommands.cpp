@@ -11,6 +11,7 @@
 #include "billiard/controller/game/start/SavedLocalGame.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/model/data/client/VsFriendStartVo.h"
+#include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/TableProxy.h"
@@ -180,6 +181,9 @@ void GiveUpLocalGameCommand::execute(const platform::mvc::Notification& note) {
         rec->datas = RemoteValue(roomType + ";" + toolText);
     }
     game->clearLocalGameAimTools();
+    // A game given up against the computer is lost: the room's tile counts it with the losses.
+    if (game->is8BallGame() && !game->isLocalVsFriend())
+        if (auto* records = LocalGameRecordProxy::proxy()) records->setLocalGameRecord(roomType, false);
     ss.addSyncDatas({rec});
     sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
 }

@@ -15,9 +15,12 @@ class TextBgCont;
 class TrickInfoComp : public platform::LayoutGroup {
   public:
     static constexpr double CAPTION_W = 100, VALUE_W = 200, HEIGHT = 30, GAP = 8;
+    // The smallest scale a long value is drawn at before it is cut short.
+    static constexpr float SMALLEST_SCALE = 0.6f;
     explicit TrickInfoComp(const std::string& caption);
     ~TrickInfoComp() override;
-    void setVal(const std::string& value) { _value->setText(value); }
+    // A value longer than its background is drawn smaller, never over the caption or beside it.
+    void setVal(const std::string& value);
     platform::Label* captionLab() const { return _caption.get(); }
     platform::Label* valueLab() const { return _value.get(); }
 

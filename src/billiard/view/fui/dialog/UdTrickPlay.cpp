@@ -71,7 +71,9 @@ UdTrickPlay::UdTrickPlay() {
     }
     json nr = {{"l", 10}, {"t", 38}};
     _noRule = FUIUtils::genLabel(&nr, std::string(StyleNames::LABEL_REGULAR_LEFT));
-    _noRule->setText(S::taskValNone());
+    // A trick without extra rules shows a plain dash: the language files' "none" text is the task
+    // list's (all tasks done), which says something else here.
+    _noRule->setText(NO_RULE_TEXT);
     _noRule->setVisible(false);
     _rulesBox->addView(_noRule);
     body->addChild(_rulesBox->view());

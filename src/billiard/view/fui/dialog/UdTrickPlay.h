@@ -25,6 +25,8 @@ class UdTrickPlay : public AbstractDialogUi {
     static constexpr double WIDTH = 520, TITLE_H = 70;
     static constexpr int INFO_ROWS = 6, RULES = 4;
     enum Row { TITLE, TARGET, LIMIT, CREATOR, CHALLENGE, FINISH };
+    // What the rules box says for a trick without extra rules.
+    static constexpr const char* NO_RULE_TEXT = "-";
     UdTrickPlay();
     ~UdTrickPlay() override;
 

@@ -38,9 +38,10 @@ class UiLobby : public platform::Sprite {
 
     // What the lobby's mediator does to the view, in one place.
     void showRoomsByType(int tabIndex) { _roomList->showRoomsByType(tabIndex); }
+    void refreshShownTiles() { _roomList->refreshShownTiles(); }
     void updateMyPublishCount(int32_t count) { _roomList->updateMyPublishCount(count); }
-    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) {
-        _awardInfo->setDailyAwardVo(std::move(record));
+    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record, bool offline = false) {
+        _awardInfo->setDailyAwardVo(std::move(record), offline);
     }
     void stopAwardCountdown() { _awardInfo->stop(); }
     void showAddDiamondsBt(bool visible);

@@ -290,7 +290,11 @@ TEST_F(StartTest, GiveUpCosts) {
         if (!c.multiples.empty()) game->setMultiples(c.multiples);
         game->setLocalGameAimTools({1, 0, 2});
         recorder->clear();
+        const int lostBefore = records->getLocalRoomRecrod(std::to_string(c.room)).lost;
         facade().sendNotification(F::GIVE_UP_LOCAL_GAME);
+        // A give-up is a loss on the room's tile; the wins stay.
+        EXPECT_EQ(records->getLocalRoomRecrod(std::to_string(c.room)).lost, lostBefore + 1);
+        EXPECT_EQ(records->getLocalRoomRecrod(std::to_string(c.room)).win, 0);
         ASSERT_EQ(ss.queued.size(), 1u);
         EXPECT_EQ(ss.queued[0]->dataType, c.type);
         EXPECT_EQ(ss.queued[0]->datasText(), c.data);
@@ -300,6 +304,11 @@ TEST_F(StartTest, GiveUpCosts) {
         EXPECT_EQ(recorder->count(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 1u);
         AbstractGameDataProxy::clearGameData();
     }
+    // A same-device friend game has no loser to count.
+    start(FRIEND_ROOM, true, 100);
+    facade().sendNotification(F::GIVE_UP_LOCAL_GAME);
+    EXPECT_EQ(records->getLocalRoomRecrod(std::to_string(FRIEND_ROOM)).lost, 0);
+    AbstractGameDataProxy::clearGameData();
     // Online games are not given up here.
     start(ONLINE_ROOM, false, 200);
     ss.queued.clear();

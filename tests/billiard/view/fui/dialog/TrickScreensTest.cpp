@@ -212,6 +212,33 @@ TEST_P(TrickScreens, DetailWithFourAndAHalfStarsRuleIconsAndLink) {
     EXPECT_GT(colourCount(img, box(*v->finishTag())), 4u) << "finish tag";
 }
 
+// A generated title longer than its row is drawn smaller on its background, clear of its caption
+// and of the finish tag; a trick without extra rules shows a dash, not the task list's text.
+TEST_P(TrickScreens, DetailWithALongTitleAndNoExtraRules) {
+    backdrop(false);
+    auto r = trick(10, 1, "Pot the 8-ball past 0 yellow balls, then the long way round");
+    r->options = R"({"gb":1})";
+    DialogUtils::showPlayTrick(r, -1);
+    auto d = TrickPlayDialogMediator::mediator();
+    ASSERT_TRUE(d && d->isShow());
+    auto* v = d->playView();
+    const platform::PixelImage img = capture("dialog_trick_detail_long_title");
+    ASSERT_FALSE(img.empty());
+    TrickInfoComp* title = v->info(UdTrickPlay::TITLE);
+    const Box value = box(*title->valueLab()), caption = box(*title->captionLab());
+    const Box tag = box(*v->finishTag());
+    EXPECT_GE(value.x0, caption.x1 - 1) << "over its caption";
+    EXPECT_LE(value.x1, tag.x0 + 1) << "under the finish tag";
+    expectText(img, title->valueLab(), 20, "title");
+    // Too long even when drawn smaller: cut short, its start kept.
+    EXPECT_EQ(title->valueLab()->text().rfind("Pot the 8-ball", 0), 0u);
+    EXPECT_EQ(title->valueLab()->text().substr(title->valueLab()->text().size() - 3), "...");
+    ASSERT_TRUE(v->noRuleLab()->visible());
+    EXPECT_EQ(v->noRuleLab()->text(), UdTrickPlay::NO_RULE_TEXT);
+    expectText(img, v->noRuleLab(), 2, "no-rule mark");
+    for (int i = 0; i < UdTrickPlay::RULES; ++i) EXPECT_FALSE(v->ruleIcon(i)->visible());
+}
+
 TEST_P(TrickScreens, SolutionPriceDialog) {
     backdrop(false);
     DialogUtils::showPlayTrick(trick(57, 1, "Bank Shot"), -1);

@@ -55,6 +55,7 @@ void TimeModeTopComp::addBox(double width, std::shared_ptr<platform::Label>& inf
     val = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_LEFT);
     val->setLayoutData(FUIUtils::genAnchorLayoutOtherData(valLeft * s, {}, {}, {}, {}, 0));
     val->setText("0");
+    _captionRoom.emplace_back(info.get(), static_cast<float>((width - infoRight - CAPTION_MARGIN) * s));
     box.addView(info);
     box.addView(val);
     _boxes->addChild(box.view());
@@ -62,6 +63,25 @@ void TimeModeTopComp::addBox(double width, std::shared_ptr<platform::Label>& inf
 
 void TimeModeTopComp::setGap(double value) {
     _boxLayout->gap = static_cast<float>(value * scaleFactor());
+    _boxes->invalidate();
+}
+
+std::string TimeModeTopComp::captionText(const std::string& name) {
+    // Caption and value stand a hair apart in their box: the colon and a blank keep "Score" and
+    // "0" from reading as one word.
+    return name + ": ";
+}
+
+void TimeModeTopComp::setCaption(platform::Label* caption, const std::string& text) {
+    if (!caption) return;
+    caption->setScale(1);
+    caption->setText(text);
+    for (const auto& [label, room] : _captionRoom) {
+        if (label != caption) continue;
+        caption->validate();
+        const float w = caption->actualWidth();
+        if (w > room && w > 0) caption->setScale(room / w);
+    }
     _boxes->invalidate();
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display/Image.h"
 #include "platform/ui/HorizontalLayout.h"
@@ -37,8 +39,14 @@ class TimeModeTopComp : public platform::LayoutGroup {
     // "3.0", 2.5 is "2.5"); the time is minutes and two-digit seconds (75 is "1:15").
     static std::string multipleText(double value);
     static std::string timeText(int seconds);
+    // A caption as the bar shows it before its value: the name, a colon and a blank.
+    static std::string captionText(const std::string& name);
+    // Writes a caption and draws it smaller when it is wider than its box leaves it.
+    void setCaption(platform::Label* caption, const std::string& text);
 
   private:
+    // What a caption keeps clear of its box's left edge, in design units.
+    static constexpr double CAPTION_MARGIN = 6;
     void addBox(double width, std::shared_ptr<platform::Label>& info, double infoRight,
                 std::shared_ptr<platform::Label>& val, double valLeft);
 
@@ -46,6 +54,8 @@ class TimeModeTopComp : public platform::LayoutGroup {
     std::shared_ptr<platform::LayoutGroup> _boxes;
     std::shared_ptr<platform::HorizontalLayout> _boxLayout;
     std::shared_ptr<platform::Label> _mInfo, _mVal, _sInfo, _sVal, _cInfo, _cVal, _tInfo, _tVal;
+    // Each caption's room left of its anchor, in stage pixels.
+    std::vector<std::pair<platform::Label*, float>> _captionRoom;
 };
 
 }  // namespace billiard

@@ -20,7 +20,7 @@ AwardInfo::AwardInfo(LobbyServicesPtr services) : _services(std::move(services))
     json bg = {{"sx", 1}, {"sy", 1}};
     _bg = FUIUtils::genImage("bgAwardTips0000", &bg);
     addChild(_bg);
-    json sum = {{"l", 40}, {"v", -2}};
+    json sum = {{"l", SUMMARY_LEFT}, {"v", -2}};
     _summary = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_LEFT_TINY, &sum);
     _summary->setText(S::dailyAwardNextTxt());
     addChild(_summary);
@@ -48,6 +48,18 @@ int32_t AwardInfo::setLastTime(DailyAwardVo& r, int64_t nowMs) {
     return r.lastTime;
 }
 
+void AwardInfo::setSummary(const std::string& text) {
+    // A tip longer than the box (the offline one) is drawn smaller rather than past its edge.
+    _summary->setScale(1);
+    _summary->setText(text);
+    if (!_bg) return;
+    const float f = static_cast<float>(FUIUtils::factor());
+    const float room = _bg->width() - static_cast<float>(SUMMARY_LEFT + SUMMARY_MARGIN) * f;
+    _summary->validate();
+    const float w = _summary->actualWidth();
+    if (w > room && room > 0) _summary->setScale(room / w);
+}
+
 void AwardInfo::showCountdownFace() {
     _summary->setVisible(true);
     _time->setVisible(true);
@@ -60,10 +72,11 @@ void AwardInfo::showCollectFace() {
     _collect->setVisible(true);
 }
 
-void AwardInfo::setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) {
+void AwardInfo::setDailyAwardVo(std::shared_ptr<DailyAwardVo> record, bool offline) {
     if (!record) {
+        _record.reset();
         _time->setText("");
-        _summary->setText(S::awawrdTips());
+        setSummary(offline ? S::topTipsChkAwdNeedInternet() : S::awawrdTips());
         showCountdownFace();
         _time->setVisible(false);
         _countdown->stop();
@@ -71,7 +84,7 @@ void AwardInfo::setDailyAwardVo(std::shared_ptr<DailyAwardVo> record) {
     }
     int64_t now = _services->nowMs ? _services->nowMs() : 0;
     int32_t left = setLastTime(*record, now);
-    _summary->setText(S::dailyAwardNextTxt());
+    setSummary(S::dailyAwardNextTxt());
     _record = std::move(record);
     if (left <= 0) {
         showCollectFace();

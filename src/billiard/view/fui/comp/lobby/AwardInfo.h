@@ -21,8 +21,8 @@ class AwardInfo : public platform::LayoutGroup {
     ~AwardInfo() override;
 
     // Shows the record's time left (worked out from its receipt time) or the collect face;
-    // without a record, the log-in tip.
-    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record);
+    // without a record, the log-in tip, or that collecting needs a connection when offline.
+    void setDailyAwardVo(std::shared_ptr<DailyAwardVo> record, bool offline = false);
     // Stops the countdown when it runs (the lobby is left).
     void stop();
 
@@ -39,6 +39,9 @@ class AwardInfo : public platform::LayoutGroup {
     TimeCountDown& countdown() { return *_countdown; }
 
   private:
+    // The summary's left offset and the room it keeps from the box's right edge (design units).
+    static constexpr double SUMMARY_LEFT = 40, SUMMARY_MARGIN = 8;
+    void setSummary(const std::string& text);
     void showCountdownFace();
     void showCollectFace();
 

@@ -131,6 +131,11 @@ void RoomList::onTabChange() {
     for (auto& t : _tiles[static_cast<size_t>(index)]) t->updateRoomShow(index);
 }
 
+void RoomList::refreshShownTiles() {
+    if (_current < 0 || _current >= TAB_COUNT) return;
+    for (auto& t : _tiles[static_cast<size_t>(_current)]) t->updateRoomShow(_current);
+}
+
 void RoomList::updateMyPublishCount(int32_t count) {
     for (auto& t : _tiles[ROOMS_TYPE_TRICK]) t->updateMyPublishTrickCount(count);
 }

@@ -38,6 +38,8 @@ class RoomList : public common::AbstractComponent {
     // The tab already selected is left alone.
     void showRoomsByType(int index);
     void updateMyPublishCount(int32_t count);
+    // The shown tab's tiles read their counts again (a game just ended on that tab).
+    void refreshShownTiles();
 
     int selectedIndex() const { return _current; }
     platform::TabBar* tabBar() const { return _tabBar.get(); }
