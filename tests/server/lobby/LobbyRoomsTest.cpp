@@ -86,7 +86,7 @@ TEST_F(RoomsFixture, RoomsThePlayerCannotEnterAnswerNothing) {
     };
     const Case cases[] = {
         {"100503", "not enough coins"},    {"100303", "not enough experience"},
-        {"100903", "multiple-mode"},       {"108003", "friend rooms are created or joined"},
+        {"100903", "not enough experience"},      {"108003", "friend rooms are created or joined"},
         {"999999", "no such online room"}, {"100101", "no such online room"},
     };
     for (const auto& c : cases) {
