@@ -479,8 +479,9 @@ void MatchRoom::finishGame(int winner, int gameOverType) {
     _phase = Phase::Booking;
     _winner = winner;
     _resultType = gameOverType;
-    _stake = _multiple ? int32_t(std::min<int64_t>(int64_t(_room.bet) * std::max(0, _multiple->total()), 100000000))
-                       : _room.bet;
+    _stake = _multiple
+                 ? int32_t(std::min<int64_t>(int64_t(_room.bet) * std::max(0, _multiple->total()), 100000000))
+                 : _room.bet;
     _foulsAtEnd.clear();
     for (const Seat& s : _seats)
         if (!s.userId.empty()) _foulsAtEnd[s.userId] = s.fouls;

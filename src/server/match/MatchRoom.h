@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "billiard/controller/game/rules/MultipleRule.h"
 #include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
+#include "billiard/vo/MultipleRule.h"
 #include "server/lobby/LobbyConfig.h"
 #include "server/match/BallRestReport.h"
 #include "server/match/ClientMessage.h"

@@ -17,6 +17,7 @@
 #include "AppTestEnv.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
+#include "billiard/view/dialog/AwardDialogMediator.h"
 #include "platform/mvc/Mediator.h"
 
 namespace apptest {
@@ -164,6 +165,25 @@ bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
     RealTimeFrames frames(*run.app);
     while (!done() && std::chrono::steady_clock::now() < until) frames.step();
     return done();
+}
+
+// A person taps a lobby tile (its play button when it shows one). A new player with few coins
+// has the daily award due: the lobby opens the awards dialog over the tiles, and a person closes
+// it first. `find` gives the tile again once the lobby is laid out.
+template <class FindTile>
+bool tapTileOverTheAward(AppRun& run, FindTile find) {
+    auto award = [] {
+        auto a = billiard::AwardDialogMediator::mediator();
+        return a && a->isShow() ? a : nullptr;
+    };
+    if (runUntil(
+            run, [&] { return award() != nullptr; }, 5s))
+        award()->unShowNow();
+    run.app->advance(32);
+    billiard::RoomItem* tile = find();
+    if (!tile) return false;
+    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
+    return tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile);
 }
 
 inline std::shared_ptr<ServerEnterGameVo> joinedRoom(const Probe& p) {

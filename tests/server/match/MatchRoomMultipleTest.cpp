@@ -29,7 +29,8 @@ class MultipleTest : public HallTest {
     ConnectionId shooter() const { return shooterId == "200001" ? a : b; }
 
     // One shot both report alike; combo is the run the reports carry.
-    std::optional<billiard::NextRoundVo> turn(int fault, int gameOverType, std::vector<int> pocketed, int combo) {
+    std::optional<billiard::NextRoundVo> turn(int fault, int gameOverType, std::vector<int> pocketed,
+                                              int combo) {
         advance(500);
         raw(shooter(), shotFrame(shotAt(hc, balls)));
         raw(a, reportFrame(hc, balls, fault, gameOverType, pocketed, std::nullopt, combo));
@@ -129,7 +130,6 @@ TEST_F(MultipleTest, APlainRoomCarriesNoMultiplierAndPlaysForItsBet) {
     EXPECT_FALSE(r->multiple);
     EXPECT_EQ(r->winCoin, 50);
 }
-
 
 // After a friend room's game: the creator (the room's first seat) declining another game closes
 // the friend's connection with 67, so its waiting dialog can say the creator left; the friend

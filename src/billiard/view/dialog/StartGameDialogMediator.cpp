@@ -65,9 +65,9 @@ StartGameDialogMediator::StartGameDialogMediator(std::string name, std::string v
       _svc(services ? std::move(services) : std::make_shared<MatchDialogServices>()) {
     _dialogSpr = _view;
     _addNotes = std::move(addNotes);
-    for (const char* n : {F::SOCKET_DISCONNECT, F::UPDATE_OPPONENT_INFO, F::LOGIN_SUCCESS, F::LOGIN_FAIL,
-                          F::LOGIN_CANCEL, F::SHOW_SYNC_INFO_AT_START_GAME_DIALOG, F::APP_DEACTIVATE,
-                          F::ENTER_ONLINE_ROOM_FAULT})
+    for (const char* n :
+         {F::SOCKET_DISCONNECT, F::UPDATE_OPPONENT_INFO, F::LOGIN_SUCCESS, F::LOGIN_FAIL, F::LOGIN_CANCEL,
+          F::SHOW_SYNC_INFO_AT_START_GAME_DIALOG, F::APP_DEACTIVATE, F::ENTER_ONLINE_ROOM_FAULT})
         _addNotes.push_back(n);
     _canUnshow = false;
 }

@@ -103,7 +103,7 @@ TEST(MatchDialogServicesGame, AnswersNeutrallyWithoutTheModels) {
 TEST(MatchDialogServicesGame, ReachesTheRegisteredMatchConnection) {
     platform::VirtualClock clock;
     platform::TimerService timers(clock);
-    testing::RecordingSocketProxy socket(timers);
+    billiard::testing::RecordingSocketProxy socket(timers);
     auto s = MatchDialogServices::game();
     EXPECT_FALSE(s->connected());
     socket.open = true;
@@ -115,9 +115,9 @@ TEST(MatchDialogServicesGame, ReachesTheRegisteredMatchConnection) {
     s->sendGameOverReply(false);
     s->sendGameOverReply(true);
     s->socketDisconnect();
-    EXPECT_EQ(socket.calls, (std::vector<std::string>{"clearReconnCount", "sendExitWaitRoom",
-                                                      "sendGameOverReply 0", "sendGameOverReply 1",
-                                                      "disconnect"}));
+    EXPECT_EQ(socket.calls,
+              (std::vector<std::string>{"clearReconnCount", "sendExitWaitRoom", "sendGameOverReply 0",
+                                        "sendGameOverReply 1", "disconnect"}));
     EXPECT_FALSE(s->connected());
 
     auto answer = std::make_shared<ServerEnterGameVo>();

@@ -1,4 +1,4 @@
-#include "billiard/controller/game/rules/MultipleRule.h"
+#include "billiard/vo/MultipleRule.h"
 
 #include <algorithm>
 
