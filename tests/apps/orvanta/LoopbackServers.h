@@ -167,11 +167,9 @@ bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
     return done();
 }
 
-// A person taps a lobby tile (its play button when it shows one). A new player with few coins
-// has the daily award due: the lobby opens the awards dialog over the tiles, and a person closes
-// it first. `find` gives the tile again once the lobby is laid out.
-template <class FindTile>
-bool tapTileOverTheAward(AppRun& run, FindTile find) {
+// A new player with few coins has the daily award due: the lobby opens the awards dialog over the
+// tiles, and a person closes it first.
+inline void closeAwardIfShown(AppRun& run) {
     auto award = [] {
         auto a = billiard::AwardDialogMediator::mediator();
         return a && a->isShow() ? a : nullptr;
@@ -179,7 +177,19 @@ bool tapTileOverTheAward(AppRun& run, FindTile find) {
     if (runUntil(
             run, [&] { return award() != nullptr; }, 5s))
         award()->unShowNow();
+}
+
+// The same, and a frame for what lay under it.
+inline void closeDailyAward(AppRun& run) {
+    closeAwardIfShown(run);
     run.app->advance(32);
+}
+
+// A person taps a lobby tile (its play button when it shows one), the daily award closed first.
+// `find` gives the tile again once the lobby is laid out.
+template <class FindTile>
+bool tapTileOverTheAward(AppRun& run, FindTile find) {
+    closeDailyAward(run);
     billiard::RoomItem* tile = find();
     if (!tile) return false;
     platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;

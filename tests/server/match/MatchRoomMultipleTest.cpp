@@ -6,51 +6,12 @@ namespace {
 // Two players in the multiple-mode room 100903 (bet 50; runs 1,2,3,4,5,6,8; one shot 1,2,3,5;
 // a foul adds 1, at most 5): the server steps the multiplier from the agreed reports and books
 // the bet times it.
-class MultipleTest : public HallTest {
+class MultipleTest : public TurnTest {
   protected:
-    ConnectionId a = 0, b = 0;
-    std::vector<billiard::BallSimpleDataVo> balls;
-    std::string shooterId;
-    int hc = 1;
-
-    void start(const std::string& room = "100903") {
-        a = login("200001", room, room + "0001");
-        b = login("200002", room, room + "0001");
-        auto sa = readStart(a);
-        ASSERT_TRUE(sa);
-        ASSERT_TRUE(readStart(b));
-        balls = sa->balls;
-        shooterId = sa->nextRoundVo->nextRoundUserId;
-        first = sa->nextRoundVo->multiples;
-        take(a);
-        take(b);
-    }
-    std::optional<std::vector<int>> first;
-    ConnectionId shooter() const { return shooterId == "200001" ? a : b; }
-
-    // One shot both report alike; combo is the run the reports carry.
-    std::optional<billiard::NextRoundVo> turn(int fault, int gameOverType, std::vector<int> pocketed,
-                                              int combo) {
-        advance(500);
-        raw(shooter(), shotFrame(shotAt(hc, balls)));
-        raw(a, reportFrame(hc, balls, fault, gameOverType, pocketed, std::nullopt, combo));
-        raw(b, reportFrame(hc, balls, fault, gameOverType, pocketed, std::nullopt, combo));
-        auto na = find(a, MessageCode::S_NEXT_ROUND);
-        if (!na) return std::nullopt;
-        std::string why;
-        auto vo = SocketUtils::genNextRoundVo(*na->msg, &why);
-        EXPECT_TRUE(vo) << why;
-        if (vo) {
-            hc = vo->hittingBallCount;
-            shooterId = vo->nextRoundUserId;
-        }
-        return vo;
-    }
-    std::optional<billiard::GameOverVo> result(ConnectionId id) {
-        auto m = find(id, MessageCode::S_GAME_OVER);
-        if (!m || !m->msg) return std::nullopt;
-        std::string why;
-        return SocketUtils::genGameOverVo(*m->msg, &why);
+    // One shot both report alike, with the run both report.
+    std::optional<billiard::NextRoundVo> shot(int fault, int gameOverType, std::vector<int> pocketed,
+                                              int run) {
+        return turn(fault, gameOverType, std::move(pocketed), std::nullopt, run);
     }
     json booking() const {
         for (const json& p : lobby.posts)
@@ -60,29 +21,29 @@ class MultipleTest : public HallTest {
 };
 
 TEST_F(MultipleTest, TheMultiplierFollowsTheShotsAndTheStakeIsTheBetTimesIt) {
-    start();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(*first, (std::vector<int>{1, 0, 0}));
+    start("100903");
+    ASSERT_TRUE(firstMultiples);
+    EXPECT_EQ(*firstMultiples, (std::vector<int>{1, 0, 0}));
     const std::string breaker = shooterId;
     // Two balls in one shot, the turn kept: the starting 1 goes, one shot adds same2.
-    auto t2 = turn(0, -1, {3, 5}, 2);
+    auto t2 = shot(0, -1, {3, 5}, 2);
     ASSERT_TRUE(t2 && t2->multiples);
     EXPECT_EQ(shooterId, breaker);
     EXPECT_EQ(*t2->multiples, (std::vector<int>{0, 1, 0}));
     // A foul that passes the turn: the foul adds 1 and the closed run of 2 adds combo2.
-    auto t3 = turn(2, -1, {}, 2);
+    auto t3 = shot(2, -1, {}, 2);
     ASSERT_TRUE(t3 && t3->multiples);
     EXPECT_NE(shooterId, breaker);
     EXPECT_EQ(*t3->multiples, (std::vector<int>{1, 1, 1}));
     // A run cannot count more than went down: a report of a run of 9 on one ball is one ball.
-    auto t4 = turn(0, -1, {6}, 9);
+    auto t4 = shot(0, -1, {6}, 9);
     ASSERT_TRUE(t4 && t4->multiples);
     EXPECT_EQ(*t4->multiples, (std::vector<int>{1, 1, 1}));
     // The 8 cleanly: the run of 2 closes with combo2 and no foul is added. The combo part stood at
     // exactly 1, which every step drops first as the game's referee does, so it is 1 again; the
     // stake is the bet times 1 + 1 + 1.
     const std::string winner = shooterId;
-    EXPECT_FALSE(turn(0, 1, {8}, 2));
+    EXPECT_FALSE(shot(0, 1, {8}, 2));
     auto ra = result(a), rb = result(b);
     ASSERT_TRUE(ra && rb);
     EXPECT_EQ(ra->winPlayerId, winner);
@@ -94,7 +55,7 @@ TEST_F(MultipleTest, TheMultiplierFollowsTheShotsAndTheStakeIsTheBetTimesIt) {
 }
 
 TEST_F(MultipleTest, TheShotClockIsAFoulAndAThirdOneEndsTheGameWithTheFoulPart) {
-    start();
+    start("100903");
     // Three time-outs of each side in turn: each is a foul, the parts cap at foulsMax 5.
     std::vector<std::vector<int>> seen;
     const Bytes alive = SocketUtils::genMsgSigle(MessageCode::R_KEEP_ALIVE);
@@ -120,11 +81,11 @@ TEST_F(MultipleTest, TheShotClockIsAFoulAndAThirdOneEndsTheGameWithTheFoulPart) 
 
 TEST_F(MultipleTest, APlainRoomCarriesNoMultiplierAndPlaysForItsBet) {
     start("100203");
-    EXPECT_FALSE(first);
-    auto t2 = turn(0, -1, {3, 5}, 2);
+    EXPECT_FALSE(firstMultiples);
+    auto t2 = shot(0, -1, {3, 5}, 2);
     ASSERT_TRUE(t2);
     EXPECT_FALSE(t2->multiples);
-    EXPECT_FALSE(turn(0, 1, {8}, 3));
+    EXPECT_FALSE(shot(0, 1, {8}, 3));
     auto r = result(a);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->multiple);
@@ -146,7 +107,7 @@ TEST_F(MultipleTest, AFriendRoomsCreatorLeavingAfterTheGameIsTold67) {
         make();
         hc = 1;
         start("108003");
-        EXPECT_FALSE(turn(0, 1, {8}, 1));
+        EXPECT_FALSE(shot(0, 1, {8}, 1));
         ASSERT_TRUE(result(a) && result(b));
         const ConnectionId leaver = c.creatorLeaves ? a : b, stays = c.creatorLeaves ? b : a;
         raw(stays, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));
