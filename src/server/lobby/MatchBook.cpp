@@ -63,13 +63,24 @@ MatchBook::Reply MatchBook::clear(const std::string& userId, const std::string& 
     return {200, json{{"ok", true}}.dump()};
 }
 
+MatchBook::Reply MatchBook::leave(const std::string& userId, const std::string& matchName) {
+    if (!RoomDesk::isMatchName(matchName))
+        return refuse(400, "matchName must be ten characters after a room type");
+    // The player left its wait room: nobody is to be paired with that seat any more.
+    auto drop = _db.prepare("DELETE FROM open_matches WHERE match_name = ?1 AND user_id = ?2");
+    drop.bind(1, matchName).bind(2, userId);
+    if (!drop.run()) return refuse(500, "storage");
+    return {200, json{{"ok", true}}.dump()};
+}
+
 MatchBook::Reply MatchBook::handle(const std::string& body) {
     json j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return refuse(400, "the body must be a JSON object");
     const std::string op = textOf(j, "op");
     if (op == "mark") return mark(textOf(j, "userId"), textOf(j, "matchName"));
     if (op == "clear") return clear(textOf(j, "userId"), textOf(j, "matchName"));
-    if (op != "result") return refuse(400, "op must be mark, clear or result");
+    if (op == "leave") return leave(textOf(j, "userId"), textOf(j, "matchName"));
+    if (op != "result") return refuse(400, "op must be mark, clear, leave or result");
 
     const std::string matchName = textOf(j, "matchName"), winnerId = textOf(j, "winnerId"),
                       loserId = textOf(j, "loserId");

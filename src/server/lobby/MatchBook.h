@@ -16,6 +16,7 @@ namespace server {
 //
 //   {"op": "mark",   "userId": U, "matchName": M}
 //   {"op": "clear",  "userId": U, "matchName": M}          (matchName optional: any match)
+//   {"op": "leave",  "userId": U, "matchName": M}          (the player left its wait room)
 //   {"op": "result", "matchName": M, "gameNo": N, "winnerId": W, "loserId": L, "winCoin": C,
 //    "winExp": X, "lostExp": Y, "gameTime": S, "usedAimTools": {U: [g, s, b], ...},
 //    "computerId": W or L (only in a room against the computer)}
@@ -43,6 +44,8 @@ class MatchBook {
   private:
     Reply mark(const std::string& userId, const std::string& matchName);
     Reply clear(const std::string& userId, const std::string& matchName);
+    // Drops the player's waiting seat of that match, so the lobby pairs nobody with it.
+    Reply leave(const std::string& userId, const std::string& matchName);
     LobbyDatabase& _db;
     AccountStore& _accounts;
     const LobbyConfig& _config;

@@ -131,6 +131,7 @@ void MatchRoom::left(const std::string& userId, bool forfeit) {
             });
             return;
         }
+        lobbyLeave(i);
         endRoom(0, 0);
         return;
     }
@@ -651,6 +652,13 @@ void MatchRoom::endRoom(int noticeCode, int errCode) {
     _hall.release(_name);
 }
 
+void MatchRoom::lobbyLeave(int seat) {
+    // The lobby would otherwise pair the next player of the type with the seat that is gone.
+    if (!_hall.hasLobby() || _vsFriend || !_seats[size_t(seat)].human()) return;
+    _hall.lobbyPost({{"op", "leave"}, {"userId", _seats[size_t(seat)].userId}, {"matchName", _name}},
+                    [](int, const std::string&) {});
+}
+
 void MatchRoom::lobbyMark(bool mark) {
     if (!_hall.hasLobby()) return;
     for (const Seat& s : _seats)
@@ -791,6 +799,7 @@ void MatchRoom::onLeaveOne(int seat) {
 void MatchRoom::onExitWait(int seat) {
     if (_phase == Phase::Waiting) {
         _hall.log("room " + _name + ": " + _seats[size_t(seat)].userId + " leaves the wait room");
+        lobbyLeave(seat);
         endRoom(0, 0);
         return;
     }

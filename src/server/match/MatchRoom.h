@@ -130,6 +130,7 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     void onExitWait(int seat);
     void graceOver(int seat);
     void lobbyMark(bool mark);
+    void lobbyLeave(int seat);
 
     MatchHall& _hall;
     std::string _name;

@@ -194,6 +194,24 @@ TEST_F(RoomsFixture, TheMatchServersMarkSendsThePlayerBackIntoTheMatch) {
     EXPECT_TRUE(p->login().as<billiard::LoginVo>()->userinfoVo->fullname.empty());
 }
 
+// A player who left its wait room leaves no seat behind: the next player of the type is not
+// paired with it, and waits in a match of its own.
+TEST_F(RoomsFixture, AWaitRoomLeftIsNoSeatToBePairedWith) {
+    auto gone = player("left-wait"), next = player("after-left"), third = player("third");
+    auto enter = [](TestDevice& who) {
+        auto seat = who.call("gameRemoting", "enterRoomByType1701", {AmfValue("100203"), AmfValue("1.24.1")})
+                        .as<Seat>();
+        return seat ? seat->token : std::string();
+    };
+    const std::string left = lobby.server->tokens().verify(enter(*gone)).token.matchName;
+    ASSERT_EQ(internal({{"op", "leave"}, {"userId", idOf(*gone)}, {"matchName", left}})->status, 200);
+    const std::string waiting = lobby.server->tokens().verify(enter(*next)).token.matchName;
+    EXPECT_NE(waiting, left);
+    // ... and the one after it is paired with it.
+    EXPECT_EQ(lobby.server->tokens().verify(enter(*third)).token.matchName, waiting);
+    EXPECT_EQ(internal({{"op", "leave"}, {"userId", idOf(*gone)}, {"matchName", "short"}})->status, 400);
+}
+
 TEST_F(RoomsFixture, InternalCallsMustBeSignedAndWellFormed) {
     auto p = player("internal");
     const std::string id = idOf(*p);

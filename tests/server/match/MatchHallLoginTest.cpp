@@ -226,6 +226,13 @@ TEST_F(LoginTest, ExitFromTheWaitRoomClosesWith63AndFreesTheRoom) {
     EXPECT_TRUE(closed(a));
     advance(10);
     EXPECT_EQ(hall->roomCount(), 0u);
+    // The lobby drops the waiting seat too, and so for a player whose connection is lost there.
+    EXPECT_EQ(lobby.count("leave"), 1);
+    const ConnectionId b = login("200002");
+    take(b);
+    hall->closed(b);
+    EXPECT_EQ(lobby.count("leave"), 2);
+    EXPECT_EQ(hall->roomCount(), 0u);
 }
 
 TEST_F(LoginTest, KeepAliveIsAnsweredAndASilentPlayerIsCheckedThenDropped) {
