@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench fuzz cross format clean lobby servers providers
+.PHONY: all deps configure configure-check build run test bench fuzz cross format clean lobby servers providers
 
 all: build
 
@@ -71,16 +71,21 @@ servers: configure
 	@PROVIDERS=$(PROVIDERS) SEED_PLAYERS=$(SEED_PLAYERS) PROVIDERS_DATA=$(PROVIDERS_DATA) WEIBO_APP=$(WEIBO_APP) SIGNED_IN=$(SIGNED_IN) \
 	  bash scripts/run-servers $(BUILD) $(LOBBY_DATA) $(SERVER_ARGS)
 
-# The main build's tests, then the determinism checks again from a clang build at -O0 of the
+# First every combination of the build options is configured (only) into scratch folders, so a
+# combination nobody builds day to day cannot break unnoticed (scripts/check-configure). Then the
+# main build's tests, then the determinism checks again from a clang build at -O0 of the
 # headless core: the same committed fixtures must match bit for bit. The trick and review commands
 # of orvanta-sim need the full configuration, so a second clang -O0 build makes only that program
 # and checks their committed fixtures through it (label sim-cli). The end-to-end tests talk to
 # server processes in real time while the game runs on its own clock, so a failed test gets one
-# more run before it counts (a test that fails twice still fails the suite).
+# more run before it counts (a test that fails twice still fails the suite); every test that
+# needed that second run is listed after the run, so that such tests show and get mended.
 CLANG_O0 = -DORVANTA_CLANG=ON -DORVANTA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
   -DCMAKE_C_FLAGS_DEBUG=-O0
-test: build
-	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600 --repeat until-pass:2
+test: configure-check build
+	@{ ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600 --repeat until-pass:2; \
+	  echo $$? > $(BUILD)/ctest.status; } 2>&1 | tee $(BUILD)/ctest.log
+	@bash scripts/list-retried-tests $(BUILD)/ctest.log; exit $$(cat $(BUILD)/ctest.status)
 	@cmake -S . -B $(BUILD)-clang-O0 -G Ninja -DORVANTA_HEADLESS=ON $(CLANG_O0) > $(BUILD)-clang-O0.configure.log 2>&1 \
 	  || (cat $(BUILD)-clang-O0.configure.log; exit 1)
 	@cmake --build $(BUILD)-clang-O0 -j $(JOBS)
@@ -89,6 +94,11 @@ test: build
 	  || (cat $(BUILD)-clang-O0-sim.configure.log; exit 1)
 	@cmake --build $(BUILD)-clang-O0-sim -j $(JOBS) --target orvanta-sim
 	@ctest --test-dir $(BUILD)-clang-O0-sim -j $(JOBS) --output-on-failure -L sim-cli --timeout 600
+
+# Configures every combination of the options (headless, tests, benchmarks, fuzz targets; gcc and
+# clang; the arm64 cross toolchain when its compiler is installed), in parallel, building nothing.
+configure-check: deps
+	@bash scripts/check-configure $(BUILD)-configure-check $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.05; done
@@ -121,4 +131,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-clang-O0-sim $(BUILD)-fuzz $(CROSS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-clang-O0 $(BUILD)-clang-O0-sim $(BUILD)-fuzz $(BUILD)-configure-check $(CROSS_BUILD)

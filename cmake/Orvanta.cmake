@@ -10,8 +10,9 @@
 # orvanta_bench([HEADLESS] [DEPS ...])   one Google Benchmark program (bench/x -> bench_x).
 # orvanta_app(NAME [HEADLESS] [DEPS ...])  a program built into build/bin.
 #
-# In a headless configuration a non-HEADLESS call defines nothing; guard any further command on
-# its target with if(TARGET ...).
+# In a headless configuration a non-HEADLESS call defines nothing and leaves ORVANTA_TARGET empty;
+# guard any further command on its target with if(TARGET "${ORVANTA_TARGET}") (quoted, so that an
+# empty name inside a longer condition is still one argument).
 
 add_library(orvanta_flags INTERFACE)
 # Shots must compute the same bits on every device and compiler: no contraction into FMA, no
@@ -42,6 +43,7 @@ endfunction()
 function(orvanta_module)
   cmake_parse_arguments(M "HEADLESS" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
   if(ORVANTA_HEADLESS AND NOT M_HEADLESS)
+    set(ORVANTA_TARGET "" PARENT_SCOPE)  # no stale name from an earlier call in this folder
     return()
   endif()
   _orvanta_rel_name(orv_ name)
@@ -64,11 +66,13 @@ endfunction()
 function(orvanta_tests)
   cmake_parse_arguments(T "HEADLESS" "PROCESSORS" "DEPS;LABELS" ${ARGN})
   if(ORVANTA_HEADLESS AND NOT T_HEADLESS)
+    set(ORVANTA_TARGET "" PARENT_SCOPE)  # no stale name from an earlier call in this folder
     return()
   endif()
   _orvanta_rel_name(test_ name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
+    set(ORVANTA_TARGET "" PARENT_SCOPE)
     return()
   endif()
   add_executable(${name} ${_srcs})
@@ -100,11 +104,13 @@ endfunction()
 function(orvanta_bench)
   cmake_parse_arguments(B "HEADLESS" "" "DEPS" ${ARGN})
   if(ORVANTA_HEADLESS AND NOT B_HEADLESS)
+    set(ORVANTA_TARGET "" PARENT_SCOPE)  # no stale name from an earlier call in this folder
     return()
   endif()
   _orvanta_rel_name(bench_ name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
+    set(ORVANTA_TARGET "" PARENT_SCOPE)
     return()
   endif()
   add_executable(${name} ${_srcs})
@@ -116,6 +122,7 @@ endfunction()
 function(orvanta_app name)
   cmake_parse_arguments(A "HEADLESS" "" "DEPS;SOURCES" ${ARGN})
   if(ORVANTA_HEADLESS AND NOT A_HEADLESS)
+    set(ORVANTA_TARGET "" PARENT_SCOPE)  # no stale name from an earlier call in this folder
     return()
   endif()
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
                       << " (usage: orvanta-sim match --seed N [--level L] [--mode 8ball|time] [--games K])\n";
             return 2;
         }
-        std::cout << billiard::SimMatch::run(*options);
+        billiard::SimMatch::run(*options, std::cout);
         return 0;
 #else
         std::cerr << "error: match needs the full build (this one is headless)\n";

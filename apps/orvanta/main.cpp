@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,48 @@
 #include "OrvantaApp.h"
 #include "common/utils/FileUtils.h"
 #include "platform/core/MainLoop.h"
+#include "platform/device/InstanceLock.h"
 #include "platform/device/LaunchLinkChannel.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+using HandOver = platform::LaunchLinkChannel::HandOver;
+
+std::string firstLink(const orvanta::CommandLine& cl) {
+    return cl.options.launchArgs.empty() ? std::string() : cl.options.launchArgs[0];
+}
+
+// This start ends: the game on its data folder runs already (`pid` when it is known).
+int endBesideRunningGame(const orvanta::CommandLine& cl, HandOver result, const std::string& why, long pid) {
+    const std::string link = firstLink(cl);
+    const std::string who = pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string();
+    if (result == HandOver::Taken) {
+        std::fprintf(stderr, "orvanta: the game already runs on this data folder%s; %s\n", who.c_str(),
+                     link.empty() ? "its window comes to the front" : "the link went to it");
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "orvanta: the game already runs on this data folder%s and %s (%s); this start ends\n",
+                 who.c_str(), link.empty() ? "did not answer" : "did not take the link", why.c_str());
+    return link.empty() ? 0 : 1;
+}
+
+// The lock says a game runs: its link socket may still be coming up while that game starts, so
+// the hand-over is tried for a few seconds.
+int handToLockHolder(const orvanta::CommandLine& cl, const platform::InstanceLock& instance) {
+    std::string why;
+    HandOver result = HandOver::NoGame;
+    for (int tries = 0; tries < 50 && result == HandOver::NoGame; ++tries) {
+        if (tries > 0) usleep(100 * 1000);
+        result = platform::LaunchLinkChannel::handOver(cl.options.linkSocket, firstLink(cl), &why);
+    }
+    return endBesideRunningGame(cl, result, why, instance.holder());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,18 +67,25 @@ int main(int argc, char** argv) {
         std::fputs(orvanta::CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    // One game a data folder: a second start hands its link (or, without one, the call to the
+    // front) to the running game and ends, before it opens a window or logs in as the same device.
+    std::unique_ptr<platform::InstanceLock> instance;
     if (!cl->startupReport) {
-        // One game a data folder: a second start hands its link to the running one and ends.
         if (cl->options.linkSocket.empty())
             cl->options.linkSocket =
                 platform::LaunchLinkChannel::defaultPath(common::FileUtils::storageFolder());
-        if (!cl->options.launchArgs.empty()) {
-            std::string why;
-            if (platform::LaunchLinkChannel::sendToRunning(cl->options.linkSocket, cl->options.launchArgs[0],
-                                                           &why)) {
-                std::fprintf(stderr, "orvanta: the link went to the game already running\n");
-                return 0;
-            }
+        fs::path lockPath = cl->options.linkSocket;
+        lockPath.replace_extension(".lock");
+        // A game that listens answers at once; one that is starting holds the lock before it listens.
+        const HandOver asked =
+            platform::LaunchLinkChannel::handOver(cl->options.linkSocket, firstLink(*cl), &why);
+        if (asked != HandOver::NoGame)
+            return endBesideRunningGame(*cl, asked, why, platform::InstanceLock(lockPath).holder());
+        instance = std::make_unique<platform::InstanceLock>(lockPath);
+        if (!instance->acquire(&why)) {
+            if (instance->busy()) return handToLockHolder(*cl, *instance);
+            std::fprintf(stderr, "orvanta: cannot make sure this is the only game on its data folder: %s\n",
+                         why.c_str());
         }
     }
     // The report is the one thing on standard output: anything else the game prints goes to

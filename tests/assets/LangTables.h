@@ -5,7 +5,7 @@
 namespace assets_test {
 
 // The getters in position order; every language file keeps this order.
-inline const char* const kGetters[509] = {
+inline const char* const kGetters[510] = {
 "gameName", "gameover1", "gameover2", "gameover3", "gameover4", "foul1",
 "foul2", "foul4", "foul32", "foul128", "foul256", "dailyAwardTitle",
 "dailyAwardCollect", "dailyAwardNextTxt", "dailyAwardNowTxt", "inviteBtTips", "inviteMessage", "inviteTitle",
@@ -90,7 +90,8 @@ inline const char* const kGetters[509] = {
 "strWholeGame", "tabTipsStartReview", "strNotShot", "strPlayer", "btReviewReplay", "btGoto",
 "btToLobby", "strReviewUrlInfo", "feedName6", "feedDescription6", "feedCaption6", "strReviewUrlTips",
 "topTipsCopyReviewUrl", "strGot", "btWatchOrigion", "btCopyUrl", "sysInfoExitWatchReview", "strWatchReviewTips",
-"btWatchReviewFull", "btMyReviews", "dialogTitleReviewOver", "strSomeone", "topTipsExistCurrentGame", };
+"btWatchReviewFull", "btMyReviews", "dialogTitleReviewOver", "strSomeone", "topTipsExistCurrentGame",
+"topTipsStoreInMemory", };
 
 // Marks each text carries; "*" marks are replaced at every occurrence, the others only at the
 // first, so those must appear exactly once. Every text not listed carries no mark at all.

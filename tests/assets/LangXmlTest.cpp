@@ -26,7 +26,7 @@ std::vector<std::string> markProblems(const std::vector<pugi::xml_node>& strings
     std::vector<std::string> problems;
     std::map<size_t, const Marks*> listed;
     for (const auto& m : kMarks) listed[m.position] = &m;
-    for (size_t k = 0; k < strings.size() && k < 509; ++k) {
+    for (size_t k = 0; k < strings.size() && k < std::size(kGetters); ++k) {
         auto got = marksOf(strings[k].attribute("val").as_string());
         std::map<std::string, bool> want;  // mark -> replaced everywhere
         if (auto it = listed.find(k); it != listed.end())
@@ -57,7 +57,7 @@ TEST_P(LangXml, HasTheRootAndVersion) {
 }
 
 TEST_P(LangXml, HoldsAllPositionsInGetterOrderNoneEmpty) {
-    ASSERT_EQ(strings_.size(), 509u);
+    ASSERT_EQ(strings_.size(), std::size(kGetters));
     for (size_t k = 0; k < strings_.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_STREQ(strings_[k].attribute("var").as_string(), kGetters[k]);
@@ -67,7 +67,7 @@ TEST_P(LangXml, HoldsAllPositionsInGetterOrderNoneEmpty) {
 }
 
 TEST_P(LangXml, EachTextCarriesTheMarksItsReaderFills) {
-    ASSERT_EQ(strings_.size(), 509u);
+    ASSERT_EQ(strings_.size(), std::size(kGetters));
     for (const auto& m : kMarks) EXPECT_STREQ(kGetters[m.position], m.getter) << "table out of step";
     for (const auto& p : markProblems(strings_)) ADD_FAILURE() << p;
 }
@@ -142,7 +142,7 @@ TEST(LangTexts, MarkCheckCatchesBrokenTexts) {
     load(en, xmlDir() + "lang_en.xml");
     std::vector<pugi::xml_node> strings;
     for (const auto& s : en.doc.select_nodes("/lang/strings/string")) strings.push_back(s.node());
-    ASSERT_EQ(strings.size(), 509u);
+    ASSERT_EQ(strings.size(), std::size(kGetters));
     ASSERT_TRUE(markProblems(strings).empty());
     strings[18].attribute("val").set_value("You will receive Diamonds for each invitation");
     strings[154].attribute("val").set_value("{val} needs a connection, {val} is offline");

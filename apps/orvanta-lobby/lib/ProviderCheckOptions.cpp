@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "server/common/OptionArg.h"
 
 namespace lobbyapp {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ProviderState.h"
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 namespace httplib {
 struct Request;

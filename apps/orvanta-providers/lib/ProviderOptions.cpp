@@ -1,7 +1,7 @@
 #include "ProviderOptions.h"
 
 #include "TestUsers.h"
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 namespace providers {
 

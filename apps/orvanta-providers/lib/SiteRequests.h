@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 namespace httplib {
 class Server;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "platform/core/WebAddress.h"
 #include "platform/device/LaunchLinkChannel.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace orvanta {
 
@@ -32,6 +32,9 @@ std::string CommandLine::usage() {
            "?trickshot=ID,\n"
            "                    ?review=ID; orvanta://brower?... on iOS), as an invocation; when a game\n"
            "                    already runs, the link goes to it and this start ends\n"
+           "One game runs a data folder ($ORVANTA_DATA_DIR): a second start on it ends at once, its link\n"
+           "handed to the running game or, without one, that game's window called to the front.\n"
+           "The language follows LANG (zh_CN.UTF-8: Chinese; otherwise English).\n"
            "With SDL_VIDEODRIVER=offscreen it draws until the first interactive frame, keeps it as\n"
            "build/screenshots/orvanta.png and exits; SDL_AUDIODRIVER=dummy plays no sound.\n";
 }

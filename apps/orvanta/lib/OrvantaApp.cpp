@@ -58,6 +58,7 @@
 #include "common/utils/TimerUtils.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/device/CurlReachability.h"
 #include "platform/device/DeviceIdentity.h"
 #include "platform/device/LaunchLinkChannel.h"
@@ -78,9 +79,9 @@
 #include "platform/sdk/LoopbackHostPage.h"
 #include "platform/sdk/SdlUrlOpener.h"
 #include "platform/sdk/StageAdvertSdk.h"
-#include "platform/sdk/WebAddress.h"
 #include "platform/sdl/KeyCodes.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/text/FontLibrary.h"
 #include "platform/text/TtfTextEngine.h"
 #include "platform/tween/Juggler.h"
 #include "platform/ui/Theme.h"
@@ -100,7 +101,7 @@ struct OrvantaApp::Parts {
     std::unique_ptr<platform::CurlReachabilityService> reachability;
     platform::SdlKeepAwake keepAwake;
     platform::SdlClipboard clipboard;
-    std::unique_ptr<platform::MachineIdIdentity> identity;
+    std::unique_ptr<platform::DeviceIdentity> identity;
     std::unique_ptr<common::ObjectPool> pool;
     platform::SoundPlayer player;
     std::unique_ptr<common::SoundUtils> sounds;
@@ -181,7 +182,21 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     ctx.systemLanguage =
         options.systemLanguage.empty() ? platform::SystemLocale::language() : options.systemLanguage;
     ctx.loop = _loop.get();
-    _parts->identity = std::make_unique<platform::MachineIdIdentity>(options.machineIdFile);
+    if (options.machineIdFile.empty()) {
+        platform::StoredSecretIdentity::Secret secret;
+        secret.load = [] {
+            auto* so = billiard::SOProxy::proxy();
+            auto v = so ? so->getConfigFromSO(billiard::SOProxy::DEVICE_SECRET) : platform::AmfValue();
+            return v.type() == platform::AmfValue::Type::String ? v.asString() : std::string();
+        };
+        secret.keep = [](const std::string& s) {
+            auto* so = billiard::SOProxy::proxy();
+            return so && so->setConfigToSO(billiard::SOProxy::DEVICE_SECRET, s);
+        };
+        _parts->identity = std::make_unique<platform::StoredSecretIdentity>(std::move(secret));
+    } else {
+        _parts->identity = std::make_unique<platform::MachineIdIdentity>(options.machineIdFile);
+    }
     ctx.identity = _parts->identity.get();
     ctx.lifecycle = &_sdl->lifecycle();
     ctx.keepAwake = &_parts->keepAwake;
@@ -299,6 +314,14 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
         std::fprintf(stderr, "%s\n", line.c_str());
         raw->trace.error(line);
     });
+    // Without a font every text is blank: the report names it, not only the trace output.
+    if (platform::FontLibrary::findFile("", false).empty())
+        billiard::DebugMediator::error("no font found (DejaVu Sans): the game's texts cannot be drawn");
+    else if (ctx.systemLanguage.rfind("zh", 0) == 0 && ctx.systemLanguage.size() > 2 &&
+             (ctx.systemLanguage[2] == '-' || ctx.systemLanguage[2] == '_') &&
+             platform::FontLibrary::cjkFile().empty())
+        billiard::DebugMediator::error(
+            "no Chinese font found (WenQuanYi Micro Hei): Chinese texts cannot be drawn");
 
     // The runtime's native display list: the entry object is its root, the loading screen on it.
     _native = std::make_shared<platform::Stage>(static_cast<float>(stageW), static_cast<float>(stageH));
@@ -414,6 +437,15 @@ void OrvantaApp::listenForLinks() {
     _parts->links = std::make_unique<platform::LaunchLinkChannel>(
         *_loop, _options.linkSocket, onLink,
         [](const std::string& line) { billiard::DebugMediator::error(line); });
+    _parts->links->setOnActivate([this] {
+        const char* line = "another start on this data folder ended; this window comes to the front";
+        std::fprintf(stderr, "orvanta: %s\n", line);  // the terminal the player started it from
+        billiard::DebugMediator::info(line);
+        if (SDL_Window* w = _sdl->context().window()) {
+            if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
+            SDL_RaiseWindow(w);  // the window manager may still keep it back
+        }
+    });
     std::string why;
     if (!_parts->links->listen(&why)) {
         billiard::DebugMediator::error("links of a second start cannot reach this run", why);

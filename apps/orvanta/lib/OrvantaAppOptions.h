@@ -32,7 +32,9 @@ struct OrvantaAppOptions {
     std::filesystem::path packageDir;  // none: $ORVANTA_ASSETS, else the build's assets beside the program
     std::filesystem::path dataDir;     // none: the data folder of the environment
     std::string systemLanguage;        // none: the system's ("zh_CN.UTF-8", "en-GB", ...)
-    std::filesystem::path machineIdFile = "/etc/machine-id";
+    // none: the device identity is this data folder's own (a random secret kept in its store);
+    // a file: derived from that machine id instead (tests that play one device in many folders)
+    std::filesystem::path machineIdFile;
     // A turning screen (the mobile editions then run their device path); none on the desktop.
     platform::DeviceOrientation* orientation = nullptr;
     double dpi = 160;  // the device's DPI on that path

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <exception>
 
+#include "platform/core/WebAddress.h"
+
 namespace billiard {
 
 namespace {
@@ -49,58 +51,8 @@ void RemotingClient::destroy() {
     _useHttpsAll = true;
 }
 
-namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-// The host of "scheme://host[:port]/path", brackets of an IPv6 literal removed.
-std::string hostOf(const std::string& url, std::string* scheme) {
-    const size_t sep = url.find("://");
-    if (sep == std::string::npos) return "";
-    if (scheme) *scheme = lower(url.substr(0, sep));
-    size_t start = sep + 3;
-    const size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    if (!authority.empty() && authority[0] == '[') {
-        const size_t close = authority.find(']');
-        return close == std::string::npos ? "" : lower(authority.substr(1, close - 1));
-    }
-    return lower(authority.substr(0, authority.find(':')));
-}
-
-bool isLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "::1") return true;
-    // 127.0.0.0/8 written as four decimal parts
-    int parts = 0;
-    size_t i = 0;
-    std::string first;
-    while (i <= host.size()) {
-        size_t dot = host.find('.', i);
-        if (dot == std::string::npos) dot = host.size();
-        const std::string part = host.substr(i, dot - i);
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-            return false;
-        if (std::stoi(part) > 255) return false;
-        if (parts == 0) first = part;
-        ++parts;
-        i = dot + 1;
-    }
-    return parts == 4 && first == "127";
-}
-
-}  // namespace
-
 bool RemotingClient::isSecureEndpointAllowed(const std::string& url) {
-    std::string scheme;
-    const std::string host = hostOf(url, &scheme);
-    if (host.empty()) return false;
-    if (scheme == "https") return true;
-    return scheme == "http" && isLoopbackHost(host);
+    return platform::WebAddress::mayCarrySecret(url);
 }
 
 void RemotingClient::setEndPoint(const std::string& endPoint, const std::string& secureEndPoint) {
@@ -157,11 +109,9 @@ void RemotingClient::startCallRemoting() {
                       opt.method + " " + opt.destination + " " + opt.paramsText() + "!!!!!!!!!!!!!!!!!!!!");
     }
     if (!isSecureEndpointAllowed(_secureEndPoint)) {
-        std::string scheme;
-        const std::string host = hostOf(_secureEndPoint, &scheme);
-        logError(
-            "RemotingClient " + opt.method + " " + opt.destination + " refused: the secure endpoint " +
-            (host.empty() ? std::string("is not a valid address") : scheme + "://" + host + " is not HTTPS"));
+        const auto address = platform::WebAddress::parse(_secureEndPoint);
+        logError("RemotingClient " + opt.method + " " + opt.destination + " refused: the secure endpoint " +
+                 (address ? address->origin() + " is not HTTPS" : std::string("is not a valid address")));
         refuseLater(token, "insecureEndpoint", "the secure endpoint is not HTTPS");
         return;
     }

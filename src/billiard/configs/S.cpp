@@ -518,6 +518,7 @@ constexpr std::array<std::string_view, S::TEXT_COUNT> kNames{
     "dialogTitleReviewOver",
     "strSomeone",
     "topTipsExistCurrentGame",
+    "topTipsStoreInMemory",
 };
 
 const std::unordered_map<std::string_view, size_t>& positionsByName() {

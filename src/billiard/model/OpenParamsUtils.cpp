@@ -7,6 +7,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/ModelLog.h"
+#include "platform/core/AsciiText.h"
 
 namespace billiard {
 
@@ -18,15 +19,6 @@ std::optional<std::string> param(const std::vector<std::pair<std::string, std::s
         if (k == name) return v;
     }
     return std::nullopt;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The part after the first sep; throws when there is none.
@@ -88,7 +80,7 @@ std::string OpenParamsUtils::hostOf(const std::string& url) {
     for (unsigned char c : authority) {
         if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return "";
     }
-    return lower(authority);
+    return platform::asciiLower(authority);
 }
 
 std::string OpenParamsUtils::pathOf(const std::string& url) {
@@ -102,7 +94,7 @@ std::string OpenParamsUtils::pathOf(const std::string& url) {
 
 bool OpenParamsUtils::hostMatches(const std::string& host, const std::string& domain) {
     if (host.empty() || domain.empty()) return false;
-    std::string d = lower(domain);
+    std::string d = platform::asciiLower(domain);
     if (host == d) return true;
     return host.size() > d.size() + 1 && host.compare(host.size() - d.size(), d.size(), d) == 0 &&
            host[host.size() - d.size() - 1] == '.';
@@ -182,7 +174,7 @@ ProcessOpenParamsVo OpenParamsUtils::processOpenParams(const std::optional<std::
 
     try {
         if (settings.isIos && !link.empty()) {
-            if (startsWith(link, "fb" + settings.facebookAppId + "://authorize/")) {
+            if (link.starts_with("fb" + settings.facebookAppId + "://authorize/")) {
                 vo->requestType = REQUEST_TYPE_FACEBOOK;
                 auto frag = splitQuery(after(link, '#', "#"));
                 bool tookToken = false;
@@ -201,15 +193,15 @@ ProcessOpenParamsVo OpenParamsUtils::processOpenParams(const std::optional<std::
                 if (vo->requestIds && !hasToken() && !tookToken) startFetch();
                 if (onSitePage(*target, "/oa.html") && target->find('?') != std::string::npos) {
                     std::string q = after(*target, '?', "query");
-                    if (startsWith(q, "t")) {
+                    if (q.starts_with("t")) {
                         vo->trickId = q.substr(1);
-                    } else if (startsWith(q, "v") && q.size() == 7) {
+                    } else if (q.starts_with("v") && q.size() == 7) {
                         vo->requestIds = std::vector<std::string>{q.substr(1)};
-                    } else if (startsWith(q, "r")) {
+                    } else if (q.starts_with("r")) {
                         vo->reviewId = q.substr(1);
                     }
                 }
-            } else if (startsWith(link, "orvanta://brower")) {
+            } else if (link.starts_with("orvanta://brower")) {
                 vo->requestType = REQUEST_TYPE_BROWSER;
                 browserParams(link);
             }

@@ -15,20 +15,31 @@ SOProxy*& instance() {
     return p;
 }
 
-std::shared_ptr<platform::StoreDatabase> openDatabase(const platform::StoreOptions& options) {
-    std::string err;
-    auto db = platform::StoreDatabase::open(options, &err);
-    if (!db) ModelLog::error("SOProxy: cannot open the local store, values last only for this run: " + err);
-    return db;
-}
 }  // namespace
 
-SOProxy::SOProxy(const platform::StoreOptions& options) : SOProxy(openDatabase(options)) {}
+SOProxy::Opened SOProxy::openStore(const platform::StoreOptions& options) {
+    Opened o;
+    o.db = platform::StoreDatabase::open(options, &o.failure);
+    if (o.db) {
+        if (!o.db->openNote().empty()) ModelLog::error("SOProxy: " + o.db->openNote());
+        return o;
+    }
+    // The one line of this run about it: the in-memory store takes every write from now on.
+    ModelLog::error("SOProxy: cannot open the local store, values last only for this run: " + o.failure);
+    o.db = platform::StoreDatabase::openInMemory();
+    return o;
+}
+
+SOProxy::SOProxy(const platform::StoreOptions& options) : SOProxy(openStore(options)) {}
+
+SOProxy::SOProxy(Opened opened) : SOProxy(std::move(opened.db)) {
+    _openFailure = std::move(opened.failure);
+}
 
 SOProxy::SOProxy(std::shared_ptr<platform::StoreDatabase> db)
-    : platform::mvc::Proxy(NAME), _db(std::move(db)) {
+    : platform::mvc::Proxy(NAME), _db(db ? std::move(db) : platform::StoreDatabase::openInMemory()) {
     if (_db) {
-        _db->setProtectedKeys({FACEBOOK_ACCESS_TOKEN, WEIBO_ACCESS_TOKEN, QQ_OPEN_KEY});
+        _db->setProtectedKeys({FACEBOOK_ACCESS_TOKEN, WEIBO_ACCESS_TOKEN, QQ_OPEN_KEY, DEVICE_SECRET});
         _db->setLogger([](const std::string& line) { ModelLog::error(line); });
         _common = _db->store(COMMON_STORE);
     }

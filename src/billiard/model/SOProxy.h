@@ -37,6 +37,8 @@ class SOProxy : public platform::mvc::Proxy {
     static constexpr const char* LOGIN_TIPS_ON_START = "LOGIN_TIPS_ON_START";
     static constexpr const char* MERGE_INFO = "_CN_MERGE_INFO";
     static constexpr const char* UUID = "cn_deviceId";
+    // The random secret the device identity of this data folder is derived from (sealed).
+    static constexpr const char* DEVICE_SECRET = "cn_deviceSecret";
     static constexpr const char* LOCAL_USER_ID = "localUserId";
     static constexpr const char* LOCAL_USERNAME = "localUsername";
     static constexpr const char* DIAMONDS = "diamonds";
@@ -83,9 +85,10 @@ class SOProxy : public platform::mvc::Proxy {
     static constexpr const char* WIN_COINS = "WIN_COINS";
 
     // Opens the database of the options (environment and user folders when they are empty).
-    // When it cannot be opened the proxy still works from memory for the run and reports every
-    // write as failed.
+    // When it cannot be opened (logged once) the file is left alone and the proxy works on a
+    // store in memory for the run.
     explicit SOProxy(const platform::StoreOptions& options = {});
+    // Null: a store in memory for the run.
     explicit SOProxy(std::shared_ptr<platform::StoreDatabase> db);
     ~SOProxy() override;
 
@@ -128,15 +131,24 @@ class SOProxy : public platform::mvc::Proxy {
     void initSO();
     void setMuteSink(std::function<void(bool)> applyMute) { _applyMute = std::move(applyMute); }
 
-    bool persistent() const { return _db != nullptr; }
+    bool persistent() const { return _db && !_db->inMemory(); }
+    // Why the store of the options could not be opened, or "" (opened, or a database was given).
+    const std::string& openFailure() const { return _openFailure; }
     // Writes what failed earlier; true when nothing is left pending.
     bool retryPendingWrites();
     const std::shared_ptr<platform::StoreDatabase>& database() const { return _db; }
 
   private:
+    struct Opened {
+        std::shared_ptr<platform::StoreDatabase> db;
+        std::string failure;
+    };
+    static Opened openStore(const platform::StoreOptions& options);
+    explicit SOProxy(Opened opened);
     std::shared_ptr<platform::SharedStore> userStore(const std::string& userId);
     bool write(platform::SharedStore* store, const std::string& key, const platform::AmfValue& value);
 
+    std::string _openFailure;
     std::shared_ptr<platform::StoreDatabase> _db;
     std::shared_ptr<platform::SharedStore> _common;
     // user stores stay open for the run, so a failed write stays pending for the next one

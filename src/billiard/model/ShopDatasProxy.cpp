@@ -11,6 +11,7 @@
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "platform/core/AsciiText.h"
 
 namespace billiard {
 
@@ -18,11 +19,6 @@ using F = VarevedGameFacade;
 
 namespace {
 ShopDatasProxy* g_proxy = nullptr;
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 // A price out of a product detail given as JSON text or as an object.
 std::optional<std::string> priceOf(const nlohmann::json& detail) {
@@ -71,7 +67,7 @@ void ShopDatasProxy::readPacks(const ConfigSection& section, bool lowerIds, cons
             IapVo vo;
             vo.type = p.attribute("type").as_string();
             vo.productId = p.attribute("id").as_string();
-            if (lowerIds) vo.productId = lower(vo.productId);
+            if (lowerIds) vo.productId = platform::asciiLower(vo.productId);
             vo.val = ConfigXml::toInt(p.attribute("val").as_string());
             vo.payVal = p.attribute("price").as_string();
             if (vo.productId.empty() || vo.val < 0) {

@@ -12,6 +12,7 @@
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "common/utils/DateTimeUtils.h"
+#include "common/utils/StringUtils.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -22,12 +23,6 @@ TaskProxy* g_proxy = nullptr;
 
 const char* chainName(int type) {
     return type == 1 ? "normal" : "daily";
-}
-
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-    return s;
 }
 
 const platform::AmfValue* member(const platform::AmfValue& v, const char* key) {
@@ -471,7 +466,7 @@ std::string TaskProxy::getTaskDetail(const TaskInfoVo& task) {
     if (task.targetType == SC::T_TARGET_TYPE_NONE || task.targetType < 1 || task.targetType > 15)
         return S::taskValNone();
     std::string text = S::getByName("taskDetail" + std::to_string(task.targetType)).value_or("");
-    return replaceAll(text, "{val}", std::to_string(task.targetVal));
+    return common::StringUtils::replaceAll(text, "{val}", std::to_string(task.targetVal));
 }
 
 std::string TaskProxy::awardItemText(int awardType) {

@@ -13,9 +13,6 @@ namespace {
 // is how a late picture knows its show is over.
 constexpr const char* HOLDER_NAME = "userPhotoHolder";
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 }  // namespace
 
 UserPhotoLoader::UserPhotoLoader(Options options) : _options(std::move(options)) {}
@@ -51,9 +48,9 @@ void UserPhotoLoader::error(const std::string& line) const {
 bool UserPhotoLoader::isPictureAddress(const std::string& url) {
     if (url.size() > MAX_ADDRESS) return false;
     std::string rest;
-    if (startsWith(url, "http://")) {
+    if (url.starts_with("http://")) {
         rest = url.substr(7);
-    } else if (startsWith(url, "https://")) {
+    } else if (url.starts_with("https://")) {
         rest = url.substr(8);
     } else {
         return false;
@@ -128,7 +125,7 @@ void UserPhotoLoader::showUserImg(const std::string& userId, const std::string& 
         addPicture(it->second, *holder);
         return;
     }
-    if (!startsWith(imgUrl, "http")) return;  // no picture: the default one shows
+    if (!imgUrl.starts_with("http")) return;  // no picture: the default one shows
     if (!isPictureAddress(imgUrl)) {
         error("loadFacebookPhoto onSecurityError refused picture address");
         return;

@@ -39,9 +39,6 @@ const char* SCENE_ORDER[] = {MainMediator::LOBBY,
                              MainMediator::GAMEMAIN_WATCH_REVIEW,
                              MainMediator::GAMEMAIN_TRICKSHOT_EDIT,
                              MainMediator::GAMEMAIN_TRICKSHOT_PLAY};
-bool startsWith(const std::string& s, const char* p) {
-    return s.rfind(p, 0) == 0;
-}
 }  // namespace
 
 std::map<std::string, MainMediator::SceneFactory>& MainMediator::sceneFactories() {
@@ -124,10 +121,10 @@ const std::string& MainMediator::currScene() {
     return g_currScene;
 }
 bool MainMediator::inGameScene() {
-    return startsWith(g_currScene, "GAMEMAIN_");
+    return g_currScene.starts_with("GAMEMAIN_");
 }
 bool MainMediator::inTrickScene() {
-    return startsWith(g_currScene, "GAMEMAIN_TRICKSHOT_");
+    return g_currScene.starts_with("GAMEMAIN_TRICKSHOT_");
 }
 bool MainMediator::inLoadingScene() {
     return g_currScene == LOADING;
@@ -169,7 +166,7 @@ bool MainMediator::isOpenableUrl(const std::string& url) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const char* scheme : {"http://", "https://", "market://", "itms-apps://", "itms-appss://"}) {
-        if (startsWith(lower, scheme) && lower.size() > std::string(scheme).size()) return true;
+        if (lower.starts_with(scheme) && lower.size() > std::string(scheme).size()) return true;
     }
     return false;
 }

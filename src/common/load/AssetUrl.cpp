@@ -4,15 +4,11 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/core/AsciiText.h"
+
 namespace common {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 bool endsWith(const std::string& s, const char* suffix) {
     std::string t = suffix;
@@ -87,7 +83,7 @@ std::optional<AssetUrl::Target> AssetUrl::classify(const std::string& url, std::
         return std::nullopt;
     }
     if (hasScheme(url)) {
-        std::string l = lower(url);
+        std::string l = platform::asciiLower(url);
         bool web = l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
         if (!web) {
             error = "scheme not allowed";
@@ -99,7 +95,7 @@ std::optional<AssetUrl::Target> AssetUrl::classify(const std::string& url, std::
                 return std::nullopt;
             }
         }
-        if (endsWith(lower(withoutQuery(url)), ".lib")) {
+        if (endsWith(platform::asciiLower(withoutQuery(url)), ".lib")) {
             error = "asset libraries load from the package only";
             return std::nullopt;
         }
@@ -107,7 +103,7 @@ std::optional<AssetUrl::Target> AssetUrl::classify(const std::string& url, std::
     }
     std::string path = withoutQuery(url);
     if (!checkPackagePath(path, error)) return std::nullopt;
-    std::string l = lower(path);
+    std::string l = platform::asciiLower(path);
     if (endsWith(l, ".lib")) return Target{Kind::Library, path};
     if (endsWith(l, ".png")) return Target{Kind::PackagePicture, path};
     error = "not an asset library or a picture";

@@ -156,11 +156,19 @@ std::optional<std::vector<uint8_t>> FileUtils::readBinFile(const std::string& pa
     return bytes;
 }
 
-std::optional<std::string> FileUtils::readTextFile(const std::string& path) {
+std::optional<std::string> FileUtils::readTextFile(const std::string& path, std::string* problem) {
     auto bytes = readBinFile(path);
-    if (!bytes || bytes->size() < 2) return std::nullopt;
-    size_t n = (size_t((*bytes)[0]) << 8) | (*bytes)[1];
-    if (bytes->size() - 2 < n) return std::nullopt;  // cut short
+    if (!bytes) {
+        if (problem && existFile(path)) *problem = "cannot be read";
+        return std::nullopt;
+    }
+    size_t n = bytes->size() < 2 ? 0 : (size_t((*bytes)[0]) << 8) | (*bytes)[1];
+    if (bytes->size() < 2 || bytes->size() - 2 < n) {
+        if (problem)
+            *problem = "is cut short (" + std::to_string(bytes->size()) + " bytes, " + std::to_string(n + 2) +
+                       " expected)";
+        return std::nullopt;
+    }
     return std::string(bytes->begin() + 2, bytes->begin() + 2 + std::ptrdiff_t(n));
 }
 

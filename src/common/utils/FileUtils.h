@@ -41,7 +41,9 @@ class FileUtils {
                                  const std::vector<std::any>& failArgs = {});
 
     // Synchronous reads for callers that do not need the callback form.
-    static std::optional<std::string> readTextFile(const std::string& path);
+    // None when the file is absent or cannot be taken; for a file that is there but cannot be
+    // taken (cut short, unreadable) the reason goes to problem.
+    static std::optional<std::string> readTextFile(const std::string& path, std::string* problem = nullptr);
     static std::optional<std::vector<uint8_t>> readBinFile(const std::string& path);
 
   private:

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <array>
 #include <cctype>
@@ -64,6 +65,32 @@ std::string MachineIdIdentity::deviceId() {
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
     std::string id = appSpecificId(line);
     return id.empty() ? SIMULATOR : id;
+}
+
+std::string StoredSecretIdentity::newSecret() {
+    std::array<unsigned char, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return {};
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0x0F];
+    }
+    return out;
+}
+
+std::string StoredSecretIdentity::deviceId() {
+    if (!_id.empty()) return _id;
+    std::string secret = _secret.load ? _secret.load() : std::string();
+    std::string id = MachineIdIdentity::appSpecificId(secret);
+    if (id.empty()) {
+        secret = newSecret();
+        id = MachineIdIdentity::appSpecificId(secret);
+        if (id.empty()) return SIMULATOR;  // no random source: nothing to tell devices apart by
+        if (_secret.keep) _secret.keep(secret);
+    }
+    _id = id;
+    return _id;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,26 @@ class MachineIdIdentity final : public DeviceIdentity {
 
   private:
     std::filesystem::path _file;
+};
+
+// The identity of one data folder: a random 128-bit secret made at the first ask and kept by the
+// caller (in the user's store, sealed), turned into the id by the derivation above. Two users of
+// one machine, or two machines without a machine id, are two devices; a copied store keeps its id.
+class StoredSecretIdentity final : public DeviceIdentity {
+  public:
+    struct Secret {
+        std::function<std::string()> load;             // "" when none is kept yet
+        std::function<bool(const std::string&)> keep;  // false when it could not be kept
+    };
+    explicit StoredSecretIdentity(Secret secret) : _secret(std::move(secret)) {}
+    // The same id for the life of the object, even when the secret could not be kept.
+    std::string deviceId() override;
+    // 32 hexadecimal digits from the system's random source; "" when it fails.
+    static std::string newSecret();
+
+  private:
+    Secret _secret;
+    std::string _id;
 };
 
 // A fixed answer (tests, and builds whose device has no identity service).

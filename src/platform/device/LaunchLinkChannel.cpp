@@ -95,26 +95,35 @@ bool LaunchLinkChannel::sendToRunning(const fs::path& path, const std::string& l
         if (error) *error = "the link is empty, too long or holds control characters";
         return false;
     }
+    return handOver(path, link, error, timeoutMs) == HandOver::Taken;
+}
+
+LaunchLinkChannel::HandOver LaunchLinkChannel::handOver(const fs::path& path, const std::string& link,
+                                                        std::string* error, int timeoutMs) {
+    if (!link.empty() && !acceptableLink(link)) {
+        if (error) *error = "the link is too long or holds control characters";
+        return HandOver::Refused;
+    }
     sockaddr_un addr{};
-    if (!fillAddress(path, addr, error)) return false;
+    if (!fillAddress(path, addr, error)) return HandOver::NoGame;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         if (error) *error = std::string("no socket: ") + std::strerror(errno);
-        return false;
+        return HandOver::NoGame;
     }
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](HandOver result, const std::string& why) {
         if (error) *error = why;
         close(fd);
-        return false;
+        return result;
     };
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
-        return fail(std::string("no running game: ") + std::strerror(errno));
-    if (!sameUser(fd)) return fail("the listening game runs as another user");
+        return fail(HandOver::NoGame, std::string("no running game: ") + std::strerror(errno));
+    if (!sameUser(fd)) return fail(HandOver::Refused, "the listening game runs as another user");
     const std::string message = link + "\n";
     size_t sent = 0;
     while (sent < message.size()) {
         const ssize_t n = send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return fail(std::string("sending failed: ") + std::strerror(errno));
+        if (n <= 0) return fail(HandOver::Refused, std::string("sending failed: ") + std::strerror(errno));
         sent += static_cast<size_t>(n);
     }
     shutdown(fd, SHUT_WR);
@@ -128,10 +137,12 @@ bool LaunchLinkChannel::sendToRunning(const fs::path& path, const std::string& l
     }
     close(fd);
     if (answer.rfind("ok", 0) != 0) {
-        if (error) *error = "the running game did not take the link";
-        return false;
+        if (error)
+            *error =
+                link.empty() ? "the running game did not answer" : "the running game did not take the link";
+        return HandOver::Refused;
     }
-    return true;
+    return HandOver::Taken;
 }
 
 LaunchLinkChannel::LaunchLinkChannel(MainLoop& loop, fs::path path, OnLink onLink, LogSink log)
@@ -222,6 +233,7 @@ void LaunchLinkChannel::poll() {
         _peers.push_back(Peer{c, {}, now + kReadTimeoutMs});
     }
     std::vector<std::string> links;
+    bool activate = false;
     for (auto& p : _peers) {
         char buf[1024];
         bool ended = false;
@@ -242,6 +254,11 @@ void LaunchLinkChannel::poll() {
             finish(p, false);
             continue;
         }
+        if (nl == 0 && p.data.size() == 1) {
+            finish(p, true);
+            activate = true;
+            continue;
+        }
         if (nl != std::string::npos) {
             std::string link = p.data.substr(0, nl);
             if (nl + 1 != p.data.size() || !acceptableLink(link)) {
@@ -259,6 +276,7 @@ void LaunchLinkChannel::poll() {
         }
     }
     std::erase_if(_peers, [](const Peer& p) { return p.fd < 0; });
+    if (activate && _onActivate) _onActivate();
     for (const auto& link : links)
         if (_onLink) _onLink(link);
 }

@@ -15,8 +15,9 @@ namespace platform {
 // Unix domain socket in the user's runtime folder (a folder of the user's own, mode 0700; the
 // socket mode 0600; peers of another user are refused), and a second start given a link sends
 // it there and ends. One message a connection: the link and a line break, at most
-// kMaxMessageBytes; the listener answers "ok" when it took the link. Oversized, unfinished or
-// unprintable messages are logged and dropped. Polled from the main loop, never blocking it.
+// kMaxMessageBytes; the listener answers "ok" when it took the link. An empty line asks the game
+// to come to the front (a second start without a link). Oversized, unfinished or unprintable
+// messages are logged and dropped. Polled from the main loop, never blocking it.
 class LaunchLinkChannel {
   public:
     static constexpr size_t kMaxMessageBytes = 4096;
@@ -24,6 +25,7 @@ class LaunchLinkChannel {
     static constexpr size_t kMaxPending = 8;
     using OnLink = std::function<void(const std::string& link)>;
     using LogSink = std::function<void(const std::string& line)>;
+    using OnActivate = std::function<void()>;
 
     // $XDG_RUNTIME_DIR/orvanta/link-<digest>.sock, else /tmp/orvanta-<uid>/link-<digest>.sock; the
     // digest of the data folder keeps installations with their own data folders apart.
@@ -38,6 +40,15 @@ class LaunchLinkChannel {
     // The second start: true when a running game answered that it took the link.
     static bool sendToRunning(const std::filesystem::path& path, const std::string& link, std::string* error,
                               int timeoutMs = 2000);
+    enum class HandOver {
+        NoGame,   // nobody listens there (no socket, or one a killed game left)
+        Taken,    // the running game took the link, or the call to the front
+        Refused,  // a game listens but did not take it
+    };
+    // The second start: the link to the running game, or with an empty link the request to come
+    // to the front.
+    static HandOver handOver(const std::filesystem::path& path, const std::string& link, std::string* error,
+                             int timeoutMs = 2000);
 
     LaunchLinkChannel(MainLoop& loop, std::filesystem::path path, OnLink onLink, LogSink log = nullptr);
     ~LaunchLinkChannel();
@@ -48,6 +59,8 @@ class LaunchLinkChannel {
     // socket cannot be made. A socket left by a game that ended is replaced.
     bool listen(std::string* error);
     bool listening() const { return _fd >= 0; }
+    // What a second start without a link asks for: the window to the front.
+    void setOnActivate(OnActivate onActivate) { _onActivate = std::move(onActivate); }
     const std::filesystem::path& path() const { return _path; }
 
   private:
@@ -64,6 +77,7 @@ class LaunchLinkChannel {
     std::filesystem::path _path;
     OnLink _onLink;
     LogSink _log;
+    OnActivate _onActivate;
     int _fd = -1;
     MainLoop::HookId _hook = 0;
     std::vector<Peer> _peers;

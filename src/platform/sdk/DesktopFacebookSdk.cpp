@@ -5,8 +5,8 @@
 
 #include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace platform {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/LoopbackReturnListener.h"
 #include "platform/sdk/SecureRandom.h"
 #include "platform/sdk/UrlOpener.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace platform {
 

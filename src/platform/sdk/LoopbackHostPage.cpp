@@ -4,9 +4,9 @@
 
 #include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/FacebookSdk.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 namespace platform {
 

@@ -54,40 +54,123 @@ fs::path resolveStoreKeyFile(const StoreOptions& o) {
     return homeDir("XDG_CONFIG_HOME", ".config") / "store.key";
 }
 
+namespace {
+
+// The data folder and the folders above it that are missing, each made for the user alone: it
+// holds the stores, the configuration copies and the user's pictures.
+void makePrivateDirs(const fs::path& dir) {
+    std::error_code ec;
+    if (dir.empty() || fs::exists(dir, ec)) return;
+    makePrivateDirs(dir.parent_path());
+    ::mkdir(dir.c_str(), 0700);
+}
+
+bool exec(sqlite3* db, const char* sql, std::string* why) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && why) *why = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+std::string firstText(sqlite3* db, const char* sql) {
+    Stmt st;
+    if (sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr) != SQLITE_OK || sqlite3_step(st.s) != SQLITE_ROW)
+        return {};
+    const unsigned char* t = sqlite3_column_text(st.s, 0);
+    return t ? reinterpret_cast<const char*>(t) : std::string();
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
+    " sealed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (store, key))";
+
+// Takes the file for this run: it must be a sound database, its write lock must be free, and a
+// write must reach it. Nothing is changed when any of that fails.
+bool takeStore(sqlite3* db, std::string* why) {
+    if (!exec(db, "BEGIN IMMEDIATE", why)) {
+        int rc = sqlite3_errcode(db);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) *why = "another process holds it (" + *why + ")";
+        return false;
+    }
+    std::string check = firstText(db, "PRAGMA quick_check(1)");
+    if (check != "ok") {
+        *why = check.empty() ? std::string(sqlite3_errmsg(db)) : "damaged: " + check;
+        exec(db, "ROLLBACK", nullptr);
+        return false;
+    }
+    // the version cookie written back as it is: a write that must reach the disk
+    std::string version = firstText(db, "PRAGMA user_version");
+    std::string probe = "PRAGMA user_version = " + (version.empty() ? std::string("0") : version);
+    if (!exec(db, kCreateTable, why) || !exec(db, probe.c_str(), why) || !exec(db, "COMMIT", why)) {
+        exec(db, "ROLLBACK", nullptr);
+        return false;
+    }
+    return true;
+}
+
+// Takes away a file the failed open made itself while it holds less than the smallest such file
+// anybody could use, so another process's new file is never touched.
+void removeIfMadeHere(const fs::path& path, bool existed, uintmax_t usable) {
+    std::error_code ec;
+    if (existed || !fs::is_regular_file(path, ec)) return;
+    if (auto n = fs::file_size(path, ec); !ec && n < usable) fs::remove(path, ec);
+}
+
+}  // namespace
+
 std::shared_ptr<StoreDatabase> StoreDatabase::open(const StoreOptions& options, std::string* error) {
     std::shared_ptr<StoreDatabase> db(new StoreDatabase());
     fs::path dir = resolveStoreDataDir(options);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+    makePrivateDirs(dir);
     db->_path = dir / options.fileName;
     db->_keys =
         options.keySource ? options.keySource : std::make_shared<KeyFileSource>(resolveStoreKeyFile(options));
+    std::error_code ec;
+    const fs::path wal = db->_path.string() + "-wal", shm = db->_path.string() + "-shm";
+    const bool existed = fs::exists(db->_path, ec), walExisted = fs::exists(wal, ec),
+               shmExisted = fs::exists(shm, ec);
+    const bool wasEmpty = existed && fs::is_regular_file(db->_path, ec) && fs::file_size(db->_path, ec) == 0;
+    auto fail = [&](const std::string& why) -> std::shared_ptr<StoreDatabase> {
+        if (error) *error = "cannot open " + db->_path.string() + ": " + why;
+        if (db->_db) sqlite3_close_v2(db->_db);
+        db->_db = nullptr;
+        removeIfMadeHere(db->_path, existed, 1);
+        removeIfMadeHere(wal, walExisted, 32);     // the log's header
+        removeIfMadeHere(shm, shmExisted, 32768);  // one block of the log's index
+        return nullptr;
+    };
     int rc =
         sqlite3_open_v2(db->_path.c_str(), &db->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        if (error)
-            *error = "cannot open " + db->_path.string() + ": " + (db->_db ? sqlite3_errmsg(db->_db) : "");
-        return nullptr;
-    }
-    ::chmod(db->_path.c_str(), 0600);
+    if (rc != SQLITE_OK) return fail(db->_db ? sqlite3_errmsg(db->_db) : sqlite3_errstr(rc));
+    // Closing a connection may move the log into the file and delete it; a log another process
+    // keeps (its own locking) is not ours to touch, so that waits until the file is ours.
+    sqlite3_db_config(db->_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another process holding the file waits the frame loop at most this long; a write that
     // times out stays pending and is written later.
     sqlite3_busy_timeout(db->_db, 250);
+    std::string why;
+    if (!takeStore(db->_db, &why)) return fail(why);
     // A commit reaches the file before set() returns without an fsync per write, so the frame loop
     // is not held up; deleted bytes are zeroed so a replaced plain token leaves no trace.
-    sqlite3_exec(db->_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA secure_delete = ON",
-                 nullptr, nullptr, nullptr);
-    char* msg = nullptr;
-    rc = sqlite3_exec(
-        db->_db,
-        "CREATE TABLE IF NOT EXISTS kv (store TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,"
-        " sealed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (store, key))",
-        nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK) {
-        if (error) *error = std::string("cannot prepare ") + db->_path.string() + ": " + (msg ? msg : "");
-        sqlite3_free(msg);
-        return nullptr;
-    }
+    if (firstText(db->_db, "PRAGMA journal_mode = WAL") != "wal")
+        return fail(std::string("cannot keep a write-ahead log: ") + sqlite3_errmsg(db->_db));
+    exec(db->_db, "PRAGMA synchronous = NORMAL; PRAGMA secure_delete = ON", nullptr);
+    sqlite3_db_config(db->_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    ::chmod(db->_path.c_str(), 0600);
+    if (wasEmpty)
+        db->_openNote = "the store " + db->_path.string() + " was empty (zero length) and is made anew";
+    return db;
+}
+
+std::shared_ptr<StoreDatabase> StoreDatabase::openInMemory() {
+    std::shared_ptr<StoreDatabase> db(new StoreDatabase());
+    db->_inMemory = true;
+    db->_path = ":memory:";
+    if (sqlite3_open_v2(":memory:", &db->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !exec(db->_db, kCreateTable, nullptr))
+        return nullptr;  // out of memory
     return db;
 }
 
@@ -155,7 +238,8 @@ bool StoreDatabase::writeChanges(const std::string& store,
         sqlite3_bind_text(s, 2, key.data(), int(key.size()), SQLITE_TRANSIENT);
         if (value) {
             std::vector<uint8_t> bytes = encodeAmf3(*value);
-            bool seal = isProtected(key);
+            // nothing rests anywhere in a store kept in memory
+            bool seal = !_inMemory && isProtected(key);
             if (seal) {
                 std::string why;
                 auto k = _keys ? _keys->key(&why) : std::nullopt;
@@ -289,6 +373,7 @@ bool StoreDatabase::writeTogether(const std::function<void()>& writes, std::stri
 }
 
 bool StoreDatabase::checkpoint(std::string* error) {
+    if (_inMemory) return true;
     // TRUNCATE copies every logged page into the database file and empties the log file, so the
     // pages that held the old value are overwritten in both.
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -335,7 +420,7 @@ bool StoreDatabase::load(SharedStore& s) {
             log("dropping unreadable value " + cut(name) + "/" + cut(key) + ": " + cut(why));
             continue;
         }
-        if (!row.sealed && isProtected(key)) s._plainCredentials.insert(key);
+        if (!row.sealed && !_inMemory && isProtected(key)) s._plainCredentials.insert(key);
         s._values.emplace(key, std::move(*v));
     }
     s._loaded = true;

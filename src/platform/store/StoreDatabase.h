@@ -37,7 +37,13 @@ class SharedStore;
 // credential keys sealed with AES-256-GCM.
 class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
   public:
+    // The file of the options, taken for this run: null (with the reason) when it is not a sound
+    // database, another process holds its lock, or a write cannot reach it; the file is then left
+    // as it was, and so are the other process's journal files.
     static std::shared_ptr<StoreDatabase> open(const StoreOptions& options, std::string* error = nullptr);
+    // A database that lasts for this run only (a store that cannot be opened); null only when out
+    // of memory. Nothing is sealed: nothing is kept at rest.
+    static std::shared_ptr<StoreDatabase> openInMemory();
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;
@@ -50,6 +56,9 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
     bool isProtected(const std::string& key) const { return _protected.count(key) != 0; }
 
     const std::filesystem::path& path() const { return _path; }
+    bool inMemory() const { return _inMemory; }
+    // What open found and mended, for the log (an empty file made anew), or "".
+    const std::string& openNote() const { return _openNote; }
     // Refuses every write from now on (diagnostics, and tests of failed writes).
     bool setQueryOnly(bool on);
 
@@ -93,6 +102,8 @@ class StoreDatabase : public std::enable_shared_from_this<StoreDatabase> {
     std::set<std::string> _protected;
     std::map<std::string, std::weak_ptr<SharedStore>> _stores;
     std::function<void(const std::string&)> _log;
+    bool _inMemory = false;
+    std::string _openNote;
 
     // The open writeTogether call: its transaction, and what each store wrote into it, so a
     // transaction that does not commit can hand the values back to their stores as pending.

@@ -10,30 +10,87 @@ namespace platform {
 
 namespace {
 
-std::string match(const std::string& family, bool bold) {
+constexpr const char* kChineseFamily = "WenQuanYi Micro Hei";
+
+const FcChar8* fc(const std::string& s) {
+    return reinterpret_cast<const FcChar8*>(s.c_str());
+}
+
+void initFontconfig() {
     static std::once_flag once;
     std::call_once(once, [] { FcInit(); });
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    FcPattern* found = FcFontMatch(nullptr, pat, &res);
-    std::string file;
-    if (found) {
-        FcChar8* f = nullptr;
-        FcChar8* fam = nullptr;
-        // Only accept the family asked for; fontconfig answers something for any name.
-        if (FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch && fam &&
-            FcStrCmpIgnoreCase(fam, reinterpret_cast<const FcChar8*>(family.c_str())) == 0 &&
-            FcPatternGetString(found, FC_FILE, 0, &f) == FcResultMatch && f) {
-            file = reinterpret_cast<const char*>(f);
-        }
-        FcPatternDestroy(found);
+}
+
+// Fontconfig orders a font's family names by the process locale ("文泉驿微米黑" comes before
+// "WenQuanYi Micro Hei" under zh_CN), so every one of them is compared.
+bool hasFamily(FcPattern* font, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (name && FcStrCmpIgnoreCase(name, fc(family)) == 0) return true;
     }
-    FcPatternDestroy(pat);
-    return file;
+    return false;
+}
+
+// The best of the listed faces for the weight asked for: regular, upright and normal width win
+// over the light, oblique and condensed faces a family also holds.
+FontFile best(FcFontSet* faces, FcPattern* query) {
+    FontFile out;
+    if (faces->nfont == 0) return out;
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult res;
+    FcFontSet* sets[] = {faces};
+    FcPattern* found = FcFontSetMatch(nullptr, sets, 1, query, &res);
+    if (!found) return out;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+        out.path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+    }
+    FcPatternDestroy(found);
+    return out;
+}
+
+// The installed faces matching `filter`, those that `keep` accepts, the best of them for the weight.
+template <class Keep>
+FontFile pick(FcPattern* filter, bool bold, Keep keep) {
+    FcObjectSet* props = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                                          FC_STYLE, FC_SCALABLE, static_cast<char*>(nullptr));
+    FcFontSet* listed = FcFontList(nullptr, filter, props);
+    FcObjectSetDestroy(props);
+    FontFile out;
+    if (!listed) return out;
+    FcFontSet* kept = FcFontSetCreate();
+    for (int i = 0; i < listed->nfont; ++i) {
+        if (keep(listed->fonts[i])) FcFontSetAdd(kept, FcPatternDuplicate(listed->fonts[i]));
+    }
+    FcFontSetDestroy(listed);
+    FcPattern* query = FcPatternDuplicate(filter);
+    FcPatternDel(query, FC_LANG);  // the filter's language narrowed the list; weight decides now
+    FcPatternAddInteger(query, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    out = best(kept, query);
+    FcPatternDestroy(query);
+    FcFontSetDestroy(kept);
+    return out;
+}
+
+FontFile match(const std::string& family, bool bold) {
+    initFontconfig();
+    FcPattern* filter = FcPatternCreate();
+    FcPatternAddString(filter, FC_FAMILY, fc(family));
+    FontFile out = pick(filter, bold, [&](FcPattern* font) { return hasFamily(font, family); });
+    FcPatternDestroy(filter);
+    return out;
+}
+
+FontFile anyChinese() {
+    initFontconfig();
+    FcPattern* filter = FcPatternCreate();
+    FcPatternAddString(filter, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FontFile out = pick(filter, false, [](FcPattern*) { return true; });
+    FcPatternDestroy(filter);
+    return out;
 }
 
 }  // namespace
@@ -45,27 +102,40 @@ std::string FontLibrary::mapFamily(const std::string& family) {
         {"Arial", "DejaVu Sans"},
         {"SourceSansPro", "DejaVu Sans"},
         {"SourceSansProBlack", "DejaVu Sans"},
-        {"\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91", "WenQuanYi Micro Hei"},  // 微软雅黑
-        {"Heiti SC Light", "WenQuanYi Micro Hei"},
-        {"Heiti SC Medium", "WenQuanYi Micro Hei"},
+        {"\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91", kChineseFamily},  // 微软雅黑
+        {"Heiti SC Light", kChineseFamily},
+        {"Heiti SC Medium", kChineseFamily},
     };
     auto it = names.find(family);
     return it == names.end() ? family : it->second;
 }
 
-std::string FontLibrary::findFile(const std::string& family, bool bold) {
-    static std::map<std::pair<std::string, bool>, std::string> cache;
+FontFile FontLibrary::findFile(const std::string& family, bool bold) {
+    static std::map<std::pair<std::string, bool>, FontFile> cache;
     auto key = std::make_pair(family, bold);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::string file = match(mapFamily(family), bold);
+    const std::string mapped = mapFamily(family);
+    FontFile file = match(mapped, bold);
+    // A Chinese device font stands in for the one the game installs, before any Latin font.
+    if (file.empty() && mapped == kChineseFamily) file = cjkFile();
     if (file.empty()) file = match("DejaVu Sans", bold);
     if (file.empty()) std::fprintf(stderr, "[text] no font for \"%s\"\n", family.c_str());
     cache[key] = file;
     return file;
 }
 
-std::string FontLibrary::cjkFile() {
-    static std::string file = match("WenQuanYi Micro Hei", false);
+FontFile FontLibrary::cjkFile() {
+    static const FontFile file = [] {
+        // The game's own first, then the Simplified Chinese faces of the common CJK families (a
+        // .ttc of Noto or Source Han holds Japanese and Korean faces too), then any that covers it.
+        for (const char* family : {kChineseFamily, "Noto Sans CJK SC", "Source Han Sans SC",
+                                   "Source Han Sans CN", "WenQuanYi Zen Hei", "Droid Sans Fallback"}) {
+            if (FontFile f = match(family, false); !f.empty()) return f;
+        }
+        FontFile f = anyChinese();
+        if (f.empty()) std::fprintf(stderr, "[text] no font for Chinese text: it shows as boxes\n");
+        return f;
+    }();
     return file;
 }
 

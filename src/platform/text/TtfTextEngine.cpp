@@ -109,13 +109,14 @@ size_t TtfTextEngine::glyphCount() const {
     return n;
 }
 
-TtfTextEngine::Face* TtfTextEngine::face(const std::string& file, int px, bool bold) {
+TtfTextEngine::Face* TtfTextEngine::face(const FontFile& file, int px, bool bold) {
     if (file.empty()) return nullptr;
-    std::string key = file + "|" + std::to_string(px) + (bold ? "|b" : "");
+    std::string key =
+        file.path + "#" + std::to_string(file.index) + "|" + std::to_string(px) + (bold ? "|b" : "");
     if (auto it = _faces.find(key); it != _faces.end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFont(file.c_str(), px);
+    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
     if (!font) {
-        std::fprintf(stderr, "[text] cannot open %s: %s\n", file.c_str(), TTF_GetError());
+        std::fprintf(stderr, "[text] cannot open %s: %s\n", file.path.c_str(), TTF_GetError());
         _faces[key] = nullptr;
         return nullptr;
     }

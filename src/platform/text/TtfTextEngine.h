@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/TextEngine.h"
+#include "platform/text/FontLibrary.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ class TtfTextEngine : public TextEngine {
         bool empty = true;
     };
     struct Face;
-    Face* face(const std::string& file, int px, bool bold);
+    Face* face(const FontFile& file, int px, bool bold);
     const Glyph& glyph(Face& f, uint32_t ch, int baselineShift);
     bool place(int w, int h, int& x, int& y);
 

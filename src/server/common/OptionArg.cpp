@@ -26,4 +26,16 @@ bool OptionArg::isOneOf(std::initializer_list<const char*> names) const {
     return false;
 }
 
+bool OptionArg::wholeNumber(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
+    if (text.empty() || text.size() > 12) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct OptionArg {
     // The value from the next argument (moving i on) unless it came inline; false when none follows.
     bool takeValue(const std::vector<std::string>& args, std::size_t& i);
     bool isOneOf(std::initializer_list<const char*> names) const;
+    // A whole number of lo..hi written in digits only (no sign, no spaces).
+    static bool wholeNumber(const std::string& text, int64_t lo, int64_t hi, int64_t& out);
 };
 
 }  // namespace server

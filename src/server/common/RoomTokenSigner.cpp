@@ -43,13 +43,14 @@ bool RoomTokenSigner::wellFormed(const RoomToken& t) {
            t.roomType.size() == 6 && allOf(t.roomType, isDigit) && t.matchName.size() == 10 &&
            allOf(t.matchName, isAlnum) && t.matchName.compare(0, 6, t.roomType) == 0 &&
            t.nonce.size() == 32 && allOf(t.nonce, isLowerHex) && t.expiresAtMs > 0 &&
-           std::to_string(t.expiresAtMs).size() <= kMaxExpiryDigits;
+           std::to_string(t.expiresAtMs).size() <= kMaxExpiryDigits && t.matchId >= 0 &&
+           std::to_string(t.matchId).size() <= kMaxExpiryDigits;
 }
 
 std::string RoomTokenSigner::macOf(const RoomToken& t) const {
-    return ServerCrypto::hmacSha256Hex(_secret, "orvanta room token 1\n" + t.userId + "\n" + t.roomType +
-                                                    "\n" + t.matchName + "\n" + t.nonce + "\n" +
-                                                    std::to_string(t.expiresAtMs));
+    return ServerCrypto::hmacSha256Hex(
+        _secret, "orvanta room token 2\n" + t.userId + "\n" + t.roomType + "\n" + t.matchName + "\n" +
+                     t.nonce + "\n" + std::to_string(t.expiresAtMs) + "\n" + std::to_string(t.matchId));
 }
 
 std::optional<std::string> RoomTokenSigner::sign(const RoomToken& t) const {
@@ -57,12 +58,13 @@ std::optional<std::string> RoomTokenSigner::sign(const RoomToken& t) const {
     std::string mac = macOf(t);
     if (mac.empty()) return std::nullopt;
     return t.userId + "." + t.roomType + "." + t.matchName + "." + t.nonce + "." +
-           std::to_string(t.expiresAtMs) + "." + mac;
+           std::to_string(t.expiresAtMs) + "." + std::to_string(t.matchId) + "." + mac;
 }
 
 std::optional<std::string> RoomTokenSigner::issue(const std::string& userId, const std::string& roomType,
-                                                  const std::string& matchName) const {
-    RoomToken t{userId, roomType, matchName, ServerCrypto::randomHex(16), _clock.nowMs() + LIFETIME_MS};
+                                                  const std::string& matchName, int64_t matchId) const {
+    RoomToken t{userId, roomType, matchName, ServerCrypto::randomHex(16), _clock.nowMs() + LIFETIME_MS,
+                matchId};
     return sign(t);
 }
 
@@ -71,12 +73,16 @@ RoomTokenSigner::Checked RoomTokenSigner::verify(const std::string& text) const 
     out.fault = Fault::Malformed;
     if (text.size() > 256) return out;
     auto parts = splitDots(text);
-    if (parts.size() != 6 || parts[4].empty() || !allOf(parts[4], isDigit) ||
-        parts[4].size() > kMaxExpiryDigits || parts[5].size() != 64 || !allOf(parts[5], isLowerHex))
+    auto whole = [](const std::string& p) {
+        return !p.empty() && p.size() <= kMaxExpiryDigits && allOf(p, isDigit);
+    };
+    if (parts.size() != 7 || !whole(parts[4]) || !whole(parts[5]) || parts[6].size() != 64 ||
+        !allOf(parts[6], isLowerHex))
         return out;
-    RoomToken t{parts[0], parts[1], parts[2], parts[3], std::stoll(parts[4])};
-    if (!wellFormed(t) || std::to_string(t.expiresAtMs) != parts[4]) return out;
-    if (!ServerCrypto::equalsConstantTime(macOf(t), parts[5])) {
+    RoomToken t{parts[0], parts[1], parts[2], parts[3], std::stoll(parts[4]), std::stoll(parts[5])};
+    if (!wellFormed(t) || std::to_string(t.expiresAtMs) != parts[4] || std::to_string(t.matchId) != parts[5])
+        return out;
+    if (!ServerCrypto::equalsConstantTime(macOf(t), parts[6])) {
         out.fault = Fault::BadSignature;
         return out;
     }

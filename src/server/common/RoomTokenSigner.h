@@ -31,7 +31,7 @@ class RoomTokenSigner {
     // A new token with a fresh nonce, good for LIFETIME_MS from now; none when a field is not of
     // its form (or no random nonce could be had).
     std::optional<std::string> issue(const std::string& userId, const std::string& roomType,
-                                     const std::string& matchName) const;
+                                     const std::string& matchName, int64_t matchId = 0) const;
     std::optional<std::string> sign(const RoomToken& token) const;
     Checked verify(const std::string& text) const;
 

@@ -32,6 +32,7 @@ LobbyAnswer CallTable::dispatch(LobbyCall& call) {
     if (session.state == SessionStore::State::Active) {
         call.userId = session.userId;
         call.deviceId = session.deviceId;
+        _ctx.sessions.touch(call.sessionId);
     }
     if (def.access == Access::LoggedIn) {
         if (session.state == SessionStore::State::Superseded)

@@ -6,9 +6,12 @@
 #include "platform/core/Clock.h"
 #include "server/lobby/AccountStore.h"
 #include "server/lobby/AwardDesk.h"
+#include "server/lobby/CallQuota.h"
 #include "server/lobby/CredentialVerifier.h"
+#include "server/lobby/LobbyCall.h"
 #include "server/lobby/LobbyConfig.h"
 #include "server/lobby/LobbyDatabase.h"
+#include "server/lobby/LobbyLimits.h"
 #include "server/lobby/RankBoard.h"
 #include "server/lobby/ReviewStore.h"
 #include "server/lobby/RoomDesk.h"
@@ -38,8 +41,18 @@ struct LobbyContext {
     std::function<void(const std::string&)> logError;
     // Plays the shots of finish and publish records; none: they are taken as they come.
     TrickSolutionJudge* trickJudge = nullptr;
+    LobbyLimits limits{};
 
     int64_t now() const { return clock.nowMs(); }
+    CallQuota quota() const { return CallQuota(db, clock); }
+    // The bound of the reports that need no log-in: per session, per device, else per address.
+    bool mayReport(const LobbyCall& call) const {
+        std::vector<std::string> keys;
+        if (!call.userId.empty()) keys.push_back("session:" + call.sessionId);
+        if (!call.deviceId.empty()) keys.push_back("device:" + call.deviceId);
+        if (keys.empty()) keys.push_back("address:" + call.remoteAddr);
+        return quota().take("report", keys, limits.reportsPerDay);
+    }
     void error(const std::string& line) const {
         if (logError) logError(line);
     }

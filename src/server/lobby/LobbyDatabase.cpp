@@ -68,11 +68,22 @@ CREATE TABLE IF NOT EXISTS shop_items (
 CREATE TABLE IF NOT EXISTS vs_friend_rooms (
   entry_code TEXT PRIMARY KEY, creator_id TEXT NOT NULL, match_name TEXT NOT NULL, request_id TEXT NOT NULL,
   day INTEGER NOT NULL, paid INTEGER NOT NULL, created_at INTEGER NOT NULL, open INTEGER NOT NULL DEFAULT 1);
-CREATE TABLE IF NOT EXISTS open_matches (
-  match_name TEXT PRIMARY KEY, room_type TEXT NOT NULL, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS match_results (
-  match_name TEXT NOT NULL, game_no INTEGER NOT NULL, winner_id TEXT NOT NULL, loser_id TEXT NOT NULL,
-  win_coin INTEGER NOT NULL, answer TEXT NOT NULL, booked_at INTEGER NOT NULL, PRIMARY KEY (match_name, game_no));
+CREATE TABLE IF NOT EXISTS session_activity (
+  session_id TEXT PRIMARY KEY, last_at INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS call_counts (key TEXT NOT NULL, day INTEGER NOT NULL, n INTEGER NOT NULL,
+  PRIMARY KEY (key, day));
+CREATE TABLE IF NOT EXISTS review_watchers (review_id INTEGER NOT NULL, viewer_id TEXT NOT NULL,
+  PRIMARY KEY (review_id, viewer_id));
+CREATE TABLE IF NOT EXISTS matches (
+  match_id INTEGER PRIMARY KEY AUTOINCREMENT, match_name TEXT NOT NULL, room_type TEXT NOT NULL,
+  created_at INTEGER NOT NULL, paired_at INTEGER);
+CREATE INDEX IF NOT EXISTS matches_by_name ON matches (match_name);
+CREATE TABLE IF NOT EXISTS waiting_seats (
+  match_id INTEGER PRIMARY KEY, room_type TEXT NOT NULL, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS match_marks (user_id TEXT PRIMARY KEY, match_id INTEGER NOT NULL, match_name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS match_bookings (
+  match_key TEXT NOT NULL, game_no INTEGER NOT NULL, winner_id TEXT NOT NULL, loser_id TEXT NOT NULL,
+  answer TEXT NOT NULL, booked_at INTEGER NOT NULL, PRIMARY KEY (match_key, game_no));
 CREATE TABLE IF NOT EXISTS tricks (
   id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, trick_type INTEGER NOT NULL,
   trick_title TEXT NOT NULL DEFAULT '', trick_shot_title TEXT NOT NULL DEFAULT '', shot_limit INTEGER NOT NULL,
@@ -105,6 +116,11 @@ CREATE TABLE IF NOT EXISTS reports (
 }  // namespace
 
 std::unique_ptr<LobbyDatabase> LobbyDatabase::open(const std::filesystem::path& file, std::string* error) {
+    return openWith(file, kSchema, error);
+}
+
+std::unique_ptr<LobbyDatabase> LobbyDatabase::openWith(const std::filesystem::path& file, const char* schema,
+                                                       std::string* error) {
     std::unique_ptr<LobbyDatabase> db(new LobbyDatabase());
     if (file != ":memory:") {
         std::error_code ec;
@@ -119,7 +135,7 @@ std::unique_ptr<LobbyDatabase> LobbyDatabase::open(const std::filesystem::path& 
     sqlite3_busy_timeout(db->_db, 2000);
     std::string why;
     if (!db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", &why) ||
-        !db->exec(kSchema, &why)) {
+        !db->exec(schema, &why)) {
         if (error) *error = "cannot prepare " + file.string() + ": " + why;
         return nullptr;
     }

@@ -18,6 +18,9 @@ class LobbyDatabase {
     // ":memory:" keeps the state in memory (tests).
     static std::unique_ptr<LobbyDatabase> open(const std::filesystem::path& file,
                                                std::string* error = nullptr);
+    // The same kind of file with another server's tables (the match server's ledger).
+    static std::unique_ptr<LobbyDatabase> openWith(const std::filesystem::path& file, const char* schema,
+                                                   std::string* error = nullptr);
     ~LobbyDatabase();
     LobbyDatabase(const LobbyDatabase&) = delete;
     LobbyDatabase& operator=(const LobbyDatabase&) = delete;

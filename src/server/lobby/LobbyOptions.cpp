@@ -18,6 +18,19 @@ bool parsePort(const std::string& text, int& out) {
     return true;
 }
 
+// A whole number in [low, high].
+// Bytes, or KiB and MiB with a K or M after the number.
+bool parseSize(std::string text, long long low, long long high, size_t& out) {
+    long long unit = 1;
+    if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) unit = 1024;
+    if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) unit = 1024 * 1024;
+    if (unit > 1) text.pop_back();
+    int64_t v = 0;
+    if (!OptionArg::wholeNumber(text, 0, high, v) || v * unit < low || v * unit > high) return false;
+    out = size_t(v * unit);
+    return true;
+}
+
 }  // namespace
 
 std::string LobbyOptions::usage() {
@@ -52,6 +65,29 @@ std::string LobbyOptions::usage() {
            "                        mobile_config.xml beside --config\n"
            "  --trick-pre-publish   hold every published trick for an editor's review (state 2) instead of\n"
            "                        listing it at once (state 1)\n"
+           "\n"
+           "HTTP limits (a request past one gets a clear status and its connection is closed):\n"
+           "  --max-connections N   open connections at once; one more is answered 503 with\n"
+           "                        Retry-After (default 4096, kept below the process's file limit)\n"
+           "  --idle-timeout MS     how long an open connection may wait for its next request, the\n"
+           "                        first one included (default 5000)\n"
+           "  --head-timeout MS     from a request's first byte to the end of its head (default 5000)\n"
+           "  --body-timeout MS     from the end of the head to the end of the body (default 30000)\n"
+           "  --max-body SIZE       a longer request body is answered 413 unread (default 4M; SIZE is\n"
+           "                        bytes, or KiB or MiB with K or M)\n"
+           "  --body-budget SIZE    request bodies being read or handled at once, by their declared\n"
+           "                        length (a chunked one counts as --max-body); one past it is\n"
+           "                        answered 503 with Retry-After, unread (default 32M, at least\n"
+           "                        --max-body)\n"
+           "  --workers N           threads that run the calls, which take the state one at a time;\n"
+           "                        connections are served by one event loop (default 1)\n"
+           "  --session-idle-minutes N  a log-in session unused this long ends (its calls answer -2 and\n"
+           "                        the client logs in again), 1 to 525600 (default 1440)\n"
+           "  --reports-per-day N   reports that need no log-in (postErr, postAns1, postAns2,\n"
+           "                        postFeedback, postBallMoveBigError1175) kept a day per session, per\n"
+           "                        device and per address, 0 to 1000000 (default 100)\n"
+           "  --watches-per-day N   shared reviews whose watch count one device raises a day (a viewer\n"
+           "                        counts once per review), 0 to 1000000 (default 200)\n"
            "  --help                this text\n";
 }
 
@@ -69,9 +105,29 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.trickPrePublish = true;
             continue;
         }
-        if (!arg.isOneOf({"--bind", "--port", "--data", "--config", "--match", "--secret-file",
-                          "--dev-accounts", "--call-log", "--store-license", "--seed-players",
-                          "--seed-tricks", "--cue-pictures", "--wall-secret-file"})) {
+        if (!arg.isOneOf({"--bind",
+                          "--port",
+                          "--data",
+                          "--config",
+                          "--match",
+                          "--secret-file",
+                          "--dev-accounts",
+                          "--call-log",
+                          "--store-license",
+                          "--seed-players",
+                          "--seed-tricks",
+                          "--cue-pictures",
+                          "--wall-secret-file",
+                          "--max-connections",
+                          "--idle-timeout",
+                          "--head-timeout",
+                          "--body-timeout",
+                          "--max-body",
+                          "--body-budget",
+                          "--workers",
+                          "--session-idle-minutes",
+                          "--reports-per-day",
+                          "--watches-per-day"})) {
             out.error = "unknown option " + name;
             return out;
         }
@@ -128,11 +184,57 @@ LobbyOptions::Parsed LobbyOptions::parse(const std::vector<std::string>& args) {
             o.cuePicturesDir = value;
         } else if (name == "--store-license") {
             o.storeLicenseFile = value;
+        } else if (name == "--max-connections" || name == "--workers") {
+            int64_t n = 0;
+            const bool workers = name == "--workers";
+            if (!OptionArg::wholeNumber(value, 1, workers ? 64 : 1000000, n)) {
+                out.error = name + (workers ? " must be 1 to 64" : " must be 1 to 1000000");
+                return out;
+            }
+            if (workers)
+                o.http.workers = int(n);
+            else
+                o.http.maxConnections = size_t(n);
+        } else if (name == "--idle-timeout" || name == "--head-timeout" || name == "--body-timeout") {
+            int64_t ms = 0;
+            if (!OptionArg::wholeNumber(value, 1, 3600000, ms)) {
+                out.error = name + " must be 1 to 3600000 milliseconds";
+                return out;
+            }
+            auto& field = name == "--idle-timeout"   ? o.http.idle
+                          : name == "--head-timeout" ? o.http.head
+                                                     : o.http.body;
+            field = std::chrono::milliseconds(ms);
+        } else if (name == "--max-body" || name == "--body-budget") {
+            size_t bytes = 0;
+            if (!parseSize(value, 1, 4LL << 30, bytes)) {
+                out.error = name + " must be a size from 1 byte to 4096M (like 4M)";
+                return out;
+            }
+            (name == "--max-body" ? o.http.maxBodyBytes : o.http.bodyBudgetBytes) = bytes;
+        } else if (name == "--session-idle-minutes") {
+            int64_t n = 0;
+            if (!OptionArg::wholeNumber(value, 1, 525600, n)) {
+                out.error = "--session-idle-minutes must be 1 to 525600";
+                return out;
+            }
+            o.limits.sessionIdleMs = n * 60 * 1000;
+        } else if (name == "--reports-per-day" || name == "--watches-per-day") {
+            int64_t n = 0;
+            if (!OptionArg::wholeNumber(value, 0, 1000000, n)) {
+                out.error = name + " must be 0 to 1000000";
+                return out;
+            }
+            (name == "--reports-per-day" ? o.limits.reportsPerDay : o.limits.watchesPerDay) = int32_t(n);
         }
         if (value.empty() && name != "--bind") {
             out.error = name + " needs a value";
             return out;
         }
+    }
+    if (o.http.bodyBudgetBytes < o.http.maxBodyBytes) {
+        out.error = "--body-budget must hold at least one body of --max-body";
+        return out;
     }
     out.options = o;
     return out;

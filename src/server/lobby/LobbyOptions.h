@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "server/common/HttpServer.h"
+#include "server/lobby/LobbyLimits.h"
+
 namespace server {
 
 // The command line of orvanta-lobby.
 struct LobbyOptions {
     static constexpr int MAX_SEED_PLAYERS = 10000;
+    static constexpr size_t DEFAULT_MAX_BODY_BYTES = 4 * 1024 * 1024;
     std::string bind = "127.0.0.1";
     int port = 8080;  // 0: any free port (the ready line names it)
     std::filesystem::path dataDir = "server-data";
@@ -30,6 +34,16 @@ struct LobbyOptions {
     std::filesystem::path storeLicenseFile;
     // Published tricks wait for an editor's review before they are listed.
     bool trickPrePublish = false;
+    // Connections, deadlines and body sizes of the HTTP server.
+    HttpServer::Limits http = defaultHttpLimits();
+
+    static HttpServer::Limits defaultHttpLimits() {
+        HttpServer::Limits l;
+        l.maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
+        return l;
+    }
+    // Session expiry and the bounds of open reports and watch counts.
+    LobbyLimits limits;
 
     std::filesystem::path secretPath() const {
         return secretFile.empty() ? dataDir / "server.secret" : secretFile;

@@ -1,7 +1,5 @@
 #include "server/lobby/LobbyServer.h"
 
-#include <httplib.h>
-
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -45,8 +43,7 @@ class NoAccounts final : public CredentialVerifier {
     std::optional<VerifiedIdentity> verify(const SocialCredential&) override { return std::nullopt; }
 };
 
-std::string sessionOf(const httplib::Request& req) {
-    const std::string cookies = req.get_header_value("Cookie");
+std::string sessionOf(const std::string& cookies) {
     const std::string key = std::string(LobbyServer::SESSION_COOKIE) + "=";
     size_t at = 0;
     while ((at = cookies.find(key, at)) != std::string::npos) {
@@ -59,6 +56,15 @@ std::string sessionOf(const httplib::Request& req) {
         at += key.size();
     }
     return {};
+}
+
+bool readFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
 }
 
 bool loopback(const std::string& addr) {
@@ -145,6 +151,8 @@ std::unique_ptr<LobbyServer> LobbyServer::create(const LobbyOptions& options, Ex
                                    *s->_verifier, [self](const std::string& line) { self->log(line); }});
     s->_trickJudge = extras.trickJudge;
     s->_ctx->trickJudge = s->_trickJudge.get();
+    s->_ctx->limits = options.limits;
+    s->_sessions->setIdleLimitMs(options.limits.sessionIdleMs);
     if (!s->_shop->seed()) {
         setError(error, "cannot seed the shop table");
         return nullptr;
@@ -226,19 +234,25 @@ bool LobbyServer::openReceipts(std::string* error) {
 
 LobbyAnswer LobbyServer::call(LobbyCall& c) {
     std::lock_guard lock(_mutex);
+    return dispatch(c);
+}
+
+LobbyAnswer LobbyServer::dispatch(LobbyCall& c) {
     LobbyAnswer a = _table->dispatch(c);
     _callLog.write({_clock->nowMs(), c.secure ? SECURE_PATH : PLAIN_PATH, c.destination, c.method, c.userId,
                     a.isError ? LobbyAnswer::FAULT : a.command});
     return a;
 }
 
-LobbyServer::PacketReply LobbyServer::remotingPacket(const std::string& path,
-                                                     const std::vector<uint8_t>& body,
-                                                     const std::string& sessionId,
+LobbyServer::PacketReply LobbyServer::remotingPacket(const std::string& path, const uint8_t* body,
+                                                     size_t size, const std::string& sessionId,
                                                      const std::string& remoteAddr) {
     PacketReply out;
     std::string why;
-    auto packet = platform::AmfPacket::decode(body, &why);
+    // Decoded under the lock too: a hostile packet's values can take several times its bytes, so
+    // one packet is decoded at a time.
+    std::lock_guard lock(_mutex);
+    auto packet = platform::AmfPacket::decode(body, size, &why);
     auto request = packet ? platform::AmfPacketRemoting::readRequest(*packet, &why) : std::nullopt;
     if (!request) {
         log("a remoting packet on " + path + " was refused: " + platform::printableName(why, 200));
@@ -252,7 +266,7 @@ LobbyServer::PacketReply LobbyServer::remotingPacket(const std::string& path,
     c.secure = path == SECURE_PATH;
     c.sessionId = sessionId;
     c.remoteAddr = remoteAddr;
-    LobbyAnswer a = call(c);
+    LobbyAnswer a = dispatch(c);
     const double now = double(_clock->nowMs());
     const std::string messageId = ServerCrypto::randomHex(16);
     const std::string clientId =
@@ -286,80 +300,89 @@ LobbyServer::PacketReply LobbyServer::remotingPacket(const std::string& path,
     return out;
 }
 
-void LobbyServer::routes() {
-    auto remoting = [this](const httplib::Request& req, httplib::Response& res) {
-        std::vector<uint8_t> body(req.body.begin(), req.body.end());
-        PacketReply r = remotingPacket(req.path, body, sessionOf(req), req.remote_addr);
-        res.status = r.status;
-        if (!r.newSessionId.empty())
-            res.set_header("Set-Cookie", std::string(SESSION_COOKIE) + "=" + r.newSessionId +
-                                             "; Path=/; HttpOnly; SameSite=Strict");
-        if (r.status == 200)
-            res.set_content(std::string(r.body.begin(), r.body.end()), platform::AmfPacket::CONTENT_TYPE);
-        else
-            res.set_content("bad remoting packet", "text/plain");
-    };
-    _http->Post(PLAIN_PATH, remoting);
-    _http->Post(SECURE_PATH, remoting);
-    _http->Get(CHECK_PATH,
-               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/html"); });
+HttpServer::Route LobbyServer::route(const std::string& method, const std::string& path) {
+    using Lane = HttpServer::Lane;
+    if (method == "POST" && (path == PLAIN_PATH || path == SECURE_PATH)) {
+        return {[this](HttpRequest& req, HttpResponse& res) {
+                    PacketReply r =
+                        remotingPacket(req.path, reinterpret_cast<const uint8_t*>(req.body.data()),
+                                       req.body.size(), sessionOf(req.header("Cookie")), req.remoteAddr);
+                    res.status = r.status;
+                    if (!r.newSessionId.empty())
+                        res.headers.emplace_back("Set-Cookie", std::string(SESSION_COOKIE) + "=" +
+                                                                   r.newSessionId +
+                                                                   "; Path=/; HttpOnly; SameSite=Strict");
+                    if (r.status == 200)
+                        res.setContent(std::string(r.body.begin(), r.body.end()),
+                                       platform::AmfPacket::CONTENT_TYPE);
+                    else
+                        res.setContent("bad remoting packet", "text/plain");
+                },
+                Lane::Workers};
+    }
+    if (method == "GET" && path == CHECK_PATH)
+        return {[](HttpRequest&, HttpResponse& res) { res.setContent("ok", "text/html"); }, Lane::Loop};
+    std::smatch m;
     // The configuration files the client refreshes from this host, by their fixed names only.
-    _http->Get(R"(/mc/config_[0-9.]+/xml/(config|lang_en|lang_zh-CN|mobile_config|xml_ver)\.xml)",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                   std::filesystem::path file = _config->folder / (std::string(req.matches[1]) + ".xml");
-                   std::ifstream in(file, std::ios::binary);
-                   if (!in) {
-                       res.status = 404;
-                       return;
-                   }
-                   std::stringstream ss;
-                   ss << in.rdbuf();
-                   res.set_content(ss.str(), "text/xml; charset=utf-8");
-               });
+    static const std::regex configFile(
+        R"(/mc/config_[0-9.]+/xml/(config|lang_en|lang_zh-CN|mobile_config|xml_ver)\.xml)");
+    if (method == "GET" && std::regex_match(path, m, configFile)) {
+        return {[this, file = _config->folder / (m[1].str() + ".xml")](HttpRequest&, HttpResponse& res) {
+            if (!readFile(file, res.body)) {
+                res.status = 404;
+                return;
+            }
+            res.contentType = "text/xml; charset=utf-8";
+        }};
+    }
     // Cue pictures by plain id only: the name can reach no other file.
-    _http->Get(R"(/cues2/([A-Za-z0-9_]{1,32})\.png)",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                   std::filesystem::path dir = _options.cuePicturesDir;
+    static const std::regex cuePicture(R"(/cues2/([A-Za-z0-9_]{1,32})\.png)");
+    if (method == "GET" && std::regex_match(path, m, cuePicture)) {
+        std::filesystem::path dir = _options.cuePicturesDir;
 #ifdef CUE_PICTURES_DIR
-                   if (dir.empty()) dir = CUE_PICTURES_DIR;
+        if (dir.empty()) dir = CUE_PICTURES_DIR;
 #endif
-                   std::ifstream in(dir / (std::string(req.matches[1]) + ".png"), std::ios::binary);
-                   if (dir.empty() || !in) {
-                       res.status = 404;
-                       return;
-                   }
-                   std::stringstream ss;
-                   ss << in.rdbuf();
-                   res.set_content(ss.str(), "image/png");
-               });
-    _http->Post(MatchBook::PATH, [this](const httplib::Request& req, httplib::Response& res) {
-        // Only the match server on this machine, signed with the shared secret.
-        if (!loopback(req.remote_addr) ||
-            !_internal->verify("POST", MatchBook::PATH, req.body,
-                               req.get_header_value(InternalCallSigner::TIME_HEADER),
-                               req.get_header_value(InternalCallSigner::SIGNATURE_HEADER))) {
-            log("an internal call was refused (not loopback or not signed)");
-            res.status = 403;
-            return;
-        }
-        std::lock_guard lock(_mutex);
-        MatchBook::Reply r = _matchBook->handle(req.body);
-        res.status = r.status;
-        res.set_content(r.body, "application/json");
-    });
-    _http->Post(OFFER_WALL_PATH, [this](const httplib::Request& req, httplib::Response& res) {
-        // Only the wall service on this machine, signed with the wall secret.
-        if (!loopback(req.remote_addr) ||
-            !_wallSigner->verify("POST", OFFER_WALL_PATH, req.body,
-                                 req.get_header_value(InternalCallSigner::TIME_HEADER),
-                                 req.get_header_value(InternalCallSigner::SIGNATURE_HEADER))) {
-            log("an offer report was refused (not loopback or not signed)");
-            res.status = 403;
-            return;
-        }
-        res.status = reportOffer(req.body);
-        res.set_content(res.status == 200 ? "{\"ok\":true}" : "{\"ok\":false}", "application/json");
-    });
+        return {[dir, name = m[1].str() + ".png"](HttpRequest&, HttpResponse& res) {
+            if (dir.empty() || !readFile(dir / name, res.body)) {
+                res.status = 404;
+                return;
+            }
+            res.contentType = "image/png";
+        }};
+    }
+    if (method == "POST" && path == MatchBook::PATH) {
+        return {[this](HttpRequest& req, HttpResponse& res) {
+            // Only the match server on this machine, signed with the shared secret.
+            if (!loopback(req.remoteAddr) ||
+                !_internal->verify("POST", MatchBook::PATH, req.body,
+                                   req.header(InternalCallSigner::TIME_HEADER),
+                                   req.header(InternalCallSigner::SIGNATURE_HEADER))) {
+                log("an internal call was refused (not loopback or not signed)");
+                res.status = 403;
+                return;
+            }
+            std::lock_guard lock(_mutex);
+            MatchBook::Reply r = _matchBook->handle(req.body);
+            res.status = r.status;
+            res.setContent(r.body, "application/json");
+        }};
+    }
+    if (method == "POST" && path == OFFER_WALL_PATH) {
+        return {[this](HttpRequest& req, HttpResponse& res) {
+            // Only the wall service on this machine, signed with the wall secret.
+            if (!loopback(req.remoteAddr) ||
+                !_wallSigner->verify("POST", OFFER_WALL_PATH, req.body,
+                                     req.header(InternalCallSigner::TIME_HEADER),
+                                     req.header(InternalCallSigner::SIGNATURE_HEADER))) {
+                log("an offer report was refused (not loopback or not signed)");
+                res.status = 403;
+                return;
+            }
+            res.status = reportOffer(req.body);
+            res.setContent(res.status == 200 ? "{\"ok\":true}" : "{\"ok\":false}", "application/json");
+        }};
+    }
+    return {};
 }
 
 int LobbyServer::reportOffer(const std::string& body) {
@@ -375,44 +398,18 @@ int LobbyServer::reportOffer(const std::string& body) {
 
 int LobbyServer::start(std::string* error) {
     if (_http) return _port;
-    _http = std::make_unique<httplib::Server>();
-    _http->set_payload_max_length(MAX_PACKET_BYTES);
-    // The library's default also sets SO_REUSEPORT, which lets a second server bind a port that
-    // one already serves and share its calls; a port in use must be an error instead.
-    _http->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    _http->set_read_timeout(10, 0);
-    _http->set_write_timeout(10, 0);
-    _http->set_keep_alive_max_count(100);
-    // The wait for a connection's next request, which is also the wait for a new connection's
-    // first: a game sends it on its next frame, and a slow frame can take over a second. Stopping
-    // waits at most this long for an idle connection.
-    _http->set_keep_alive_timeout(5);
-    routes();
-    _port = _options.port == 0 ? _http->bind_to_any_port(_options.bind)
-                               : (_http->bind_to_port(_options.bind, _options.port) ? _options.port : -1);
-    if (_port < 0) {
-        setError(error, "cannot listen on " + _options.bind + ":" + std::to_string(_options.port));
-        _http.reset();
-        return -1;
-    }
-    _thread = std::thread([this] { _http->listen_after_bind(); });
-    for (int i = 0; i < 5000 && !_http->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!_http->is_running()) {
-        setError(error, "the listener did not start");
-        stop();
-        return -1;
-    }
+    _http = std::make_unique<HttpServer>(
+        _options.http,
+        [this](const std::string& method, const std::string& path) { return route(method, path); },
+        [this](const std::string& line) { log(line); });
+    _port = _http->start(_options.bind, _options.port, error);
+    if (_port < 0) _http.reset();
     return _port;
 }
 
 void LobbyServer::stop() {
     if (!_http) return;
     _http->stop();
-    if (_thread.joinable()) _thread.join();
     _http.reset();
 }
 

@@ -4,21 +4,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/core/Clock.h"
+#include "server/common/HttpServer.h"
 #include "server/common/InternalCallSigner.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/lobby/CallLog.h"
 #include "server/lobby/CallTable.h"
 #include "server/lobby/LobbyOptions.h"
 #include "server/lobby/TrickSolutionJudge.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace server {
 
@@ -41,9 +35,9 @@ class LobbyServer {
     static constexpr const char* SESSION_COOKIE = "ORVSESSION";
     // The offer-wall service reports completed offers here, signed with the wall secret.
     static constexpr const char* OFFER_WALL_PATH = "/internal/offer-wall";
-    // Larger bodies are refused before they are read: the feedback picture (2 MiB) and a full
-    // sync queue fit.
-    static constexpr size_t MAX_PACKET_BYTES = 4 * 1024 * 1024;
+    // Larger bodies are refused before they are read (the default of --max-body): the feedback
+    // picture (2 MiB) and a full sync queue fit.
+    static constexpr size_t MAX_PACKET_BYTES = LobbyOptions::DEFAULT_MAX_BODY_BYTES;
 
     struct Extras {
         // Wall time; none: the system clock.
@@ -69,10 +63,13 @@ class LobbyServer {
     LobbyServer(const LobbyServer&) = delete;
     LobbyServer& operator=(const LobbyServer&) = delete;
 
-    // Binds and serves on a thread of its own; the bound port (the chosen one for port 0), or -1.
+    // Binds and serves on an event loop thread of its own (the calls on --workers threads); the
+    // bound port (the chosen one for port 0), or -1.
     int start(std::string* error = nullptr);
     void stop();
     int port() const { return _port; }
+    // The HTTP server's counters (none before start).
+    HttpServer::Stats httpStats() const { return _http ? _http->stats() : HttpServer::Stats{}; }
 
     // One call without HTTP (the same checks and handlers).
     LobbyAnswer call(LobbyCall& call);
@@ -83,8 +80,12 @@ class LobbyServer {
         std::vector<uint8_t> body;
         std::string newSessionId;
     };
-    PacketReply remotingPacket(const std::string& path, const std::vector<uint8_t>& body,
+    PacketReply remotingPacket(const std::string& path, const uint8_t* body, size_t size,
                                const std::string& sessionId, const std::string& remoteAddr);
+    PacketReply remotingPacket(const std::string& path, const std::vector<uint8_t>& body,
+                               const std::string& sessionId, const std::string& remoteAddr) {
+        return remotingPacket(path, body.data(), body.size(), sessionId, remoteAddr);
+    }
 
     const RoomTokenSigner& tokens() const { return *_tokens; }
     const InternalCallSigner& internalSigner() const { return *_internal; }
@@ -97,7 +98,8 @@ class LobbyServer {
 
   private:
     LobbyServer() = default;
-    void routes();
+    HttpServer::Route route(const std::string& method, const std::string& path);
+    LobbyAnswer dispatch(LobbyCall& call);
     void log(const std::string& line) const;
     bool openReceipts(std::string* error);
 
@@ -128,8 +130,7 @@ class LobbyServer {
     std::shared_ptr<TrickSolutionJudge> _trickJudge;
     std::unique_ptr<ReceiptDesk> _receipts;
     CallLog _callLog;
-    std::unique_ptr<httplib::Server> _http;
-    std::thread _thread;
+    std::unique_ptr<HttpServer> _http;
     std::mutex _mutex;  // one call at a time on the state
     int _port = -1;
 };

@@ -107,6 +107,7 @@ struct Login {
 
     LobbyAnswer report(const LobbyCall& call, const char* kind, const std::string& text,
                        const std::string& ver) {
+        if (!ctx.mayReport(call)) return LobbyAnswer::fail(LobbyAnswer::FAULT);
         auto q = ctx.db.prepare(
             "INSERT INTO reports (user_id, kind, text, client_ver, at) VALUES (?1, ?2, ?3, ?4, ?5)");
         q.bind(1, call.userId).bind(2, kind).bind(3, text).bind(4, ver).bind(5, ctx.now());
@@ -180,6 +181,10 @@ void LoginCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync)
            }});
     t.add(d, "fbUserLogout",
           {{A::text(), A::textOrNull(), A::textOrNull()}, open, [login, text](LobbyCall& c, Account*) {
+               // The social session that logs out ends; the device goes on as its guest.
+               if (!c.sessionId.empty()) login->ctx.sessions.end(c.sessionId);
+               c.userId.clear();
+               c.deviceId.clear();
                return login->guest(c, text(c.args[0]), AmfValue(), AmfValue());
            }});
     t.add(d, "postErr",

@@ -37,39 +37,102 @@ json playerJson(const Account& a) {
                 {"aimTools", {a.aimTools[0], a.aimTools[1], a.aimTools[2]}}};
 }
 
+bool isMatchKey(const std::string& key) {
+    // The lobby's match id, and for a room the match server opened itself ".userId" after it.
+    if (key.empty() || key.size() > 40 || key.front() < '1' || key.front() > '9') return false;
+    int dots = 0;
+    for (char c : key) {
+        if (c == '.') {
+            if (++dots > 1) return false;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return key.back() != '.';
+}
+
 }  // namespace
 
-MatchBook::Reply MatchBook::mark(const std::string& userId, const std::string& matchName) {
+MatchBook::Reply MatchBook::withAccount(const std::string& userId,
+                                        const std::function<bool(Account&)>& change) {
+    Reply reply{200, json{{"ok", true}}.dump()};
+    bool ok = _db.transaction([&] {
+        auto a = _accounts.load(userId);
+        if (!a) {
+            reply = refuse(404, "no such user");
+            return true;
+        }
+        return change(*a);
+    });
+    if (!ok) return refuse(500, "storage");
+    return reply;
+}
+
+bool MatchBook::unmark(Account& a) {
+    a.matchDest.reset();
+    a.matchEp.reset();
+    a.matchName.reset();
+    auto m = _db.prepare("DELETE FROM match_marks WHERE user_id = ?1");
+    m.bind(1, a.userId);
+    return _accounts.save(a) && m.run();
+}
+
+MatchBook::Reply MatchBook::mark(const std::string& userId, const std::string& matchName, int64_t matchId) {
     if (!RoomDesk::isMatchName(matchName))
         return refuse(400, "matchName must be ten characters after a room type");
-    auto a = _accounts.load(userId);
-    if (!a) return refuse(404, "no such user");
-    a->matchDest = _matchHost;
-    a->matchEp = std::to_string(_matchPort);
-    a->matchName = matchName;
-    if (!_accounts.save(*a)) return refuse(500, "storage");
-    return {200, json{{"ok", true}}.dump()};
+    return withAccount(userId, [&](Account& a) {
+        a.matchDest = _matchHost;
+        a.matchEp = std::to_string(_matchPort);
+        a.matchName = matchName;
+        if (!_accounts.save(a)) return false;
+        if (matchId > 0) {
+            // Its game runs: no one else is paired into it.
+            auto seat = _db.prepare("DELETE FROM waiting_seats WHERE match_id = ?1");
+            seat.bind(1, matchId);
+            auto m = _db.prepare(
+                "INSERT INTO match_marks (user_id, match_id, match_name) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (user_id) DO UPDATE SET match_id = ?2, match_name = ?3");
+            m.bind(1, userId).bind(2, matchId).bind(3, matchName);
+            if (!seat.run() || !m.run()) return false;
+        }
+        return true;
+    });
 }
 
 MatchBook::Reply MatchBook::clear(const std::string& userId, const std::string& matchName) {
-    auto a = _accounts.load(userId);
-    if (!a) return refuse(404, "no such user");
-    if (matchName.empty() || a->matchName == matchName) {
-        a->matchDest.reset();
-        a->matchEp.reset();
-        a->matchName.reset();
-        if (!_accounts.save(*a)) return refuse(500, "storage");
-    }
-    return {200, json{{"ok", true}}.dump()};
+    return withAccount(
+        userId, [&](Account& a) { return !(matchName.empty() || a.matchName == matchName) || unmark(a); });
 }
 
-MatchBook::Reply MatchBook::leave(const std::string& userId, const std::string& matchName) {
-    if (!RoomDesk::isMatchName(matchName))
-        return refuse(400, "matchName must be ten characters after a room type");
-    // The player left its wait room: nobody is to be paired with that seat any more.
-    auto drop = _db.prepare("DELETE FROM open_matches WHERE match_name = ?1 AND user_id = ?2");
-    drop.bind(1, matchName).bind(2, userId);
-    if (!drop.run()) return refuse(500, "storage");
+MatchBook::Reply MatchBook::robot(int64_t matchId) {
+    bool allowed = true;
+    bool ok = _db.transaction([&] {
+        auto seat = _db.prepare("DELETE FROM waiting_seats WHERE match_id = ?1");
+        seat.bind(1, matchId);
+        if (!seat.run()) return false;
+        if (_db.changes() > 0) return true;
+        // Already paired: the other player has a token and is on the way, unless long overdue.
+        auto q = _db.prepare("SELECT paired_at FROM matches WHERE match_id = ?1");
+        q.bind(1, matchId);
+        if (q.step() && !q.isNull(0)) allowed = q.integer(0) <= _clock.nowMs() - PAIRED_ARRIVAL_MS;
+        return true;
+    });
+    if (!ok) return refuse(500, "storage");
+    return {200, json{{"ok", allowed}}.dump()};
+}
+
+MatchBook::Reply MatchBook::reset() {
+    // The match server holds no match now: nobody is sent back into one of its old matches.
+    bool ok = _db.transaction([&] {
+        auto users = _db.prepare("SELECT user_id FROM users WHERE match_name IS NOT NULL");
+        std::vector<std::string> ids;
+        while (users.step()) ids.push_back(users.text(0));
+        for (const std::string& id : ids)
+            if (auto a = _accounts.load(id); a && !unmark(*a)) return false;
+        auto marks = _db.prepare("DELETE FROM match_marks");
+        return marks.run();
+    });
+    if (!ok) return refuse(500, "storage");
     return {200, json{{"ok", true}}.dump()};
 }
 
@@ -77,16 +140,39 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
     json j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return refuse(400, "the body must be a JSON object");
     const std::string op = textOf(j, "op");
-    if (op == "mark") return mark(textOf(j, "userId"), textOf(j, "matchName"));
+    int64_t matchId = 0;
+    if (op == "mark") {
+        if (j.contains("matchId") && !intOf(j, "matchId", 1, INT64_MAX, matchId))
+            return refuse(400, "matchId must be a match id");
+        return mark(textOf(j, "userId"), textOf(j, "matchName"), matchId);
+    }
     if (op == "clear") return clear(textOf(j, "userId"), textOf(j, "matchName"));
-    if (op == "leave") return leave(textOf(j, "userId"), textOf(j, "matchName"));
-    if (op != "result") return refuse(400, "op must be mark, clear, leave or result");
+    if (op == "robot") {
+        if (!intOf(j, "matchId", 1, INT64_MAX, matchId)) return refuse(400, "matchId must be a match id");
+        return robot(matchId);
+    }
+    if (op == "reset") return reset();
+    if (op == "abandon") {
+        // The room was left before its game began: no one else is paired into it.
+        if (!intOf(j, "matchId", 1, INT64_MAX, matchId)) return refuse(400, "matchId must be a match id");
+        auto seat = _db.prepare("DELETE FROM waiting_seats WHERE match_id = ?1");
+        seat.bind(1, matchId);
+        if (!seat.run()) return refuse(500, "storage");
+        return {200, json{{"ok", true}}.dump()};
+    }
+    if (op != "result") return refuse(400, "op must be mark, clear, robot, abandon, reset or result");
+    return result(j);
+}
 
+MatchBook::Reply MatchBook::result(const json& j) {
     const std::string matchName = textOf(j, "matchName"), winnerId = textOf(j, "winnerId"),
                       loserId = textOf(j, "loserId");
+    // Rooms of a match server without lobby ids book under their name.
+    const std::string matchKey = j.contains("matchKey") ? textOf(j, "matchKey") : matchName;
     int64_t gameNo = 0, winCoin = 0, winExp = 0, lostExp = 0, gameTime = 0;
     if (!RoomDesk::isMatchName(matchName) || !_config.onlineRoom(matchName.substr(0, 6)))
         return refuse(400, "matchName names no online room");
+    if (matchKey != matchName && !isMatchKey(matchKey)) return refuse(400, "matchKey is no match key");
     if (!intOf(j, "gameNo", 1, INT32_MAX, gameNo) || !intOf(j, "winCoin", 0, 100000000, winCoin) ||
         !intOf(j, "winExp", 0, 100000, winExp) || !intOf(j, "lostExp", 0, 100000, lostExp))
         return refuse(400, "gameNo, winCoin, winExp and lostExp must be integers in range");
@@ -101,9 +187,14 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
 
     Reply reply;
     bool ok = _db.transaction([&] {
-        auto seen = _db.prepare("SELECT answer FROM match_results WHERE match_name = ?1 AND game_no = ?2");
-        seen.bind(1, matchName).bind(2, gameNo);
+        auto seen = _db.prepare(
+            "SELECT answer, winner_id, loser_id FROM match_bookings WHERE match_key = ?1 AND game_no = ?2");
+        seen.bind(1, matchKey).bind(2, gameNo);
         if (seen.step()) {
+            if (seen.text(1) != winnerId || seen.text(2) != loserId) {
+                reply = refuse(409, "that game of the match was booked with other players");
+                return true;
+            }
             json first = json::parse(seen.text(0), nullptr, false);
             first["booked"] = false;
             reply = {200, first.dump()};
@@ -159,11 +250,10 @@ MatchBook::Reply MatchBook::handle(const std::string& body) {
         for (const Account* a : people) players.push_back(playerJson(*a));
         json answer = {{"booked", true}, {"players", players}, {"winCoin", winCoin}};
         auto book = _db.prepare(
-            "INSERT INTO match_results (match_name, game_no, winner_id, loser_id, win_coin, answer, "
-            "booked_at) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        book.bind(1, matchName).bind(2, gameNo).bind(3, winnerId).bind(4, loserId).bind(5, winCoin);
-        book.bind(6, answer.dump()).bind(7, now);
+            "INSERT INTO match_bookings (match_key, game_no, winner_id, loser_id, answer, booked_at) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        book.bind(1, matchKey).bind(2, gameNo).bind(3, winnerId).bind(4, loserId);
+        book.bind(5, answer.dump()).bind(6, now);
         if (!book.run()) return false;
         reply = {200, answer.dump()};
         return true;

@@ -65,6 +65,7 @@ void OtherCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync)
           {{A::integer(), A::textOrNull(), A::textOrNull(), A::textOrNull(), A::bytesOrNull()},
            CallTable::Access::Open,
            [c](LobbyCall& call, Account*) {
+               if (!c->mayReport(call)) return LobbyAnswer::fail(LobbyAnswer::FAULT);
                auto q = c->db.prepare(
                    "INSERT INTO reports (user_id, kind, code, text, client_ver, image, at) "
                    "VALUES (?1, 'feedback', ?2, ?3, ?4, ?5, ?6)");
@@ -85,6 +86,7 @@ void OtherCalls::registerAll(CallTable& t, LobbyContext& ctx, SyncApplier& sync)
           A::integer(), A::integer(), A::textOrNull()},
          CallTable::Access::Open,
          [c](LobbyCall& call, Account*) {
+             if (!c->mayReport(call)) return LobbyAnswer::fail(LobbyAnswer::FAULT);
              const std::string text = CallArgs::text(call.args[1]) + "|" +
                                       std::to_string(CallArgs::integer(call.args[2])) + "|" +
                                       CallArgs::text(call.args[3]) + "|" + CallArgs::text(call.args[4]) +

@@ -61,8 +61,13 @@ void ReviewCalls::registerAll(CallTable& t, LobbyContext& ctx) {
     t.add(d, "getRecordDetailToShow",
           {{A::uinteger()}, in, [c](LobbyCall& call, Account* a) {
                const uint32_t id = CallArgs::uinteger(call.args[0]);
-               auto r = id <= uint32_t(INT32_MAX) ? c->reviews.show(int32_t(id), a->userId, a->isGuest())
-                                                  : std::nullopt;
+               // A device raises a bounded number of watch counts a day.
+               auto mayCount = [c, &call] {
+                   return c->quota().take("watch", {"device:" + call.deviceId}, c->limits.watchesPerDay);
+               };
+               auto r = id <= uint32_t(INT32_MAX)
+                            ? c->reviews.show(int32_t(id), a->userId, a->isGuest(), mayCount)
+                            : std::nullopt;
                if (!r) return LobbyAnswer::ok({});
                billiard::GameReviewFullVo v;
                v.id = uint32_t(r->id);

@@ -107,7 +107,8 @@ int32_t ReviewStore::count(const std::string& userId, int32_t reviewType) {
     return q.step() ? int32_t(q.integer(0)) : 0;
 }
 
-std::optional<ReviewRow> ReviewStore::show(int32_t id, const std::string& viewerId, bool viewerIsGuest) {
+std::optional<ReviewRow> ReviewStore::show(int32_t id, const std::string& viewerId, bool viewerIsGuest,
+                                           const std::function<bool()>& mayCount) {
     auto q = _db.prepare((std::string(kSelect) + "WHERE r.id = ?1").c_str());
     q.bind(1, id);
     auto found = rows(q);
@@ -115,6 +116,13 @@ std::optional<ReviewRow> ReviewStore::show(int32_t id, const std::string& viewer
     ReviewRow r = found.front();
     if (r.userId == viewerId) return r;
     if (r.reviewType != 2) return std::nullopt;
+    // One viewer is one watch, however often it comes back.
+    auto seen = _db.prepare("SELECT 1 FROM review_watchers WHERE review_id = ?1 AND viewer_id = ?2");
+    seen.bind(1, id).bind(2, viewerId);
+    if (seen.step() || (mayCount && !mayCount())) return r;
+    auto viewer = _db.prepare("INSERT OR IGNORE INTO review_watchers (review_id, viewer_id) VALUES (?1, ?2)");
+    viewer.bind(1, id).bind(2, viewerId);
+    if (!viewer.run()) return r;
     auto watch = _db.prepare(
         "UPDATE reviews SET watch_count = watch_count + 1, social_watch = social_watch + ?2, "
         "guest_watch = guest_watch + ?3 WHERE id = ?1");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ class ReviewStore {
     std::vector<ReviewRow> mine(const std::string& userId, int32_t reviewType, uint32_t start,
                                 uint32_t count);
     int32_t count(const std::string& userId, int32_t reviewType);
-    // An own review, or anybody's shared one (which counts the watch); none otherwise.
-    std::optional<ReviewRow> show(int32_t id, const std::string& viewerId, bool viewerIsGuest);
+    // An own review, or anybody's shared one; none otherwise. A shared one counts the watch the
+    // first time this viewer sees it, if `mayCount` (the viewer's daily bound) agrees.
+    std::optional<ReviewRow> show(int32_t id, const std::string& viewerId, bool viewerIsGuest,
+                                  const std::function<bool()>& mayCount = {});
 
   private:
     std::vector<ReviewRow> rows(SqlStatement& q);

@@ -11,11 +11,6 @@ bool isFriendKind(const std::string& roomType) {
     return roomType.size() == 6 && roomType.compare(0, 2, "10") == 0 && roomType.compare(2, 2, "80") == 0;
 }
 
-std::string pad(int64_t n, size_t width) {
-    std::string s = std::to_string(n);
-    return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
-}
-
 }  // namespace
 
 const char* RoomDesk::refusalText(Refusal r) {
@@ -57,30 +52,44 @@ bool RoomDesk::isMatchName(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> RoomDesk::newMatchName(const std::string& roomType) {
-    const std::string counter = "match:" + roomType;
-    auto bump = _db.prepare(
-        "INSERT INTO counters (name, value) VALUES (?1, 1) ON CONFLICT (name) DO UPDATE SET value = value + "
-        "1");
-    bump.bind(1, counter);
-    if (!bump.run()) return std::nullopt;
-    auto read = _db.prepare("SELECT value FROM counters WHERE name = ?1");
-    read.bind(1, counter);
-    if (!read.step()) return std::nullopt;
-    return roomType + pad(read.integer(0) % 10000, 4);
+std::string RoomDesk::matchNameOf(const std::string& roomType, int64_t matchId) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string tail(4, '0');
+    int64_t n = matchId;
+    for (size_t i = 4; i-- > 0; n /= 62) tail[i] = kDigits[n % 62];
+    return roomType + tail;
+}
+
+std::optional<RoomDesk::NewMatch> RoomDesk::newMatch(const std::string& roomType) {
+    // Ids come from the table's own sequence, so none is ever given twice, across restarts too.
+    auto add = _db.prepare("INSERT INTO matches (match_name, room_type, created_at) VALUES ('', ?1, ?2)");
+    add.bind(1, roomType).bind(2, _clock.nowMs());
+    if (!add.run()) return std::nullopt;
+    NewMatch m{_db.lastInsertId(), {}};
+    m.name = matchNameOf(roomType, m.id);
+    auto name = _db.prepare("UPDATE matches SET match_name = ?1 WHERE match_id = ?2");
+    name.bind(1, m.name).bind(2, m.id);
+    if (!name.run()) return std::nullopt;
+    return m;
+}
+
+int64_t RoomDesk::matchIdOf(const std::string& matchName) {
+    auto q = _db.prepare("SELECT match_id FROM matches WHERE match_name = ?1 ORDER BY match_id DESC LIMIT 1");
+    q.bind(1, matchName);
+    return q.step() ? q.integer(0) : 0;
 }
 
 RoomDesk::Answer RoomDesk::ticketFor(const Account& who, const std::string& roomType,
-                                     const std::string& matchName, const std::string& entryCode,
-                                     const std::string& vfRequestId) {
+                                     const std::string& matchName, int64_t matchId,
+                                     const std::string& entryCode, const std::string& vfRequestId) {
     Answer a;
-    auto token = _tokens.issue(who.userId, roomType, matchName);
+    auto token = _tokens.issue(who.userId, roomType, matchName, matchId);
     if (!token) {
         a.refusal = Refusal::Storage;
         return a;
     }
-    a.ticket =
-        RoomTicket{who.userId, roomType, matchName, _matchHost, _matchPort, *token, entryCode, vfRequestId};
+    a.ticket = RoomTicket{who.userId, roomType, matchName, matchId,    _matchHost,
+                          _matchPort, *token,   entryCode, vfRequestId};
     return a;
 }
 
@@ -100,43 +109,50 @@ RoomDesk::Answer RoomDesk::enterRoom(const Account& who, const std::string& room
     if (refused.refusal != Refusal::None) return refused;
 
     // Pair with the oldest player waiting for this room type; a waiting seat lasts as long as its
-    // token.
+    // token, or until the match server starts its game (with the computer, say).
     std::string matchName;
+    int64_t matchId = 0;
     bool ok = _db.transaction([&] {
         const int64_t now = _clock.nowMs();
-        auto stale = _db.prepare("DELETE FROM open_matches WHERE created_at <= ?1");
+        auto stale = _db.prepare("DELETE FROM waiting_seats WHERE created_at <= ?1");
         stale.bind(1, now - RoomTokenSigner::LIFETIME_MS);
         if (!stale.run()) return false;
-        auto mine = _db.prepare("SELECT match_name FROM open_matches WHERE room_type = ?1 AND user_id = ?2");
+        auto mine = _db.prepare(
+            "SELECT w.match_id, m.match_name FROM waiting_seats w JOIN matches m ON m.match_id = w.match_id "
+            "WHERE w.room_type = ?1 AND w.user_id = ?2");
         mine.bind(1, roomType).bind(2, who.userId);
         if (mine.step()) {
-            matchName = mine.text(0);
+            matchId = mine.integer(0);
+            matchName = mine.text(1);
             return true;
         }
         auto waiting = _db.prepare(
-            "SELECT match_name FROM open_matches WHERE room_type = ?1 AND user_id <> ?2 ORDER BY created_at "
-            "LIMIT 1");
+            "SELECT w.match_id, m.match_name FROM waiting_seats w JOIN matches m ON m.match_id = w.match_id "
+            "WHERE w.room_type = ?1 AND w.user_id <> ?2 ORDER BY w.created_at, w.match_id LIMIT 1");
         waiting.bind(1, roomType).bind(2, who.userId);
         if (waiting.step()) {
-            matchName = waiting.text(0);
-            auto take = _db.prepare("DELETE FROM open_matches WHERE match_name = ?1");
-            take.bind(1, matchName);
-            return take.run();
+            matchId = waiting.integer(0);
+            matchName = waiting.text(1);
+            auto take = _db.prepare("DELETE FROM waiting_seats WHERE match_id = ?1");
+            take.bind(1, matchId);
+            auto paired = _db.prepare("UPDATE matches SET paired_at = ?1 WHERE match_id = ?2");
+            paired.bind(1, now).bind(2, matchId);
+            return take.run() && paired.run();
         }
-        auto made = newMatchName(roomType);
+        auto made = newMatch(roomType);
         if (!made) return false;
-        matchName = *made;
+        matchId = made->id;
+        matchName = made->name;
         auto open = _db.prepare(
-            "INSERT OR REPLACE INTO open_matches (match_name, room_type, user_id, created_at) VALUES (?1, "
-            "?2, ?3, ?4)");
-        open.bind(1, matchName).bind(2, roomType).bind(3, who.userId).bind(4, now);
+            "INSERT INTO waiting_seats (match_id, room_type, user_id, created_at) VALUES (?1, ?2, ?3, ?4)");
+        open.bind(1, matchId).bind(2, roomType).bind(3, who.userId).bind(4, now);
         return open.run();
     });
     if (!ok) {
         refused.refusal = Refusal::Storage;
         return refused;
     }
-    return ticketFor(who, roomType, matchName);
+    return ticketFor(who, roomType, matchName, matchId);
 }
 
 RoomDesk::Answer RoomDesk::returnRoom(const Account& who) {
@@ -146,6 +162,11 @@ RoomDesk::Answer RoomDesk::returnRoom(const Account& who) {
         return a;
     }
     const std::string& name = *who.matchName;
+    // The match the match server marked the player in; a mark without an id (a match server
+    // of tokens without one) goes by the name.
+    auto marked = _db.prepare("SELECT match_id FROM match_marks WHERE user_id = ?1 AND match_name = ?2");
+    marked.bind(1, who.userId).bind(2, name);
+    const int64_t matchId = marked.step() ? marked.integer(0) : matchIdOf(name);
     std::string code, request;
     auto friendRoom = _db.prepare("SELECT entry_code, request_id FROM vs_friend_rooms WHERE match_name = ?1");
     friendRoom.bind(1, name);
@@ -153,7 +174,7 @@ RoomDesk::Answer RoomDesk::returnRoom(const Account& who) {
         code = friendRoom.text(0);
         request = friendRoom.text(1);
     }
-    return ticketFor(who, name.substr(0, 6), name, code, request);
+    return ticketFor(who, name.substr(0, 6), name, matchId, code, request);
 }
 
 RoomDesk::Answer RoomDesk::createFriendRoom(Account& who, bool useDiamonds) {
@@ -188,6 +209,7 @@ RoomDesk::Answer RoomDesk::createFriendRoom(Account& who, bool useDiamonds) {
         paid = true;
     }
     std::string code, matchName, request = ServerCrypto::randomHex(8);
+    int64_t matchId = 0;
     bool ok = !request.empty() && _db.transaction([&] {
         // Codes of open rooms are unique; a few random draws find a free one.
         for (int attempt = 0; attempt < 50 && code.empty(); ++attempt) {
@@ -198,9 +220,10 @@ RoomDesk::Answer RoomDesk::createFriendRoom(Account& who, bool useDiamonds) {
             used.bind(1, candidate);
             if (!used.step()) code = candidate;
         }
-        auto made = newMatchName(room->roomType);
-        if (code.empty() || !made) return false;
-        matchName = *made;
+        auto made = code.empty() ? std::nullopt : newMatch(room->roomType);
+        if (!made) return false;
+        matchName = made->name;
+        matchId = made->id;
         auto add = _db.prepare(
             "INSERT OR REPLACE INTO vs_friend_rooms (entry_code, creator_id, match_name, request_id, day, "
             "paid, "
@@ -214,7 +237,7 @@ RoomDesk::Answer RoomDesk::createFriendRoom(Account& who, bool useDiamonds) {
         return a;
     }
     if (paid) who.diamond -= PAID_FRIEND_ROOM_DIAMONDS;
-    return ticketFor(who, room->roomType, matchName, code, request);
+    return ticketFor(who, room->roomType, matchName, matchId, code, request);
 }
 
 RoomDesk::Answer RoomDesk::joinFriendRoom(const Account& who, const std::string& entryCode) {
@@ -243,7 +266,7 @@ RoomDesk::Answer RoomDesk::joinFriendRoom(const Account& who, const std::string&
         a.refusal = Refusal::Storage;
         return a;
     }
-    return ticketFor(who, matchName.substr(0, 6), matchName, entryCode, request);
+    return ticketFor(who, matchName.substr(0, 6), matchName, matchIdOf(matchName), entryCode, request);
 }
 
 bool RoomDesk::recordInvitation(const std::string& userId, const std::string& socialRequestId,

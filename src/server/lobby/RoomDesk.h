@@ -17,6 +17,7 @@ struct RoomTicket {
     std::string userId;
     std::string roomType;
     std::string matchName;
+    int64_t matchId = 0;  // the lobby's, never given twice
     std::string serverAddr;
     int32_t serverPort = 0;
     std::string token;
@@ -74,11 +75,18 @@ class RoomDesk {
 
     static const char* refusalText(Refusal r);
     static bool isMatchName(const std::string& name);
+    // The ten-character name of a match id: its room type and the id in four base-62 digits.
+    static std::string matchNameOf(const std::string& roomType, int64_t matchId);
 
   private:
-    std::optional<std::string> newMatchName(const std::string& roomType);
+    struct NewMatch {
+        int64_t id = 0;
+        std::string name;
+    };
+    std::optional<NewMatch> newMatch(const std::string& roomType);
+    int64_t matchIdOf(const std::string& matchName);
     Answer ticketFor(const Account& who, const std::string& roomType, const std::string& matchName,
-                     const std::string& entryCode = {}, const std::string& vfRequestId = {});
+                     int64_t matchId, const std::string& entryCode = {}, const std::string& vfRequestId = {});
     LobbyDatabase& _db;
     const LobbyConfig& _config;
     const RoomTokenSigner& _tokens;

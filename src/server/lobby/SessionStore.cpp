@@ -30,13 +30,36 @@ std::optional<std::string> SessionStore::create(const std::string& userId, const
 SessionStore::Session SessionStore::find(const std::string& sessionId) const {
     Session s;
     if (!wellFormedId(sessionId)) return s;
-    auto q = _db.prepare("SELECT user_id, device_id, superseded FROM sessions WHERE session_id = ?1");
+    auto q = _db.prepare(
+        "SELECT s.user_id, s.device_id, s.superseded, MAX(s.created_at, COALESCE(a.last_at, 0)), "
+        "COALESCE(a.ended, 0) FROM sessions s LEFT JOIN session_activity a ON a.session_id = s.session_id "
+        "WHERE s.session_id = ?1");
     q.bind(1, sessionId);
     if (!q.step()) return s;
+    if (q.integer(4) != 0 || q.integer(3) <= _clock.nowMs() - _idleLimitMs) return s;
     s.userId = q.text(0);
     s.deviceId = q.text(1);
     s.state = q.integer(2) ? State::Superseded : State::Active;
     return s;
+}
+
+void SessionStore::touch(const std::string& sessionId) {
+    if (!wellFormedId(sessionId)) return;
+    const int64_t now = _clock.nowMs();
+    auto q = _db.prepare(
+        "INSERT INTO session_activity (session_id, last_at) VALUES (?1, ?2) "
+        "ON CONFLICT (session_id) DO UPDATE SET last_at = ?2 WHERE last_at <= ?2 - ?3");
+    q.bind(1, sessionId).bind(2, now).bind(3, TOUCH_GAP_MS);
+    q.run();
+}
+
+bool SessionStore::end(const std::string& sessionId) {
+    if (!wellFormedId(sessionId)) return false;
+    auto q = _db.prepare(
+        "INSERT INTO session_activity (session_id, last_at, ended) VALUES (?1, ?2, 1) "
+        "ON CONFLICT (session_id) DO UPDATE SET ended = 1");
+    q.bind(1, sessionId).bind(2, _clock.nowMs());
+    return q.run();
 }
 
 }  // namespace server

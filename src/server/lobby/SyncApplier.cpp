@@ -7,6 +7,7 @@
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/TrickServerDetailVo.h"
 #include "platform/amf/Amf3Codec.h"
+#include "server/common/FieldText.h"
 #include "server/common/ServerCrypto.h"
 #include "server/lobby/CallArgs.h"
 
@@ -18,23 +19,6 @@ using billiard::RegServerClass;
 using billiard::SyncDatasVo;
 using billiard::SyncDatasVoPtr;
 using platform::AmfValue;
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back().push_back(c);
-    }
-    return out;
-}
-
-bool toInt(const std::string& s, int64_t& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 std::string textOf(const AmfValue& v) {
     if (v.type() == AmfValue::Type::String) return v.asString();
@@ -100,9 +84,10 @@ void SyncApplier::result(const Account& a, const std::string& roomType, bool won
 }
 
 void SyncApplier::task(Account& a, bool daily, const std::string& datas) {
-    auto f = split(datas, ',');
+    auto f = splitFields(datas, ',');
     int64_t id = 0, progress = 0;
-    if (f.size() < 2 || !toInt(f[0], id) || !toInt(f[1], progress) || progress < 0 || progress > INT32_MAX) {
+    if (f.size() < 2 || !wholeNumber(f[0], id) || !wholeNumber(f[1], progress) || progress < 0 ||
+        progress > INT32_MAX) {
         _ctx.error("task record of user " + a.userId + " is not \"id,progress\"");
         return;
     }
@@ -134,10 +119,10 @@ void SyncApplier::task(Account& a, bool daily, const std::string& datas) {
 void SyncApplier::cues(Account& a, int32_t type, const std::string& datas) {
     switch (type) {
         case 602:  // "id,uses;id,uses"
-            for (const auto& entry : split(datas, ';')) {
-                auto f = split(entry, ',');
+            for (const auto& entry : splitFields(datas, ';')) {
+                auto f = splitFields(entry, ',');
                 int64_t uses = 0;
-                if (f.size() != 2 || !toInt(f[1], uses) || uses < 0) continue;
+                if (f.size() != 2 || !wholeNumber(f[1], uses) || uses < 0) continue;
                 if (OwnedCue* c = a.cue(f[0])) c->charges = int32_t(std::max<int64_t>(0, c->charges - uses));
             }
             break;
@@ -146,7 +131,7 @@ void SyncApplier::cues(Account& a, int32_t type, const std::string& datas) {
                 _ctx.error("automatic repair of user " + a.userId + " not paid");
             break;
         case 605: {  // "id,0" on, "id,1" off
-            auto f = split(datas, ',');
+            auto f = splitFields(datas, ',');
             if (f.size() == 2)
                 if (OwnedCue* c = a.cue(f[0])) c->autoFixOff = f[1] == "1";
             break;
@@ -186,11 +171,12 @@ SyncDatasVoPtr SyncApplier::applyOne(Account& a, const SyncDatasVo& r, bool& cou
         case 151:
             break;
         case 152: {  // "room,forfeit;g,s,b"
-            auto head = split(split(text, ';')[0], ',');
+            auto head = splitFields(splitFields(text, ';')[0], ',');
             int64_t forfeit = 0;
             const LobbyRoom* room = head.size() == 2 ? _ctx.config.localRoom(head[0]) : nullptr;
             // The forfeit is (multiple + 10) times the bet; a larger one is no game's.
-            if (!room || !toInt(head[1], forfeit) || forfeit < 0 || forfeit > int64_t(room->bet) * 1000) {
+            if (!room || !wholeNumber(head[1], forfeit) || forfeit < 0 ||
+                forfeit > int64_t(room->bet) * 1000) {
                 skip(a, r, "forfeit out of range");
                 break;
             }
@@ -287,25 +273,25 @@ SyncDatasVoPtr SyncApplier::applyOne(Account& a, const SyncDatasVo& r, bool& cou
             break;
         }
         case 507: {  // "id;4,n;5,n;6,n"
-            auto parts = split(text, ';');
+            auto parts = splitFields(text, ';');
             for (size_t i = 1; i < parts.size(); ++i) {
-                auto f = split(parts[i], ',');
+                auto f = splitFields(parts[i], ',');
                 int64_t item = 0, n = 0;
-                if (f.size() == 2 && toInt(f[0], item) && toInt(f[1], n) && item >= 4 && item <= 6 &&
-                    n >= 0 && n <= 1000)
+                if (f.size() == 2 && wholeNumber(f[0], item) && wholeNumber(f[1], n) && item >= 4 &&
+                    item <= 6 && n >= 0 && n <= 1000)
                     a.aimTools[item - 4] = Account::add(a.aimTools[item - 4], -n);
             }
             break;
         }
         case 511: {
             int64_t id = 0;
-            if (toInt(text, id)) _ctx.tricks.remove(a.userId, int32_t(id));
+            if (wholeNumber(text, id)) _ctx.tricks.remove(a.userId, int32_t(id));
             break;
         }
         case 522: {  // "id,reviewType"
-            auto f = split(text, ',');
+            auto f = splitFields(text, ',');
             int64_t id = 0, reviewType = 0;
-            bool ok = f.size() == 2 && toInt(f[0], id) && toInt(f[1], reviewType) &&
+            bool ok = f.size() == 2 && wholeNumber(f[0], id) && wholeNumber(f[1], reviewType) &&
                       _ctx.tricks.publishInGame(a.userId, int32_t(id), int32_t(reviewType));
             reply->datas = ok ? 1 : 0;
             break;

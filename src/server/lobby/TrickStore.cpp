@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "server/common/FieldText.h"
 #include "server/common/ServerCrypto.h"
 
 namespace server {
@@ -16,28 +17,11 @@ constexpr const char* kSelect =
     "t.rate, "
     "t.rate_count, t.updated_at FROM tricks t LEFT JOIN users u ON u.user_id = t.user_id ";
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back().push_back(c);
-    }
-    return out;
-}
-
-bool readInt(const std::string& s, int32_t& out) {
-    if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 bool ints(const std::string& field, std::vector<int32_t>& out) {
     out.clear();
-    for (const auto& item : split(field, ',')) {
+    for (const auto& item : splitFields(field, ',')) {
         int32_t v = 0;
-        if (!readInt(item, v)) return false;
+        if (!wholeNumber(item, v)) return false;
         out.push_back(v);
     }
     return true;
@@ -66,7 +50,7 @@ bool validDraft(const TrickDraft& d) {
 }  // namespace
 
 std::optional<std::string> TrickStore::shotTitleOf(const std::string& ballsStr) {
-    auto fields = split(ballsStr, ';');
+    auto fields = splitFields(ballsStr, ';');
     std::vector<int32_t> numbers, types;
     if (fields.size() < 3 || !ints(fields[0], numbers) || !ints(fields[1], types) ||
         numbers.size() != types.size())
@@ -82,7 +66,7 @@ std::optional<std::string> TrickStore::shotTitleOf(const std::string& ballsStr) 
 }
 
 std::optional<std::vector<uint8_t>> TrickStore::layoutBytes(const std::string& ballsStr) {
-    auto fields = split(ballsStr, ';');
+    auto fields = splitFields(ballsStr, ';');
     std::vector<int32_t> numbers, types;
     if (fields.size() < 3 || fields.size() > 4 || !ints(fields[0], numbers) || !ints(fields[1], types) ||
         numbers.size() != types.size() || numbers.empty() || numbers.size() > 16)
@@ -102,7 +86,7 @@ std::optional<std::vector<uint8_t>> TrickStore::layoutBytes(const std::string& b
 }
 
 std::optional<std::vector<uint8_t>> TrickStore::shotBytes(const std::string& shotsStr) {
-    auto fields = split(shotsStr, ';');
+    auto fields = splitFields(shotsStr, ';');
     std::vector<int32_t> roles, powers;
     if (fields.size() < 3 || fields.size() > 5 || !ints(fields[0], roles) || !ints(fields[1], powers) ||
         roles.size() != powers.size() || roles.empty() || roles.size() > 127)

@@ -32,9 +32,17 @@ bool relayCode(int code) {
 }  // namespace
 
 MatchHall::MatchHall(Services services, MatchOptions options)
-    : _s(std::move(services)), _options(std::move(options)), _racks(_s.seed) {}
+    : _s(std::move(services)), _options(std::move(options)), _racks(_s.seed) {
+    _ledger = _s.ledger;
+    if (!_ledger) {
+        _ownLedger = MatchLedger::open(":memory:", _s.timers, _s.log);
+        _ledger = _ownLedger.get();
+        if (_ledger) _ledger->setLobby(_s.lobby);
+    }
+}
 
 MatchHall::~MatchHall() {
+    *_alive = false;
     // Rooms first: they cancel their timers through the hall.
     _rooms.clear();
     _released.clear();
@@ -55,8 +63,9 @@ MatchSession* MatchHall::session(ConnectionId id) {
 }
 
 const MatchRoom* MatchHall::room(const std::string& name) const {
-    auto it = _rooms.find(name);
-    return it == _rooms.end() ? nullptr : it->second.get();
+    for (const auto& [key, r] : _rooms)
+        if (r->name() == name) return r.get();
+    return nullptr;
 }
 
 void MatchHall::send(ConnectionId id, std::vector<std::uint8_t> frame) {
@@ -86,8 +95,8 @@ void MatchHall::drop(ConnectionId id) {
 void MatchHall::refuse(MatchSession& s, int errCode, const std::string& why) {
     log("connection " + std::to_string(s.id) + (s.userId.empty() ? "" : " (" + s.userId + ")") +
         " refused: " + why);
-    const bool seated = !s.roomName.empty();
-    const std::string user = s.userId, roomName = s.roomName;
+    const bool seated = !s.roomKey.empty();
+    const std::string user = s.userId, roomName = s.roomKey;
     const ConnectionId id = s.id;
     closeWith(id, MessageCode::S_DISCONNECT_BY_SERVER, errCode);
     // Breaking the protocol at the table gives the game away.
@@ -106,18 +115,18 @@ void MatchHall::endSession(ConnectionId id, bool tellRoom, bool forfeit) {
         auto u = _users.find(s->userId);
         if (u != _users.end() && u->second == id) _users.erase(u);
     }
-    if (tellRoom && !s->roomName.empty())
-        if (auto r = _rooms.find(s->roomName); r != _rooms.end()) r->second->left(s->userId, forfeit);
+    if (tellRoom && !s->roomKey.empty())
+        if (auto r = _rooms.find(s->roomKey); r != _rooms.end()) r->second->left(s->userId, forfeit);
 }
 
-void MatchHall::release(const std::string& roomName) {
-    auto it = _rooms.find(roomName);
+void MatchHall::release(const std::string& roomKey) {
+    auto it = _rooms.find(roomKey);
     if (it == _rooms.end()) return;
     // Deleted after the handler on the stack returns; a later room may take the name.
     _released.push_back(it->second);
     _rooms.erase(it);
     for (auto& [id, s] : _sessions)
-        if (s->roomName == roomName) s->roomName.clear();
+        if (s->roomKey == roomKey) s->roomKey.clear();
     if (_sweepTimer == 0)
         _sweepTimer = _s.timers.setTimeout(0, [this] {
             _sweepTimer = 0;
@@ -126,11 +135,11 @@ void MatchHall::release(const std::string& roomName) {
 }
 
 void MatchHall::lobbyPost(const json& body, std::function<void(int, const std::string&)> done) {
-    if (!_s.lobby) {
+    if (!_s.lobby || !_ledger) {
         done(0, "");
         return;
     }
-    _s.lobby->post(body.dump(), std::move(done));
+    if (!_ledger->post(body.dump(), std::move(done))) log("a call to the lobby was lost: " + body.dump());
 }
 
 bool MatchHall::testDropDue(const std::string& userId, int hitCount, bool atShot) {
@@ -276,11 +285,11 @@ void MatchHall::frame(MatchSession& s, const billiard::SocketMessage& f) {
         default:
             break;
     }
-    if (s.roomName.empty()) {
+    if (s.roomKey.empty()) {
         if (m->code == MessageCode::R_EXIT_WAIT_ROOM) closeWith(s.id, MessageCode::S_CLOSE_EXIT_WAIT_ROOM);
         return;
     }
-    auto it = _rooms.find(s.roomName);
+    auto it = _rooms.find(s.roomKey);
     if (it == _rooms.end()) return;
     std::shared_ptr<MatchRoom> room = it->second;
     room->handle(s.userId, *m);
@@ -304,7 +313,7 @@ void MatchHall::login(MatchSession& s, const ClientMessage& m) {
     if (auto u = _users.find(m.userId); u != _users.end() && u->second != s.id) {
         const ConnectionId old = u->second;
         _users.erase(u);
-        if (MatchSession* o = session(old)) o->roomName.clear();
+        if (MatchSession* o = session(old)) o->roomKey.clear();
         log("user " + m.userId + " logged in again; connection " + std::to_string(old) + " ends");
         closeWith(old, MessageCode::S_DISCONNECT_BY_SERVER, MessageCode::S_DUPL_USER);
     }
@@ -315,9 +324,9 @@ void MatchHall::login(MatchSession& s, const ClientMessage& m) {
     heard(s);
 
     // Back to the seat the player has, wherever the token points.
-    for (auto& [name, room] : _rooms)
+    for (auto& [key, room] : _rooms)
         if (room->seats(m.userId) && room->phase() != MatchRoom::Phase::Ended) {
-            s.roomName = name;
+            s.roomKey = key;
             std::shared_ptr<MatchRoom> keep = room;
             keep->seatBack(s.id, m.userId, m.chatVer);
             return;
@@ -330,48 +339,89 @@ void MatchHall::login(MatchSession& s, const ClientMessage& m) {
         refuse(s, MessageCode::ROOM_COLLECTION_NOT_ROOM, "match " + m.fullname + " is not held");
         return;
     }
-    std::shared_ptr<MatchRoom> room = seatFor(s, c.token, *roomCfg);
-    if (!room) {
-        refuse(s, MessageCode::CAN_NOT_JOIN_THIS_ROOM, "friend room " + c.token.matchName + " is taken");
+    // A token seats once; a seat it gave is found above while its room lives.
+    const platform::Clock& wall = _s.wallClock ? *_s.wallClock : _s.clock;
+    if (!_ledger || !_ledger->useToken(c.token.nonce, c.token.expiresAtMs, wall.nowMs())) {
+        refuse(s, MessageCode::ROOM_COLLECTION_NOT_ROOM, "token of match " + c.token.matchName + " was used");
         return;
     }
-    s.roomName = room->name();
+    std::shared_ptr<MatchRoom> room = seatFor(s, c.token, *roomCfg);
+    if (!room) {
+        refuse(s, MessageCode::CAN_NOT_JOIN_THIS_ROOM, "match " + c.token.matchName + " is taken or over");
+        return;
+    }
+    s.roomKey = room->key();
     room->sit(s.id, m.userId, m.chatVer);
 }
 
+std::shared_ptr<MatchRoom> MatchHall::openRoom(const std::string& key, const std::string& name,
+                                               int64_t matchId, const LobbyRoom& cfg, bool vsFriend) {
+    // A key is opened once, ever: its games are booked under it.
+    if (!_ledger || !_ledger->openRoom(key, (_s.wallClock ? *_s.wallClock : _s.clock).nowMs()))
+        return nullptr;
+    auto r = std::make_shared<MatchRoom>(*this, key, name, matchId, cfg, vsFriend);
+    _rooms[key] = r;
+    return r;
+}
+
 std::shared_ptr<MatchRoom> MatchHall::seatFor(MatchSession& s, const RoomToken& token, const LobbyRoom& cfg) {
-    (void)s;
     const bool vsFriend = friendRoomType(token.roomType);
-    auto named = _rooms.find(token.matchName);
+    // The lobby's id keys the room; tokens of no lobby name it.
+    const std::string key = token.matchId > 0 ? std::to_string(token.matchId) : token.matchName;
+    auto named = _rooms.find(key);
     if (vsFriend) {
         // A friend room is the one its code named: its creator opens it, the friend joins it.
-        if (named == _rooms.end()) {
-            auto r = std::make_shared<MatchRoom>(*this, token.matchName, cfg, true);
-            _rooms[token.matchName] = r;
-            return r;
-        }
+        if (named == _rooms.end()) return openRoom(key, token.matchName, token.matchId, cfg, true);
         return named->second->open() ? named->second : nullptr;
     }
-    // The lobby pairs two players of a room type under one match name; that room is theirs.
+    // The lobby pairs two players of a room type under one match; that room is theirs.
     if (named != _rooms.end() && named->second->open()) return named->second;
+    if (named == _rooms.end())
+        if (auto r = openRoom(key, token.matchName, token.matchId, cfg, false)) {
+            armRobot(r);
+            return r;
+        }
+    // Its room went on without this player (the computer took the seat) or is over: an open
+    // room of the type, else one of its own under the match and this player.
+    for (auto& [k, r] : _rooms)
+        if (!r->vsFriend() && r->roomType() == token.roomType && r->open()) return r;
     std::string name = token.matchName;
-    if (named != _rooms.end()) {
-        // Its room went on without this player (the computer took the seat, or the game ran and
-        // ended): an open room of the type, else a new one under a name of the server's own.
-        for (auto& [n, r] : _rooms)
-            if (!r->vsFriend() && r->roomType() == token.roomType && r->open()) return r;
-        while (_rooms.count(name)) name = token.roomType + _racks.letters(4);
-    }
-    auto r = std::make_shared<MatchRoom>(*this, name, cfg, false);
-    _rooms[name] = r;
-    if (_options.robotAfterMs > 0) {
-        std::weak_ptr<MatchRoom> weak = r;
-        // Holds the room weakly: it may be gone, or no longer open, when this fires.
-        _s.timers.setTimeout(_options.robotAfterMs, [weak] {
-            if (auto room = weak.lock()) room->seatRobot();
-        });
-    }
+    auto nameTaken = [this](const std::string& n) { return room(n) != nullptr; };
+    while (nameTaken(name) || name == token.matchName) name = token.roomType + _racks.letters(4);
+    auto r = openRoom(key + "." + s.userId, name, token.matchId, cfg, false);
+    if (r) armRobot(r);
     return r;
+}
+
+void MatchHall::armRobot(const std::shared_ptr<MatchRoom>& room) {
+    if (_options.robotAfterMs <= 0) return;
+    std::weak_ptr<MatchRoom> weak = room;
+    // Holds the room weakly: it may be gone, or no longer open, when this fires.
+    _s.timers.setTimeout(_options.robotAfterMs, [this, weak] { robotDue(weak); });
+}
+
+void MatchHall::robotDue(const std::weak_ptr<MatchRoom>& weak) {
+    auto room = weak.lock();
+    if (!room || !room->open()) return;
+    if (!_s.lobby || room->matchId() <= 0) {
+        room->seatRobot();
+        return;
+    }
+    // The lobby may have paired a second player who is on the way: the seat waits for that one.
+    std::weak_ptr<bool> alive = _alive;
+    _s.lobby->post(json{{"op", "robot"}, {"matchId", room->matchId()}}.dump(),
+                   [this, alive, weak](int status, const std::string& body) {
+                       auto a = alive.lock();
+                       auto r = weak.lock();
+                       if (!a || !*a || !r || !r->open()) return;
+                       const json j = json::parse(body, nullptr, false);
+                       if (status == 200 && j.is_object() && j.value("ok", true) == false) {
+                           armRobot(r);
+                           return;
+                       }
+                       // Taken, or no lobby to ask: a lobby that is down pairs no one either.
+                       r->seatRobot();
+                   });
 }
 
 }  // namespace server

@@ -14,6 +14,7 @@
 #include "server/match/ClientMessage.h"
 #include "server/match/CueRecords.h"
 #include "server/match/LobbyLink.h"
+#include "server/match/MatchLedger.h"
 #include "server/match/MatchOptions.h"
 #include "server/match/MatchOutbox.h"
 #include "server/match/MatchSession.h"
@@ -51,6 +52,11 @@ class MatchHall {
         const CueRecords* cues = nullptr;
         std::function<void(const std::string&)> log;
         std::uint64_t seed = 1;
+        // What must outlive a crash (calls to the lobby, used tokens, opened rooms); none: the
+        // hall keeps its own for the run, sending to `lobby`.
+        MatchLedger* ledger = nullptr;
+        // The wall clock of token expiry; none: `clock`.
+        const platform::Clock* wallClock = nullptr;
     };
 
     MatchHall(Services services, MatchOptions options);
@@ -65,7 +71,9 @@ class MatchHall {
 
     size_t roomCount() const { return _rooms.size(); }
     size_t sessionCount() const { return _sessions.size(); }
+    // The live room of that name (names are the players'; rooms are kept by match key).
     const MatchRoom* room(const std::string& name) const;
+    MatchLedger& ledger() { return *_ledger; }
 
     // ---- for the rooms
     int64_t nowMs() const { return _s.clock.nowMs(); }
@@ -80,11 +88,12 @@ class MatchHall {
     void closeWith(ConnectionId id, int code, int errCode = 0);
     // Drops a connection as a lost network would (the seat is told it is gone).
     void drop(ConnectionId id);
-    // The signed call to the lobby; without a lobby it answers status 0 at once.
+    // The signed call to the lobby, kept in the ledger until the lobby takes it; `done` hears
+    // the answer if one comes while the hall lives. Without a lobby it answers status 0 at once.
     bool hasLobby() const { return _s.lobby != nullptr; }
     void lobbyPost(const nlohmann::json& body, std::function<void(int status, const std::string& body)> done);
     // The room is over: it is removed once the current handler returns.
-    void release(const std::string& roomName);
+    void release(const std::string& roomKey);
     bool testDropDue(const std::string& userId, int hitCount, bool atShot);
     void log(const std::string& line) const;
 
@@ -98,16 +107,23 @@ class MatchHall {
     void idleCheck(ConnectionId id);
     void endSession(ConnectionId id, bool tellRoom, bool forfeit);
     std::shared_ptr<MatchRoom> seatFor(MatchSession& s, const RoomToken& token, const LobbyRoom& room);
+    std::shared_ptr<MatchRoom> openRoom(const std::string& key, const std::string& name, int64_t matchId,
+                                        const LobbyRoom& cfg, bool vsFriend);
+    void armRobot(const std::shared_ptr<MatchRoom>& room);
+    void robotDue(const std::weak_ptr<MatchRoom>& room);
 
     Services _s;
     MatchOptions _options;
     RackMaker _racks;
     std::map<ConnectionId, std::unique_ptr<MatchSession>> _sessions;
     std::map<std::string, ConnectionId> _users;  // logged-in user -> connection
-    std::map<std::string, std::shared_ptr<MatchRoom>> _rooms;
+    std::unique_ptr<MatchLedger> _ownLedger;
+    MatchLedger* _ledger = nullptr;
+    std::map<std::string, std::shared_ptr<MatchRoom>> _rooms;  // by match key
     std::vector<std::shared_ptr<MatchRoom>> _released;
     TimerQueue::Id _sweepTimer = 0;
     bool _testDropDone = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace server

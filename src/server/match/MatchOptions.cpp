@@ -9,22 +9,11 @@ namespace server {
 
 namespace {
 
-bool parseWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
-    if (text.empty() || text.size() > 12) return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 bool parseHostPort(const std::string& text, std::string& host, int& port) {
     auto colon = text.rfind(':');
     int64_t p = 0;
-    if (colon == std::string::npos || colon == 0 || !parseWhole(text.substr(colon + 1), 1, 65535, p))
+    if (colon == std::string::npos || colon == 0 ||
+        !OptionArg::wholeNumber(text.substr(colon + 1), 1, 65535, p))
         return false;
     host = text.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -47,6 +36,10 @@ std::string MatchOptions::usage() {
            "                              results (default: none, results are not booked)\n"
            "  --secret-file FILE          the 32-byte secret shared with the lobby server, made when\n"
            "                              missing (default server-data/server.secret)\n"
+           "  --ledger FILE               SQLite file of the results and other calls the lobby has not\n"
+           "                              taken yet (tried again until it does, across restarts), the\n"
+           "                              room tokens used and the matches opened (default\n"
+           "                              match-ledger.sqlite beside the secret file)\n"
            "  --turn-seconds N            the shot clock of a turn, 5 to 600 (default 30)\n"
            "  --robot-after-ms N          a player alone in an online room plays the computer after\n"
            "                              N ms (default 0: never)\n"
@@ -74,7 +67,7 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
             out.help = true;
             return out;
         }
-        if (!arg.isOneOf({"--bind", "--port", "--lobby", "--secret-file", "--turn-seconds",
+        if (!arg.isOneOf({"--bind", "--port", "--lobby", "--secret-file", "--ledger", "--turn-seconds",
                           "--robot-after-ms", "--reentry-grace-ms", "--time-scale", "--test-drop",
                           "--test-delay-gameover-ms"}))
             return fail("unknown option " + name);
@@ -85,20 +78,24 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
         if (name == "--bind") {
             o.bind = value;
         } else if (name == "--port") {
-            if (!parseWhole(value, 0, 65535, n)) return fail("--port must be 0 to 65535");
+            if (!OptionArg::wholeNumber(value, 0, 65535, n)) return fail("--port must be 0 to 65535");
             o.port = int(n);
         } else if (name == "--lobby") {
             if (!parseHostPort(value, o.lobbyHost, o.lobbyPort)) return fail("--lobby must be HOST:PORT");
         } else if (name == "--secret-file") {
             o.secretFile = value;
+        } else if (name == "--ledger") {
+            o.ledger = value;
         } else if (name == "--turn-seconds") {
-            if (!parseWhole(value, 5, 600, n)) return fail("--turn-seconds must be 5 to 600");
+            if (!OptionArg::wholeNumber(value, 5, 600, n)) return fail("--turn-seconds must be 5 to 600");
             o.turnSeconds = int(n);
         } else if (name == "--robot-after-ms") {
-            if (!parseWhole(value, 0, 86400000, n)) return fail("--robot-after-ms must be 0 to 86400000");
+            if (!OptionArg::wholeNumber(value, 0, 86400000, n))
+                return fail("--robot-after-ms must be 0 to 86400000");
             o.robotAfterMs = n;
         } else if (name == "--reentry-grace-ms") {
-            if (!parseWhole(value, 0, 86400000, n)) return fail("--reentry-grace-ms must be 0 to 86400000");
+            if (!OptionArg::wholeNumber(value, 0, 86400000, n))
+                return fail("--reentry-grace-ms must be 0 to 86400000");
             o.reentryGraceMs = n;
         } else if (name == "--time-scale") {
             char* end = nullptr;
@@ -111,7 +108,7 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
             auto at = value.find('@'), colon = value.rfind(':');
             TestDrop d;
             if (at == std::string::npos || at == 0 || colon == std::string::npos || colon < at ||
-                !parseWhole(value.substr(at + 1, colon - at - 1), 1, 1000000, n))
+                !OptionArg::wholeNumber(value.substr(at + 1, colon - at - 1), 1, 1000000, n))
                 return fail("--test-drop must be USER@HC:shot or USER@HC:turn");
             d.userId = value.substr(0, at);
             d.hitCount = int(n);
@@ -120,7 +117,8 @@ MatchOptions::Parsed MatchOptions::parse(const std::vector<std::string>& args) {
             d.atShot = when == "shot";
             o.testDrop = d;
         } else if (name == "--test-delay-gameover-ms") {
-            if (!parseWhole(value, 0, 600000, n)) return fail("--test-delay-gameover-ms must be 0 to 600000");
+            if (!OptionArg::wholeNumber(value, 0, 600000, n))
+                return fail("--test-delay-gameover-ms must be 0 to 600000");
             o.testDelayGameOverMs = n;
         }
     }

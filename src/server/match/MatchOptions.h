@@ -17,6 +17,12 @@ struct MatchOptions {
     std::string lobbyHost;
     int lobbyPort = 0;
     std::filesystem::path secretFile = "server-data/server.secret";
+    // The calls to the lobby not yet answered, the used room tokens and the opened matches;
+    // empty: "match-ledger.sqlite" beside the secret file.
+    std::filesystem::path ledger;
+    std::filesystem::path ledgerFile() const {
+        return ledger.empty() ? secretFile.parent_path() / "match-ledger.sqlite" : ledger;
+    }
     int turnSeconds = 30;
     // A player alone in an online room plays the computer after this long; 0: never.
     int64_t robotAfterMs = 0;

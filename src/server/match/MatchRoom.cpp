@@ -27,8 +27,14 @@ constexpr int GAME_OVER_RERACK = 100;
 
 }  // namespace
 
-MatchRoom::MatchRoom(MatchHall& hall, std::string name, const LobbyRoom& room, bool vsFriend)
-    : _hall(hall), _name(std::move(name)), _room(room), _vsFriend(vsFriend) {}
+MatchRoom::MatchRoom(MatchHall& hall, std::string key, std::string name, int64_t matchId,
+                     const LobbyRoom& room, bool vsFriend)
+    : _hall(hall),
+      _key(std::move(key)),
+      _name(std::move(name)),
+      _matchId(matchId),
+      _room(room),
+      _vsFriend(vsFriend) {}
 
 MatchRoom::~MatchRoom() {
     auto& t = _hall.timers();
@@ -131,7 +137,6 @@ void MatchRoom::left(const std::string& userId, bool forfeit) {
             });
             return;
         }
-        lobbyLeave(i);
         endRoom(0, 0);
         return;
     }
@@ -492,10 +497,10 @@ void MatchRoom::finishGame(int winner, int gameOverType) {
     if (delay > 0)
         _bookTimer = t.setTimeout(delay, [this] {
             _bookTimer = 0;
-            book(BOOKING_TRIES);
+            book();
         });
     else
-        book(BOOKING_TRIES);
+        book();
 }
 
 int MatchRoom::countedPots(const BallRestReport& r) const {
@@ -507,7 +512,7 @@ std::optional<std::vector<int>> MatchRoom::multiplesList() const {
     return std::vector<int>(_multiple->parts.begin(), _multiple->parts.end());
 }
 
-void MatchRoom::book(int triesLeft) {
+void MatchRoom::book() {
     if (!_hall.hasLobby()) {
         deliverResult(0, "");
         return;
@@ -517,33 +522,30 @@ void MatchRoom::book(int triesLeft) {
     json used = json::object();
     for (const Seat& s : _seats)
         if (s.human()) used[s.userId] = s.aimToolsUsed;
-    json body = {{"op", "result"},
-                 {"matchName", _name},
-                 {"gameNo", _gameNo},
-                 {"winnerId", w.userId},
-                 {"loserId", l.userId},
-                 {"winCoin", _stake},
-                 {"winExp", _room.winExp},
-                 {"lostExp", _room.lostExp},
-                 {"gameTime", std::min<int64_t>(86400, (now() - _gameStartMs) / 1000)},
-                 {"usedAimTools", used}};
+    json body = {
+        {"op", "result"},           {"matchKey", _key},
+        {"matchName", _name},       {"gameNo", _gameNo},
+        {"winnerId", w.userId},     {"loserId", l.userId},
+        {"winCoin", _stake},        {"winExp", _room.winExp},
+        {"lostExp", _room.lostExp}, {"gameTime", std::min<int64_t>(86400, (now() - _gameStartMs) / 1000)},
+        {"usedAimTools", used}};
     if (hasRobot()) body["computerId"] = ROBOT_USER_ID;
     std::weak_ptr<MatchRoom> self = weak_from_this();
-    _hall.lobbyPost(body, [self, triesLeft](int status, const std::string& answer) {
+    const int gameNo = _gameNo;
+    // The ledger keeps the result until the lobby takes it, however long that is; the players
+    // hear it as booked if that happens soon, else as pending.
+    _hall.lobbyPost(body, [self, gameNo](int status, const std::string& answer) {
         auto room = self.lock();
-        if (!room || room->_phase != Phase::Booking) return;
-        // Not reached, or a failure on its side: the same booking again, which the lobby takes once.
-        if ((status == 0 || status >= 500) && triesLeft > 1) {
-            room->_hall.log("room " + room->_name + ": booking failed (" + std::to_string(status) +
-                            "), again");
-            room->_bookTimer = room->_hall.timers().setTimeout(BOOKING_RETRY_MS, [r = room.get(), triesLeft] {
-                r->_bookTimer = 0;
-                r->book(triesLeft - 1);
-            });
-            return;
-        }
+        if (!room || room->_phase != Phase::Booking || room->_gameNo != gameNo) return;
+        room->_hall.timers().cancel(room->_bookTimer);
+        room->_bookTimer = 0;
         room->deliverResult(status, answer);
     });
+    if (_phase == Phase::Booking)
+        _bookTimer = _hall.timers().setTimeout(BOOKING_WAIT_MS, [this] {
+            _bookTimer = 0;
+            if (_phase == Phase::Booking) deliverResult(0, "");
+        });
 }
 
 void MatchRoom::deliverResult(int status, const std::string& answer) {
@@ -558,9 +560,13 @@ void MatchRoom::deliverResult(int status, const std::string& answer) {
                     const int i = seatOf(p["userId"].get<std::string>());
                     if (i >= 0) _seats[size_t(i)].self = p;
                 }
-    } else if (_hall.hasLobby()) {
-        _hall.log("room " + _name + ": the result of game " + std::to_string(_gameNo) +
-                  " was not booked (status " + std::to_string(status) + ")");
+    } else if (status == 0) {
+        if (_hall.hasLobby())
+            _hall.log("room " + _name + ": the result of game " + std::to_string(_gameNo) +
+                      " is kept until the lobby books it");
+    } else {
+        _hall.log("room " + _name + ": the lobby refused the result of game " + std::to_string(_gameNo) +
+                  " (status " + std::to_string(status) + ")");
     }
     _phase = Phase::Over;
     _resultSent = true;
@@ -640,6 +646,9 @@ void MatchRoom::endRoom(int noticeCode, int errCode) {
         *id = 0;
     }
     if (unfinished && _gameNo > 0) lobbyMark(false);
+    // Nobody played in it: the lobby pairs no one else into it.
+    if (_gameNo == 0 && _matchId > 0 && !_vsFriend && _hall.hasLobby())
+        _hall.lobbyPost({{"op", "abandon"}, {"matchId", _matchId}}, [](int, const std::string&) {});
     for (Seat& s : _seats)
         if (s.present()) {
             const ConnectionId c = s.conn;
@@ -649,22 +658,17 @@ void MatchRoom::endRoom(int noticeCode, int errCode) {
             else
                 _hall.closeWith(c, MessageCode::S_CLOSE_EXIT_WAIT_ROOM);
         }
-    _hall.release(_name);
-}
-
-void MatchRoom::lobbyLeave(int seat) {
-    // The lobby would otherwise pair the next player of the type with the seat that is gone.
-    if (!_hall.hasLobby() || _vsFriend || !_seats[size_t(seat)].human()) return;
-    _hall.lobbyPost({{"op", "leave"}, {"userId", _seats[size_t(seat)].userId}, {"matchName", _name}},
-                    [](int, const std::string&) {});
+    _hall.release(_key);
 }
 
 void MatchRoom::lobbyMark(bool mark) {
     if (!_hall.hasLobby()) return;
     for (const Seat& s : _seats)
-        if (s.human())
-            _hall.lobbyPost({{"op", mark ? "mark" : "clear"}, {"userId", s.userId}, {"matchName", _name}},
-                            [](int, const std::string&) {});
+        if (s.human()) {
+            json body = {{"op", mark ? "mark" : "clear"}, {"userId", s.userId}, {"matchName", _name}};
+            if (mark && _matchId > 0) body["matchId"] = _matchId;
+            _hall.lobbyPost(body, [](int, const std::string&) {});
+        }
 }
 
 // ---------------------------------------------------------------- messages
@@ -799,7 +803,6 @@ void MatchRoom::onLeaveOne(int seat) {
 void MatchRoom::onExitWait(int seat) {
     if (_phase == Phase::Waiting) {
         _hall.log("room " + _name + ": " + _seats[size_t(seat)].userId + " leaves the wait room");
-        lobbyLeave(seat);
         endRoom(0, 0);
         return;
     }

@@ -34,17 +34,23 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     // How long the room waits for the ball-rest reports of a shot.
     static constexpr int64_t REPORT_WAIT_MS = 60000;
     static constexpr int AIM_TOOL_SECONDS = 10;
-    static constexpr int64_t BOOKING_RETRY_MS = 2000;
-    static constexpr int BOOKING_TRIES = 15;
+    // How long the game over waits for the lobby to book its result; after that the players are
+    // told the result is pending (no "self"), and the server's ledger books it when it can.
+    static constexpr int64_t BOOKING_WAIT_MS = 10000;
 
     enum class Phase { Waiting, AwaitShot, Moving, Booking, Over, Ended };
 
-    MatchRoom(MatchHall& hall, std::string name, const LobbyRoom& room, bool vsFriend);
+    // `key` books the room's games at the lobby and is never used for another room; `name` is
+    // what the players are shown; `matchId` is the lobby's (0: none).
+    MatchRoom(MatchHall& hall, std::string key, std::string name, int64_t matchId, const LobbyRoom& room,
+              bool vsFriend);
     ~MatchRoom();
     MatchRoom(const MatchRoom&) = delete;
     MatchRoom& operator=(const MatchRoom&) = delete;
 
+    const std::string& key() const { return _key; }
     const std::string& name() const { return _name; }
+    int64_t matchId() const { return _matchId; }
     const std::string& roomType() const { return _room.roomType; }
     bool vsFriend() const { return _vsFriend; }
     Phase phase() const { return _phase; }
@@ -114,7 +120,7 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     // down; the multiplier's list for a turn record.
     int countedPots(const BallRestReport& r) const;
     std::optional<std::vector<int>> multiplesList() const;
-    void book(int triesLeft);
+    void book();
     void deliverResult(int status, const std::string& answer);
     std::vector<std::uint8_t> gameOverFrame(int seat) const;
     void onReplay(int seat, bool again);
@@ -130,10 +136,11 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     void onExitWait(int seat);
     void graceOver(int seat);
     void lobbyMark(bool mark);
-    void lobbyLeave(int seat);
 
     MatchHall& _hall;
+    std::string _key;
     std::string _name;
+    int64_t _matchId = 0;
     LobbyRoom _room;
     bool _vsFriend;
     std::array<Seat, 2> _seats;

@@ -32,9 +32,12 @@ MatchServer::MatchServer(Setup setup)
         _lobby = std::make_unique<LobbyHttpLink>(_io, _setup.options.lobbyHost, _setup.options.lobbyPort,
                                                  _signer, [this] { pump(); });
     _cues = std::make_unique<CueRecords>(_setup.config);
+    _ledger = MatchLedger::open(_setup.options.ledgerFile(), _timers, _setup.log, &_ledgerError);
     MatchHall::Services services{*_clock,     _timers,       *this,
                                  _tokens,     _setup.config, _lobby.get(),
                                  _cues.get(), _setup.log,    seedOf(_setup.seed)};
+    services.ledger = _ledger.get();
+    services.wallClock = &_wall;
     _hall = std::make_unique<MatchHall>(services, _setup.options);
 }
 
@@ -43,6 +46,10 @@ MatchServer::~MatchServer() {
 }
 
 int MatchServer::start(std::string* error) {
+    if (!_ledger) {
+        if (error) *error = _ledgerError;
+        return -1;
+    }
     asio::error_code ec;
     const asio::ip::address address = asio::ip::make_address(_setup.options.bind, ec);
     if (ec) {
@@ -51,6 +58,8 @@ int MatchServer::start(std::string* error) {
     }
     tcp::endpoint endpoint(address, static_cast<unsigned short>(_setup.options.port));
     _acceptor.open(endpoint.protocol(), ec);
+    // A restarted server takes its port back at once, past the killed one's TIME_WAIT sockets.
+    if (!ec) _acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
     if (!ec) _acceptor.bind(endpoint, ec);
     if (!ec) _acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
@@ -60,7 +69,17 @@ int MatchServer::start(std::string* error) {
         return -1;
     }
     _port = _acceptor.local_endpoint().port();
+    // A room's key matters while a token or a mark of the lobby may still name it; a week is
+    // well past both.
+    _ledger->forgetRoomsBefore(_wall.nowMs() - 7LL * 24 * 60 * 60 * 1000);
+    if (_lobby) {
+        // Whatever this server held before is gone: the lobby frees its players, after the
+        // calls an earlier run left unanswered.
+        _ledger->post(R"({"op":"reset"})");
+        _ledger->setLobby(_lobby.get());
+    }
     accept();
+    pump();
     return _port;
 }
 

@@ -89,6 +89,8 @@ class MatchServer final : public MatchOutbox {
     InternalCallSigner _signer;
     std::unique_ptr<LobbyHttpLink> _lobby;
     std::unique_ptr<CueRecords> _cues;
+    std::unique_ptr<MatchLedger> _ledger;
+    std::string _ledgerError;
     std::unique_ptr<MatchHall> _hall;
     std::map<ConnectionId, std::shared_ptr<Connection>> _connections;
     ConnectionId _nextId = 1;

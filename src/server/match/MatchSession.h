@@ -21,7 +21,7 @@ struct MatchSession {
     bool loggedIn = false;
     bool closing = false;  // a close is under way: later bytes are ignored
     std::string userId;
-    std::string roomName;  // empty while seated nowhere
+    std::string roomKey;  // the match key of its room; empty while seated nowhere
     int chatVer = 0;
 
     TimerQueue::Id loginTimer = 0;

@@ -531,44 +531,90 @@ TEST(MatchProcess, TestDropsAndAHeldResultOnTheScaledClock) {
 
 // A lobby that cannot be reached: the booking is tried again and again, the server keeps
 // serving meanwhile, and the result goes out at last without booked values.
-TEST(MatchProcess, AnUnreachableLobbyIsTriedAgainThenTheResultGoesUnbooked) {
-    const auto dir = scratch("nolobby");
-    const auto secretFile = dir / "data" / "server.secret";
-    auto key = ServerSecret::load(secretFile);
-    ASSERT_TRUE(key);
-    SystemWallClock wall;
-    RoomTokenSigner signer(*key, wall);
-    // A port that was free a moment ago: nothing answers there.
-    int deadPort = 0;
-    {
-        asio::io_context io;
-        tcp::acceptor probe(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-        deadPort = probe.local_endpoint().port();
-    }
-    Child match(ORVANTA_MATCH_BIN, {"--port", "0", "--secret-file", secretFile.string(), "--time-scale", "50",
-                                    "--lobby", "127.0.0.1:" + std::to_string(deadPort)});
-    const int port = match.readyPort("match");
+// The lobby is killed before a game ends and the match server right after it: the players hear
+// the result as pending, the match server comes back on its own port at once, the lobby comes
+// back later, and the kept result is booked exactly once.
+TEST(MatchProcess, AResultOutlivesAKilledLobbyAndAKilledMatchServer) {
+    const auto dir = scratch("outage");
+    const std::filesystem::path root(ORVANTA_SOURCE_DIR);
+    const std::vector<std::string> lobbyArgs = {"--data", (dir / "data").string(), "--config",
+                                                (root / "assets/xml/config.xml").string()};
+    auto lobbyOn = [&](int p) {
+        std::vector<std::string> a = {"--port", std::to_string(p)};
+        a.insert(a.end(), lobbyArgs.begin(), lobbyArgs.end());
+        return std::make_unique<Child>(ORVANTA_LOBBY_BIN, a);
+    };
+    auto lobby = lobbyOn(0);
+    const int lobbyPort = lobby->readyPort("lobby");
+    ASSERT_GT(lobbyPort, 0);
+    auto matchOn = [&](int p) {
+        return std::make_unique<Child>(
+            ORVANTA_MATCH_BIN,
+            std::vector<std::string>{"--port", std::to_string(p), "--time-scale", "50", "--lobby",
+                                     "127.0.0.1:" + std::to_string(lobbyPort), "--secret-file",
+                                     (dir / "data" / "server.secret").string()});
+    };
+    auto match = matchOn(0);
+    const int port = match->readyPort("match");
     ASSERT_GT(port, 0);
-    const std::string name = "1002034321";
+
+    lobbytest::TestDevice one(lobbyPort, "outage-1"), two(lobbyPort, "outage-2");
+    ASSERT_EQ(one.login().command, 0);
+    ASSERT_EQ(two.login().command, 0);
+    auto self = [](lobbytest::TestDevice& d) {
+        return d.call("otherRomting", "getSelf").as<billiard::UserInfoVo>();
+    };
+    auto seatOf = [](lobbytest::TestDevice& d) {
+        return d.call("gameRemoting", "enterRoomByType1701", {AmfValue("100203"), AmfValue("1.24.1")})
+            .as<billiard::ServerEnterGameVo>();
+    };
+    const auto u1 = self(one), u2 = self(two);
+    ASSERT_TRUE(u1 && u2);
+    auto seatOne = seatOf(one), seatTwo = seatOf(two);
+    ASSERT_TRUE(seatOne && seatTwo);
+
     Table t;
-    ASSERT_TRUE(t.seat(port, "230001", *signer.issue("230001", "100203", name), "230002",
-                       *signer.issue("230002", "100203", name)));
+    ASSERT_TRUE(t.seat(port, u1->userId, seatOne->token, u2->userId, seatTwo->token));
+    lobby->signal(SIGKILL);
+    lobby->wait(20s);
     const std::string winner = t.shooterId;
     t.shootAndReport(1, {8});
-    // Meanwhile another room is served.
-    Table other;
-    ASSERT_TRUE(other.seat(port, "230003", *signer.issue("230003", "100203", "1002034322"), "230004",
-                           *signer.issue("230004", "100203", "1002034322")));
-    ASSERT_TRUE(other.playTurn());
     auto ra = Table::result(*t.a);
-    ASSERT_TRUE(ra);
+    ASSERT_TRUE(ra) << match->stderrSoFar();
     EXPECT_EQ(ra->winPlayerId, winner);
-    EXPECT_TRUE(ra->userId.empty());  // no "self": nothing was booked
-    const std::string log = match.stderrSoFar();
-    EXPECT_NE(log.find("booking failed (0), again"), std::string::npos) << log;
-    EXPECT_NE(log.find("was not booked"), std::string::npos) << log;
-    match.signal(SIGTERM);
-    EXPECT_EQ(match.wait(20s), 0);
+    EXPECT_TRUE(ra->userId.empty()) << "pending: no booked values";
+    EXPECT_NE(match->stderrSoFar().find("is kept until the lobby books it"), std::string::npos);
+
+    match->signal(SIGKILL);
+    match->wait(20s);
+    // Its port again at once, past the killed server's connections.
+    match = matchOn(port);
+    ASSERT_EQ(match->readyPort("match"), port) << match->stderrText();
+    // A token of the match whose room is gone seats no one.
+    Table again;
+    EXPECT_FALSE(again.seat(port, u1->userId, seatOne->token, u2->userId, seatTwo->token));
+
+    lobby = lobbyOn(lobbyPort);
+    ASSERT_EQ(lobby->readyPort("lobby"), lobbyPort);
+    const double bet = ra->winCoin;
+    const bool oneWon = winner == u1->userId;
+    std::shared_ptr<billiard::UserInfoVo> n1, n2;
+    for (int i = 0; i < 200; ++i) {
+        n1 = self(one);
+        n2 = self(two);
+        if (n1 && n2 && n1->coin != u1->coin) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(n1 && n2);
+    EXPECT_EQ(n1->coin, u1->coin + (oneWon ? bet : -bet));
+    EXPECT_EQ(n2->coin, u2->coin + (oneWon ? -bet : bet));
+    // Nobody is sent back into a match of the server that went away.
+    EXPECT_TRUE(n1->fullname.empty()) << n1->fullname;
+    EXPECT_TRUE(n2->fullname.empty()) << n2->fullname;
+    match->signal(SIGTERM);
+    lobby->signal(SIGTERM);
+    EXPECT_EQ(match->wait(20s), 0);
+    EXPECT_EQ(lobby->wait(20s), 0);
     std::filesystem::remove_all(dir);
 }
 

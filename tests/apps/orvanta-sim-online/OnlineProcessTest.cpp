@@ -44,9 +44,9 @@ int freePort() {
 // Both servers on the scaled clock, in a scratch folder of their own.
 class Servers {
   public:
-    // config: the lobby's config.xml, the shipped one when empty.
+    // lobbyConfig: the lobby's config.xml, the shipped one when empty.
     explicit Servers(const std::string& name, std::vector<std::string> matchOptions = {},
-                     std::filesystem::path config = {}) {
+                     std::filesystem::path lobbyConfig = {}) {
         dir = std::filesystem::temp_directory_path() /
               ("orvanta-sim-online-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
@@ -60,6 +60,11 @@ class Servers {
         args.insert(args.end(), matchOptions.begin(), matchOptions.end());
         match = std::make_unique<Child>(ORVANTA_MATCH_BIN, args);
         matchPort = match->readyPort("match");
+        config = std::move(lobbyConfig);
+        startLobby();
+        if (lobby->readyPort("lobby") != lobbyPort) lobbyPort = -1;
+    }
+    void startLobby() {
         const std::filesystem::path root(ORVANTA_SOURCE_DIR);
         lobby = std::make_unique<Child>(
             ORVANTA_LOBBY_BIN,
@@ -67,7 +72,13 @@ class Servers {
                                      "127.0.0.1:" + std::to_string(matchPort), "--data",
                                      (dir / "data").string(), "--config",
                                      (config.empty() ? root / "assets/xml/config.xml" : config).string()});
-        if (lobby->readyPort("lobby") != lobbyPort) lobbyPort = -1;
+    }
+    // Killed as a crash would, then started again on its port with its data.
+    bool killAndRestartLobby() {
+        lobby->signal(SIGKILL);
+        lobby->wait(20s);
+        startLobby();
+        return lobby->readyPort("lobby") == lobbyPort;
     }
     ~Servers() {
         match->signal(SIGTERM);
@@ -79,7 +90,7 @@ class Servers {
     bool ready() const { return lobbyPort > 0 && matchPort > 0; }
     std::string lobbyAddress() const { return "127.0.0.1:" + std::to_string(lobbyPort); }
 
-    std::filesystem::path dir;
+    std::filesystem::path dir, config;
     int lobbyPort = -1, matchPort = -1;
     std::unique_ptr<Child> match, lobby;
 };
@@ -421,6 +432,55 @@ TEST(SimOnline, ARoomThatEndsBeforeItsGamesEndsTheRunAtOnceWithWhatItHas) {
         EXPECT_TRUE(anyErrorWith(r, "the room ended before game 1 was over")) << r.dump();
         EXPECT_FALSE(anyErrorWith(r, "no progress")) << r.dump();
         EXPECT_LE(r["games"].size(), 1u);
+    }
+}
+
+// One side wants one game, the other two: the room is released at the first game over, and the
+// side that wanted more ends at once with what it has instead of waiting for a stall. Neither side
+// finds the room's stake missing from its catalogue.
+TEST(SimOnline, ARoomReleasedAtGameOverEndsTheRunAtOnce) {
+    Servers s("released");
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    auto a = player(s, "online-released-a", {"--room", "100203"}, 2);
+    auto b = player(s, "online-released-b", {"--room", "100203", "--seed", "5"}, 1);
+    const int rb = b->wait(120s);
+    const auto released = std::chrono::steady_clock::now();
+    const int ra = a->wait(120s);
+    EXPECT_LT(std::chrono::steady_clock::now() - released, 30s) << "well inside the 60 s of a stall";
+    EXPECT_EQ(rb, 0) << b->err;
+    EXPECT_EQ(ra, 3) << a->err;
+    const json r = resultOf(*a);
+    ASSERT_TRUE(r.is_object()) << a->out;
+    EXPECT_EQ(r["games"].size(), 1u);
+    EXPECT_TRUE(anyErrorWith(r, "the room ended before game 2 was over")) << r.dump();
+    EXPECT_FALSE(anyErrorWith(r, "no progress")) << r.dump();
+    for (const json& side : {r, resultOf(*b)})
+        EXPECT_FALSE(anyErrorWith(side, "stake correction")) << side.dump();
+}
+
+// The lobby is killed while two pairs play and comes back on its port: the games go on, and every
+// game is booked once with the stake moving from loser to winner.
+TEST(SimOnline, ALobbyKilledDuringPlayCostsNoGameAndNoCoin) {
+    Servers s("lobbykill");
+    ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+    std::vector<std::unique_ptr<Child>> players;
+    for (int pair = 0; pair < 2; ++pair)
+        for (const char* side : {"a", "b"})
+            players.push_back(
+                player(s, "online-lobbykill-" + std::to_string(pair) + side,
+                       {"--room", "100203", "--seed", std::to_string(pair * 2 + (side[0] - 'a'))}, 2));
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(s.killAndRestartLobby()) << s.lobby->err;
+    for (auto& p : players) {
+        EXPECT_EQ(p->wait(180s), 0) << p->err;
+        const json r = resultOf(*p);
+        ASSERT_TRUE(r.is_object()) << p->out;
+        ASSERT_EQ(r["games"].size(), 2u) << r.dump();
+        for (const json& g : r["games"]) {
+            const double stake = g["result"]["winCoin"],
+                         change = g["coins"]["server"].get<double>() - g["coins"]["before"].get<double>();
+            EXPECT_EQ(change, g["result"]["wuid"] == r["userId"] ? stake : -stake) << g["fullname"];
+        }
     }
 }
 

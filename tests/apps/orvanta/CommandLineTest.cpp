@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "../../support/ShellRun.h"
 #include "AppTestEnv.h"
 #include "CommandLine.h"
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
+using testshell::Ran;
 
 // The game program with these arguments, offscreen in its own data folder; stderr goes to a file.
 Ran runProgram(const std::string& args, const std::string& dataName, const fs::path& errFile) {
@@ -22,14 +20,7 @@ Ran runProgram(const std::string& args, const std::string& dataName, const fs::p
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ORVANTA_DATA_DIR='" +
                             data.string() + "' '" + std::string(ORVANTA_BIN_DIR) + "/orvanta' " + args +
                             " 2>'" + errFile.string() + "'";
-    Ran r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testshell::run(cmd);
 }
 
 TEST(CommandLine, ReadsEditionsSizesAndLinks) {

@@ -259,13 +259,14 @@ TEST_F(ConfigsTest, MalformedLanguageFileLeavesTextsAlone) {
 }
 
 TEST_F(ConfigsTest, ExtraTextsAreKeptAndTheStoreIsNotCleared) {
-    std::vector<std::string> texts(510);
+    std::vector<std::string> texts(511);
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = "v" + std::to_string(i);
     S::initLangCfg(texts);
-    EXPECT_EQ(S::storedCount(), 510u);
+    EXPECT_EQ(S::storedCount(), 511u);
     EXPECT_EQ(S::topTipsExistCurrentGame(), "v508");
-    EXPECT_EQ(S::at(509), "v509");
-    EXPECT_EQ(S::nameAt(509), "");
+    EXPECT_EQ(S::topTipsStoreInMemory(), "v509");
+    EXPECT_EQ(S::at(510), "v510");
+    EXPECT_EQ(S::nameAt(510), "");
 
     S::initLangCfg({"a", "b"});  // overwrites 0 and 1 only
     EXPECT_EQ(S::gameName(), "a");

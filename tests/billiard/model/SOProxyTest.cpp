@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ModelTestSupport.h"
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
@@ -196,27 +200,28 @@ TEST(SOProxy, UserValuesWithoutAStoreStayWithTheirUser) {
     struct Case {
         SOProxy* so;
         const char* user;
+        bool stored;  // the run's store in memory takes it; the common store's name does not
     };
-    // no database at all; an id that names the common store
-    for (const Case& c : {Case{&memoryOnly, "100123"}, Case{&withDb, SOProxy::COMMON_STORE}}) {
+    for (const Case& c : {Case{&memoryOnly, "100123", true}, Case{&withDb, SOProxy::COMMON_STORE, false}}) {
         SCOPED_TRACE(c.user);
-        EXPECT_FALSE(c.so->setUserConfig(c.user, SOProxy::CUE_SELECTED, std::string("cue9")));
+        EXPECT_EQ(c.so->setUserConfig(c.user, SOProxy::CUE_SELECTED, std::string("cue9")), c.stored);
         EXPECT_EQ(c.so->getUserConfig(c.user, SOProxy::CUE_SELECTED), AmfValue(std::string("cue9")));
         EXPECT_TRUE(c.so->getUserConfig("400999", SOProxy::CUE_SELECTED).isNull());
         EXPECT_TRUE(c.so->getConfigFromSO(SOProxy::CUE_SELECTED).isNull());
-        EXPECT_FALSE(c.so->setUserConfig(c.user, SOProxy::CUE_SELECTED, AmfValue()));
+        EXPECT_EQ(c.so->setUserConfig(c.user, SOProxy::CUE_SELECTED, AmfValue()), c.stored);
         EXPECT_TRUE(c.so->getUserConfig(c.user, SOProxy::CUE_SELECTED).isNull());
     }
     EXPECT_FALSE(log.errors.empty());
 }
 
-TEST(SOProxy, WithoutADatabaseValuesLastTheRunAndWritesReportFailure) {
+TEST(SOProxy, WithoutADatabaseValuesLastTheRunInAStoreInMemory) {
     LogCapture log;
     SOProxy so(std::shared_ptr<platform::StoreDatabase>{});
     EXPECT_FALSE(so.persistent());
-    EXPECT_FALSE(so.setConfigToSO(SOProxy::MUTE, true));
+    EXPECT_TRUE(so.openFailure().empty());
+    EXPECT_TRUE(so.setConfigToSO(SOProxy::MUTE, true));
     EXPECT_EQ(so.getConfigFromSO(SOProxy::MUTE), AmfValue(true));
-    EXPECT_FALSE(log.errors.empty());
+    EXPECT_TRUE(log.errors.empty()) << "the caller chose it";
 }
 
 TEST(SOProxy, ADamagedDatabaseFileIsLeftAloneAndTheRunGoesOnFromMemory) {
@@ -228,10 +233,17 @@ TEST(SOProxy, ADamagedDatabaseFileIsLeftAloneAndTheRunGoesOnFromMemory) {
     LogCapture log;
     SOProxy so(data.options());
     EXPECT_FALSE(so.persistent());
-    EXPECT_FALSE(so.setConfigToSO(SOProxy::MUTE, true));
+    EXPECT_FALSE(so.openFailure().empty());
+    // one line for the run, and then every write succeeds from memory, the user stores' too
+    EXPECT_TRUE(so.setConfigToSO(SOProxy::MUTE, true));
     EXPECT_EQ(so.getConfigFromSO(SOProxy::MUTE), AmfValue(true));
-    EXPECT_FALSE(log.errors.empty());
-    EXPECT_EQ(std::filesystem::file_size(data.dir / "stores.sqlite"), 4096u);
+    EXPECT_TRUE(so.setUserConfig("100123", SOProxy::CUE_SELECTED, std::string("cue2")));
+    EXPECT_EQ(so.getUserConfig("100123", SOProxy::CUE_SELECTED), AmfValue(std::string("cue2")));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("cannot open the local store"), std::string::npos) << log.errors[0];
+    std::ifstream in(data.dir / "stores.sqlite", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'Z'));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.dir), {}), 1) << "no journal made";
 }
 
 TEST(SOProxy, StoreDefaultsAreWrittenOnceAndApplyAStoredMute) {
@@ -320,10 +332,11 @@ TEST(SOPlayerStore, ThePlayerDataReachesBothStores) {
     EXPECT_TRUE(store.getUserConfig("100999", SOProxy::CTR_USE_RING).value().isNull());
     EXPECT_FALSE(store.getUserConfig("", SOProxy::CTR_USE_RING));
 
+    // a run in memory keeps a player's values for the run
     SOProxy memoryOnly(std::shared_ptr<platform::StoreDatabase>{});
-    SOPlayerStore none(memoryOnly);
-    EXPECT_FALSE(none.getUserConfig("100123", SOProxy::CTR_USE_RING));
-    EXPECT_FALSE(none.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
+    SOPlayerStore inMemory(memoryOnly);
+    EXPECT_TRUE(inMemory.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
+    EXPECT_EQ(inMemory.getUserConfig("100123", SOProxy::CTR_USE_RING).value(), AmfValue(true));
 }
 
 TEST(SOProxy, StoreDefaultsComeFromTheEditionTheRoomsAndTheHeartTable) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,9 @@ platform::PixelImage picture(int w, int h) {
 }
 
 std::string pngBytes(int w, int h) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("orvanta_photo_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("orvanta_photo_" + std::to_string(::getpid()) + "_" +
+                                                  std::to_string(w) + "x" + std::to_string(h) + ".png");
     EXPECT_TRUE(picture(w, h).savePng(path.string()));
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,20 +1,21 @@
-#include "platform/audio/SoundPlayer.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/SoundPlayer.h"
+
 using namespace platform;
 
 namespace {
 
 const std::string kSounds = std::string(ORVANTA_SOURCE_DIR) + "/assets/sounds";
-const char* kGameSounds[] = {"BBCollision", "HitCueBall", "IntoPocket", "BTCLilision", "StartGame", "MyTurn", "OpTurn"};
+const char* kGameSounds[] = {"BBCollision", "HitCueBall", "IntoPocket", "BTCLilision",
+                             "StartGame",   "MyTurn",     "OpTurn"};
 
 float peak(SoundPlayer& p, size_t frames) {
     std::vector<float> out(frames * 2);
@@ -65,7 +66,8 @@ TEST(SoundPlayer, MutingAndVolumeApplyToPlaybacksStartedAfterwards) {
 TEST(SoundPlayer, UnknownNamesAndBadFilesPlayNothing) {
     SoundPlayer p;
     EXPECT_EQ(p.play("HitCueBall"), 0);  // nothing registered yet
-    auto junk = std::filesystem::temp_directory_path() / "orv_audio_junk.wav";
+    auto junk =
+        std::filesystem::temp_directory_path() / ("orv_audio_junk_" + std::to_string(::getpid()) + ".wav");
     std::ofstream(junk) << "RIFF....WAVEnot really";
     EXPECT_FALSE(p.registerWav("junk", junk.string()));
     EXPECT_FALSE(p.registerWav("missing", "/nonexistent/x.wav"));

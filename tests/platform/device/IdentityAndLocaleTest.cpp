@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path writeFile(const std::string& name, const std::string& text) {
-    fs::path p = fs::temp_directory_path() / ("orvanta_identity_" + name);
+    fs::path p = fs::temp_directory_path() / ("orvanta_identity_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(p, std::ios::binary) << text;
     return p;
 }
@@ -53,6 +54,49 @@ TEST(MachineIdIdentity, WithoutAUsableMachineIdTheDeviceIsASimulator) {
         EXPECT_EQ(MachineIdIdentity(writeFile(c.name, c.text)).deviceId(), DeviceIdentity::SIMULATOR);
     }
     EXPECT_EQ(MachineIdIdentity("/nonexistent/machine-id").deviceId(), DeviceIdentity::SIMULATOR);
+}
+
+// Each data folder is a device: a secret made once and kept, the id derived from it.
+TEST(StoredSecretIdentity, MakesASecretOnceAndDerivesTheIdFromIt) {
+    std::string kept;
+    int keeps = 0;
+    auto secretIn = [&](std::string* store) {
+        StoredSecretIdentity::Secret s;
+        s.load = [store] { return *store; };
+        s.keep = [store, &keeps](const std::string& v) {
+            ++keeps;
+            *store = v;
+            return true;
+        };
+        return s;
+    };
+    StoredSecretIdentity first(secretIn(&kept));
+    const std::string id = first.deviceId();
+    ASSERT_EQ(kept.size(), 32u);
+    EXPECT_EQ(id, MachineIdIdentity::appSpecificId(kept)) << "derived as a machine id is";
+    EXPECT_EQ(id.find(kept.substr(0, 8)), std::string::npos) << "the secret never shows";
+    EXPECT_EQ(StoredSecretIdentity(secretIn(&kept)).deviceId(), id) << "a kept secret stays";
+    EXPECT_EQ(keeps, 1);
+
+    std::string other;
+    EXPECT_NE(StoredSecretIdentity(secretIn(&other)).deviceId(), id) << "another folder, another device";
+
+    // a kept value that is no secret is replaced; one that cannot be kept lasts the object's life
+    for (std::string bad : {std::string("simulator"), std::string(32, '0'), std::string("4f2c")}) {
+        SCOPED_TRACE(bad);
+        StoredSecretIdentity replaced(secretIn(&bad));
+        const std::string made = replaced.deviceId();
+        EXPECT_EQ(made, MachineIdIdentity::appSpecificId(bad));
+        EXPECT_EQ(bad.size(), 32u);
+    }
+    StoredSecretIdentity::Secret lost;
+    lost.load = [] { return std::string(); };
+    lost.keep = [](const std::string&) { return false; };
+    StoredSecretIdentity forTheRun(lost);
+    const std::string runId = forTheRun.deviceId();
+    EXPECT_EQ(runId.size(), 36u);
+    EXPECT_EQ(forTheRun.deviceId(), runId);
+    EXPECT_NE(StoredSecretIdentity(lost).deviceId(), runId) << "the next run is another device";
 }
 
 TEST(SystemLocale, PosixNamesReadAsLanguageTags) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/MainLoop.h"
+#include "platform/device/InstanceLock.h"
 #include "platform/device/LaunchLinkChannel.h"
 
 using platform::LaunchLinkChannel;
@@ -46,6 +47,17 @@ std::string sendRaw(const fs::path& path, const std::string& bytes, bool closeWr
     for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
     close(fd);
     return answer;
+}
+
+// A socket file nobody listens on, as a game that was killed leaves it.
+bool leaveSocketFile(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.c_str(), sizeof(a.sun_path) - 1);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    close(fd);
+    return bound;
 }
 
 class Channel : public ::testing::Test {
@@ -93,6 +105,48 @@ TEST_F(Channel, ASecondStartHandsItsLinkToTheRunningGame) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+TEST_F(Channel, ASecondStartWithoutALinkCallsTheGameToTheFront) {
+    int activations = 0;
+    channel->setOnActivate([&] { ++activations; });
+    std::string why;
+    using HandOver = LaunchLinkChannel::HandOver;
+    EXPECT_EQ(whileRunning([&] { return LaunchLinkChannel::handOver(path, "", &why); }), HandOver::Taken)
+        << why;
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(links.empty()) << "no link is made of it";
+    EXPECT_TRUE(logs.empty());
+    EXPECT_EQ(whileRunning([&] { return LaunchLinkChannel::handOver(path, "http://a/b", &why); }),
+              HandOver::Taken);
+    EXPECT_EQ(links, std::vector<std::string>{"http://a/b"});
+    EXPECT_EQ(activations, 1);
+    // Nobody listening, and a socket file a killed game left: no game, this start takes over.
+    channel.reset();
+    EXPECT_EQ(LaunchLinkChannel::handOver(path, "", &why, 100), HandOver::NoGame);
+    ASSERT_TRUE(leaveSocketFile(path));
+    EXPECT_EQ(LaunchLinkChannel::handOver(path, "", &why, 100), HandOver::NoGame);
+}
+
+TEST(InstanceLock, OneHolderAFileUntilItEnds) {
+    const fs::path folder = scratch("lock");
+    const fs::path file = folder / "link.lock";
+    {
+        platform::InstanceLock first(file);
+        std::string why;
+        ASSERT_TRUE(first.acquire(&why)) << why;
+        EXPECT_EQ(first.holder(), getpid());
+        platform::InstanceLock second(file);
+        EXPECT_FALSE(second.acquire(&why));
+        EXPECT_TRUE(second.busy());
+        EXPECT_EQ(second.holder(), getpid()) << "the second start can name the game";
+    }
+    // The first ended: the file stays, and locks again.
+    ASSERT_TRUE(fs::exists(file));
+    platform::InstanceLock third(file);
+    EXPECT_TRUE(third.acquire());
+    EXPECT_FALSE(third.busy());
+    fs::remove_all(folder);
+}
+
 TEST_F(Channel, BadMessagesAreLoggedAndIgnored) {
     const struct {
         const char* name;
@@ -102,7 +156,7 @@ TEST_F(Channel, BadMessagesAreLoggedAndIgnored) {
         {"oversized without an end", std::string(LaunchLinkChannel::kMaxMessageBytes + 10, 'a')},
         {"a control character", std::string("http://127.0.0.1:8080/ad.html?x=\x01\n")},
         {"two lines", "http://a/1\nhttp://a/2\n"},
-        {"an empty line", "\n"},
+        {"an empty line after a link", "http://a/1\n\n"},
         {"unfinished", "http://127.0.0.1:8080/ad.html"},
     };
     for (const auto& c : cases) {
@@ -137,12 +191,7 @@ TEST_F(Channel, OneListenerAPlaceAndALeftOverSocketIsReplaced) {
     channel.reset();
     EXPECT_FALSE(fs::exists(path)) << "an ended game removes its socket";
     // A socket file left behind by a game that did not end cleanly.
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof(a.sun_path) - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-    close(fd);
+    ASSERT_TRUE(leaveSocketFile(path));
     ASSERT_TRUE(fs::exists(path));
     LaunchLinkChannel third(loop, path, [this](const std::string& l) { links.push_back(l); });
     EXPECT_TRUE(third.listen(&why)) << why;

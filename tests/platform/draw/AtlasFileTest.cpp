@@ -1,9 +1,10 @@
-#include "platform/draw/AtlasFile.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/draw/AtlasFile.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -11,10 +12,11 @@ namespace fs = std::filesystem;
 namespace {
 
 class AtlasFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("orv_atlasfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("orv_atlasfile_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         BitmapData page(8, 4);
@@ -23,10 +25,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string writeJson(const std::string& regions, const std::string& pages = R"([{"file":"ui.png","width":8,"height":4}])") {
+    std::string writeJson(const std::string& regions,
+                          const std::string& pages = R"([{"file":"ui.png","width":8,"height":4}])") {
         std::string path = (dir / "ui.json").string();
-        std::ofstream(path) << R"({"format":"orvanta-atlas","version":1,"atlas":"ui","scaleClass":"2x","scale":2,"pages":)"
-                            << pages << R"(,"regions":)" << regions << "}";
+        std::ofstream(path)
+            << R"({"format":"orvanta-atlas","version":1,"atlas":"ui","scaleClass":"2x","scale":2,"pages":)"
+            << pages << R"(,"regions":)" << regions << "}";
         return path;
     }
 
@@ -63,15 +67,22 @@ TEST_F(AtlasFileTest, RefusesBrokenFilesAndKeepsWhatItHad) {
         const char* why;
         std::string regions, pages;
     } cases[] = {
-        {"outside its page", R"([{"name":"a","x":6,"y":0,"w":3,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
-        {"no such page", R"([{"name":"a","page":1,"x":0,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
-        {"negative", R"([{"name":"a","x":-1,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"outside its page", R"([{"name":"a","x":6,"y":0,"w":3,"h":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"no such page", R"([{"name":"a","page":1,"x":0,"y":0,"w":1,"h":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"negative", R"([{"name":"a","x":-1,"y":0,"w":1,"h":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
         {"path out of the folder", "[]", R"([{"file":"../ui.png","width":8,"height":4}])"},
-        {"missing field", R"([{"name":"a","x":0,"y":0,"w":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
-        {"wrong type", R"([{"name":"a","x":"0","y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"missing field", R"([{"name":"a","x":0,"y":0,"w":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"wrong type", R"([{"name":"a","x":"0","y":0,"w":1,"h":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
         // Numbers no int holds: refused before any cast or sum could misbehave.
-        {"fraction", R"([{"name":"a","x":0.5,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
-        {"huge float", R"([{"name":"a","x":1e300,"y":0,"w":1,"h":1}])", R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"fraction", R"([{"name":"a","x":0.5,"y":0,"w":1,"h":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
+        {"huge float", R"([{"name":"a","x":1e300,"y":0,"w":1,"h":1}])",
+         R"([{"file":"ui.png","width":8,"height":4}])"},
         {"huge page size", "[]", R"([{"file":"ui.png","width":99999999999,"height":4}])"},
         {"unsigned beyond int64", "[]", R"([{"file":"ui.png","width":18446744073709551615,"height":4}])"},
         {"sum past INT_MAX", R"([{"name":"a","x":2147483647,"y":0,"w":2147483647,"h":1}])",

@@ -1,11 +1,12 @@
-#include "platform/draw/BitmapData.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/draw/BitmapData.h"
 
 using platform::BitmapData;
 using platform::BitmapRect;
@@ -13,7 +14,8 @@ using platform::BitmapRect;
 namespace {
 
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("orv_draw_" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("orv_draw_" + std::to_string(::getpid()) + "_" + name))
+        .string();
 }
 
 }  // namespace
@@ -84,8 +86,10 @@ TEST(BitmapData, CopyPixelsClipsBothSides) {
 TEST(BitmapData, RectanglesAtTheIntLimitsClipToNothing) {
     BitmapData src(2, 2, 0xFFFF0000);
     BitmapData b(3, 3);
-    const BitmapRect far[] = {{INT_MAX, 0, INT_MAX, 1}, {0, INT_MAX - 1, 5, INT_MAX},
-                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 0, 2, 2}};
+    const BitmapRect far[] = {{INT_MAX, 0, INT_MAX, 1},
+                              {0, INT_MAX - 1, 5, INT_MAX},
+                              {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                              {INT_MIN, 0, 2, 2}};
     for (const BitmapRect& r : far) {
         b.fillRect(r, 0xFF00FF00);
         EXPECT_TRUE(b.getVector(r).empty());
@@ -154,7 +158,8 @@ TEST(BitmapDataPng, SaveAndLoadKeepStraightAlphaExactly) {
     BitmapData b(5, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            b.setPixel32(x, y, (uint32_t(x * 60 + 1) << 24) | (uint32_t(y * 70) << 16) | uint32_t(x * 13 + y));
+            b.setPixel32(x, y,
+                         (uint32_t(x * 60 + 1) << 24) | (uint32_t(y * 70) << 16) | uint32_t(x * 13 + y));
     std::string path = tempPath("roundtrip.png");
     ASSERT_TRUE(b.savePng(path));
     BitmapData back = BitmapData::fromPngFile(path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,9 @@ using png_samples::Bytes;
 namespace {
 
 std::string writeTemp(const std::string& name, const Bytes& b) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("orvanta_png_" + name + ".png")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("orvanta_png_" + std::to_string(::getpid()) + "_" + name + ".png"))
+                                 .string();
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     return path;

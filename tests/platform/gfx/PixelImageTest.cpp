@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,9 @@ using png_samples::Bytes;
 namespace {
 
 std::string writeTemp(const std::string& name, const Bytes& b) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("orvanta_pix_" + name + ".png")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("orvanta_pix_" + std::to_string(::getpid()) + "_" + name + ".png"))
+                                 .string();
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     return path;
@@ -63,7 +65,9 @@ TEST(PixelImagePng, SavedPicturesReadBackExactly) {
         for (int i = 0; i < 8; ++i)
             img.rgba.insert(img.rgba.end(),
                             {uint8_t(i * 30), uint8_t(255 - i), uint8_t(i), uint8_t(10 + i * 20)});
-        const std::string path = (std::filesystem::temp_directory_path() / "orvanta_pix_saved.png").string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("orvanta_pix_saved_" + std::to_string(::getpid()) + ".png"))
+                                     .string();
         ASSERT_TRUE(img.savePng(path, c));
         const PixelImage back = PixelImage::loadPng(path);
         EXPECT_EQ(back.width, 4);

@@ -9,12 +9,12 @@
 #include "ProviderServer.h"
 #include "TestBrowser.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/RecordingFacebookSdk.h"
 #include "platform/sdk/RecordingWebView.h"
-#include "platform/sdk/WebAddress.h"
 
 using platform::DesktopFacebookSdk;
 using platform::WebAddress;

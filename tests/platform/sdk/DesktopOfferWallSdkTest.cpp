@@ -8,9 +8,9 @@
 #include "ProviderServer.h"
 #include "TestBrowser.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopOfferWallSdk.h"
-#include "platform/sdk/WebAddress.h"
 
 using platform::DesktopOfferWallSdk;
 using platform::OfferWallSdk;

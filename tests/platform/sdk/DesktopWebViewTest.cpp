@@ -7,9 +7,9 @@
 
 #include "TestBrowser.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopWebView.h"
-#include "platform/sdk/WebAddress.h"
 
 using platform::DesktopWebView;
 using platform::WebAddress;

@@ -14,9 +14,9 @@
 #include "ProviderServer.h"
 #include "TestBrowser.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopWebView.h"
-#include "platform/sdk/WebAddress.h"
 
 using platform::WebAddress;
 using testsupport::TestBrowser;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "platform/amf/Amf3Codec.h"
 #include "platform/amf/ClassAliasRegistry.h"
@@ -45,6 +47,11 @@ class StoreTest : public ::testing::Test {
         db->setProtectedKeys({"facebookMobileAccessToken", "weiboAccessToken", "QQ_OPEN_KEY"});
         db->setLogger([this](const std::string& l) { _log.push_back(l); });
         return db;
+    }
+
+    static std::string readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Every byte the store left on disk, journal files included.
@@ -447,6 +454,98 @@ TEST(KeyFileSource, MakesAUserOnlyKeyAndKeepsIt) {
     EXPECT_FALSE(KeyFileSource(dir / "short.key").key(&err));
     EXPECT_EQ(fs::file_size(dir / "short.key"), 3u);  // left alone
     fs::remove_all(dir);
+}
+
+// A file the store cannot take for the run is refused at open and left as it was, byte for byte,
+// with no journal made beside it.
+TEST_F(StoreTest, AFileThatCannotBeTakenIsRefusedAndLeftAlone) {
+    const fs::path file = _dir / "stores.sqlite";
+    auto damagePage = [&] {
+        {
+            auto s = openDb()->store("pool_config");
+            for (int i = 0; i < 200; ++i) s->set("k" + std::to_string(i), std::string(100, 'v'));
+        }
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);  // the second page's header and cells
+        f << std::string(2000, '\x7f');
+    };
+    sqlite3* holder = nullptr;
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* why;
+    } cases[] = {
+        {"not a database", [&] { std::ofstream(file, std::ios::binary) << std::string(8192, 'Z'); },
+         "not a database"},
+        {"damaged page", damagePage, ""},
+        {"write lock held elsewhere",
+         [&] {
+             openDb();
+             ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         "another process holds it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        c.prepare();
+        auto names = [&] {
+            std::set<std::string> out;
+            for (auto& e : fs::directory_iterator(_dir)) out.insert(e.path().filename().string());
+            return out;
+        };
+        const auto before = names();
+        const std::string bytes = readBytes(file);
+        StoreOptions o;
+        o.dataDir = _dir;
+        o.keySource = _key;
+        std::string err;
+        EXPECT_FALSE(StoreDatabase::open(o, &err));
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_TRUE(readBytes(file) == bytes) << "byte for byte";
+        // a sound header in log mode gets the log's index made beside it (it is full size, so
+        // another process may be using it already: it stays); never a log
+        auto after = names();
+        if (!before.count("stores.sqlite-shm")) after.erase("stores.sqlite-shm");
+        EXPECT_EQ(after, before);
+        if (holder) sqlite3_close(holder);
+        holder = nullptr;
+    }
+}
+
+TEST_F(StoreTest, AnEmptyFileIsMadeAnewWithANoteAndTheFolderIsTheUsersAlone) {
+    fs::create_directories(_dir);
+    std::ofstream(_dir / "stores.sqlite").close();
+    auto db = openDb();
+    EXPECT_NE(db->openNote().find("was empty"), std::string::npos);
+    EXPECT_TRUE(db->store("pool_config")->set("mute", true));
+    EXPECT_TRUE(openDb()->openNote().empty()) << "only once";
+
+    const fs::path nested = _dir / "a" / "b";
+    StoreOptions o;
+    o.dataDir = nested;
+    o.keySource = _key;
+    ASSERT_TRUE(StoreDatabase::open(o));
+    for (const fs::path& p : {_dir / "a", nested}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+    }
+}
+
+TEST_F(StoreTest, AStoreInMemoryTakesEveryWriteAndLeavesNothingOnDisk) {
+    auto db = StoreDatabase::openInMemory();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->inMemory());
+    db->setProtectedKeys({"facebookMobileAccessToken"});
+    auto s = db->store("pool_config");
+    EXPECT_TRUE(s->set("facebookMobileAccessToken", std::string(kToken)));
+    EXPECT_TRUE(db->writeTogether([&] { db->store("100123")->set("CUE_HAVE", int32_t(3)); }));
+    EXPECT_EQ(s->get("facebookMobileAccessToken").value(), AmfValue(std::string(kToken)));
+    EXPECT_EQ(db->store("100123")->get("CUE_HAVE").value(), AmfValue(int32_t(3)));
+    EXPECT_FALSE(fs::exists(_dir));
 }
 
 TEST(StorePaths, OptionBeatsEnvironmentBeatsDefault) {

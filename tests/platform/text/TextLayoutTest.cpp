@@ -28,10 +28,11 @@ class TextLayoutTest : public ::testing::Test {
 };
 
 TEST_F(TextLayoutTest, FontsAreFoundForLatinAndChineseNames) {
-    EXPECT_NE(FontLibrary::findFile("_sans", false).find("DejaVu"), std::string::npos);
-    EXPECT_NE(FontLibrary::findFile("Arial", true).find("Bold"), std::string::npos);
+    EXPECT_NE(FontLibrary::findFile("_sans", false).path.find("DejaVu"), std::string::npos);
+    EXPECT_NE(FontLibrary::findFile("Arial", true).path.find("Bold"), std::string::npos);
     EXPECT_FALSE(FontLibrary::findFile("No Such Family 123", false).empty()) << "unknown families fall back";
-    EXPECT_NE(FontLibrary::findFile("Heiti SC Light", false).find("wqy"), std::string::npos);
+    EXPECT_EQ(FontLibrary::findFile("Heiti SC Light", false).path, FontLibrary::cjkFile().path);
+    EXPECT_NE(FontLibrary::cjkFile().path.find("wqy"), std::string::npos) << "the font the game installs";
 }
 
 TEST_F(TextLayoutTest, WidthGrowsWithTextAndSizeAndSpacesMakeNoGlyphs) {

@@ -176,6 +176,38 @@ TEST(LobbyLogin, LoggingOutOfASocialAccountReturnsTheDevicesGuest) {
     EXPECT_EQ(self->userId, guest);
 }
 
+// The social session that logged out answers no more: a copy of its cookie is a lost session.
+TEST(LobbyLogin, ALoggedOutSessionIsOver) {
+    TestLobby lobby;
+    ASSERT_TRUE(lobby.start()) << lobby.startError;
+    TestDevice d(lobby.port, "device-out");
+    ASSERT_EQ(d.facebookLogin("fb-token-two").command, 0);
+    TestDevice copy(lobby.port, "device-out");
+    copy.cookie = d.cookie;
+    ASSERT_EQ(copy.call("otherRomting", "getSelf").command, 0);
+    d.call("loginRemoting", "fbUserLogout", {AmfValue("device-out"), AmfValue("caps"), AmfValue("1.24.1")});
+    EXPECT_NE(d.cookie, copy.cookie);
+    EXPECT_EQ(copy.call("otherRomting", "getSelf").command, server::LobbyAnswer::NO_SESSION);
+    EXPECT_EQ(d.call("otherRomting", "getSelf").command, 0);
+}
+
+// A session unused for the idle limit ends; one in use goes on.
+TEST(LobbyLogin, AnIdleSessionExpires) {
+    TestLobby lobby;
+    lobby.options.limits.sessionIdleMs = 30 * 60 * 1000;
+    ASSERT_TRUE(lobby.start()) << lobby.startError;
+    TestDevice busy(lobby.port, "device-busy"), idle(lobby.port, "device-idle");
+    ASSERT_EQ(busy.login().command, 0);
+    ASSERT_EQ(idle.login().command, 0);
+    for (int i = 0; i < 4; ++i) {
+        lobby.clock.advance(20 * 60 * 1000);
+        EXPECT_EQ(busy.call("otherRomting", "getSelf").command, 0) << i;
+    }
+    EXPECT_EQ(idle.call("otherRomting", "getSelf").command, server::LobbyAnswer::NO_SESSION);
+    ASSERT_EQ(idle.login().command, 0);
+    EXPECT_EQ(idle.call("otherRomting", "getSelf").command, 0);
+}
+
 TEST(LobbyLogin, ReportsAreTakenBeforeALogIn) {
     TestLobby lobby;
     ASSERT_TRUE(lobby.start()) << lobby.startError;
@@ -188,6 +220,31 @@ TEST(LobbyLogin, ReportsAreTakenBeforeALogIn) {
     EXPECT_EQ(err.message, AmfValue(int32_t(1)));
     EXPECT_EQ(d.call("loginRemoting", "postAns2", {AmfValue("id"), AmfValue("perf")}).message,
               AmfValue(int32_t(1)));
+}
+
+// The reports that need no log-in are kept up to a bound a day: per address without a session,
+// per session and device with one.
+TEST(LobbyLogin, OpenReportsAreBoundedADay) {
+    TestLobby lobby;
+    lobby.options.limits.reportsPerDay = 3;
+    ASSERT_TRUE(lobby.start()) << lobby.startError;
+    auto post = [](TestDevice& d) {
+        return d.call("loginRemoting", "postAns2", {AmfValue("id"), AmfValue("perf")}).command;
+    };
+    TestDevice anon(lobby.port, "device-anon");
+    std::vector<int32_t> got;
+    for (int i = 0; i < 4; ++i) got.push_back(post(anon));
+    EXPECT_EQ(got, (std::vector<int32_t>{0, 0, 0, -1}));
+    TestDevice in(lobby.port, "device-in");
+    ASSERT_EQ(in.login().command, 0);
+    got.clear();
+    for (int i = 0; i < 4; ++i) got.push_back(post(in));
+    EXPECT_EQ(got, (std::vector<int32_t>{0, 0, 0, -1})) << "its own count, not the address's";
+    ASSERT_EQ(in.login().command, 0);
+    EXPECT_EQ(post(in), -1) << "a new session of the same device";
+    lobby.clock.advance(86400000);
+    ASSERT_EQ(in.login().command, 0);
+    EXPECT_EQ(post(in), 0) << "a new day";
 }
 
 }  // namespace

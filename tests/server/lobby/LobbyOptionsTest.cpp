@@ -55,6 +55,17 @@ TEST(LobbyOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--seed-players", "10001"},
         {"--seed-players", "many"},
         {"--seed-players="},
+        {"--max-connections", "0"},
+        {"--max-connections", "many"},
+        {"--idle-timeout", "0"},
+        {"--head-timeout", "-5"},
+        {"--body-timeout", "3600001"},
+        {"--max-body", "0"},
+        {"--max-body", "4G"},
+        {"--body-budget", "1K"},
+        {"--workers", "0"},
+        {"--workers", "65"},
+        {"--head-timeout"},
     };
     for (const auto& args : bad) {
         auto p = LobbyOptions::parse(args);
@@ -86,6 +97,52 @@ TEST(LobbyOptions, TheTrickPrePublishSwitchIsOffUnlessGivenAndTakesNoValue) {
     auto bad = LobbyOptions::parse({"--trick-pre-publish=1"});
     EXPECT_FALSE(bad.options);
     EXPECT_FALSE(bad.error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+void expectLimits(const LobbyOptions::Parsed& p, const server::HttpServer::Limits& want) {
+    ASSERT_TRUE(p.options) << p.error;
+    const auto& l = p.options->http;
+    EXPECT_EQ(l.maxConnections, want.maxConnections);
+    EXPECT_EQ(l.idle, want.idle);
+    EXPECT_EQ(l.head, want.head);
+    EXPECT_EQ(l.body, want.body);
+    EXPECT_EQ(l.maxBodyBytes, want.maxBodyBytes);
+    EXPECT_EQ(l.bodyBudgetBytes, want.bodyBudgetBytes);
+    EXPECT_EQ(l.workers, want.workers);
+}
+
+TEST(LobbyOptions, TheHttpLimitsAreReadWithSoundDefaults) {
+    using std::chrono::milliseconds;
+    server::HttpServer::Limits defaults;
+    defaults.maxConnections = 4096;
+    defaults.idle = milliseconds(5000);
+    defaults.head = milliseconds(5000);
+    defaults.body = milliseconds(30000);
+    defaults.maxBodyBytes = 4u << 20;
+    defaults.bodyBudgetBytes = 32u << 20;
+    defaults.workers = 1;
+    expectLimits(LobbyOptions::parse({}), defaults);
+
+    server::HttpServer::Limits given{200, milliseconds(1500), milliseconds(800), milliseconds(9000)};
+    given.maxBodyBytes = 512 * 1024;
+    given.bodyBudgetBytes = 8u << 20;
+    given.workers = 2;
+    expectLimits(LobbyOptions::parse({"--max-connections", "200", "--idle-timeout=1500", "--head-timeout",
+                                      "800", "--body-timeout", "9000", "--max-body", "512K",
+                                      "--body-budget=8M", "--workers", "2"}),
+                 given);
+    EXPECT_EQ(LobbyOptions::parse({"--max-body", "1000"}).options->http.maxBodyBytes, 1000u);
+
+    // The budget holds at least one body of the largest size.
+    EXPECT_NE(LobbyOptions::parse({"--body-budget", "1K"}).error.find("--max-body"), std::string::npos);
+    const std::string usage = LobbyOptions::usage();
+    for (const char* o : {"--max-connections", "--idle-timeout", "--head-timeout", "--body-timeout",
+                          "--max-body", "--body-budget", "--workers"})
+        EXPECT_NE(usage.find(o), std::string::npos) << o;
 }
 
 }  // namespace

@@ -134,11 +134,50 @@ TEST_F(ReviewsFixture, ASharedCopyIsAnybodysAndCountsItsWatches) {
     EXPECT_EQ(watched->gameDatas.value_or(""), "g2");
     EXPECT_EQ(watched->watchCount, 1u);
     EXPECT_EQ(watched->guestWatchCount + watched->socialWatchCount, 1u);
-    // The owner's own look does not count.
+    // The owner's own look does not count, nor the same viewer coming back.
     EXPECT_EQ(detail(*owner, share)->watchCount, 1u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(detail(*other, share)->watchCount, 1u);
     // Empty texts share nothing.
     EXPECT_EQ(owner->call(D, "addShareGameReview", {AmfValue(id), AmfValue(""), AmfValue("x")}).message,
               AmfValue(int32_t(0)));
+}
+
+// A device raises a bounded number of watch counts a day, however many accounts it uses.
+TEST(LobbyReviewWatches, ADeviceRaisesABoundedNumberOfWatchCountsADay) {
+    TestLobby lobby;
+    lobby.options.limits.watchesPerDay = 2;
+    ASSERT_TRUE(lobby.start()) << lobby.startError;
+    TestDevice owner(lobby.port, "watch-owner"), viewer(lobby.port, "watch-viewer");
+    ASSERT_EQ(owner.login().command, 0);
+    ASSERT_EQ(viewer.login().command, 0);
+    std::vector<int32_t> shared;
+    for (int i = 0; i < 3; ++i) {
+        billiard::GameReviewAddVo review;
+        review.oppoId = "9";
+        review.gameDatas = "g" + std::to_string(i);
+        review.specDatas = "1:1:1:0::";
+        auto a = owner.call("otherRomting", "postSyncDatas191",
+                            {list({syncRecord(703, write(review), "w" + std::to_string(i))})}, false);
+        int32_t id = 0;
+        for (const auto& s : billiard::ReturnSyncDataVo::fromAmf(a.message).syncDatas)
+            if (s && s->dataType == 703) id = int32_t(s->datas.toNumber());
+        auto share =
+            owner.call(D, "addShareGameReview", {AmfValue(id), AmfValue("g"), AmfValue("1:2:0:0:1:x")});
+        shared.push_back(int32_t(share.message.toNumber()));
+    }
+    std::vector<uint32_t> counts;
+    for (int32_t id : shared)
+        counts.push_back(viewer.call(D, "getRecordDetailToShow", {AmfValue(id)})
+                             .as<billiard::GameReviewFullVo>()
+                             ->watchCount);
+    EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 0}));
+    lobby.clock.advance(86400000);
+    ASSERT_EQ(viewer.login().command, 0);
+    EXPECT_EQ(viewer.call(D, "getRecordDetailToShow", {AmfValue(shared[2])})
+                  .as<billiard::GameReviewFullVo>()
+                  ->watchCount,
+              1u)
+        << "a new day";
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "LobbyTestSupport.h"
 #include "billiard/model/data/server/LoginVo.h"
 #include "billiard/model/data/server/OpenAppParamsVo.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
+#include "server/lobby/MatchBook.h"
 
 namespace {
 
@@ -194,24 +196,6 @@ TEST_F(RoomsFixture, TheMatchServersMarkSendsThePlayerBackIntoTheMatch) {
     EXPECT_TRUE(p->login().as<billiard::LoginVo>()->userinfoVo->fullname.empty());
 }
 
-// A player who left its wait room leaves no seat behind: the next player of the type is not
-// paired with it, and waits in a match of its own.
-TEST_F(RoomsFixture, AWaitRoomLeftIsNoSeatToBePairedWith) {
-    auto gone = player("left-wait"), next = player("after-left"), third = player("third");
-    auto enter = [](TestDevice& who) {
-        auto seat = who.call("gameRemoting", "enterRoomByType1701", {AmfValue("100203"), AmfValue("1.24.1")})
-                        .as<Seat>();
-        return seat ? seat->token : std::string();
-    };
-    const std::string left = lobby.server->tokens().verify(enter(*gone)).token.matchName;
-    ASSERT_EQ(internal({{"op", "leave"}, {"userId", idOf(*gone)}, {"matchName", left}})->status, 200);
-    const std::string waiting = lobby.server->tokens().verify(enter(*next)).token.matchName;
-    EXPECT_NE(waiting, left);
-    // ... and the one after it is paired with it.
-    EXPECT_EQ(lobby.server->tokens().verify(enter(*third)).token.matchName, waiting);
-    EXPECT_EQ(internal({{"op", "leave"}, {"userId", idOf(*gone)}, {"matchName", "short"}})->status, 400);
-}
-
 TEST_F(RoomsFixture, InternalCallsMustBeSignedAndWellFormed) {
     auto p = player("internal");
     const std::string id = idOf(*p);
@@ -368,6 +352,105 @@ TEST_F(RoomsFixture, RolesComeFromTheDevelopmentAccounts) {
     EXPECT_EQ(server::CallArgs::texts(editor->call("adminRemoting", "isAdminUser").message),
               std::vector<std::string>{"trickEditor"});
     EXPECT_TRUE(server::CallArgs::texts(plain->call("adminRemoting", "isAdminUser").message).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every pairing gets a match id of its own, the name shows it, and the token carries it.
+TEST_F(RoomsFixture, MatchIdsNeverRepeatAndAStartedMatchTakesNoOneElse) {
+    std::set<int64_t> ids;
+    std::set<std::string> names;
+    auto seatOf = [](TestDevice& d) {
+        return d.call("gameRemoting", "enterRoomByType1701", {AmfValue("100203"), AmfValue("1.24.1")})
+            .as<Seat>();
+    };
+    std::vector<std::unique_ptr<TestDevice>> players;
+    for (int i = 0; i < 6; ++i) players.push_back(player("ids-" + std::to_string(i)));
+    for (int i = 0; i < 6; i += 2) {
+        auto a = seatOf(*players[size_t(i)]), b = seatOf(*players[size_t(i) + 1]);
+        ASSERT_TRUE(a && b);
+        auto ta = lobby.server->tokens().verify(a->token).token,
+             tb = lobby.server->tokens().verify(b->token).token;
+        EXPECT_EQ(ta.matchId, tb.matchId) << "paired";
+        EXPECT_GT(ta.matchId, 0);
+        EXPECT_TRUE(ids.insert(ta.matchId).second);
+        EXPECT_TRUE(names.insert(ta.matchName).second);
+        EXPECT_EQ(ta.matchName, server::RoomDesk::matchNameOf("100203", ta.matchId));
+    }
+    // A lone player's match starts (the computer sat): the next player gets a new match.
+    auto lone = player("ids-lone"), late = player("ids-late");
+    auto first = seatOf(*lone);
+    ASSERT_TRUE(first);
+    const auto t = lobby.server->tokens().verify(first->token).token;
+    auto robot = internal({{"op", "robot"}, {"matchId", t.matchId}});
+    ASSERT_EQ(robot->status, 200);
+    EXPECT_TRUE(nlohmann::json::parse(robot->body)["ok"].get<bool>());
+    auto second = seatOf(*late);
+    ASSERT_TRUE(second);
+    EXPECT_NE(lobby.server->tokens().verify(second->token).token.matchId, t.matchId);
+    // A paired match keeps its free seat for the player on the way.
+    auto partner = player("ids-partner");
+    auto third = seatOf(*partner);
+    ASSERT_TRUE(third);
+    const int64_t paired = lobby.server->tokens().verify(third->token).token.matchId;
+    EXPECT_FALSE(
+        nlohmann::json::parse(internal({{"op", "robot"}, {"matchId", paired}})->body)["ok"].get<bool>());
+    lobby.clock.advance(server::MatchBook::PAIRED_ARRIVAL_MS + 1);
+    EXPECT_TRUE(
+        nlohmann::json::parse(internal({{"op", "robot"}, {"matchId", paired}})->body)["ok"].get<bool>());
+    // A match left before its game began takes no one else.
+    auto gone = player("ids-gone"), after = player("ids-after");
+    auto left = seatOf(*gone);
+    ASSERT_TRUE(left);
+    const int64_t abandoned = lobby.server->tokens().verify(left->token).token.matchId;
+    ASSERT_EQ(internal({{"op", "abandon"}, {"matchId", abandoned}})->status, 200);
+    auto next = seatOf(*after);
+    ASSERT_TRUE(next);
+    EXPECT_NE(lobby.server->tokens().verify(next->token).token.matchId, abandoned);
+}
+
+// Two matches that once shared a name book apart; a key booked with other players is refused.
+TEST_F(RoomsFixture, BookingsGoByMatchKeyAndGame) {
+    auto one = player("key-1"), two = player("key-2");
+    const std::string a = idOf(*one), b = idOf(*two);
+    nlohmann::json result = {{"op", "result"}, {"matchKey", "17"}, {"matchName", "1002030042"},
+                             {"gameNo", 1},    {"winnerId", a},    {"loserId", b},
+                             {"winCoin", 50},  {"winExp", 3},      {"lostExp", 1}};
+    EXPECT_TRUE(nlohmann::json::parse(internal(result)->body)["booked"].get<bool>());
+    EXPECT_FALSE(nlohmann::json::parse(internal(result)->body)["booked"].get<bool>()) << "a retry";
+    result["matchKey"] = "18";
+    EXPECT_TRUE(nlohmann::json::parse(internal(result)->body)["booked"].get<bool>())
+        << "same name, new match";
+    result["matchKey"] = "18.2000001";
+    EXPECT_TRUE(nlohmann::json::parse(internal(result)->body)["booked"].get<bool>()) << "a room of its own";
+    EXPECT_EQ(one->call("lobbyRemoting", "getSelfCoin").message, AmfValue(int32_t(1150)));
+    result["matchKey"] = "17";
+    std::swap(result["winnerId"], result["loserId"]);
+    EXPECT_EQ(internal(result)->status, 409);
+    for (const char* bad : {"", "0", "x1", "1..2", "1.", "1.2.3"}) {
+        result["matchKey"] = bad;
+        EXPECT_EQ(internal(result)->status, 400) << bad;
+    }
+    EXPECT_EQ(one->call("lobbyRemoting", "getSelfCoin").message, AmfValue(int32_t(1150)));
+}
+
+// A match server that starts afresh holds no match: the lobby sends nobody back into one.
+TEST_F(RoomsFixture, AResetFreesEveryMarkedPlayer) {
+    auto one = player("reset-1"), two = player("reset-2");
+    for (auto* d : {one.get(), two.get()})
+        ASSERT_EQ(
+            internal({{"op", "mark"}, {"userId", idOf(*d)}, {"matchName", "1002030005"}, {"matchId", 5}})
+                ->status,
+            200);
+    EXPECT_EQ(one->call("otherRomting", "getSelf").as<billiard::UserInfoVo>()->fullname, "1002030005");
+    EXPECT_EQ(one->call("gameRemoting", "returnRoom1102").command, 0);
+    ASSERT_EQ(internal({{"op", "reset"}})->status, 200);
+    for (auto* d : {one.get(), two.get()}) {
+        EXPECT_EQ(d->call("otherRomting", "getSelf").as<billiard::UserInfoVo>()->fullname, "");
+        EXPECT_FALSE(d->call("gameRemoting", "returnRoom1102").as<Seat>());
+    }
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ TEST_F(SyncFixture, TheLocalGameCountComesBackAsRecord141) {
     EXPECT_EQ(r.userinfoVo->coin, 1000 - 25 - 25);  // the friend room has no bet
     // A new day starts the count again.
     lobby.clock.advance(86400000);
+    // A day unused ends the session: the client logs in again.
+    ASSERT_EQ(device->login().command, 0);
     auto next = post({syncRecord(121, AmfValue(), "play-next-day", "100101")});
     EXPECT_EQ(find(next, 141)->datas, AmfValue("1,24"));
     // every log-in tells the count too

@@ -210,6 +210,60 @@ TEST_F(LoginTest, ALonePlayerGetsTheComputerAfterTheWait) {
     EXPECT_EQ(hall->roomCount(), 2u);
 }
 
+// A token seats once: after its room ended, the same token (still within its life) seats no one,
+// and a new token of an ended match opens no second room under its key.
+TEST_F(LoginTest, ATokenSeatsOnceAndAnEndedMatchIsNotOpenedAgain) {
+    const std::string tok = token("200001", "100203", "1002030007", 7);
+    ConnectionId a = connect();
+    raw(a, loginFrame("200001", tok));
+    take(a);
+    raw(a, SocketUtils::genMsgSigle(MessageCode::R_EXIT_WAIT_ROOM));
+    advance(10);
+    ASSERT_EQ(hall->roomCount(), 0u);
+    EXPECT_EQ(lobby.count("abandon"), 1) << "the lobby pairs no one else into it";
+    a = connect();
+    raw(a, loginFrame("200001", tok));
+    EXPECT_TRUE(closedWith(a, MessageCode::ROOM_COLLECTION_NOT_ROOM));
+    // A second player paired into the ended match gets a room of its own, booked apart.
+    const ConnectionId b = connect();
+    raw(b, loginFrame("200002", token("200002", "100203", "1002030007", 7)));
+    EXPECT_FALSE(closed(b));
+    ASSERT_EQ(hall->roomCount(), 1u);
+    EXPECT_EQ(hall->room("1002030007"), nullptr) << "a name of its own";
+    // A third player of that match joins the open room of the type.
+    const ConnectionId c = connect();
+    raw(c, loginFrame("200003", token("200003", "100203", "1002030007", 7)));
+    ASSERT_TRUE(readStart(b));
+    ASSERT_TRUE(readStart(c));
+    EXPECT_EQ(hall->roomCount(), 1u);
+}
+
+// With a lobby, the computer sits only once the lobby agrees that nobody is on the way; a
+// player who arrives after it sat gets a room under the match and that player.
+TEST_F(LoginTest, TheComputerWaitsForAPairedPlayerOnTheWay) {
+    options.robotAfterMs = 3000;
+    make();
+    lobby.robotAllowed = false;
+    const ConnectionId a = connect();
+    raw(a, loginFrame("200001", token("200001", "100203", "1002030009", 9)));
+    advance(3100);
+    EXPECT_FALSE(readStart(a));
+    EXPECT_EQ(lobby.count("robot"), 1);
+    lobby.robotAllowed = true;
+    advance(3000);
+    auto s = readStart(a);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->users[1]->userId, MatchRoom::ROBOT_USER_ID);
+    const ConnectionId b = connect();
+    raw(b, loginFrame("200002", token("200002", "100203", "1002030009", 9)));
+    EXPECT_FALSE(closed(b));
+    EXPECT_EQ(hall->roomCount(), 2u);
+    const MatchRoom* first = hall->room("1002030009");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->hasRobot());
+    EXPECT_EQ(first->key(), "9");
+}
+
 TEST_F(LoginTest, AMatchTheServerDoesNotHoldSendsThePlayerToTheLobby) {
     const ConnectionId a = login("200001", "100203", "1002030005", "1002030005");
     EXPECT_TRUE(closedWith(a, MessageCode::ROOM_COLLECTION_NOT_ROOM));
@@ -225,13 +279,6 @@ TEST_F(LoginTest, ExitFromTheWaitRoomClosesWith63AndFreesTheRoom) {
     EXPECT_EQ(got.back().code, MessageCode::S_CLOSE_EXIT_WAIT_ROOM);
     EXPECT_TRUE(closed(a));
     advance(10);
-    EXPECT_EQ(hall->roomCount(), 0u);
-    // The lobby drops the waiting seat too, and so for a player whose connection is lost there.
-    EXPECT_EQ(lobby.count("leave"), 1);
-    const ConnectionId b = login("200002");
-    take(b);
-    hall->closed(b);
-    EXPECT_EQ(lobby.count("leave"), 2);
     EXPECT_EQ(hall->roomCount(), 0u);
 }
 

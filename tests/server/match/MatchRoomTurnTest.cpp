@@ -166,14 +166,34 @@ TEST_F(TurnTest, AFailedBookingIsRetriedAndTheResultWaitsForIt) {
     start();
     turn(0, 1, {8});
     EXPECT_FALSE(find(a, MessageCode::S_GAME_OVER));
-    advance(MatchRoom::BOOKING_RETRY_MS);
+    advance(MatchLedger::FIRST_RETRY_MS);
     EXPECT_FALSE(find(a, MessageCode::S_GAME_OVER));
-    advance(MatchRoom::BOOKING_RETRY_MS);
+    advance(2 * MatchLedger::FIRST_RETRY_MS);
     auto r = result(a);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->coin, lobby.coins["200001"]);
     EXPECT_EQ(lobby.count("result"), 3);
     EXPECT_EQ(lobby.booked.size(), 1u);
+}
+
+// A lobby that stays away past the wait: the players hear the result as pending (no "self"),
+// the ledger keeps trying with longer pauses, and the game is booked once the lobby is back.
+TEST_F(TurnTest, AResultOutlastsALongLobbyOutage) {
+    lobby.failBookings = std::deque<int>(100, 0);
+    start();
+    turn(0, 1, {8});
+    advance(MatchRoom::BOOKING_WAIT_MS);
+    auto m = find(a, MessageCode::S_GAME_OVER);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(bodyJson(*m).contains("self"));
+    EXPECT_TRUE(lobby.booked.empty());
+    const int triedSoFar = lobby.count("result");
+    advance(10 * 60 * 1000, 500);
+    EXPECT_LT(lobby.count("result") - triedSoFar, 40) << "the pauses grow";
+    lobby.failBookings.clear();
+    advance(MatchLedger::MAX_RETRY_MS + 1000, 500);
+    EXPECT_EQ(lobby.booked.size(), 1u);
+    EXPECT_EQ(hall->ledger().pending(), 0u);
 }
 
 TEST_F(TurnTest, ARefusedBookingStillEndsTheGameWithoutSelf) {

@@ -27,6 +27,7 @@ class TcpTest : public ::testing::Test {
         MatchServer::Setup setup;
         setup.options.port = 0;
         setup.options.timeScale = timeScale;
+        setup.options.ledger = ":memory:";  // each server of a test its own
         setup.secret = key;
         setup.config = shippedConfig();
         setup.seed = 5;

@@ -52,12 +52,17 @@ struct FakeLobby : LobbyLink {
     std::vector<std::pair<json, Done>> held;
     std::map<std::string, int64_t> coins;
     std::map<std::string, json> booked;  // "match/game" -> answer
+    bool robotAllowed = true;            // the answer to "robot"
 
     int64_t coinOf(const std::string& user) {
         auto it = coins.find(user);
         return it == coins.end() ? (coins[user] = 1000) : it->second;
     }
     void answer(const json& j, const Done& done) {
+        if (j.value("op", "") == "robot") {
+            done(200, json{{"ok", robotAllowed}}.dump());
+            return;
+        }
         if (j.value("op", "") != "result") {
             done(200, R"({"ok":true})");
             return;
@@ -68,8 +73,8 @@ struct FakeLobby : LobbyLink {
             done(status, "");
             return;
         }
-        const std::string key =
-            j["matchName"].get<std::string>() + "/" + std::to_string(j["gameNo"].get<int>());
+        const std::string key = j.value("matchKey", j["matchName"].get<std::string>()) + "/" +
+                                std::to_string(j["gameNo"].get<int>());
         if (booked.count(key)) {
             done(200, booked[key].dump());
             return;
@@ -202,8 +207,8 @@ class HallTest : public ::testing::Test {
     }
     void raw(ConnectionId id, const Bytes& bytes) { hall->received(id, bytes.data(), bytes.size()); }
     std::string token(const std::string& user, const std::string& roomType = "100203",
-                      const std::string& match = "1002030001") {
-        auto t = tokens.issue(user, roomType, match);
+                      const std::string& match = "1002030001", int64_t matchId = 0) {
+        auto t = tokens.issue(user, roomType, match, matchId);
         EXPECT_TRUE(t);
         return t ? *t : "";
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/WebAddress.h"
 #include "platform/sdk/UrlOpener.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace testsupport {
 

@@ -1,10 +1,11 @@
-#include "atlas/AtlasBuilder.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "atlas/AtlasBuilder.h"
 
 using namespace atlas;
 namespace fs = std::filesystem;
@@ -13,19 +14,18 @@ using platform::BitmapData;
 namespace {
 
 class AtlasBuilderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("orv_atlas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("orv_atlas_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "src/atlases/ui");
         fs::create_directories(root / "src/library");
     }
     void TearDown() override { fs::remove_all(root); }
 
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / "src" / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root / "src" / rel) << text; }
     static std::string rectSvg(int w, int h, const std::string& colour, const std::string& extra = "") {
         return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
                std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\" " +
@@ -44,7 +44,8 @@ protected:
 
 TEST_F(AtlasBuilderTest, RegionsHoldTheirSourcesAtEveryScale) {
     write("atlases/ui/btLeftNormal0000.svg", rectSvg(20, 10, "#ff0000"));
-    write("atlases/ui/bgTxt0000.svg", rectSvg(30, 16, "#00ff00", "data-scale9=\"4 5 22 6\" data-pivot=\"15 8\""));
+    write("atlases/ui/bgTxt0000.svg",
+          rectSvg(30, 16, "#00ff00", "data-scale9=\"4 5 22 6\" data-pivot=\"15 8\""));
     write("atlases/ui/imgNewTag0000.svg", rectSvg(8, 40, "#0000ff"));
     write("library/view.Thing.svg", rectSvg(6, 6, "#ffffff"));
     std::string err;
@@ -55,20 +56,23 @@ TEST_F(AtlasBuilderTest, RegionsHoldTheirSourcesAtEveryScale) {
         EXPECT_EQ(doc["format"], "orvanta-atlas");
         EXPECT_EQ(doc["scale"].get<double>(), scale);
         ASSERT_EQ(doc["pages"].size(), 1u);
-        BitmapData page = BitmapData::fromPngFile((root / "out/textures" / cls / doc["pages"][0]["file"].get<std::string>()).string());
+        BitmapData page = BitmapData::fromPngFile(
+            (root / "out/textures" / cls / doc["pages"][0]["file"].get<std::string>()).string());
         ASSERT_FALSE(page.empty());
         EXPECT_EQ(page.width(), doc["pages"][0]["width"].get<int>());
         ASSERT_EQ(doc["regions"].size(), 3u);
         for (const auto& r : doc["regions"]) {
             std::string name = r["name"];
             BitmapData src;
-            ASSERT_TRUE(rasterizeSvg((root / "src/atlases/ui" / (name + ".svg")).string(), scale, src, err)) << err;
+            ASSERT_TRUE(rasterizeSvg((root / "src/atlases/ui" / (name + ".svg")).string(), scale, src, err))
+                << err;
             ASSERT_EQ(r["w"].get<int>(), src.width()) << name;
             ASSERT_EQ(r["h"].get<int>(), src.height()) << name;
             int x0 = r["x"], y0 = r["y"];
             for (int y = 0; y < src.height(); ++y)
                 for (int x = 0; x < src.width(); ++x)
-                    ASSERT_EQ(page.getPixel32(x0 + x, y0 + y), src.getPixel32(x, y)) << name << " " << x << "," << y;
+                    ASSERT_EQ(page.getPixel32(x0 + x, y0 + y), src.getPixel32(x, y))
+                        << name << " " << x << "," << y;
             if (name == "bgTxt0000") {
                 EXPECT_DOUBLE_EQ(r["pivotX"].get<double>(), 15.0 * scale);
                 EXPECT_DOUBLE_EQ(r["scale9"]["x"].get<double>(), 4.0 * scale);
@@ -107,8 +111,8 @@ TEST_F(AtlasBuilderTest, BadSourcesFailWithAReason) {
         const char* want;  // part of the error
     } cases[] = {
         {"atlases/ui/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"", "broken.svg"},
-        {"atlases/ui/nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\"/>",
-         "nosize.svg"},
+        {"atlases/ui/nosize.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" height=\"100%\"/>", "nosize.svg"},
         {"atlases/ui/pivot.svg", rectSvg(4, 4, "#fff", "data-pivot=\"1\""), "data-pivot"},
         {"library/dup.svg", rectSvg(4, 4, "#fff"), "used twice"},
     };

@@ -6,6 +6,7 @@
 #include "billiard/amf/CommVo.h"
 #include "platform/amf/Amf3Codec.h"
 #include "platform/amf/AmfPacketRemoting.h"
+#include "platform/core/AsciiText.h"
 #include "platform/core/LogText.h"
 
 namespace billiard {
@@ -21,11 +22,6 @@ std::string trim(const std::string& s) {
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
     return s.substr(a, b - a);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool cookieText(const std::string& s) {
@@ -58,7 +54,7 @@ std::string AmfHttpRemotingTransport::hostKey(const std::string& url) {
     const size_t end = url.find_first_of("/?#", start);
     std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    return lower(authority);
+    return platform::asciiLower(authority);
 }
 
 bool AmfHttpRemotingTransport::hasSession(const std::string& url) const {
@@ -94,7 +90,7 @@ void AmfHttpRemotingTransport::keepCookies(const std::string& host, const platfo
         const std::string val = trim(pair.substr(eq + 1));
         if (key.empty() || !cookieText(key) || !cookieText(val) || key.size() + val.size() > kMaxCookieBytes)
             continue;
-        const std::string attributes = lower(value);
+        const std::string attributes = platform::asciiLower(value);
         auto& jar = _cookies[host];
         if (val.empty() || attributes.find("max-age=0") != std::string::npos) {
             jar.erase(key);

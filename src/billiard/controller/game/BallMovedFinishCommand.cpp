@@ -78,14 +78,6 @@ bool insidePocketMouth(const BallData& ball) {
     return false;
 }
 
-std::string joinOper(const std::array<int, AbstractGameDataProxy::OPER_COUNT>& ops) {
-    std::string s;
-    for (size_t i = 0; i < ops.size(); ++i) {
-        if (i) s += ',';
-        s += std::to_string(ops[i]);
-    }
-    return s;
-}
 }  // namespace
 
 void BallMovedFinishCommand::execute(const platform::mvc::Notification& note) {
@@ -465,7 +457,7 @@ void BallMovedFinishCommand::onlineResult(NormalGameDataProxy& game, const Judge
         rep.ballPositions.push_back(s);
     }
     rep.comboBall = game.getMaxComboBall();
-    if (j.verdict || game.getTotalHittingBallCount() % 5 == 0) rep.operDatas = joinOper(game.operCount());
+    if (j.verdict || game.getTotalHittingBallCount() % 5 == 0) rep.operDatas = game.operCountText();
     svc.sendBallMoveFinish(rep, over);
     if (rep.gameOverType == 100) svc.setGameOverAtFirst8BallInPocket();
 }

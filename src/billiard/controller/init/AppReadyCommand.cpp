@@ -6,6 +6,7 @@
 #include "billiard/amf/OfflineRemotingTransport.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
@@ -27,6 +28,7 @@
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/BannerAdMediator.h"
@@ -130,6 +132,9 @@ void AppReadyCommand::execute(const platform::mvc::Notification& note) {
         };
     f->registerMediator(
         std::make_shared<MainMediator>(_ctx->gpuStage ? _ctx->gpuStage->gpu2dMainRoot() : nullptr));
+    // The store could not be opened (logged when it was tried): the player hears it once.
+    if (!so->openFailure().empty())
+        f->sendNotification(F::SHOW_TOP_TIPS, TopTipsVo(S::topTipsStoreInMemory()));
     // Dialogs built so far, for their openers.
     CueAngleDialogMediator::wireDialog();
     TrickEditAddBallsMediator::wireDialog();

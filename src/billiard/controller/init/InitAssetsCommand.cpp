@@ -47,7 +47,8 @@ struct AssetLoading : std::enable_shared_from_this<AssetLoading> {
                   std::function<void(std::shared_ptr<pugi::xml_document>, const std::string&)> takeIn,
                   std::function<void()> then) {
         const std::string stored = std::string(CC::CONFIG_XML_PREFIX_PATH) + fileName;
-        if (auto text = common::FileUtils::readTextFile(stored)) {
+        std::string problem;
+        if (auto text = common::FileUtils::readTextFile(stored, &problem)) {
             auto doc = std::make_shared<pugi::xml_document>();
             std::string err;
             if (ConfigProxy::parseConfigText(*text, root, *doc, &err)) {
@@ -57,6 +58,8 @@ struct AssetLoading : std::enable_shared_from_this<AssetLoading> {
                 return;
             }
             DebugMediator::error("stored " + fileName + " " + err + "; the packaged file replaces it");
+        } else if (!problem.empty()) {
+            DebugMediator::error("stored " + fileName + " " + problem + "; the packaged file replaces it");
         }
         auto self = shared_from_this();
         timers().setTimeout(0, [self, fileName, root, stored, takeIn, then] {
@@ -77,8 +80,15 @@ struct AssetLoading : std::enable_shared_from_this<AssetLoading> {
                 self->fail("config " + fileName, "packaged file " + err);
                 return;
             }
-            if (!common::FileUtils::saveTextFile(stored, text))
-                DebugMediator::error("stored copy of " + fileName + " not written");
+            if (!common::FileUtils::saveTextFile(stored, text)) {
+                // a data folder already reported unusable (the store's line) is not reported again
+                auto* so = SOProxy::proxy();
+                if (so && !so->openFailure().empty()) {
+                    DebugMediator::info("stored copy of " + fileName + " not written");
+                } else {
+                    DebugMediator::error("stored copy of " + fileName + " not written");
+                }
+            }
             self->ctx->trace.configSource(fileName, "package");
             takeIn(doc, text);
             DebugMediator::info("loadOrigionConfigFile");

@@ -12,6 +12,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
+#include "common/utils/StringUtils.h"
 
 namespace billiard {
 
@@ -22,12 +23,6 @@ namespace {
 std::string replaceFirst(std::string s, const std::string& from, const std::string& to) {
     const size_t p = s.find(from);
     if (p != std::string::npos) s.replace(p, from.size(), to);
-    return s;
-}
-
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
     return s;
 }
 
@@ -77,7 +72,8 @@ void CheckLvlUpAwardCommand::announce(const std::string& addInfo, int32_t exp) {
     std::shared_ptr<PostFeedVo> feed = config ? config->getFeedConfigById(5) : nullptr;
     if (feed) {
         feed->name = feed->nameOrigion.value_or("");
-        feed->description = replaceAll(feed->descriptionOrigion.value_or(""), "{val}", std::to_string(level));
+        feed->description = common::StringUtils::replaceAll(feed->descriptionOrigion.value_or(""), "{val}",
+                                                            std::to_string(level));
     }
     auto* rooms = RoomsConfigProxy::proxy();
     RoomVoPtr room = rooms && config ? rooms->getRoomTypeByExp(config->getUserExpByLevel(level)) : nullptr;

@@ -9,6 +9,7 @@
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/DebugMediator.h"
+#include "platform/core/AsciiText.h"
 
 namespace billiard {
 
@@ -22,11 +23,6 @@ pugi::xml_node iapSection() {
     for (const auto& n : s->nodes)
         if (std::string(n.name()) == "iap") return n;
     return {};
-}
-
-std::string lower(std::string id) {
-    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return id;
 }
 
 // What the store said of each pack, by product id.
@@ -73,7 +69,7 @@ GooglePlayIabProxy::Services IapWiring::services(platform::StoreService* store,
         std::vector<std::string> ids;
         for (auto p : iapSection().children("product")) {
             std::string id = p.attribute("id").value();
-            if (!id.empty()) ids.push_back(CC::IS_ANDROID_VER() ? lower(id) : id);
+            if (!id.empty()) ids.push_back(CC::IS_ANDROID_VER() ? platform::asciiLower(id) : id);
         }
         return ids;
     };
@@ -100,7 +96,7 @@ GooglePlayIabProxy::Services IapWiring::services(platform::StoreService* store,
         if (auto p = shopPrice(ShopDatasProxy::proxy(), id)) return p;
         if (auto it = info->prices.find(id); it != info->prices.end()) return it->second;
         for (auto p : iapSection().children("product"))
-            if (lower(p.attribute("id").value()) == lower(id))
+            if (platform::asciiLower(p.attribute("id").value()) == platform::asciiLower(id))
                 return std::string(p.attribute("price").value());
         return std::nullopt;
     };

@@ -38,7 +38,8 @@ class PlayerWiring {
     static CueDatasProxy::Env cueEnv();
     // The review recorder's store, opponent, match connection, table and sync queue.
     static ReviewSaveProxy::Env reviewSaveEnv();
-    // The player's stores on SOProxy's database; null when SOProxy has none.
+    // The player's stores on SOProxy's database (in memory when the file could not be opened);
+    // null without SOProxy.
     static std::shared_ptr<PlayerStore> gameStore();
     static RemotingClient::Hooks remotingHooks();
     // The device id, client version, capabilities, OS code and device type some calls fill in.

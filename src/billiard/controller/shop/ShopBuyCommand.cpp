@@ -14,6 +14,7 @@
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "common/utils/StringUtils.h"
 
 namespace billiard {
 
@@ -22,11 +23,6 @@ using F = VarevedGameFacade;
 namespace {
 void sendNote(const std::string& n, std::any body = {}) {
     VarevedGameFacade::getInstance().sendNotification(n, std::move(body));
-}
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-    return s;
 }
 std::string itemName(int type) {
     auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : CC::SHOP_ITEM_NAMES();
@@ -41,9 +37,9 @@ std::string ShopBuyCommand::buyedTip(int itemType, int count, int moneyType, int
     std::string t = S::tipsBuyed();
     std::string what = std::to_string(count);
     if (const std::string n = itemName(itemType); !n.empty()) what += " " + n;
-    t = replaceAll(t, "{val}", std::to_string(amount) + " " + itemName(moneyType));
-    t = replaceAll(t, "{val2}", what);
-    return replaceAll(t, "{val3}", itemType == 8 ? S::buyTypeFix() : S::buyTypeBuy());
+    t = common::StringUtils::replaceAll(t, "{val}", std::to_string(amount) + " " + itemName(moneyType));
+    t = common::StringUtils::replaceAll(t, "{val2}", what);
+    return common::StringUtils::replaceAll(t, "{val3}", itemType == 8 ? S::buyTypeFix() : S::buyTypeBuy());
 }
 
 void ShopBuyCommand::succeed(int itemType, int count, int moneyType, int amount) {

@@ -3,18 +3,13 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/TopTipsVo.h"
+#include "common/utils/StringUtils.h"
 
 namespace billiard {
 
 using F = VarevedGameFacade;
 
 namespace {
-
-std::string replaceAll(std::string text, const std::string& key, const std::string& value) {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    return text;
-}
 
 int countOf(const std::vector<uint8_t>& bytes) {
     return bytes.empty() ? 0 : static_cast<int8_t>(bytes[0]);
@@ -105,8 +100,8 @@ void GetTrickshotBallStrCommand::fetchLayout(const TrickCommandServicesPtr& svc,
                 }
             } else if (answer->heart <= 0) {
                 svc->notify(F::HIDE_DIALOG_WAIT_MC);
-                svc->notify(F::SHOW_TOP_TIPS,
-                            TopTipsVo(replaceAll(S::heartLowTips(), "{val}", S::heartName())));
+                svc->notify(F::SHOW_TOP_TIPS, TopTipsVo(common::StringUtils::replaceAll(
+                                                  S::heartLowTips(), "{val}", S::heartName())));
                 svc->setHeartDatas(answer->heart, answer->recoverHeartAt);
             } else {
                 svc->setHeartDatas(answer->heart, answer->recoverHeartAt);

@@ -281,4 +281,13 @@ int AbstractGameDataProxy::gameTime() {
     return _gameTime;
 }
 
+std::string AbstractGameDataProxy::operCountText() const {
+    std::string s;
+    for (size_t i = 0; i < _operCount.size(); ++i) {
+        if (i) s += ',';
+        s += std::to_string(_operCount[i]);
+    }
+    return s;
+}
+
 }  // namespace billiard

@@ -144,6 +144,8 @@ class AbstractGameDataProxy : public platform::mvc::Proxy {
     void setOperVal(int index, int value);
     int getOperVal(int index) const;
     const std::array<int, OPER_COUNT>& operCount() const { return _operCount; }
+    // The counts joined by commas, as the records carry them.
+    std::string operCountText() const;
 
     // Rest snapshots.
     void addRoundData(RoundRecordVo snapshot) { _roundDatas.push_back(std::move(snapshot)); }

@@ -29,10 +29,6 @@ std::optional<int32_t> parseInt(const std::string& s) {
     return v;
 }
 
-bool startsWith(const std::string& s, const char* p) {
-    return s.rfind(p, 0) == 0;
-}
-
 // Server and stored texts go into log lines cut short.
 std::string cut(const std::string& outside) {
     return platform::LogText::cut(outside);
@@ -47,7 +43,10 @@ void PlayerEnv::fillClocks() {
 }
 
 PlayerProxy::PlayerProxy(std::shared_ptr<PlayerStore> store, PlayerEnv env)
-    : platform::mvc::Proxy(NAME), _store(std::move(store)), _env(std::move(env)) {
+    : platform::mvc::Proxy(NAME),
+      // without a store the run still plays, from memory
+      _store(store ? std::move(store) : std::make_shared<MemoryPlayerStore>()),
+      _env(std::move(env)) {
     _env.fillClocks();
     g_proxy = this;
     SyncDatasVo::setUsernameSource([this] { return getUsername(); });
@@ -245,13 +244,13 @@ void PlayerProxy::renewLastLvl() {
 // ---------------------------------------------------------------- account type
 
 bool PlayerProxy::isFacebook(const std::string& uId) {
-    return startsWith(uId, "100");
+    return uId.starts_with("100");
 }
 bool PlayerProxy::isWeibo(const std::string& uId) {
-    return startsWith(uId, "400");
+    return uId.starts_with("400");
 }
 bool PlayerProxy::isQq(const std::string& uId) {
-    return startsWith(uId, "500");
+    return uId.starts_with("500");
 }
 
 std::string PlayerProxy::userTypeTextName(const std::string& userId) {

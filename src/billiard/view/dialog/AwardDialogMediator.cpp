@@ -27,12 +27,6 @@ std::shared_ptr<AwardDialogMediator>& instance() {
     return m;
 }
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-    return s;
-}
-
 std::optional<int32_t> readInt(const std::string& s) {
     if (s.empty() || s.size() > 10) return std::nullopt;
     size_t i = s[0] == '-' ? 1 : 0;
@@ -161,7 +155,8 @@ void AwardDialogMediator::prepareShow() {
     _view->inviteDiamond()->setVal(0);
     setTrickValues({});
     const int32_t per = _svc->invitePersonDiamonds ? _svc->invitePersonDiamonds() : 0;
-    _view->inviteInfo()->setText(replaceAll(S::inviteAward(), "{val}", std::to_string(per)));
+    _view->inviteInfo()->setText(
+        common::StringUtils::replaceAll(S::inviteAward(), "{val}", std::to_string(per)));
     _view->collectBt()->setVisible(false);
     _view->myTrickBt()->setVisible(_svc->trickRoomsSupported && _svc->trickRoomsSupported());
     showWaitMc(true);
@@ -241,7 +236,8 @@ void AwardDialogMediator::onCheckAnswer(const std::shared_ptr<AwardVo>& vo) {
         }
     }
     if (auto i = vo->inviteAwardVo) {
-        _view->inviteInfo()->setText(replaceAll(S::inviteAward(), "{val}", std::to_string(i->awardDiamonds)));
+        _view->inviteInfo()->setText(
+            common::StringUtils::replaceAll(S::inviteAward(), "{val}", std::to_string(i->awardDiamonds)));
         if (i->awardCount > 0) {
             _invite = true;
             _view->countTxt()->setText(std::to_string(i->awardCount));

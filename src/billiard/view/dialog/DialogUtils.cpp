@@ -17,6 +17,7 @@
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "common/utils/StringUtils.h"
 
 namespace billiard {
 
@@ -34,11 +35,6 @@ std::map<std::string, DialogUtils::DialogHook>& hooks() {
 }
 void sendNote(const std::string& n, std::any body = {}) {
     VarevedGameFacade::getInstance().sendNotification(n, std::move(body));
-}
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-    return s;
 }
 // The player's own purse: a hook when one is set, otherwise the registered player data.
 int purse(const std::function<int()>& hook, bool coins) {
@@ -135,7 +131,8 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
     bool enough = (moneyType == 1 && diamonds >= spendMoney) || (moneyType == 2 && coins >= spendMoney);
     std::string money = itemName(moneyType - 1);
     if (!enough) {
-        sendNote(F::SHOW_TOP_TIPS, TopTipsVo(replaceAll(S::shopNotEnough(), "{val}", money)));
+        sendNote(F::SHOW_TOP_TIPS,
+                 TopTipsVo(common::StringUtils::replaceAll(S::shopNotEnough(), "{val}", money)));
         return;
     }
     BuyAtShopVo buy;
@@ -144,9 +141,10 @@ void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int 
     if (usedAimTools) buy.usedAimTools = *usedAimTools;
     std::string verb = item.type == 8 ? S::buyTypeFix() : S::buyTypeBuy();
     std::string msg = S::buyConfirmInfo();
-    msg = replaceAll(msg, "{val}", std::to_string(spendMoney) + " " + money);
-    msg = replaceAll(msg, "{val2}", std::to_string(item.value) + " " + itemName(item.type - 1));
-    msg = replaceAll(msg, "{val3}", verb);
+    msg = common::StringUtils::replaceAll(msg, "{val}", std::to_string(spendMoney) + " " + money);
+    msg = common::StringUtils::replaceAll(msg, "{val2}",
+                                          std::to_string(item.value) + " " + itemName(item.type - 1));
+    msg = common::StringUtils::replaceAll(msg, "{val3}", verb);
     std::any body = (item.type == 7 || item.type == 8) ? item.record : std::any(buy);
     showSystemInfo(msg, true, true, std::nullopt, false, std::nullopt, S::btBuy(),
                    NoteVo(F::BUY_SHOP_ITEM, body), false, false, -1);
@@ -195,7 +193,8 @@ void DialogUtils::showOutOfTimesCreateRoom(const std::string& infos) {
     auto comma = infos.find(',');
     std::string first = infos.substr(0, comma),
                 second = comma == std::string::npos ? "" : infos.substr(comma + 1);
-    std::string msg = replaceAll(replaceAll(S::vfCreateTimesOutTips(), "{val1}", first), "{val2}", second);
+    std::string msg = common::StringUtils::replaceAll(
+        common::StringUtils::replaceAll(S::vfCreateTimesOutTips(), "{val1}", first), "{val2}", second);
     VsFriendStartVo vo;
     vo.useDiamonds = true;
     try {
@@ -238,7 +237,8 @@ void DialogUtils::showGameOverDialog(std::any vo, bool isTimeMode, bool isMultip
     const std::string cls = isMultiple ? "GameOverMultipleModeMediator" : "GameOverDialogMediator";
     const auto* record = std::any_cast<DialogGameOverVo>(&vo);
     if (!isWired(cls) && record && record->gameOverVo) {
-        // Until the result dialog is wired in, the message dialog gives the verdict and plays again.
+        // Where the result dialog is not registered (headless runs), the message dialog gives the
+        // verdict and plays again.
         const bool local = record->enterGameVo ? record->enterGameVo->isLocalGame : true;
         showSystemInfo(verdictText(*record->gameOverVo, local), true, true, S::gameOverTitile(), false,
                        std::nullopt, std::nullopt, NoteVo(F::REPLAY_GAME, *record->gameOverVo), true);

@@ -11,11 +11,6 @@ std::shared_ptr<SystemInfoDialogMedaitor>& instance() {
     static std::shared_ptr<SystemInfoDialogMedaitor> m;
     return m;
 }
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-    return s;
-}
 }  // namespace
 
 std::shared_ptr<SystemInfoDialogMedaitor> SystemInfoDialogMedaitor::mediator() {
@@ -82,8 +77,8 @@ const std::string& SystemInfoDialogMedaitor::shownText() const {
 
 void SystemInfoDialogMedaitor::showText() {
     if (_overTime >= 0 && _infoStr.find("{val}") != std::string::npos) {
-        _view->infoLab()->setText(
-            replaceAll(_infoStr, "{val}", common::StringUtils::formatTime(std::max(0, _overTime), 2)));
+        _view->infoLab()->setText(common::StringUtils::replaceAll(
+            _infoStr, "{val}", common::StringUtils::formatTime(std::max(0, _overTime), 2)));
     } else {
         _view->infoLab()->setText(_infoStr);
     }

@@ -5,8 +5,8 @@
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/data/server/ServerFeedVo.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/WebAddress.h"
 #include "platform/display/DisplayContainer.h"
-#include "platform/sdk/WebAddress.h"
 
 namespace billiard {
 

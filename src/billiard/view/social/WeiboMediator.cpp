@@ -9,7 +9,7 @@
 #include "billiard/utils/GameDataUtils.h"
 #include "extensions/sso/WeiboEvent.h"
 #include "platform/core/MainLoop.h"
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 namespace billiard {
 

@@ -399,7 +399,7 @@ TEST(SecureEndpoint, WhichAddressesMayCarryTheSecureCalls) {
         {"http://127.0.0.1.example/x", false},
         {"http://128.0.0.1/x", false},
         {"http://localhost.example/x", false},
-        {"http://user@127.0.0.1/x", true},
+        {"http://user@127.0.0.1/x", false},  // user info only ever disguises a host
         {"http://127.0.0.1@lobby.example/x", false},
         {"ftp://127.0.0.1/x", false},
         {"", false},

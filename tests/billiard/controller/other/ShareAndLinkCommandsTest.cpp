@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,20 +106,29 @@ TEST_F(Commands, TheDefaultAccountTestReadsThePlayer) {
 
 struct ShareSheetCommand : Commands {
     platform::RecordingShareSheet sheet;
-    fs::path documents = dataRoot() / "share-documents";
-    static fs::path dataRoot() {
+    fs::path documents = ownFolder() / "documents";
+    // A folder of this test's own: ctest runs the tests of this fixture side by side, and one of
+    // them puts a file where another's documents folder would be.
+    static fs::path ownFolder() {
         const char* d = std::getenv("ORVANTA_DATA_DIR");
-        return d && *d ? fs::path(d) : fs::temp_directory_path() / "orvanta-tests";
+        const fs::path root = d && *d ? fs::path(d) : fs::temp_directory_path();
+        return root / ("share-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void SetUp() override {
         Commands::SetUp();
-        fs::remove_all(documents);
+        fs::remove_all(documents.parent_path());
         facade().registerCommand(F::START_ANDROID_SHARE, [this] {
             AndroidShareCommand::Env env;
             env.sheet = &sheet;
             env.documents = [this] { return documents; };
             return std::unique_ptr<platform::mvc::Command>(std::make_unique<AndroidShareCommand>(env));
         });
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(documents.parent_path(), ec);
+        Commands::TearDown();
     }
     static std::shared_ptr<platform::PixelImage> picture(int w, int h, uint8_t red) {
         auto p = std::make_shared<platform::PixelImage>();

@@ -81,13 +81,13 @@ TEST_F(TrickOptionPasses, ChecksFollowTheTypeAndShotRuleAndAHiddenCheckIsWritten
          "t1 +ynm s3",
          {false, false, false},
          {1, 3, 0, 0, 0}},
-        // Without the mend the hidden tick was written as sio 1: a rule no shot can keep.
+        // The hidden tick must be written as sio 0: sio 1 would be a rule no shot can keep.
         {"type 3, shoot in order, then yellow first writes sio 0",
          true,
          "t3 +sio s3",
          {false, true, false},
          {1, 3, 0, 0, 0}},
-        // Without the mend the type pass alone ran and yellow-not-moved stayed shown under yellow first.
+        // Both passes run: the type pass alone would leave yellow-not-moved shown under yellow first.
         {"type 3 with yellow first, then type 1 hides yellow-not-moved",
          true,
          "t3 s3 +ynm t1",

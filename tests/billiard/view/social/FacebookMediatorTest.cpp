@@ -7,8 +7,8 @@
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/data/server/ServerFeedVo.h"
 #include "billiard/view/social/FacebookMediator.h"
+#include "platform/core/WebAddress.h"
 #include "platform/sdk/RecordingFacebookSdk.h"
-#include "platform/sdk/WebAddress.h"
 #include "platform/ui/Button.h"
 
 using namespace billiard;

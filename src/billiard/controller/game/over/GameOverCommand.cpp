@@ -5,9 +5,9 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/SC.h"
-#include "billiard/model/data/server/AmfFields.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/over/GameOverServices.h"
+#include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -24,16 +24,9 @@ namespace {
 using F = VarevedGameFacade;
 using Event = GameOverServices::TaskEvent;
 
-std::string joinOper(const std::array<int, AbstractGameDataProxy::OPER_COUNT>& ops) {
-    std::string s;
-    for (size_t i = 0; i < ops.size(); ++i) {
-        if (i) s += ',';
-        s += std::to_string(ops[i]);
-    }
-    return s;
+TaskInfoVoPtr completeOnly(const TaskInfoVoPtr& t) {
+    return t && t->isComplete() ? t : nullptr;
 }
-
-TaskInfoVoPtr completeOnly(const TaskInfoVoPtr& t) { return t && t->isComplete() ? t : nullptr; }
 
 // The whole task goes into 301/302: the player data pays a finished one and turns it into the
 // "id,progress" text the server reads.
@@ -56,7 +49,8 @@ SyncDatasVoPtr GameOverCommand::syncRecord(int type, RemoteValue datas) {
     return r;
 }
 
-GameRecordVo GameOverCommand::makeGameRecord(AbstractGameDataProxy& game, const TimeModeGameDataProxy* timeMode) {
+GameRecordVo GameOverCommand::makeGameRecord(AbstractGameDataProxy& game,
+                                             const TimeModeGameDataProxy* timeMode) {
     auto& gs = GameOverServices::current();
     GameRecordVo r;
     r.roomName = game.currEnterGameVo().roomTypeStr();
@@ -66,13 +60,14 @@ GameRecordVo GameOverCommand::makeGameRecord(AbstractGameDataProxy& game, const 
     r.bronzeAims = tools[2];
     r.ctrHits = game.getOperVal(0);
     r.ringHits = game.getOperVal(1);
-    r.operDatas = joinOper(game.operCount());
+    r.operDatas = game.operCountText();
     if (timeMode) {
         r.gameTime = timeMode->passTime();
         r.comboInPockets = timeMode->maxComboHit();
         r.score = timeMode->score();
         r.multiple = common::Math2::toInt(timeMode->maxMultiple() * 10);
-        r.otherDatas = std::to_string(timeMode->hitCount()) + "," + std::to_string(timeMode->inPocketHitCount()) + "," +
+        r.otherDatas = std::to_string(timeMode->hitCount()) + "," +
+                       std::to_string(timeMode->inPocketHitCount()) + "," +
                        std::to_string(timeMode->maxComboHit()) + "," + std::to_string(timeMode->rack());
     } else {
         r.gameTime = game.gameTime() / 1000;
@@ -151,7 +146,8 @@ void GameOverCommand::gameOver8BallOnline(NormalGameDataProxy& game, GameOverVo 
         if (game.isMultipleMode() && vo.multiple) game.setMultiples(*vo.multiple);
         try {
             auto bet = gs.getBetByRoomType(game.currEnterGameVo().roomTypeStr());
-            if (!bet) throw std::runtime_error("room not catalogued: " + game.currEnterGameVo().roomTypeStr());
+            if (!bet)
+                throw std::runtime_error("room not catalogued: " + game.currEnterGameVo().roomTypeStr());
             int stake = *bet;
             if (game.isMultipleMode() && vo.multiple) {
                 int sum = 0;
@@ -192,8 +188,9 @@ void GameOverCommand::gameOver8BallOnline(NormalGameDataProxy& game, GameOverVo 
     showGameOverDialog(game, vo, normal, daily, true, false);
 }
 
-void GameOverCommand::showGameOverDialog(AbstractGameDataProxy& game, const GameOverVo& vo, TaskInfoVoPtr normal,
-                                         TaskInfoVoPtr daily, bool online, bool provisional) {
+void GameOverCommand::showGameOverDialog(AbstractGameDataProxy& game, const GameOverVo& vo,
+                                         TaskInfoVoPtr normal, TaskInfoVoPtr daily, bool online,
+                                         bool provisional) {
     auto& gs = GameOverServices::current();
     auto& svc = MatchServices::current();
     if (_rate) {
@@ -207,7 +204,8 @@ void GameOverCommand::showGameOverDialog(AbstractGameDataProxy& game, const Game
     try {
         GAActionVo ga;
         ga.action = "gameOver";
-        ga.label = online ? game.currEnterGameVo().roomTypeStr() : game.currEnterGameVo().roomTypeStr() + "_" + vo.winPlayerId;
+        ga.label = online ? game.currEnterGameVo().roomTypeStr()
+                          : game.currEnterGameVo().roomTypeStr() + "_" + vo.winPlayerId;
         ga.value = seconds;
         sendNotification(F::TRACKER_ACTION, ga);
     } catch (const std::exception& e) {

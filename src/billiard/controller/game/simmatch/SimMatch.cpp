@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
@@ -101,11 +103,32 @@ json syncJson(const SyncDatasVo& r) {
                 {"isWin", r.isWin},   {"getCoins", r.getCoins}, {"hash", r.hash()}};
 }
 
+// Every ball drop of the shot in the order the drops ended, the cue ball included. It is
+// registered before the table: the table's count of the last drop sends the rest, and with it the
+// verdict, from inside that same notification, so a listener after the table would hear the
+// shot's last drop only once the turn had been judged and traced.
+class SimDropLog : public platform::mvc::Mediator {
+  public:
+    SimDropLog() : platform::mvc::Mediator("SimMatchDropLog") {}
+    std::vector<std::string> listNotificationInterests() const override { return {F::BALL_IN_POCKET}; }
+    void handleNotification(const platform::mvc::Notification& note) override {
+        if (const auto* b = note.bodyAs<BallPtr>(); b && *b) numbers.push_back((*b)->number());
+    }
+    std::vector<int> numbers;
+};
+
 // One game of the run: the table, the rules, both seats and the record of every turn.
 class SimGame : public platform::mvc::Mediator {
   public:
-    SimGame(const SimMatchOptions& o, bool timeMode, TableMediator& table)
-        : platform::mvc::Mediator("SimMatchMediator"), _o(o), _time(timeMode), _table(table) {}
+    SimGame(const SimMatchOptions& o, bool timeMode, TableMediator& table, SimDropLog& drops,
+            std::uint64_t seed, const SimTurnProbe& probe)
+        : platform::mvc::Mediator("SimMatchMediator"),
+          _o(o),
+          _time(timeMode),
+          _table(table),
+          _drops(drops),
+          _seed(seed),
+          _probe(probe) {}
 
     std::vector<std::string> listNotificationInterests() const override {
         return {F::BEGIN_HITTING_BALL,
@@ -116,7 +139,6 @@ class SimGame : public platform::mvc::Mediator {
                 F::GAME_OVER,
                 F::ENTER_GAME_BY_TYPE,
                 F::BIG_GAME_ERROR,
-                F::BALL_IN_POCKET,
                 F::UPDATE_TIMEMODE_GUIDE_BALL_IN_POCKET,
                 F::UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET};
     }
@@ -134,9 +156,10 @@ class SimGame : public platform::mvc::Mediator {
             t.shooter = static_cast<int>(game->currPlayer());
             t.ballInHand = game->currRoundIsFreeBall();
             t.chooseMs = nowMs() - _turnStartMs;
+            if (_probe && !_time) uitls::BallUtils::genCurrBallSimpleVos(&t.facts.layout);
             _turn = t;
             _timePots.clear();
-            _drops.clear();
+            _drops.numbers.clear();
             _chooseMs.push_back(t.chooseMs);
         } else if (n == F::BALL_MOVED_FINISH) {
             if (game && _turn) fillOutcome(*game);
@@ -181,9 +204,6 @@ class SimGame : public platform::mvc::Mediator {
                    n == F::UPDATE_TIMEMODE_TARGET_BALL_IN_POCKET) {
             // The time mode files no pots with the 8-ball model; its own reports give the order.
             if (const auto* vo = note.bodyAs<BallInPocketVo>()) _timePots.push_back(vo->number);
-        } else if (n == F::BALL_IN_POCKET) {
-            // Every drop of the shot in the order it ended, the cue ball included.
-            if (const auto* b = note.bodyAs<BallPtr>(); b && *b) _drops.push_back((*b)->number());
         }
     }
 
@@ -209,9 +229,9 @@ class SimGame : public platform::mvc::Mediator {
     bool error() const { return _error; }
     int turns() const { return static_cast<int>(_turns.size()); }
 
-    json result(std::uint64_t seed, bool stalled, const std::vector<SyncDatasVoPtr>& sync) const {
+    json result(bool stalled, const std::vector<SyncDatasVoPtr>& sync) const {
         json g;
-        g["seed"] = seed;
+        g["seed"] = _seed;
         g["breaker"] = _breaker;
         g["turns"] = _turns;
         g["gameOverType"] = stalled ? json(nullptr) : json(_overType);
@@ -236,6 +256,7 @@ class SimGame : public platform::mvc::Mediator {
         std::int64_t chooseMs = 0;
         json body;
         bool filled = false;
+        SimTurnFacts facts;
     };
 
     static std::int64_t nowMs() { return platform::MainLoop::instance().nowMs(); }
@@ -266,7 +287,7 @@ class SimGame : public platform::mvc::Mediator {
         b["firstBall"] = ShotFacts::current().firstCollisionBallNumber();
         b["cushions"] = ShotFacts::current().collisionLineCount();
         json pocketed = json::array();
-        const std::vector<int>& numbers = _time ? _timePots : _drops;
+        const std::vector<int>& numbers = _time ? _timePots : _drops.numbers;
         for (int number : numbers) {
             pocketed.push_back(number);
             if (number != 0) ++_pots;
@@ -283,6 +304,11 @@ class SimGame : public platform::mvc::Mediator {
         if (faults != 0 && faults != 4) ++_fouls;
         t.body = b;
         t.filled = true;
+        if (_probe && !_time) {
+            t.facts.shot = shot;
+            t.facts.filed = game.getCurrRoundInPocketNumberArrayCollection();
+            t.facts.cueBallPocketed = (faults & 1u) != 0;
+        }
     }
 
     void finishTurn(int verdict, int next, bool nextBallInHand) {
@@ -295,6 +321,11 @@ class SimGame : public platform::mvc::Mediator {
         b["next"] = next;
         b["nextBallInHand"] = nextBallInHand;
         _turns.push_back(b);
+        if (_probe && !_time) {
+            _turn->facts.seed = _seed;
+            _turn->facts.turnIndex = _turns.size() - 1;
+            _probe(_turn->facts);
+        }
         _turn.reset();
     }
 
@@ -314,7 +345,9 @@ class SimGame : public platform::mvc::Mediator {
     int _pots = 0;
     int _fouls = 0;
     std::vector<int> _timePots;
-    std::vector<int> _drops;
+    SimDropLog& _drops;
+    std::uint64_t _seed;
+    const SimTurnProbe& _probe;
 };
 
 struct GameResult {
@@ -324,7 +357,7 @@ struct GameResult {
     bool stalled = false;
 };
 
-GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
+GameResult playOne(const SimMatchOptions& o, std::uint64_t seed, const SimTurnProbe& probe) {
     const bool timeMode = o.mode == "time";
     SimServices svc;
     svc.echoErrors = false;
@@ -358,9 +391,11 @@ GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
         registerMatchCommands(facade);
         registerRobotCommands(facade);
         registerGameOverCommands(facade);
+        auto drops = std::make_shared<SimDropLog>();
+        facade.registerMediator(drops);
         // The table with null views: no screen, the views' timing kept.
         HeadlessTable headless(loop, facade);
-        auto sim = std::make_shared<SimGame>(o, timeMode, headless.table());
+        auto sim = std::make_shared<SimGame>(o, timeMode, headless.table(), *drops, seed, probe);
         facade.registerMediator(sim);
 
         sim->startRack();
@@ -377,7 +412,7 @@ GameResult playOne(const SimMatchOptions& o, std::uint64_t seed) {
 
         GameResult r;
         r.stalled = stalled;
-        r.game = sim->result(seed, stalled, gs.queued);
+        r.game = sim->result(stalled, gs.queued);
         r.turns = sim->turns();
         r.pots = sim->pots();
         r.fouls = sim->fouls();
@@ -425,14 +460,16 @@ std::optional<SimMatchOptions> SimMatch::parseArgs(const std::vector<std::string
     return o;
 }
 
-std::string SimMatch::run(const SimMatchOptions& o) {
-    json games = json::array();
+void SimMatch::run(const SimMatchOptions& o, std::ostream& out, const SimTurnProbe& probe) {
     long long turns = 0, pots = 0, fouls = 0, shots = 0, chooseSum = 0, chooseMax = 0;
     int stalled = 0;
+    // The bytes of {"games": [...], "summary": {...}} dumped whole, a game at a time.
+    out << "{\"games\":[";
     for (int k = 0; k < o.games; ++k) {
         const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(k);
-        GameResult r = playOne(o, seed);
-        games.push_back(r.game);
+        GameResult r = playOne(o, seed, probe);
+        if (k) out << ',';
+        out << r.game.dump();
         turns += r.turns;
         pots += r.pots;
         fouls += r.fouls;
@@ -454,10 +491,14 @@ std::string SimMatch::run(const SimMatchOptions& o) {
     summary["chooseShotMeanMs"] = shots ? static_cast<double>(chooseSum) / static_cast<double>(shots) : 0.0;
     summary["chooseShotMaxMs"] = chooseMax;
     summary["stalled"] = stalled;
-    json out;
-    out["games"] = games;
-    out["summary"] = summary;
-    return out.dump() + "\n";
+    out << "],\"summary\":" << summary.dump() << "}\n";
+    out.flush();
+}
+
+std::string SimMatch::run(const SimMatchOptions& o) {
+    std::ostringstream out;
+    run(o, out);
+    return out.str();
 }
 
 void SimMatch::playSearchedShot(platform::mvc::Facade& facade, TableMediator& table, int level) {

@@ -1,9 +1,11 @@
 #include "billiard/controller/game/simonline/SimOnline.h"
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 #include <thread>
 
 #include "billiard/VarevedGameFacade.h"
@@ -312,7 +314,12 @@ class OnlineSeat : public platform::mvc::Mediator {
                              {"provisional", provisional},
                              {"provisionalFirst", provisionalFirst}};
             if (!provisional) {
-                g->after = vo->coin;
+                // Only a booked result carries the player's coins; a pending one brings them with
+                // the next record from the lobby.
+                if (vo->userId == _svc.selfId)
+                    g->after = vo->coin;
+                else
+                    g->after.reset();
                 _over = true;
             }
             _record.moved();
@@ -445,6 +452,24 @@ class OnlineSeat : public platform::mvc::Mediator {
     bool _ticking = false;
     std::uint64_t _think = 0;
 };
+
+// The bets of the online rooms, as the game's catalogue has them from the packaged config.xml
+// (found from the working folder, else in the source tree): the game over checks the server's
+// stake against them.
+std::map<std::string, int> packagedBets() {
+    std::map<std::string, int> bets;
+    std::filesystem::path file = "assets/xml/config.xml";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) file = std::filesystem::path(ORVANTA_SOURCE_DIR) / file;
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str())) return bets;
+    for (const pugi::xpath_node& n : doc.select_nodes("//onlineRooms/room")) {
+        const pugi::xml_node r = n.node();
+        const std::string type = r.attribute("roomType").as_string();
+        if (type.size() == 6 && r.attribute("bet")) bets[type] = r.attribute("bet").as_int();
+    }
+    return bets;
+}
 
 json resultJson(const std::string& userId, const Record& r) {
     json games = json::array();
@@ -589,6 +614,7 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
     svc.aimTools = {0, 0, 0};
     MatchServices::install(&svc);
     GameOverServices gs;
+    gs.bets = packagedBets();
     GameOverServices::install(&gs);
     ShotFacts::install(nullptr);
     PoolDatas::resetForTests();
@@ -696,7 +722,10 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
                 record.moved();
             }
             record.reconnects = std::max(record.reconnects, socket->reconnectCount());
-            if (seatPlayer->roomEnded()) {
+            // Released at game over (the other player left): no next game comes.
+            const bool released = !socket->connected() && !socket->reconnecting() &&
+                                  socket->disconnectCode() == MessageCode::S_CLOSE_RELEASE_ROOM_AT_GAMEOVER;
+            if (seatPlayer->roomEnded() || released) {
                 // Nothing more comes for this run: end now with what it has.
                 const std::string line = "the room ended before game " + std::to_string(played + 1) +
                                          " was over (connection code " +

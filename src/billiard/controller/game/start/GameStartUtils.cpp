@@ -17,6 +17,7 @@
 #include "billiard/model/game/TopTipsVo.h"
 #include "common/math/Math2.h"
 #include "common/math/NumberText.h"
+#include "common/utils/StringUtils.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -26,18 +27,16 @@ std::string GameStartUtils::_postAns2;
 namespace {
 
 using F = VarevedGameFacade;
-platform::TimerService& timers() { return platform::MainLoop::instance().timers(); }
+platform::TimerService& timers() {
+    return platform::MainLoop::instance().timers();
+}
 void send(const std::string& name, std::any body = {}) {
     VarevedGameFacade::getInstance().sendNotification(name, std::move(body));
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
-        text.replace(p, from.size(), to);
-    return text;
+std::string num(double v) {
+    return common::NumberText::format(v);
 }
-
-std::string num(double v) { return common::NumberText::format(v); }
 
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
@@ -54,7 +53,8 @@ void showTopTips(const std::string& text) {
 
 }  // namespace
 
-void GameStartUtils::startNormalGame(const Balls& balls, bool hideStartgameDialog, bool startGame, bool randomBall) {
+void GameStartUtils::startNormalGame(const Balls& balls, bool hideStartgameDialog, bool startGame,
+                                     bool randomBall) {
     (void)hideStartgameDialog;  // every caller gives it; the active dialog decides what closes
     auto& ss = StartServices::current();
     auto& svc = MatchServices::current();
@@ -177,10 +177,13 @@ void GameStartUtils::postAnalyics() {
         auto& s = MatchServices::current();
         auto id = s.getConfigFromSO("ANS_STEP_1");
         auto text = s.getConfigFromSO("ANS_STEP_2");
-        if (!id || !id->is_string() || !text || !text->is_string() || text->get<std::string>().empty()) return;
-        StartServices::current().postAns2(id->get<std::string>(), text->get<std::string>(), once([](std::optional<int> r) {
-            if (r && *r == 1) MatchServices::current().setConfigToSO("ANS_STEP_2", "");
-        }));
+        if (!id || !id->is_string() || !text || !text->is_string() || text->get<std::string>().empty())
+            return;
+        StartServices::current().postAns2(id->get<std::string>(), text->get<std::string>(),
+                                          once([](std::optional<int> r) {
+                                              if (r && *r == 1)
+                                                  MatchServices::current().setConfigToSO("ANS_STEP_2", "");
+                                          }));
     };
     auto stored = svc.getConfigFromSO("ANS_STEP_1");
     if (stored && stored->is_string() && !stored->get<std::string>().empty()) {
@@ -189,10 +192,10 @@ void GameStartUtils::postAnalyics() {
     }
     const std::string id = ss.newUuid();
     ss.postAns1(id, once([id, step2](std::optional<int> r) {
-        if (!r || *r != 1) return;
-        MatchServices::current().setConfigToSO("ANS_STEP_1", id);
-        step2();
-    }));
+                    if (!r || *r != 1) return;
+                    MatchServices::current().setConfigToSO("ANS_STEP_1", id);
+                    step2();
+                }));
 }
 
 bool GameStartUtils::checkHasEnoughCoins(const std::string& roomType, const std::string& position) {
@@ -203,7 +206,8 @@ bool GameStartUtils::checkHasEnoughCoins(const std::string& roomType, const std:
     if (ss.selfCoins() > CC::MIN_COIN()) {
         auto room = ss.roomByType(roomType);
         if (room && room->multipleMode)
-            showTopTips(replaceAll(svc.text("topTipNotCoinMultiple"), "{val}", std::to_string(min)));
+            showTopTips(common::StringUtils::replaceAll(svc.text("topTipNotCoinMultiple"), "{val}",
+                                                        std::to_string(min)));
         else
             showTopTips(svc.text("topTipNotCoin"));
         return false;
@@ -225,7 +229,9 @@ EnterGameVo GameStartUtils::genEnterGameVoByRoomType(const std::string& roomType
     return vo;
 }
 
-bool GameStartUtils::isOnlineVsFriend(const EnterGameVo& vo) { return vo.roomTypeStr().rfind("1080", 0) == 0; }
+bool GameStartUtils::isOnlineVsFriend(const EnterGameVo& vo) {
+    return vo.roomTypeStr().rfind("1080", 0) == 0;
+}
 
 bool GameStartUtils::isCreateVsFriendRoomUser(const EnterGameVo& vo) {
     return isOnlineVsFriend(vo) && !vo.entryCode.empty();
@@ -243,8 +249,8 @@ void GameStartUtils::updateCueVelo(double diffVal, int zoomLevel) {
 }
 
 void GameStartUtils::loadInitAssets(const std::vector<std::string>& list, std::function<void()> finishFunc,
-                                    std::function<void(const std::string&)> errorFunc, const std::string& pcPrefix,
-                                    const std::string& dateText) {
+                                    std::function<void(const std::string&)> errorFunc,
+                                    const std::string& pcPrefix, const std::string& dateText) {
     if (list.empty()) {
         if (finishFunc) finishFunc();
         return;
@@ -278,7 +284,8 @@ void GameStartUtils::loadInitAssets(const std::vector<std::string>& list, std::f
         }
         const size_t index = st->next;
         const std::string url = st->urls[index];
-        st->timer = timers().setTimeout(LIBRARY_TIMEOUT_MS, [st, fail, url] { fail(st, url + " (timed out)"); });
+        st->timer =
+            timers().setTimeout(LIBRARY_TIMEOUT_MS, [st, fail, url] { fail(st, url + " (timed out)"); });
         auto self = weak.lock();
         StartServices::current().loadLibrary(
             url,
@@ -304,11 +311,11 @@ void GameStartUtils::initVerData(const std::string& verConfig, const std::string
                                  const std::string& verMobile, int userType) {
     const std::string os = SC::CLIENT_OS_VERSION().value_or("");
     if (CC::IS_PC_VER()) {
-        CC::setClientVerStr(CC::composeFullVerStr(os, std::to_string(userType), 3, verConfig, verLang, CC::LANG(),
-                                                  "160423_1", false));
+        CC::setClientVerStr(CC::composeFullVerStr(os, std::to_string(userType), 3, verConfig, verLang,
+                                                  CC::LANG(), "160423_1", false));
     } else {
-        CC::setClientVerStr(CC::composeFullVerStr(os, std::to_string(CC::clientDeviceType()), 3, verConfig, verLang,
-                                                  CC::LANG(), verMobile, !CC::IS_IOS_VER()));
+        CC::setClientVerStr(CC::composeFullVerStr(os, std::to_string(CC::clientDeviceType()), 3, verConfig,
+                                                  verLang, CC::LANG(), verMobile, !CC::IS_IOS_VER()));
     }
     CC::setClientVerInt(getVerInt(SC::VERSION_STR));
 }

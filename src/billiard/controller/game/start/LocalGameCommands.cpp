@@ -16,6 +16,7 @@
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "common/math/Math2.h"
+#include "common/utils/StringUtils.h"
 #include "uitls/BallUtils.h"
 
 namespace billiard {
@@ -28,12 +29,6 @@ void showTopTips(const std::string& text) {
     TopTipsVo tips;
     tips.tipsTxt = text;
     VarevedGameFacade::getInstance().sendNotification(F::SHOW_TOP_TIPS, tips);
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
-        text.replace(p, from.size(), to);
-    return text;
 }
 
 }  // namespace
@@ -122,7 +117,8 @@ void ReplayGameCommand::execute(const platform::mvc::Notification& note) {
         if (ss.selfCoins() > CC::MIN_COIN()) {
             auto r = ss.roomByType(roomType);
             if (r && r->multipleMode)
-                showTopTips(replaceAll(svc.text("topTipNotCoinMultiple"), "{val}", std::to_string(min)));
+                showTopTips(common::StringUtils::replaceAll(svc.text("topTipNotCoinMultiple"), "{val}",
+                                                            std::to_string(min)));
             else
                 showTopTips(svc.text("topTipNotCoin"));
         } else {
@@ -140,7 +136,8 @@ void ReplayGameCommand::execute(const platform::mvc::Notification& note) {
             sendNotification(F::ENTER_GAME_BY_TYPE, room);
             AbstractGameDataProxy::clearGameData();
         } else {
-            showTopTips(replaceAll(svc.text("heartLowTips"), "{val}", svc.text("heartName")));
+            showTopTips(
+                common::StringUtils::replaceAll(svc.text("heartLowTips"), "{val}", svc.text("heartName")));
         }
         return;
     }

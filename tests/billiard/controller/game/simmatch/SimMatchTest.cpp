@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "billiard/ball/PoolDatas.h"
+#include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/simmatch/SimMatch.h"
 
 using billiard::SimMatch;
 using billiard::SimMatchOptions;
+using billiard::SimTurnFacts;
 
 namespace {
 
@@ -42,8 +49,61 @@ TEST(SimMatchTest, TwentyGamesFromSeedOneMatchTheFixture) {
     EXPECT_EQ(j["summary"]["stalled"], 0);
     const std::string expected = fixture("match_seed1_games20.json");
     ASSERT_FALSE(expected.empty()) << "fixture missing";
-    EXPECT_TRUE(out == expected) << "output differs from the fixture; when the change of play is intended, rewrite it "
-                                    "with: orvanta-sim match --seed 1 --games 20 > tests/fixtures/robot/match_seed1_games20.json";
+    EXPECT_TRUE(out == expected)
+        << "output differs from the fixture; when the change of play is intended, rewrite it "
+           "with: orvanta-sim match --seed 1 --games 20 > tests/fixtures/robot/match_seed1_games20.json";
+}
+
+// Every turn's `pocketed` is every ball that dropped on that shot: the object balls the game filed,
+// in the game's order, the cue ball exactly when the game saw the scratch, and the balls a replay
+// of the recorded shot from the table as it was struck sends down. The last drop of a shot ends
+// the shot, so a trace that hears it after the rest loses it.
+TEST(SimMatchTest, EveryTurnListsTheDropsTheGameFiledAndTheReplayMakes) {
+    SimMatchOptions o;
+    o.seed = 1000;
+    o.games = 200;
+    std::map<std::pair<std::uint64_t, std::size_t>, SimTurnFacts> facts;
+    std::ostringstream out;
+    SimMatch::run(o, out, [&facts](const SimTurnFacts& f) { facts[{f.seed, f.turnIndex}] = f; });
+    const auto j = nlohmann::json::parse(out.str());
+    ASSERT_EQ(j["games"].size(), 200u);
+
+    billiard::PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
+    billiard::PoolDatas::setBallConfig(std::make_shared<billiard::Ball01Config>());
+    std::size_t turns = 0, drops = 0, scratches = 0;
+    for (const auto& g : j["games"]) {
+        const auto seed = g["seed"].get<std::uint64_t>();
+        for (std::size_t i = 0; i < g["turns"].size(); ++i) {
+            const auto& t = g["turns"][i];
+            const auto it = facts.find({seed, i});
+            ASSERT_NE(it, facts.end()) << "seed " << seed << " turn " << t["turn"];
+            const SimTurnFacts& f = it->second;
+            const auto listed = t["pocketed"].get<std::vector<int>>();
+            std::vector<int> objects;
+            std::copy_if(listed.begin(), listed.end(), std::back_inserter(objects),
+                         [](int b) { return b != 0; });
+            const auto cues = std::count(listed.begin(), listed.end(), 0);
+            const std::string where = "seed " + std::to_string(seed) + " turn " + t["turn"].dump();
+            EXPECT_EQ(objects, f.filed) << where;
+            EXPECT_EQ(cues, f.cueBallPocketed ? 1 : 0) << where;
+            EXPECT_EQ((t["faults"].get<int>() & 1) != 0, cues == 1) << where;
+            ASSERT_TRUE(f.shot) << where;
+            const auto replay = billiard::SimCollisionEngine::run(f.layout, {*f.shot});
+            ASSERT_TRUE(replay.ok) << where << ": " << replay.error;
+            auto replayed = replay.shots.at(0).pocketed;
+            auto sorted = listed;
+            std::sort(replayed.begin(), replayed.end());
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, replayed) << where;
+            ++turns;
+            drops += listed.size();
+            scratches += static_cast<std::size_t>(cues);
+        }
+    }
+    billiard::PoolDatas::resetForTests();
+    EXPECT_EQ(turns, facts.size());
+    EXPECT_GT(drops, turns / 3) << "the games pot";
+    EXPECT_GT(scratches, 0u) << "some scratch";
 }
 
 TEST(SimMatchTest, SameSeedSameBytesOtherSeedOtherGame) {

@@ -19,7 +19,7 @@
 #include "billiard/amf/Remoting.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/view/DebugMediator.h"
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 using namespace billiard;
 using namespace billiard::testing;

@@ -1,6 +1,7 @@
 // The player detail dialogs, the choose-log-in dialog, the quick chat and two result panels, drawn
 // offscreen on the PC and phone screens in both languages; pixels of what they show are checked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "DialogScreensEnv.h"
 #include "billiard/model/ConfigProxy.h"
@@ -35,7 +36,11 @@ std::string profilePng() {
             p[3] = 255;
         }
     }
-    const std::string path = (std::filesystem::temp_directory_path() / "orvanta_profile.png").string();
+    // A file of this process's own: every test of this program fetches the picture, and ctest runs
+    // them side by side (one removing a shared file while another read it left a panel blank).
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("orvanta_profile_" + std::to_string(::getpid()) + ".png"))
+            .string();
     img.savePng(path);
     std::string bytes = readFile(path);
     std::filesystem::remove(path);
@@ -199,12 +204,8 @@ TEST_P(PlayerPanelScreens, OwnDetailOfASocialAccountWithLogOutAndMerge) {
     auto* holder = dynamic_cast<platform::DisplayContainer*>(photo->getChildAt(0));
     ASSERT_TRUE(holder && holder->numChildren() == 1) << "one picture in its holder";
     EXPECT_EQ(holder->getChildAt(0)->name(), "userPhoto");
-    // ...and shows its warm disc inside the frame. A heavily loaded run once captured a frame
-    // without it (the check above says whether it was in place); the next frame must show it.
-    const Box pic = box(*v->selfInfo()->picture());
-    int warm = warmPixels(img, pic);
-    if (warm <= 100) warm = warmPixels(capture("dialog_own_detail_social"), pic);
-    EXPECT_GT(warm, 100) << "the profile picture";
+    // ...and shows its warm disc inside the frame.
+    EXPECT_GT(warmPixels(img, box(*v->selfInfo()->picture())), 100) << "the profile picture";
 }
 
 TEST_P(PlayerPanelScreens, AnotherPlayersDetailOnTheWeekTab) {

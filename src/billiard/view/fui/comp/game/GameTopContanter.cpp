@@ -10,6 +10,7 @@
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/fui/comp/game/CuesView.h"
 #include "billiard/view/fui/comp/game/HandComp.h"
 #include "billiard/view/fui/comp/game/MicroVelo.h"
 #include "billiard/view/fui/comp/game/PcMouseAndKeys.h"
@@ -118,8 +119,20 @@ GameTopContanter::GameTopContanter(Env env)
     _touchLayer->addChild(_microVelo);
     addChild(_touchLayer);
 
-    // 3. The cue sticks.
+    // 3. The cue sticks, drawn over the table picture only: a stick drawn back past the rail
+    // would otherwise cover the seat panels, the banner and the bars beside the PC's stage. Where
+    // the sticks rest beside the table (the phone's long sides), the clip takes in their band.
     if (auto drawn = std::dynamic_pointer_cast<platform::DisplayObject>(_cues)) _cueLayer->addChild(drawn);
+    float clipTop = _touchRect->y(), clipBottom = clipTop + _tableHeight;
+    const CuesView::RestPlaces& rest = CuesView::restPlaces(common::ScreenUtils::isPad());
+    for (const auto& place : {rest.seat1, rest.seat2}) {
+        constexpr double kHalfStick = 10;  // table units, wider than half the cue picture
+        clipTop = std::min(clipTop, static_cast<float>((place.y - kHalfStick) * ts));
+        clipBottom = std::max(clipBottom, static_cast<float>((place.y + kHalfStick) * ts));
+    }
+    auto cueClip = std::make_shared<platform::Quad>(_tableWidth, clipBottom - clipTop, 0x000000);
+    cueClip->setPosition(_touchRect->x(), clipTop);
+    _cueLayer->setMask(cueClip);
     addChild(_cueLayer);
 
     // 4. The ball-in-hand marker.

@@ -11,6 +11,7 @@
 #include "billiard/view/Gpu2DMain.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
+#include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/fui/scene/AbstractUiGame.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "platform/gfx/GlContext.h"
@@ -155,6 +156,45 @@ TEST_P(CueSticksOnStage, TheStrokeClosesTheGapAndTheGlideBackLeavesTheTable) {
     for (int i = 0; i < 40; ++i) frame(16);
     EXPECT_EQ(cues->seat1().state(), 0u);
     EXPECT_FALSE(woodNear(frame(), gap, 1)) << "back at rest";
+}
+
+TEST_P(CueSticksOnStage, AStickDrawnBackOverTheRailShowsOnlyOverTheTablePicture) {
+    // The sticks in the game's input layer, whose cue layer they are drawn in.
+    cues->removeFromParent();
+    GameTopContanter::Env e;
+    e.loop = &env->loop;
+    e.cues = cues;
+    e.table = [] { return nullptr; };
+    e.game = [] { return nullptr; };
+    auto top = std::make_shared<GameTopContanter>(e);
+    gameCont->addChild(top);
+    const double s = ScreenUtils::tableScale(), k = ScreenUtils::gpu2dScaleFactor();
+    // Near the left cushion, aimed along the table: the stick reaches back past the rail.
+    addBall(0, 150, 189);
+    for (auto* stick : {&cues->seat1(), &cues->seat2()}) stick->setCueType("cue0");
+    cues->seat1().startMoveCubToTable(150 * s, 189 * s, 0);
+    for (int i = 0; i < 40; ++i) frame(16);
+    cues->seat1().updatePowPosition(60);
+    const platform::PixelImage img = frame();
+    platform::Screenshot::save(img, std::string("cue_sticks_clipped_") + GetParam()->name);
+    const double tipBack = 12 + 60 * k / s;  // table units behind the cue ball's centre
+    EXPECT_TRUE(woodNear(img, screenOf(150 - tipBack - 60 * k / s, 189))) << "over the cloth";
+    // The table picture ends 30 units beyond the cushion's line; past it (seat panels, the bars
+    // beside the PC's stage) no wood shows, though the picture is longer.
+    int outside = 0;
+    for (double x = -40; x > 150 - tipBack - 300 * k / s; x -= 4) {
+        const platform::Point2D p = screenOf(x, 189);
+        if (p.x < 0 || p.y < 0 || p.x >= img.width || p.y >= img.height) continue;
+        ++outside;
+        EXPECT_FALSE(woodNear(img, p, 0)) << "at table x " << x;
+    }
+    EXPECT_GT(outside, 3) << "the stick reaches past the table picture on this screen";
+    // The other stick still rests in its place beside the table (the phone's long side).
+    const CuesView::RestPlaces& rest = CuesView::restPlaces(ScreenUtils::isPad());
+    const double back = 12 + 150 * k / s;
+    EXPECT_TRUE(woodNear(img, screenOf(rest.seat2.x - std::cos(rest.seat2.rotation) * back,
+                                       rest.seat2.y - std::sin(rest.seat2.rotation) * back)))
+        << "seat 2's stick at rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CueSticksOnStage, ::testing::Values(&kPc, &kPad1610, &kPhone),

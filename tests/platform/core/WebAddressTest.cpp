@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 using platform::WebAddress;
 

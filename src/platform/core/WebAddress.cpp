@@ -1,16 +1,12 @@
-#include "platform/sdk/WebAddress.h"
+#include "platform/core/WebAddress.h"
 
 #include <cctype>
+
+#include "platform/core/AsciiText.h"
 
 namespace platform {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 int defaultPort(const std::string& scheme) {
     if (scheme == "http") return 80;
@@ -33,7 +29,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view text) {
     const size_t sep = text.find("://");
     if (sep == std::string_view::npos || sep == 0) return std::nullopt;
     WebAddress a;
-    a.scheme = lower(text.substr(0, sep));
+    a.scheme = asciiLower(text.substr(0, sep));
     if (!std::isalpha(static_cast<unsigned char>(a.scheme[0]))) return std::nullopt;
     for (char c : a.scheme)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
@@ -48,7 +44,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view text) {
     if (authority.front() == '[') {
         const size_t close = authority.find(']');
         if (close == std::string_view::npos) return std::nullopt;
-        a.host = lower(authority.substr(0, close + 1));
+        a.host = asciiLower(authority.substr(0, close + 1));
         std::string_view after = authority.substr(close + 1);
         if (!after.empty()) {
             if (after.front() != ':') return std::nullopt;
@@ -56,7 +52,7 @@ std::optional<WebAddress> WebAddress::parse(std::string_view text) {
         }
     } else {
         const size_t colon = authority.find(':');
-        a.host = lower(authority.substr(0, colon));
+        a.host = asciiLower(authority.substr(0, colon));
         if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
     }
     if (a.host.empty() || a.host == "[]") return std::nullopt;
@@ -93,7 +89,7 @@ bool WebAddress::isWeb(std::string_view text) {
 }
 
 bool WebAddress::isLoopbackHost(std::string_view hostText) {
-    const std::string host = lower(hostText);
+    const std::string host = asciiLower(hostText);
     if (host == "localhost" || host == "[::1]" || host == "::1") return true;
     // 127.0.0.0/8 in dotted form, four plain decimal parts.
     if (host.rfind("127.", 0) != 0) return false;
