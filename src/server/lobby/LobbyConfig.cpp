@@ -95,6 +95,17 @@ std::optional<LobbyConfig> LobbyConfig::parse(const std::string& xml, std::strin
         LobbyRoom room = readRoom(r, "roomType");
         if (isSixDigits(room.roomType)) c.onlineRooms.push_back(room);
     }
+    for (pugi::xml_node parent : {root, root.child("configs")})
+        for (auto m : parent.child("multipleConfig").children("mulitple")) {
+            LobbyMultiple t;
+            for (size_t i = 0; i < t.combo.size(); ++i)
+                t.combo[i] = attrInt(m, ("combo" + std::to_string(i + 2)).c_str());
+            for (size_t i = 0; i < t.onShot.size(); ++i)
+                t.onShot[i] = attrInt(m, ("same" + std::to_string(i + 2)).c_str());
+            t.foulAdd = attrInt(m, "foulAdd");
+            t.foulMax = attrInt(m, "foulsMax");
+            c.multipleTables[m.attribute("roomType").value()] = t;
+        }
     pugi::xml_node local = root.child("localRooms");
     for (auto r : local.children("room")) {
         LobbyRoom room = readRoom(r, "type");
@@ -165,6 +176,11 @@ const LobbyRoom* LobbyConfig::vsFriendRoom() const {
     for (const auto& r : onlineRooms)
         if (r.roomType.compare(0, 2, "10") == 0 && r.roomType.compare(2, 2, "80") == 0) found = &r;
     return found;
+}
+
+const LobbyMultiple* LobbyConfig::multipleTable(const std::string& roomType) const {
+    auto it = multipleTables.find(roomType);
+    return it == multipleTables.end() ? nullptr : &it->second;
 }
 
 const LobbyTask* LobbyConfig::task(bool daily, int32_t id) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,14 @@ struct LobbyRoom {
     bool multipleMode = false;
 };
 
+// One room's multiple-mode table (multipleConfig's mulitple element).
+struct LobbyMultiple {
+    std::array<int32_t, 7> combo{};   // runs of 2..8 pots
+    std::array<int32_t, 4> onShot{};  // 2..5 pots in one shot
+    int32_t foulAdd = 0;
+    int32_t foulMax = 0;
+};
+
 struct LobbyTask {
     int32_t id = 0;
     int32_t targetType = 0;
@@ -40,6 +49,7 @@ struct LobbyConfig {
     std::vector<LobbyRoom> onlineRooms;
     std::vector<LobbyRoom> localRooms;
     std::vector<LobbyRoom> trickRooms;
+    std::map<std::string, LobbyMultiple> multipleTables;  // by room type
     int32_t initDiamonds = 0;
     int32_t initCoins = 0;
     int32_t initAimTools[3] = {0, 0, 0};
@@ -66,7 +76,8 @@ struct LobbyConfig {
 
     const LobbyRoom* onlineRoom(const std::string& roomType) const;
     const LobbyRoom* localRoom(const std::string& roomType) const;
-    const LobbyRoom* vsFriendRoom() const;  // the online room of kind "80"
+    const LobbyRoom* vsFriendRoom() const;
+    const LobbyMultiple* multipleTable(const std::string& roomType) const;  // the online room of kind "80"
     const LobbyTask* task(bool daily, int32_t id) const;
     int32_t maxHeartFor(int32_t exp) const;
     int32_t levelFor(int32_t exp) const;  // 0 for the first level

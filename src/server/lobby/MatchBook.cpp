@@ -1,5 +1,6 @@
 #include "server/lobby/MatchBook.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
@@ -218,6 +219,8 @@ MatchBook::Reply MatchBook::result(const json& j) {
         };
         for (Account* a : people)
             for (int k = 0; k < 3; ++k) a->aimTools[k] = Account::add(a->aimTools[k], -used(*a, k));
+        // A multiplied stake can pass what the loser has: the winner gets what the loser pays.
+        if (loser) winCoin = std::min<int64_t>(winCoin, loser->coin);
         if (winner) {
             winner->coin = Account::add(winner->coin, winCoin);
             winner->exp = Account::add(winner->exp, winExp);
@@ -245,7 +248,7 @@ MatchBook::Reply MatchBook::result(const json& j) {
         }
         json players = json::array();
         for (const Account* a : people) players.push_back(playerJson(*a));
-        json answer = {{"booked", true}, {"players", players}};
+        json answer = {{"booked", true}, {"players", players}, {"winCoin", winCoin}};
         auto book = _db.prepare(
             "INSERT INTO match_bookings (match_key, game_no, winner_id, loser_id, answer, booked_at) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

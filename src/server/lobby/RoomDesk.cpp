@@ -100,8 +100,8 @@ RoomDesk::Answer RoomDesk::enterRoom(const Account& who, const std::string& room
         refused.refusal = Refusal::NoSuchRoom;
     else if (isFriendKind(roomType))
         refused.refusal = Refusal::FriendRoomKind;
-    else if (room->multipleMode)
-        refused.refusal = Refusal::MultipleMode;
+    else if (room->multipleMode && !_config.multipleTable(roomType))
+        refused.refusal = Refusal::MultipleMode;  // no multiplier table to play it by
     else if (who.coin < room->minCoin || who.coin < room->bet)
         refused.refusal = Refusal::NotEnoughCoins;
     else if (who.exp < room->minExp)

@@ -303,7 +303,7 @@ void MatchHall::login(MatchSession& s, const ClientMessage& m) {
         return;
     }
     const LobbyRoom* roomCfg = _s.config.onlineRoom(c.token.roomType);
-    if (!roomCfg || roomCfg->multipleMode) {
+    if (!roomCfg || (roomCfg->multipleMode && !_s.config.multipleTable(roomCfg->roomType))) {
         refuse(s, MessageCode::WRONG_ROOM_TYPE, "room type " + c.token.roomType + " is not served");
         return;
     }

@@ -79,6 +79,7 @@ class MatchHall {
     int64_t nowMs() const { return _s.clock.nowMs(); }
     TimerQueue& timers() { return _s.timers; }
     const MatchOptions& options() const { return _options; }
+    const LobbyConfig& config() const { return _s.config; }
     RackMaker& racks() { return _racks; }
     const CueRecords* cues() const { return _s.cues; }
     void send(ConnectionId id, std::vector<std::uint8_t> frame);

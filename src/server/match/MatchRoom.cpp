@@ -217,6 +217,11 @@ void MatchRoom::startGame(bool newGame) {
         s.aimToolThisTurn = false;
         if (newGame) s.aimToolsUsed = {0, 0, 0};
     }
+    _multiple.reset();
+    if (const LobbyMultiple* t = _room.multipleMode ? _hall.config().multipleTable(_room.roomType) : nullptr)
+        _multiple = billiard::MultipleRule({t->combo, t->onShot, t->foulAdd, t->foulMax});
+    _run = 0;
+    _stake = _room.bet;
     _gameStartMs = now();
     _shooter = _hall.racks().breaker();
     _hc = 1;
@@ -225,6 +230,7 @@ void MatchRoom::startGame(bool newGame) {
     first.hittingBallCount = 1;
     first.countDown = _hall.options().turnSeconds;
     first.fouls = std::vector<int>{};
+    first.multiples = multiplesList();
     _turns[1] = first;
     _startPlayers =
         SocketUtils::genStartGamePlayersPart(playersJson(), SocketUtils::genNextRoundJson(first, true));
@@ -292,11 +298,18 @@ void MatchRoom::turnClockOut() {
     _hall.log("room " + _name + ": the clock ran out for " + s.userId + " at " + std::to_string(_hc));
     if (rule.threeFouls) {
         s.fouls = rule.foulsWithShot;
+        if (_multiple) _multiple->atGameOver(_run, 0, true);
         finishGame(other(_shooter), GAME_OVER_THREE_FAULT);
         return;
     }
     s.fouls = rule.foulsAfter;
+    if (_multiple) {
+        _multiple->foul();
+        _multiple->combo(_run);
+    }
+    _run = 0;
     NextRoundVo next;
+    next.multiples = multiplesList();
     next.nextRoundUserId = _seats[size_t(other(_shooter))].userId;
     next.hittingBallCount = _hc + 1;
     next.countDown = _hall.options().turnSeconds;
@@ -423,11 +436,14 @@ void MatchRoom::decide(const BallRestReport& r) {
     _ballsBlock = r.ballsBlock;
     if (r.ballSide.size() == 2) _ballsSide = r.ballSide;
     Seat& s = _seats[size_t(_shooter)];
+    const int counted = countedPots(r);
+    _run += counted;
     if (r.gameOverType != GAME_OVER_NONE) {
         TurnChangeRule::Result rule =
             TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
         if (r.faultCode != 0 && r.faultCode != int(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET))
             s.fouls = rule.foulsWithShot;
+        if (_multiple) _multiple->atGameOver(_run, counted, r.gameOverType != GAME_OVER_ALL_CLEAR);
         const int winner = r.gameOverType == GAME_OVER_ALL_CLEAR ? _shooter : other(_shooter);
         finishGame(winner, r.gameOverType);
         return;
@@ -436,12 +452,21 @@ void MatchRoom::decide(const BallRestReport& r) {
         TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
     if (rule.threeFouls) {
         s.fouls = rule.foulsWithShot;
+        if (_multiple) _multiple->atGameOver(_run, counted, true);
         finishGame(other(_shooter), GAME_OVER_THREE_FAULT);
         return;
     }
     const bool foul = r.faultCode != 0 && r.faultCode != int(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET);
     s.fouls = rule.foulsAfter;
+    if (_multiple) {
+        // The order the referee steps it in: the foul, the shot, then the run the turn closes.
+        if (foul) _multiple->foul();
+        _multiple->oneShot(counted);
+        if (rule.passes) _multiple->combo(_run);
+    }
+    if (rule.passes) _run = 0;
     NextRoundVo next;
+    next.multiples = multiplesList();
     const int nextSeat = rule.passes ? other(_shooter) : _shooter;
     next.nextRoundUserId = _seats[size_t(nextSeat)].userId;
     next.hittingBallCount = _hc + 1;
@@ -460,6 +485,9 @@ void MatchRoom::finishGame(int winner, int gameOverType) {
     _phase = Phase::Booking;
     _winner = winner;
     _resultType = gameOverType;
+    _stake = _multiple
+                 ? int32_t(std::min<int64_t>(int64_t(_room.bet) * std::max(0, _multiple->total()), 100000000))
+                 : _room.bet;
     _foulsAtEnd.clear();
     for (const Seat& s : _seats)
         if (!s.userId.empty()) _foulsAtEnd[s.userId] = s.fouls;
@@ -473,6 +501,15 @@ void MatchRoom::finishGame(int winner, int gameOverType) {
         });
     else
         book();
+}
+
+int MatchRoom::countedPots(const BallRestReport& r) const {
+    return std::clamp(r.comboBall - _run, 0, r.pocketedObjectBalls());
+}
+
+std::optional<std::vector<int>> MatchRoom::multiplesList() const {
+    if (!_multiple) return std::nullopt;
+    return std::vector<int>(_multiple->parts.begin(), _multiple->parts.end());
 }
 
 void MatchRoom::book() {
@@ -489,7 +526,7 @@ void MatchRoom::book() {
         {"op", "result"},           {"matchKey", _key},
         {"matchName", _name},       {"gameNo", _gameNo},
         {"winnerId", w.userId},     {"loserId", l.userId},
-        {"winCoin", _room.bet},     {"winExp", _room.winExp},
+        {"winCoin", _stake},        {"winExp", _room.winExp},
         {"lostExp", _room.lostExp}, {"gameTime", std::min<int64_t>(86400, (now() - _gameStartMs) / 1000)},
         {"usedAimTools", used}};
     if (hasRobot()) body["computerId"] = ROBOT_USER_ID;
@@ -514,6 +551,9 @@ void MatchRoom::book() {
 void MatchRoom::deliverResult(int status, const std::string& answer) {
     if (status == 200) {
         json a = json::parse(answer, nullptr, false);
+        // The lobby may book less than asked: a loser pays no more than it has.
+        if (!a.is_discarded() && a.is_object() && a.contains("winCoin") && a["winCoin"].is_number_integer())
+            _stake = std::clamp<int32_t>(a["winCoin"].get<int32_t>(), 0, _stake);
         if (!a.is_discarded() && a.is_object() && a.contains("players") && a["players"].is_array())
             for (const json& p : a["players"])
                 if (p.is_object() && p.contains("userId") && p["userId"].is_string()) {
@@ -551,8 +591,9 @@ std::vector<std::uint8_t> MatchRoom::gameOverFrame(int seat) const {
     vo.gameOverType = _resultType;
     vo.foulsDatas = _foulsAtEnd;
     vo.winPlayerId = _seats[size_t(_winner)].userId;
-    vo.winCoin = _room.bet;
+    vo.winCoin = _stake;
     vo.hitBallCount = _hc;
+    vo.multiple = multiplesList();
     vo.winExp = _room.winExp;
     vo.lostExp = _room.lostExp;
     // "self" only with the values the lobby booked; no task progress is kept here.
@@ -580,8 +621,12 @@ void MatchRoom::onReplay(int seat, bool again) {
     s.replay = again ? 1 : 0;
     toSeat(other(seat), SocketUtils::genMsgOneByte(MessageCode::S_REPLAY_AT_GAME_OVER, again ? 1 : 0));
     if (!again) {
-        // One leaves: the room is released for both.
-        endRoom(MessageCode::S_CLOSE_RELEASE_ROOM_AT_GAMEOVER, 0);
+        _hall.log("room " + _name + ": " + s.userId + " leaves after the game");
+        // One leaves: the room is released for both; the friend of a room whose creator left is
+        // told so.
+        endRoom(_vsFriend && seat == 0 ? MessageCode::S_CLOSE_VF_CREATER_LEAVE
+                                       : MessageCode::S_CLOSE_RELEASE_ROOM_AT_GAMEOVER,
+                0);
         return;
     }
     if (_seats[0].replay == 1 && _seats[1].replay == 1) {
@@ -757,6 +802,7 @@ void MatchRoom::onLeaveOne(int seat) {
 
 void MatchRoom::onExitWait(int seat) {
     if (_phase == Phase::Waiting) {
+        _hall.log("room " + _name + ": " + _seats[size_t(seat)].userId + " leaves the wait room");
         endRoom(0, 0);
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
+#include "billiard/vo/MultipleRule.h"
 #include "server/lobby/LobbyConfig.h"
 #include "server/match/BallRestReport.h"
 #include "server/match/ClientMessage.h"
@@ -115,6 +116,10 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     void reportWaitOver();
     void decide(const BallRestReport& r);
     void finishGame(int winner, int gameOverType);
+    // Multiple mode: a shot's counted pots from the run its report carries, bounded by what went
+    // down; the multiplier's list for a turn record.
+    int countedPots(const BallRestReport& r) const;
+    std::optional<std::vector<int>> multiplesList() const;
     void book();
     void deliverResult(int status, const std::string& answer);
     std::vector<std::uint8_t> gameOverFrame(int seat) const;
@@ -154,6 +159,11 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     std::optional<std::vector<std::uint8_t>> _shotBody;
     bool _reportWaitRetried = false;
     std::vector<std::uint8_t> _startPlayers, _startBalls;
+
+    // Multiple mode: the room's multiplier and the shooter's run of counted pots.
+    std::optional<billiard::MultipleRule> _multiple;
+    int _run = 0;
+    int32_t _stake = 0;  // the coins the game is played for, settled at its end
 
     int _resultType = 0;
     int _winner = -1;

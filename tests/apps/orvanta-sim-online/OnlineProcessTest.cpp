@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -43,7 +44,9 @@ int freePort() {
 // Both servers on the scaled clock, in a scratch folder of their own.
 class Servers {
   public:
-    explicit Servers(const std::string& name, std::vector<std::string> matchOptions = {}) {
+    // lobbyConfig: the lobby's config.xml, the shipped one when empty.
+    explicit Servers(const std::string& name, std::vector<std::string> matchOptions = {},
+                     std::filesystem::path lobbyConfig = {}) {
         dir = std::filesystem::temp_directory_path() /
               ("orvanta-sim-online-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
@@ -57,16 +60,18 @@ class Servers {
         args.insert(args.end(), matchOptions.begin(), matchOptions.end());
         match = std::make_unique<Child>(ORVANTA_MATCH_BIN, args);
         matchPort = match->readyPort("match");
+        config = std::move(lobbyConfig);
         startLobby();
         if (lobby->readyPort("lobby") != lobbyPort) lobbyPort = -1;
     }
     void startLobby() {
         const std::filesystem::path root(ORVANTA_SOURCE_DIR);
         lobby = std::make_unique<Child>(
-            ORVANTA_LOBBY_BIN, std::vector<std::string>{"--port", std::to_string(lobbyPort), "--match",
-                                                        "127.0.0.1:" + std::to_string(matchPort), "--data",
-                                                        (dir / "data").string(), "--config",
-                                                        (root / "assets/xml/config.xml").string()});
+            ORVANTA_LOBBY_BIN,
+            std::vector<std::string>{"--port", std::to_string(lobbyPort), "--match",
+                                     "127.0.0.1:" + std::to_string(matchPort), "--data",
+                                     (dir / "data").string(), "--config",
+                                     (config.empty() ? root / "assets/xml/config.xml" : config).string()});
     }
     // Killed as a crash would, then started again on its port with its data.
     bool killAndRestartLobby() {
@@ -85,7 +90,7 @@ class Servers {
     bool ready() const { return lobbyPort > 0 && matchPort > 0; }
     std::string lobbyAddress() const { return "127.0.0.1:" + std::to_string(lobbyPort); }
 
-    std::filesystem::path dir;
+    std::filesystem::path dir, config;
     int lobbyPort = -1, matchPort = -1;
     std::unique_ptr<Child> match, lobby;
 };
@@ -176,6 +181,51 @@ TEST(SimOnline, TwoPlayersPlayTwoGamesInARoomAndAgreeOnEveryTurn) {
         }
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids.count(0), 0u);
+}
+
+// The shipped configuration with the multiple-mode room 100903 open to new players (it wants some
+// experience), beside the other files the lobby serves.
+std::filesystem::path multipleRoomsForNewPlayers(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    const fs::path xml = dir / "xml";
+    fs::create_directories(xml);
+    for (const auto& e : fs::directory_iterator(fs::path(ORVANTA_SOURCE_DIR) / "assets/xml"))
+        if (e.is_regular_file()) fs::copy_file(e.path(), xml / e.path().filename());
+    std::ifstream in(xml / "config.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string room = "roomType=\"100903\"";
+    const size_t at = text.find(room), exp = text.find("exp=\"135\"", at);
+    if (at == std::string::npos || exp == std::string::npos || exp - at > 120) return {};
+    text.replace(exp, 9, "exp=\"0\"");
+    std::ofstream(xml / "config.xml", std::ios::binary) << text;
+    return xml / "config.xml";
+}
+
+TEST(SimOnline, TwoPlayersPlayAMultipleModeRoomForTheBetTimesTheMultiplier) {
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("orvanta-sim-online-multiple-config-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch);
+    const auto config = multipleRoomsForNewPlayers(scratch);
+    ASSERT_FALSE(config.empty()) << "the room 100903 of config.xml changed";
+    {
+        Servers s("multiple", {}, config);
+        ASSERT_TRUE(s.ready()) << s.match->err << s.lobby->err;
+        auto a = player(s, "online-multiple-a", {"--room", "100903"}, 1);
+        auto b = player(s, "online-multiple-b", {"--room", "100903", "--seed", "3"}, 1);
+        const int ra = a->wait(120s), rb = b->wait(120s);
+        s.match->drain();
+        EXPECT_EQ(ra, 0) << a->err << "\n" << s.match->err;
+        EXPECT_EQ(rb, 0) << b->err;
+        // Both agree turn by turn, and the lobby moved the stake both report.
+        expectTheSameMatch(resultOf(*a), resultOf(*b), 1);
+        const json result = resultOf(*a)["games"][0]["result"];
+        ASSERT_TRUE(result["winCoin"].is_number_integer());
+        const int stake = result["winCoin"];
+        // The stake is the room's bet of 50 times a multiplier of at least 1.
+        EXPECT_GE(stake, 50);
+        EXPECT_EQ(stake % 50, 0);
+    }
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(SimOnline, BadArgumentsStopItWithStatusTwo) {

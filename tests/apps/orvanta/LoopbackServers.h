@@ -17,6 +17,7 @@
 #include "AppTestEnv.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
+#include "billiard/view/dialog/AwardDialogMediator.h"
 #include "platform/mvc/Mediator.h"
 
 namespace apptest {
@@ -164,6 +165,35 @@ bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
     RealTimeFrames frames(*run.app);
     while (!done() && std::chrono::steady_clock::now() < until) frames.step();
     return done();
+}
+
+// A new player with few coins has the daily award due: the lobby opens the awards dialog over the
+// tiles, and a person closes it first.
+inline void closeAwardIfShown(AppRun& run) {
+    auto award = [] {
+        auto a = billiard::AwardDialogMediator::mediator();
+        return a && a->isShow() ? a : nullptr;
+    };
+    if (runUntil(
+            run, [&] { return award() != nullptr; }, 5s))
+        award()->unShowNow();
+}
+
+// The same, and a frame for what lay under it.
+inline void closeDailyAward(AppRun& run) {
+    closeAwardIfShown(run);
+    run.app->advance(32);
+}
+
+// A person taps a lobby tile (its play button when it shows one), the daily award closed first.
+// `find` gives the tile again once the lobby is laid out.
+template <class FindTile>
+bool tapTileOverTheAward(AppRun& run, FindTile find) {
+    closeDailyAward(run);
+    billiard::RoomItem* tile = find();
+    if (!tile) return false;
+    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
+    return tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile);
 }
 
 inline std::shared_ptr<ServerEnterGameVo> joinedRoom(const Probe& p) {

@@ -70,21 +70,9 @@ TEST(OnlineMatchWalk, TheGamePlaysTurnsWithAHeadlessPlayerOverBothServers) {
     lobbytest::ChildProcess opponent(
         ORVANTA_SIM_BIN, {"online", "--lobby", "127.0.0.1:" + std::to_string(servers.lobbyPort), "--device",
                           "walk-opponent", "--room", "100203", "--games", "1", "--seed", "11"});
-    RoomItem* tile = nullptr;
     ASSERT_TRUE(runUntil(
-        run, [&] { return (tile = lobbyTile("100203")) != nullptr; }, 20s));
-    // A new player with few coins has the daily award due: the lobby opens the awards dialog over
-    // the tiles, and a person closes it first.
-    auto award = [] {
-        auto a = AwardDialogMediator::mediator();
-        return a && a->isShow() ? a : nullptr;
-    };
-    if (runUntil(
-            run, [&] { return award() != nullptr; }, 5s))
-        award()->unShowNow();
-    run.app->advance(32);
-    platform::Button* play = tile->comps() ? tile->comps()->getButton("butPlay") : nullptr;
-    ASSERT_TRUE(tapOn(play && play->visible() ? static_cast<platform::DisplayObject*>(play) : tile));
+        run, [&] { return lobbyTile("100203") != nullptr; }, 20s));
+    ASSERT_TRUE(tapTileOverTheAward(run, [] { return lobbyTile("100203"); }));
     ASSERT_TRUE(runUntil(run,
                          [&] {
                              auto* g = NormalGameDataProxy::proxy();

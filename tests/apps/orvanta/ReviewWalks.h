@@ -93,16 +93,8 @@ inline bool inLobbyLoggedIn() {
            billiard::ConfigProxy::proxy()->isLogin();
 }
 
-// A new player with few coins has the daily award due: the lobby opens the awards dialog over the
-// tiles, and a person closes it first.
 inline void closeAwardDialog(AppRun& run) {
-    auto award = [] {
-        auto a = billiard::AwardDialogMediator::mediator();
-        return a && a->isShow() ? a : nullptr;
-    };
-    if (runUntil(
-            run, [&] { return award() != nullptr; }, 5s))
-        award()->unShowNow();
+    closeAwardIfShown(run);
 }
 
 // The game started offscreen in a fresh data folder on a device of its own, logged in to the test

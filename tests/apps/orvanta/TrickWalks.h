@@ -82,18 +82,6 @@ inline billiard::RoomItem* trickRoomTile(const std::string& roomType) {
     return nullptr;
 }
 
-// A new player has the daily award due: a person closes its dialog first.
-inline void closeDailyAward(AppRun& run) {
-    auto award = [] {
-        auto a = billiard::AwardDialogMediator::mediator();
-        return a && a->isShow() ? a : nullptr;
-    };
-    if (runUntil(
-            run, [&] { return award() != nullptr; }, 5s))
-        award()->unShowNow();
-    run.app->advance(32);
-}
-
 inline bool trickListShown() {
     auto l = billiard::TrickListMediator::mediator();
     return l && l->isShow() && !l->currList().empty();

@@ -87,9 +87,9 @@ TEST_F(RoomsFixture, RoomsThePlayerCannotEnterAnswerNothing) {
         const char* why;
     };
     const Case cases[] = {
-        {"100503", "not enough coins"},    {"100303", "not enough experience"},
-        {"100903", "multiple-mode"},       {"108003", "friend rooms are created or joined"},
-        {"999999", "no such online room"}, {"100101", "no such online room"},
+        {"100503", "not enough coins"},      {"100303", "not enough experience"},
+        {"100903", "not enough experience"}, {"108003", "friend rooms are created or joined"},
+        {"999999", "no such online room"},   {"100101", "no such online room"},
     };
     for (const auto& c : cases) {
         auto a = p->call("gameRemoting", "enterRoomByType1701", {AmfValue(c.room), AmfValue("1.24.1")});
@@ -283,6 +283,22 @@ TEST_F(RoomsFixture, AResultIsBookedOncePerMatchAndGame) {
     auto rows = server::CallArgs::texts(wins.message);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().substr(0, rows.front().find(',', 2)), "2," + w);
+}
+
+// A multiplied stake is booked up to what the loser has: the winner gets what the loser pays, and
+// the answer names the stake booked.
+TEST_F(RoomsFixture, AStakeAboveTheLosersCoinsBooksWhatTheLoserHas) {
+    auto winner = player("big-winner"), loser = player("big-loser");
+    nlohmann::json result = {
+        {"op", "result"},          {"matchName", "1009030042"}, {"gameNo", 1}, {"winnerId", idOf(*winner)},
+        {"loserId", idOf(*loser)}, {"winCoin", 50 * 30},        {"winExp", 9}, {"lostExp", 1}};
+    auto booked = internal(result);
+    ASSERT_EQ(booked->status, 200) << booked->body;
+    auto j = nlohmann::json::parse(booked->body);
+    EXPECT_EQ(j["winCoin"], 1000);
+    EXPECT_EQ(j["players"][0]["coin"], 2000);
+    EXPECT_EQ(j["players"][1]["coin"], 0);
+    EXPECT_EQ(loser->call("lobbyRemoting", "getSelfCoin").message, AmfValue(int32_t(0)));
 }
 
 // Against the computer only the person's account is booked: the computer's seat has none.

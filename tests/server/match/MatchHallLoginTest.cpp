@@ -109,11 +109,22 @@ TEST_F(LoginTest, AFrameLengthBelowItsHeadIsRefusedBeforeAndAfterTheLogIn) {
     EXPECT_EQ(hall->roomCount(), 0u);
 }
 
-TEST_F(LoginTest, MultipleModeAndUnknownRoomsAreNotServed) {
-    for (const char* room : {"100903", "999903"}) {
-        const ConnectionId id = login("200001", room, std::string(room) + "0001");
-        EXPECT_TRUE(closedWith(id, MessageCode::WRONG_ROOM_TYPE)) << room;
+TEST_F(LoginTest, UnknownRoomsAreNotServedAndMultipleModeRoomsAre) {
+    const ConnectionId unknown = login("200001", "999903", "9999030001");
+    EXPECT_TRUE(closedWith(unknown, MessageCode::WRONG_ROOM_TYPE));
+    for (const char* room : {"100903", "101003", "101103"}) {
+        const std::string first = std::string("3") + (room + 1), second = std::string("4") + (room + 1);
+        const ConnectionId a = login(first, room, std::string(room) + "0001");
+        const ConnectionId b = login(second, room, std::string(room) + "0001");
+        EXPECT_FALSE(closed(a)) << room;
+        auto start = readStart(b);
+        ASSERT_TRUE(start) << room;
+        EXPECT_EQ(start->fullname, std::string(room) + "0001");
+        // The multiplier starts at 1 with the first turn.
+        ASSERT_TRUE(start->nextRoundVo && start->nextRoundVo->multiples) << room;
+        EXPECT_EQ(*start->nextRoundVo->multiples, (std::vector<int>{1, 0, 0})) << room;
     }
+    EXPECT_EQ(hall->roomCount(), 3u);
 }
 
 TEST_F(LoginTest, ASecondLogInClosesTheFirstWithMinus45AndKeepsTheSeat) {

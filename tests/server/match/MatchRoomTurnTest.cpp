@@ -3,64 +3,6 @@
 namespace server::test {
 namespace {
 
-// Two players in a room of type 100203 (bet 50, win 3 and lose 1 experience), a game started.
-class TurnTest : public HallTest {
-  protected:
-    ConnectionId a = 0, b = 0;
-    std::vector<billiard::BallSimpleDataVo> balls;
-    std::string fullname;
-    int hc = 1;
-
-    void start() {
-        a = login("200001");
-        b = login("200002");
-        auto sa = readStart(a);
-        ASSERT_TRUE(sa);
-        ASSERT_TRUE(readStart(b));
-        balls = sa->balls;
-        fullname = sa->fullname;
-        shooterId = sa->nextRoundVo->nextRoundUserId;
-        take(a);
-        take(b);
-    }
-    std::string shooterId;
-    ConnectionId shooter() const { return shooterId == "200001" ? a : b; }
-    ConnectionId waiter() const { return shooterId == "200001" ? b : a; }
-    std::string waiterId() const { return shooterId == "200001" ? "200002" : "200001"; }
-
-    // The shooter shoots; both report the same rest. Returns the S 21 both got, if any.
-    std::optional<billiard::NextRoundVo> turn(int fault = 0, int gameOverType = -1,
-                                              std::vector<int> pocketed = {},
-                                              std::optional<std::vector<std::string>> side = std::nullopt) {
-        advance(500);  // aiming takes its time; no client sends a turn's frames in one instant
-        raw(shooter(), shotFrame(shotAt(hc, balls)));
-        EXPECT_TRUE(find(waiter(), MessageCode::S_HITTING_BALL)) << "at " << hc;
-        EXPECT_TRUE(find(shooter(), MessageCode::S_HITTING_BALL)) << "at " << hc;
-        raw(a, reportFrame(hc, balls, fault, gameOverType, pocketed, side, 1, "1,2,3"));
-        raw(b, reportFrame(hc, balls, fault, gameOverType, pocketed, side, 0));
-        auto na = find(a, MessageCode::S_NEXT_ROUND);
-        auto nb = find(b, MessageCode::S_NEXT_ROUND);
-        if (!na || !nb) return std::nullopt;
-        EXPECT_EQ(text(*na), text(*nb));
-        std::string why;
-        auto vo = SocketUtils::genNextRoundVo(*na->msg, &why);
-        EXPECT_TRUE(vo) << why;
-        if (!vo) return std::nullopt;
-        EXPECT_EQ(vo->sourceHash, vo->targetHash);
-        hc = vo->hittingBallCount;
-        shooterId = vo->nextRoundUserId;
-        return vo;
-    }
-    std::optional<billiard::GameOverVo> result(ConnectionId id) {
-        auto m = find(id, MessageCode::S_GAME_OVER);
-        if (!m || !m->msg) return std::nullopt;
-        std::string why;
-        auto vo = SocketUtils::genGameOverVo(*m->msg, &why);
-        EXPECT_TRUE(vo) << why;
-        return vo;
-    }
-};
-
 TEST_F(TurnTest, AShotIsAcknowledgedAndEchoedToBothUnchanged) {
     start();
     const Bytes frame = shotFrame(shotAt(1, balls));

@@ -5,6 +5,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
+#include "billiard/vo/MultipleRule.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -220,29 +221,31 @@ std::vector<int> NormalGameDataProxy::getMultiples() const {
     return {(*_multiples)[0], (*_multiples)[1], (*_multiples)[2]};
 }
 
-void NormalGameDataProxy::baseDrop() {
-    if ((*_multiples)[0] == 1) (*_multiples)[0] = 0;
+// The steps are the multiplier rule the match server also steps an online room's by.
+void NormalGameDataProxy::stepMultiples(const std::function<void(MultipleRule&)>& step) {
+    MultipleRule rule(
+        {_configMutiple.combo, _configMutiple.onShot, _configMutiple.foulAdd, _configMutiple.foulMax});
+    rule.parts = *_multiples;
+    step(rule);
+    _multiples = rule.parts;
+    sendNotification(F::UPDATE_MULIPLE_VAL);
 }
 
 void NormalGameDataProxy::setMultipleFoulAtRoundOverOrGameOver() {
     if (!_isMultipleMode || !_multiples) return;
-    baseDrop();
-    (*_multiples)[2] = std::min(_configMutiple.foulMax, (*_multiples)[2] + _configMutiple.foulAdd);
-    sendNotification(F::UPDATE_MULIPLE_VAL);
+    stepMultiples([](MultipleRule& r) { r.foul(); });
 }
 
 void NormalGameDataProxy::setMultipleOneShotAtRoundOverOrGameOver() {
     if (!_isMultipleMode || !_multiples || oneShotComboBall() < 2) return;
-    baseDrop();
-    (*_multiples)[1] += _configMutiple.onShot[static_cast<size_t>(std::min(oneShotComboBall() - 2, 3))];
-    sendNotification(F::UPDATE_MULIPLE_VAL);
+    const int balls = oneShotComboBall();
+    stepMultiples([balls](MultipleRule& r) { r.oneShot(balls); });
 }
 
 void NormalGameDataProxy::setMulipleComboAtChangePlayerOrGameOver() {
     if (!_isMultipleMode || !_multiples || comboBall() < 2) return;
-    baseDrop();
-    (*_multiples)[0] += _configMutiple.combo[static_cast<size_t>(std::min(comboBall() - 2, 6))];
-    sendNotification(F::UPDATE_MULIPLE_VAL);
+    const int run = comboBall();
+    stepMultiples([run](MultipleRule& r) { r.combo(run); });
 }
 
 void NormalGameDataProxy::processMulipleAtGameOver(bool isFoul) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "billiard/model/game/MultipleModeVo.h"
 
 namespace billiard {
+
+struct MultipleRule;
 
 // The model of an 8-ball game: balls filed per seat with the open table's holding list, the
 // groups, the consecutive-foul lists, the multiple-mode multiplier and the start of every turn.
@@ -95,7 +98,7 @@ class NormalGameDataProxy : public AbstractGameDataProxy {
   private:
     void addInPocketBall(int index, const BallPtr& ball);
     void clearFaultDatasByRole(int role);
-    void baseDrop();
+    void stepMultiples(const std::function<void(MultipleRule&)>& step);
     void setMultipleFoulAtRoundOverOrGameOver();
     void setMultipleOneShotAtRoundOverOrGameOver();
     void setMulipleComboAtChangePlayerOrGameOver();

@@ -3,10 +3,12 @@
 #include "billiard/configs/CC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ISocketProxy.h"
 #include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
+#include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -78,9 +80,31 @@ std::shared_ptr<const MatchDialogServices> MatchDialogServices::game() {
         if (auto* p = PlayerProxy::proxy()) p->addSyncDatas(list);
     };
 
-    // The match connection is not built yet: never connected, nothing to leave.
-    s->socketConnected = [] { return false; };
-    s->socketDisconnectCode = [] { return 0; };
+    s->socketConnected = [] {
+        auto* socket = ISocketProxy::proxy();
+        return socket && socket->connected();
+    };
+    s->socketDisconnectCode = [] {
+        auto* socket = ISocketProxy::proxy();
+        return socket ? socket->disconnectCode() : 0;
+    };
+    s->socketDisconnect = [] {
+        if (auto* socket = ISocketProxy::proxy()) socket->disconnect();
+    };
+    s->sendExitWaitRoom = [] {
+        if (auto* socket = ISocketProxy::proxy()) socket->sendExitWaitRoom();
+    };
+    s->sendGameOverReply = [](bool replay) {
+        if (auto* socket = ISocketProxy::proxy()) socket->sendGameOverReply(replay);
+    };
+    s->clearReconnCount = [] {
+        if (auto* socket = ISocketProxy::proxy()) socket->clearReconnCount();
+    };
+    s->readRoomAnswer = [](const std::any& body) -> std::optional<RoomAnswer> {
+        const auto* vo = std::any_cast<std::shared_ptr<ServerEnterGameVo>>(&body);
+        if (!vo || !*vo) return std::nullopt;
+        return RoomAnswer{(*vo)->entryCode, (*vo)->vfRequestId};
+    };
 
     s->multipleConfig = [](const std::string& roomType) {
         return MatchServices::current().multipleConfigByRoomType(roomType);

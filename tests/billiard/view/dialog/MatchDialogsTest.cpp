@@ -1,3 +1,4 @@
+#include "../../controller/lobby/RecordingSocketProxy.h"
 #include "MatchDialogEnv.h"
 #include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -85,12 +86,49 @@ TEST(MatchDialogServicesGame, AnswersNeutrallyWithoutTheModels) {
     // The task notices need the task chains: without them nothing is announced.
     ASSERT_TRUE(s->showTaskInfoOnTopTips);
     s->showTaskInfoOnTopTips(nullptr, nullptr);
-    // Not built yet: the match connection's sends.
-    EXPECT_FALSE(s->sendExitWaitRoom);
-    EXPECT_FALSE(s->readRoomAnswer);
+    // Without a match connection nothing is sent and no close code is known.
+    EXPECT_EQ(s->socketDisconnectCode(), 0);
+    s->sendExitWaitRoom();
+    s->sendGameOverReply(false);
+    s->socketDisconnect();
+    s->clearReconnCount();
+    EXPECT_FALSE(s->readRoomAnswer(std::any()).has_value());
     // Without the review recorder no review id is known.
     ASSERT_TRUE(s->reviewSavedId);
     EXPECT_EQ(s->reviewSavedId(), 0u);
+}
+
+// The dialogs' connection members reach the registered match connection: its state, its close
+// code and every send, and the room answer it carries on "SUCCESS_OF_ENTER_ONLINE_ROOM".
+TEST(MatchDialogServicesGame, ReachesTheRegisteredMatchConnection) {
+    platform::VirtualClock clock;
+    platform::TimerService timers(clock);
+    billiard::testing::RecordingSocketProxy socket(timers);
+    auto s = MatchDialogServices::game();
+    EXPECT_FALSE(s->connected());
+    socket.open = true;
+    socket.closeCode = ISocketProxy::CLOSE_VF_CREATER_QUIT;
+    EXPECT_TRUE(s->connected());
+    EXPECT_EQ(s->socketDisconnectCode(), ISocketProxy::CLOSE_VF_CREATER_QUIT);
+    s->clearReconnCount();
+    s->sendExitWaitRoom();
+    s->sendGameOverReply(false);
+    s->sendGameOverReply(true);
+    s->socketDisconnect();
+    EXPECT_EQ(socket.calls,
+              (std::vector<std::string>{"clearReconnCount", "sendExitWaitRoom", "sendGameOverReply 0",
+                                        "sendGameOverReply 1", "disconnect"}));
+    EXPECT_FALSE(s->connected());
+
+    auto answer = std::make_shared<ServerEnterGameVo>();
+    answer->entryCode = "123456";
+    answer->vfRequestId = "req-9";
+    auto room = s->readRoomAnswer(answer);
+    ASSERT_TRUE(room.has_value());
+    EXPECT_EQ(room->entryCode, "123456");
+    EXPECT_EQ(room->vfRequestId, "req-9");
+    EXPECT_FALSE(s->readRoomAnswer(std::shared_ptr<ServerEnterGameVo>()).has_value());
+    EXPECT_FALSE(s->readRoomAnswer(std::string("123456")).has_value());
 }
 
 // The game-over dialog's review id is the recorder's: 0 until the server's answer to the posted
