@@ -484,12 +484,18 @@ TEST(GameSceneScreens, TheSeatPanelsAreClearOfTheSideBars) {
             EXPECT_GT(differs(seat1.x + 4, seat1, bar1), 0.8) << "seat 1's outer end";
             EXPECT_GT(differs(seat2.right() - 4, seat2, bar2), 0.8) << "seat 2's outer end";
         }
-        const uint32_t mid1 = g.last.pixel(static_cast<int>(seat1.x + seat1.width / 2),
-                                           static_cast<int>(seat1.y + seat1.height * 0.8f)),
-                       mid2 = g.last.pixel(static_cast<int>(seat2.x + seat2.width / 2),
-                                           static_cast<int>(seat2.y + seat2.height * 0.8f));
-        EXPECT_GT(blueOf(mid1), redOf(mid1) + 20) << "seat 1's panel";
-        EXPECT_GT(redOf(mid2), blueOf(mid2) + 20) << "seat 2's panel";
+        // Along a row low in the panel, where the player's name may cover part of it.
+        const auto share = [&](const platform::Rect2D& seat, bool blue) {
+            int n = 0, own = 0;
+            const int y = static_cast<int>(seat.y + seat.height * 0.8f);
+            for (float x = seat.x + seat.width * 0.1f; x < seat.x + seat.width * 0.9f; x += 2, ++n) {
+                const uint32_t p = g.last.pixel(static_cast<int>(x), y);
+                own += blue ? blueOf(p) > redOf(p) + 20 : redOf(p) > blueOf(p) + 20;
+            }
+            return n ? static_cast<double>(own) / n : 0.0;
+        };
+        EXPECT_GT(share(seat1, true), 0.3) << "seat 1's panel";
+        EXPECT_GT(share(seat2, false), 0.3) << "seat 2's panel";
         // On the other screens the panels stay where they were: at the centre column's margin.
         const double s = common::ScreenUtils::gpu2dScaleFactor();
         const double margin = UiNormalGame::SEAT_MARGIN * s;
