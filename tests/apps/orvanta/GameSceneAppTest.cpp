@@ -222,6 +222,18 @@ void expectCueBallOnItsTablePixel(const platform::PixelImage& img) {
     EXPECT_GE(feltAround, 2);
 }
 
+// The share of a row low in a seat panel that shows the panel's own colour (blue for seat 1, red
+// for seat 2); the player's name may cover part of that row.
+double panelShare(const platform::PixelImage& img, const platform::Rect2D& seat, bool blue) {
+    int n = 0, own = 0;
+    const int y = static_cast<int>(seat.y + seat.height * 0.8f);
+    for (float x = seat.x + seat.width * 0.1f; x < seat.x + seat.width * 0.9f; x += 2, ++n) {
+        const uint32_t p = img.pixel(static_cast<int>(x), y);
+        own += blue ? blueOf(p) > redOf(p) + 20 : redOf(p) > blueOf(p) + 20;
+    }
+    return n ? static_cast<double>(own) / n : 0.0;
+}
+
 // The seat panels at the top (seat 1 blue, seat 2 red) and the option buttons placed.
 void expectSceneWidgets(const platform::PixelImage& img, NormalGameMainMediator& scene) {
     UiNormalGame& ui = scene.uiNormalGame();
@@ -229,10 +241,10 @@ void expectSceneWidgets(const platform::PixelImage& img, NormalGameMainMediator&
         const platform::Rect2D b = o.getBounds(nullptr);
         return img.pixel(static_cast<int>(b.x + b.width * 0.5f), static_cast<int>(b.y + b.height * 0.8f));
     };
-    const uint32_t s1 = centreOf(*ui.seat1()->comps()->getDispObj("imgSeat1")),
-                   s2 = centreOf(*ui.seat2()->comps()->getDispObj("imgSeat2"));
-    EXPECT_GT(blueOf(s1), redOf(s1) + 20) << "seat 1's panel";
-    EXPECT_GT(redOf(s2), blueOf(s2) + 20) << "seat 2's panel";
+    EXPECT_GT(panelShare(img, ui.seat1()->comps()->getDispObj("imgSeat1")->getBounds(nullptr), true), 0.3)
+        << "seat 1's panel";
+    EXPECT_GT(panelShare(img, ui.seat2()->comps()->getDispObj("imgSeat2")->getBounds(nullptr), false), 0.3)
+        << "seat 2's panel";
     const uint32_t mute = centreOf(*ui.muteBt()), close = centreOf(*ui.closeBt());
     EXPECT_GT(greenOf(mute), redOf(mute) + 30) << "the mute button";
     EXPECT_GT(redOf(close), greenOf(close) + 60) << "the close button";
@@ -484,12 +496,8 @@ TEST(GameSceneScreens, TheSeatPanelsAreClearOfTheSideBars) {
             EXPECT_GT(differs(seat1.x + 4, seat1, bar1), 0.8) << "seat 1's outer end";
             EXPECT_GT(differs(seat2.right() - 4, seat2, bar2), 0.8) << "seat 2's outer end";
         }
-        const uint32_t mid1 = g.last.pixel(static_cast<int>(seat1.x + seat1.width / 2),
-                                           static_cast<int>(seat1.y + seat1.height * 0.8f)),
-                       mid2 = g.last.pixel(static_cast<int>(seat2.x + seat2.width / 2),
-                                           static_cast<int>(seat2.y + seat2.height * 0.8f));
-        EXPECT_GT(blueOf(mid1), redOf(mid1) + 20) << "seat 1's panel";
-        EXPECT_GT(redOf(mid2), blueOf(mid2) + 20) << "seat 2's panel";
+        EXPECT_GT(panelShare(g.last, seat1, true), 0.3) << "seat 1's panel";
+        EXPECT_GT(panelShare(g.last, seat2, false), 0.3) << "seat 2's panel";
         // On the other screens the panels stay where they were: at the centre column's margin.
         const double s = common::ScreenUtils::gpu2dScaleFactor();
         const double margin = UiNormalGame::SEAT_MARGIN * s;

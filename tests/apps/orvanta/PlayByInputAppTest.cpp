@@ -21,6 +21,7 @@
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/ProxyGpuStage.h"
+#include "billiard/view/dialog/GameOverDialogMediator.h"
 #include "billiard/view/fui/comp/game/AbstractCueCtrBar.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
@@ -544,6 +545,82 @@ TEST(PlayByInputKeys, BallInHandDraggedByTheMouse) {
     ASSERT_NE(vo, nullptr);
     EXPECT_NEAR(vo->guideBallPosition.x, placed.x, 1e-9);
     EXPECT_NEAR(vo->guideBallPosition.y, placed.y, 1e-9);
+}
+
+// Thirty strokes in a row by the mouse on the PC, the computer's turns between and a new game after
+// each verdict: every stroke's hover aims at the pointer and its press-and-pull strikes. The
+// pointer stays where a player leaves it: each release lies behind the cue ball, and it wanders
+// over the table while the computer plays.
+TEST(PlayByInputMouse, ThirtyStrokesInARowAllAnswerTheMouse) {
+    if (!haveBuiltArt()) GTEST_SKIP() << "the art is not built";
+    InputRun r({Edition::Pc, "en-GB", "1280x720_thirty"});
+    ASSERT_TRUE(r.start()) << r.run.why;
+    ASSERT_TRUE(r.waitOwnTurn(180000)) << "the first turn is the player's";
+    int games = 1;
+    for (int stroke = 0; stroke < 30; ++stroke) {
+        SCOPED_TRACE("stroke " + std::to_string(stroke) + ", game " + std::to_string(games));
+        if (r.over()) {
+            // The verdict: the game-over dialog's close button goes back to the lobby, and its
+            // tile starts the next game.
+            auto over = GameOverDialogMediator::mediator();
+            ASSERT_TRUE(r.until([&] { return over && over->isShow(); }, 20000)) << "a verdict";
+            r.frames(500);
+            ASSERT_TRUE(over->view() && over->view()->exitBt());
+            over->view()->exitBt()->trigger();
+            ASSERT_TRUE(r.until([] { return MainMediator::currScene() == MainMediator::LOBBY; }, 20000));
+            r.frames(500);
+            facade().sendNotification(F::UNSHOW_ALL_DIALOG);
+            r.addHitSeen = r.recorder->count(F::ADD_HIT_BALL_EVENT);
+            ASSERT_TRUE(enterLocalRoom(r.run));
+            ++games;
+            ASSERT_TRUE(r.waitOwnTurn(240000)) << "the new game's first own turn";
+        }
+        ASSERT_TRUE(r.top()->mouseMode());
+        ASSERT_FALSE(r.top()->mouseButtonDown()) << "nothing holds the table at the turn's start";
+        const BallPtr aimAt = stroke == 0 ? PoolDatas::balls.front() : InputRun::nearestObjectBall();
+        ASSERT_TRUE(aimAt);
+        const size_t saved = r.recorder->count(F::SAVE_HITTING_VO);
+        // Aimed at a point well beyond a ball that touches the cue ball, as a whole pixel of the
+        // pointer turns a short aim too far for the check.
+        Vector2D target = aimAt->positionClone();
+        {
+            const Vector2D c0 = InputRun::cueBall();
+            const double dx = target.x - c0.x, dy = target.y - c0.y, d = std::hypot(dx, dy);
+            const Vector2D far{c0.x + dx / d * 150, c0.y + dy / d * 150};
+            const double* range = PoolDatas::tableConfig->TABLE_RANGE;
+            if (d > 0 && d < 150 && far.x > range[0] && far.x < range[1] && far.y > range[2] &&
+                far.y < range[3])
+                target = far;
+        }
+        const PcShot s = pcAimAndPull(r, target, 60, stroke == 0 ? 90 : 45, false);
+        // Let go a little behind the cue ball (no move between: the power stays the pull's).
+        const Vector2D c = InputRun::cueBall(), d = InputRun::aimDirection();
+        const double dl = std::hypot(d.x, d.y);
+        const Vector2D behind{c.x - d.x / dl * 8, c.y - d.y / dl * 8};
+        r.mouseButton(InputRun::onScreen(behind), false);
+        r.frames(50);
+        ASSERT_NO_FATAL_FAILURE(expectStruck(r, saved, s.expectedPower, s.aimAngle, {0, 0}));
+        if (::testing::Test::HasFailure()) return;  // the first stroke that does not answer is enough
+        // The pointer wanders over the table while the balls roll and the computer plays.
+        int wander = 0;
+        ASSERT_TRUE(r.until(
+            [&] {
+                if (r.ownTurnReady() || r.over()) return true;
+                if (++wander % 10 == 0) {
+                    const double a = wander * 0.37;
+                    r.mouseMove(InputRun::onScreen({344 + 220 * std::cos(a), 189 + 120 * std::sin(a)}),
+                                false);
+                }
+                return false;
+            },
+            240000))
+            << "the shot and the computer's turns end";
+        if (!r.over()) {
+            ASSERT_TRUE(r.waitOwnTurn(10000));
+        }
+    }
+    const auto errors = r.unexpectedErrors();
+    for (const std::string& line : errors) ADD_FAILURE() << "error line: " << line;
 }
 
 // The PC bar's hand button switches to the touch controls, where the mouse is a finger: a tap on

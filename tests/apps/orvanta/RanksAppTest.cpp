@@ -78,7 +78,9 @@ TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
     EXPECT_FALSE(run.app->screenshot("app_rank_overview").empty());
 
     // The wins board, all time: its rows as the lobby orders them, page after page.
-    all->rankView()->dispatchEventWith(UdRankAll::EVT_ITEM_CLICK, false, int32_t(4));
+    ASSERT_EQ(items[2]->rankType(), 4);
+    ASSERT_TRUE(tapOn(items[2]->view().get())) << "a tap on the row itself";
+    run.app->advance(50);
     auto list = RankOneListDialogMediator::mediator();
     ASSERT_TRUE(list && list->isShow());
     EXPECT_EQ(list->rankCatalog(), RankDatasProxy::RANK_CATALOG_WEEK);

@@ -17,7 +17,7 @@ RankTypeItem::RankTypeItem(int32_t rankType) : _rankType(rankType) {
     _view->setSize(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
     _bg = BaseThemes::nineSlice("bgRankType0000", {16, 16, 88, 28}, f);
     _bg->setSize(static_cast<float>(WIDTH) * f, static_cast<float>(HEIGHT) * f);
-    _bg->setTouchable(false);
+    // The background is the row's hit area: a group is hit only through its children.
     _view->addChild(_bg);
     const bool twoLines = !RankDatasProxy::isOnlyAllTimeRank(rankType);
     json n = {{"l", 16}, {twoLines ? "t" : "v", twoLines ? 6 : 0}};

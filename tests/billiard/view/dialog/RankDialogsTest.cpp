@@ -17,6 +17,7 @@
 #include "billiard/view/dialog/RankOneListDialogMediator.h"
 #include "billiard/view/dialog/RateDialogMedaitor.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "platform/display/Stage.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -184,6 +185,50 @@ TEST_F(RankDialogsTest, OverviewRowTapOpensTheBoardAndItsCloseEmptiesTheCaches) 
     EXPECT_FALSE(list->isShow());
     openList(2);
     EXPECT_EQ(take().fullType, 202) << "fetched again after the overview's close";
+}
+
+// A real tap on each row, on the stage: the row is hit, opens its board and asks for its page.
+TEST_F(RankDialogsTest, ATapOnEveryOverviewRowOpensItsBoardAndAsksForItsPage) {
+    platform::Stage stage(1280, 720);
+    stage.addChild(main->view());
+    DialogUtils::showRankPositionDialog();
+    take().result(RemoteValue(std::string("")));
+    auto all = RankAllDialogMediator::mediator();
+    ASSERT_TRUE(all && all->isShow());
+    platform::UIControl::validateTree(stage);
+    for (const auto& item : all->rankView()->items()) {
+        SCOPED_TRACE(item->rankType());
+        const auto b = item->view()->getBounds(nullptr);
+        ASSERT_GT(b.width, 0);
+        ASSERT_GT(b.height, 0);
+        for (float fx : {0.1f, 0.5f, 0.9f}) {
+            const float x = b.x + b.width * fx, y = b.y + b.height / 2;
+            platform::DisplayObject* hit = stage.hitTest({x, y});
+            ASSERT_TRUE(hit && (hit == item->view().get() || item->view()->contains(hit)))
+                << "the row is hit at " << fx << " of its width";
+            stage.touchBegan(1, x, y);
+            stage.touchEnded(1, x, y);
+            advance(100);
+            auto list = RankOneListDialogMediator::mediator();
+            ASSERT_TRUE(list && list->isShow());
+            EXPECT_EQ(list->rankType(), item->rankType());
+            // The list's own place (from the cache) and its first page of the default period.
+            const int32_t catalog = RankDatasProxy::isOnlyAllTimeRank(item->rankType()) ? 1 : 2;
+            bool asked = false;
+            std::string seen;
+            while (!calls.empty()) {
+                Call c = take();
+                seen += c.method + ":" + std::to_string(c.fullType) + "@" + std::to_string(c.start) + " ";
+                if (c.method == "rows" && c.fullType == catalog * 100 + item->rankType() && c.start == 0)
+                    asked = true;
+                if (c.result) c.result(texts(1, 10));
+            }
+            EXPECT_TRUE(asked) << "the row's board page is asked for; asked: " << seen;
+            list->unShowNow();
+            model->clearRankDatas();
+        }
+    }
+    stage.removeChildren();
 }
 
 TEST_F(RankDialogsTest, ListSetUpChoosesTabsPeriodAndTitle) {

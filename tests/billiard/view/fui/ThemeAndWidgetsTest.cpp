@@ -251,8 +251,9 @@ TEST(ShippedLayouts, EveryTableLayoutHasItsNamedChildren) {
          {"grpDefPic", "grpUserPic", "grpUserLvl", "grpUserPhoto", "grpQiao", "grpBallCtr", "grpCountDown",
           "grpChatPosi", "labUserLvl", "labFoulCount", "labCountDown"},
          false},
-        {"UserSeat1", {"labUsername"}, true},
-        {"UserSeat2", {"labUsername"}, true},
+        // The phone panels name their player too.
+        {"UserSeat1", {"labUsername"}, false},
+        {"UserSeat2", {"labUsername"}, false},
         {"UserInfoSimple", {"grpDefPic", "grpUserPic", "grpUserPhoto", "grpUserLvl", "labUserLvl"}, false},
         {"UserInfoDialog",
          {"grpCoin", "grpDefPic", "grpUserPic", "grpUserPhoto", "grpUserLvl", "grpCrown", "imgZhangWin0000",

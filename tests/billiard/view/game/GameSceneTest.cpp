@@ -132,8 +132,12 @@ TEST_F(GameScene, CueBarsPerEdition) {
     const auto& d2 = ui().cueCtr2()->barView().layoutData();
     EXPECT_FLOAT_EQ(d1->left, 0);
     EXPECT_FLOAT_EQ(d2->right, 0);
-    EXPECT_FLOAT_EQ(d1->top, static_cast<float>(90 * s));
-    EXPECT_FLOAT_EQ(d2->top, static_cast<float>(90 * s));
+    // Below the seat panels and, on the left, the aim tools over the bar's top.
+    const float top = static_cast<float>((UiNormalGame::PHONE_BARS_TOP + UiNormalGame::PHONE_AIMS_ROW) * s);
+    EXPECT_FLOAT_EQ(d1->top, top);
+    EXPECT_FLOAT_EQ(d2->top, top);
+    ASSERT_TRUE(ui().aimTools());
+    EXPECT_LT(ui().aimTools()->y() + ui().aimTools()->height(), top + 1) << "clear of the bar";
     facade().sendNotification(F::SET_MAX_POW, 120);
     EXPECT_DOUBLE_EQ(bar(1).maxPow(), 120);
     EXPECT_DOUBLE_EQ(bar(2).maxPow(), 120);

@@ -1,5 +1,6 @@
 #include "billiard/view/fui/scene/AbstractUiGame.h"
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 
@@ -195,8 +196,17 @@ void AbstractUiGame::makeChoiceCueBt() {
     _choiceCueBt->setName("choiceCueBt");
 }
 
+double AbstractUiGame::leftBarEnd() const {
+    if (!_mobile || !_cueCtr1) return 0;
+    const double s = scenelayout::scale();
+    const double end = (_cueCtr1->barView().width() - centerColumn().x) / (s > 0 ? s : 1);
+    return std::max(0.0, end);
+}
+
 void AbstractUiGame::placeAimTools(const std::optional<Aims::Services>& services, double x, double y) {
     const double s = scenelayout::scale();
+    // On the mobile editions the side bars run down the screen's edges: the tools keep clear.
+    if (x > 0) x = std::max(x, leftBarEnd() + BAR_GAP);
     _aimTools = std::make_shared<Aims>((ScreenUtils::isPad() ? 0.85 : 0.78) * s,
                                        services ? *services : Aims::Services::game());
     _aimTools->setName("aimTools");

@@ -123,7 +123,12 @@ class AbstractUiGame : public platform::Sprite {
     // The PC edition's cue-choice button, for the scene to place.
     void makeChoiceCueBt();
     // The aim-tool buttons at a point of the centre column.
+    // At (x, y) design units in the centre column, moved right past the left side bar if needed;
+    // x 0 puts them at the column's edge, over the top of a bar that starts lower (phones).
     void placeAimTools(const std::optional<Aims::Services>& services, double x, double y);
+    // Where the left side bar ends in the centre column, in design units (0 without side bars).
+    double leftBarEnd() const;
+    static constexpr double BAR_GAP = 8;
     // The cue control bars start lower, below the scene's top widgets.
     void setCueBarsTop(double top);
 

@@ -1,10 +1,13 @@
 #pragma once
 
 // The game scenes place their groups in design lengths, scaled to the screen.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "billiard/configs/CC.h"
 #include "common/fui/utils/FUIUtils.h"
+#include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/LayoutGroup.h"
@@ -38,6 +41,23 @@ inline std::shared_ptr<platform::LayoutGroup> column(double gap) {
 // phone, whose screen is 360 dp across; phone scenes keep their bottom controls above it.
 inline double phoneBannerHeight() {
     return common::ScreenUtils::realScreenWidth() * 50.0 / 360.0;
+}
+
+// The height in screen pixels of the banner the mobile editions show along the bottom (none on the
+// PC): a screen of 16:9 or longer is 360 dp across, a squarer one 768 dp; pads ask for a smart
+// banner (32, 50 or 90 dp high by the screen's height), phones for the standard 50 dp one.
+inline double bannerHeight() {
+    if (!CC::IS_MOBILE_VER()) return 0;
+    const double w = common::ScreenUtils::realScreenWidth(), h = common::ScreenUtils::realScreenHeight();
+    const double shortSide = std::min(w, h), longSide = std::max(w, h);
+    if (shortSide <= 0) return 0;
+    const double perDp = shortSide / (longSide >= 1.7 * shortSide ? 360.0 : 768.0);
+    double dp = 50;
+    if (common::GlobeConfigUtils::isPad()) {
+        const double hDp = h / perDp;
+        dp = hDp <= 400 ? 32 : (hDp <= 720 ? 50 : 90);
+    }
+    return dp * perDp;
 }
 
 // Edge anchors of design lengths.

@@ -1,7 +1,9 @@
 #include "billiard/view/fui/scene/UiLobby.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"
@@ -14,7 +16,7 @@ using common::ScreenUtils;
 namespace {
 // Offsets in design units. Pads: logo and player box over the list, the main buttons along the
 // bottom left. Phones (portrait): the option buttons under the logo, the main buttons centred
-// along the bottom.
+// along the bottom. The bottom offsets count from the top of the advert banner.
 struct Metrics {
     float awardRight, awardGap;
     float logoLeft, logoTop, logoScale;
@@ -23,8 +25,10 @@ struct Metrics {
     float buttonsLeft, buttonsTop, buttonsBottom, buttonsScale;
     float optionsLeft, optionsRight, optionsTop;
 };
+constexpr float PAD_OPTIONS_BOTTOM = 12;
+constexpr float LIST_GAP = 6;
 constexpr float NONE = -1;
-constexpr Metrics PAD{14, 4, 18, 56, 1.3f, 14, 96, 200, 18, 698, NONE, 1, NONE, 18, 704};
+constexpr Metrics PAD{14, 4, 18, 56, 1.3f, 14, 96, 200, 18, NONE, 10, 1, NONE, 18, NONE};
 constexpr Metrics PHONE{8, 4, 8, 52, 0.913f, 8, 86, 178, NONE, NONE, 8, 1.3f, 10, NONE, 114};
 
 std::optional<double> opt(float v, float f) {
@@ -39,7 +43,13 @@ UiLobby::UiLobby(RoomList::Rooms rooms, LobbyServicesPtr services) : _services(s
     const Metrics& m = pad ? PAD : PHONE;
     const float f = static_cast<float>(FUIUtils::factor());
     const float screenW = static_cast<float>(ScreenUtils::realScreenWidth());
-    const float screenH = static_cast<float>(ScreenUtils::showScreenHeight());
+    // The shown height may run past a phone's real one (a screen shorter than 16:9); the lobby
+    // stays on the screen.
+    const float screenH =
+        static_cast<float>(std::min(ScreenUtils::showScreenHeight(), ScreenUtils::realScreenHeight()));
+    // Nothing but the banner can be tapped where it lies.
+    const float band = static_cast<float>(scenelayout::bannerHeight());
+    auto fromBottom = [&](float v) { return v == NONE ? std::nullopt : std::optional<double>(band + v * f); };
     float columnW = static_cast<float>(ScreenUtils::gpu2d43Width());
     if (columnW <= 0 || columnW > screenW) columnW = screenW;
 
@@ -88,16 +98,31 @@ UiLobby::UiLobby(RoomList::Rooms rooms, LobbyServicesPtr services) : _services(s
     _mainButtons = std::make_shared<MainButtons>(!pad, _services);
     _mainButtons->setScale(m.buttonsScale);
     _mainButtons->setLayoutData(FUIUtils::genAnchorLayoutOtherData(
-        opt(m.buttonsLeft, f), opt(m.buttonsTop, f), std::nullopt, opt(m.buttonsBottom, f),
+        opt(m.buttonsLeft, f), opt(m.buttonsTop, f), std::nullopt, fromBottom(m.buttonsBottom),
         pad ? std::nullopt : std::optional<double>(0)));
     _column->addChild(_mainButtons);
 
     _options = std::make_shared<MainOptionsButton>(_services);
     _options->setScale(m.buttonsScale);
-    _options->setLayoutData(FUIUtils::genAnchorLayoutOtherData(opt(m.optionsLeft, f), opt(m.optionsTop, f),
-                                                               opt(m.optionsRight, f)));
+    _options->setLayoutData(FUIUtils::genAnchorLayoutOtherData(
+        opt(m.optionsLeft, f), opt(m.optionsTop, f), opt(m.optionsRight, f),
+        pad ? fromBottom(PAD_OPTIONS_BOTTOM) : std::nullopt));
     _column->addChild(_options);
 
+    platform::UIControl::validateTree(*this);
+    fitRoomListAboveTheButtons();
+}
+
+void UiLobby::fitRoomListAboveTheButtons() {
+    // With the bottom row lifted over the banner the tiles may reach down to it: the list shrinks
+    // to end a gap above the highest bottom control.
+    const float f = static_cast<float>(FUIUtils::factor());
+    float limit = _mainButtons->y();
+    if (ScreenUtils::isPad()) limit = std::min(limit, _options->y());
+    limit -= LIST_GAP * f;
+    const float top = _roomList->y(), h = _roomList->height();
+    if (h <= 0 || top + h <= limit || limit <= top) return;
+    _roomList->setScale(_roomList->scaleX() * (limit - top) / h);
     platform::UIControl::validateTree(*this);
 }
 

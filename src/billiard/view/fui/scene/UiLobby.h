@@ -50,6 +50,7 @@ class UiLobby : public platform::Sprite {
     FeedbackButton* feedbackBt() const { return _options->feedbackBt(); }
 
   private:
+    void fitRoomListAboveTheButtons();
     LobbyServicesPtr _services;
     std::shared_ptr<platform::Image> _bg;
     std::shared_ptr<CoinsVal> _coinVal;

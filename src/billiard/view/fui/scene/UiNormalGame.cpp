@@ -30,7 +30,7 @@ UiNormalGame::UiNormalGame(Env env) : AbstractUiGame(env.base) {
     buildAimsAndChat(env);
     if (_mobile && ScreenUtils::screenType() == SCREEN_PAD_4_3) placeSeatsBesideTheBars();
     // On phones the side bars start below the seat panels.
-    if (_mobile && !ScreenUtils::isPad()) setCueBarsTop(PHONE_BARS_TOP);
+    if (_mobile && !ScreenUtils::isPad()) setCueBarsTop(PHONE_BARS_TOP + PHONE_AIMS_ROW);
 }
 
 void UiNormalGame::buildSeats(const Env& env) {
@@ -126,13 +126,13 @@ void UiNormalGame::buildOptionButtons() {
         _optionButtonsGroup->addChild(right);
         _optionButtonsGroup->setLayoutData(anchor({}, 8, {}, {}, 0));
     } else {
-        // Phones: a row from the middle to the right, under the seat panels and their trays (the
-        // band between the panels holds the spin and power group), clear of the corner pocket.
+        // Phones: a row centred under the seat panels and their trays (the band between the
+        // panels holds the spin and power group), over the short rail between the corner pockets.
         _optionButtonsGroup = row(2);
         _optionButtonsGroup->addChild(_muteBt);
         _optionButtonsGroup->addChild(_feedbackBt);
         _optionButtonsGroup->addChild(_closeBt);
-        _optionButtonsGroup->setLayoutData(anchor(centerColumn().width / s / 2 - 6, 80));
+        _optionButtonsGroup->setLayoutData(anchor({}, 80, {}, {}, 0));
     }
     _optionButtonsGroup->setName("optionButtonsGroup");
     _centerLg->addChild(_optionButtonsGroup);
@@ -140,9 +140,15 @@ void UiNormalGame::buildOptionButtons() {
 
 void UiNormalGame::buildAimsAndChat(const Env& env) {
     const bool pad = ScreenUtils::isPad();
-    placeAimTools(env.aims, 12, pad ? 140 : 110);
-    nlohmann::json chatProps = {{FUIUtils::X, 80},
-                                {FUIUtils::Y, pad ? 140 : 110},
+    // Off the table: on pads in the band under the seat panels, on phones (no room beside the
+    // bars) at the top of the left bar, which starts lower.
+    const double aimsY = _mobile ? (pad ? PAD_AIMS_TOP : PHONE_BARS_TOP) : (pad ? 140 : 110);
+    placeAimTools(env.aims, _mobile && !pad ? 0 : 12, aimsY);
+    // Right of the aim tools, wherever they had to go.
+    const double s = scenelayout::scale();
+    const double chatX = std::max(80.0, (_aimTools->x() + _aimTools->width()) / (s > 0 ? s : 1) + BAR_GAP);
+    nlohmann::json chatProps = {{FUIUtils::X, chatX},
+                                {FUIUtils::Y, _mobile && pad ? PAD_AIMS_TOP : (pad ? 140 : 110)},
                                 {FUIUtils::SCALE_X, pad ? 1 : 0.8},
                                 {FUIUtils::SCALE_Y, pad ? 1 : 0.8}};
     _chatBt = std::make_shared<ChatButton>(&chatProps);

@@ -18,6 +18,10 @@ class UiNormalGame : public AbstractUiGame {
     // Design lengths (x the 2D scale factor).
     static constexpr double SEAT_MARGIN = 6;
     static constexpr double PHONE_BARS_TOP = 90;
+    // On phones the aim tools take this much of the left bar's top.
+    static constexpr double PHONE_AIMS_ROW = 44;
+    // On pads the aim tools and the chat button sit this far down, under the seat panels.
+    static constexpr double PAD_AIMS_TOP = 70;
     static constexpr const char* SCREEN_PAD_4_3 = "pad_4_3";
     static constexpr double MULTI_BOX_WIDTH = 120;
     static constexpr double PAD_OPTIONS_WIDTH = 424;  // the pads' option buttons around the spin group

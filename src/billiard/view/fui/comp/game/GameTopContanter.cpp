@@ -233,6 +233,10 @@ void GameTopContanter::addEvts() {
     } else if (auto* config = ConfigProxy::proxy()) {
         touch = config->usetUseMobileCtr();
     }
+    // The sticks lie over the touch layer. With the mouse they must not catch the pointer: the
+    // stick left behind the cue ball by the last aim often lies where the pointer rests after a
+    // pull, and over it hovering would no longer aim and a press would not pull.
+    _cueLayer->setTouchable(touch);
     if (touch) {
         bool ring = false;
         if (_env.ctrUserRing) {

@@ -38,15 +38,18 @@ TEST_F(PcTest, BindingAimsAtThePointerAndHoverOverTheTableFollowsIt) {
     ASSERT_TRUE(lastBody<Vector2D>(F::UPDATE_CUE_VELOCITY_WITH_POSITION));
     EXPECT_NEAR(lastBody<Vector2D>(F::UPDATE_CUE_VELOCITY_WITH_POSITION)->x, 300, 1e-3);
     EXPECT_NEAR(lastBody<Vector2D>(F::UPDATE_CUE_VELOCITY_WITH_POSITION)->y, 340, 1e-3);
-    // Over the stick, which lies above the touch layer, the aim stays; a press there does nothing.
+    // The stick lies above the touch layer but does not catch the mouse: over it the hover still
+    // aims and a press still holds the table (the pointer often rests there after a pull).
     placeStick();
     const size_t aims = count(F::UPDATE_CUE_VELOCITY_WITH_POSITION);
     hover(at(180, 190));
-    EXPECT_EQ(count(F::UPDATE_CUE_VELOCITY_WITH_POSITION), aims);
+    EXPECT_EQ(count(F::UPDATE_CUE_VELOCITY_WITH_POSITION), aims + 1);
+    EXPECT_NEAR(lastBody<Vector2D>(F::UPDATE_CUE_VELOCITY_WITH_POSITION)->x, 180, 1e-3);
     down(0, at(180, 190));
-    EXPECT_FALSE(input->mouseButtonDown());
+    EXPECT_TRUE(input->mouseButtonDown());
     up(0, at(180, 190));
-    EXPECT_EQ(count(F::SET_CUE_CTR_VISIBLE), 0u);
+    EXPECT_FALSE(input->mouseButtonDown());
+    EXPECT_EQ(count(F::SET_CUE_CTR_VISIBLE), 1u) << "a press and release without a pull shows the bars";
 }
 
 TEST_F(PcTest, ThePowerIsThePartOfThePullThatPointsAtTheCueBall) {

@@ -53,7 +53,7 @@ TEST_P(SeatLayouts, PanelsFindTheirPartsAndSeatTwoIsTheMirror) {
               "imgNewTag0000", "labUserLvl", "grpChatPosi"})
             EXPECT_NE(c.getDispObj(n), nullptr) << seat->position() << " " << n;
         EXPECT_NE(c.getDispObj(seat->isSeat1() ? "imgSeat1" : "imgSeat2"), nullptr);
-        EXPECT_EQ(c.getDispObj("labUsername") != nullptr, GetParam().pad);
+        EXPECT_NE(c.getDispObj("labUsername"), nullptr) << "the name shows on every edition";
         // As built: no fouls, a hidden clock reading "00", no marker, the default picture.
         EXPECT_EQ(seat->foulLab()->text(), "0");
         EXPECT_EQ(seat->countDownLab()->text(), "00");
@@ -99,7 +99,7 @@ TEST_P(SeatLayouts, RecordFillsNameAndLevel) {
     EXPECT_EQ(seat.lvlLab()->text(), S::levelPrefix() + "1");
     EXPECT_EQ(seat.userPhotoSpr()->numChildren(), 0);
     EXPECT_TRUE(seat.grpUserLvl()->visible());
-    EXPECT_EQ(seat.usernameLab()->parent() != nullptr, GetParam().pad);
+    EXPECT_NE(seat.usernameLab()->parent(), nullptr) << "the name is on the panel";
     EXPECT_EQ(seat.usernameLab(), seat.usernameLab());  // kept
     seat.initUserInfo(player("5", "Ann", -1));
     EXPECT_FALSE(seat.grpUserLvl()->visible());
