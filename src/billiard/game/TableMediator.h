@@ -7,9 +7,9 @@
 
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/IBallViewOwner.h"
-#include "billiard/view/game/IAimsView.h"
-#include "billiard/view/game/ICuesView.h"
-#include "billiard/view/game/IGameTopContanter.h"
+#include "billiard/game/IAimsView.h"
+#include "billiard/game/ICuesView.h"
+#include "billiard/game/IGameTopContanter.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"

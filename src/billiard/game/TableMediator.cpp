@@ -1,4 +1,4 @@
-#include "billiard/view/game/TableMediator.h"
+#include "billiard/game/TableMediator.h"
 
 #include <cmath>
 #include <exception>
