@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "billiard/ball/BallData.h"
+#include "billiard/configs/table/EdgeDataVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/BallsDataVo.h"
-#include "billiard/vo/EdgeDataVo.h"
 #include "billiard/vo/InPocketPow.h"
 #include "common/math/IRandomSource.h"
 

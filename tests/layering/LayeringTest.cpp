@@ -1,14 +1,20 @@
 // Arrows point down only: apps -> billiard -> common -> platform, the model never reaches the
-// view or the controllers, and the physics core below the ball utilities stands on its own.
-// Checked over the source tree itself, both the includes and the modules' listed libraries, so a
-// new upward link fails here instead of in a review.
+// view or the controllers, the game core and the servers never reach a view, and the physics core
+// below the ball utilities stands on its own. Checked over the source tree itself, both the includes
+// and the modules' listed libraries, so a new upward link or module cycle fails here instead of in a
+// review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,6 +39,65 @@ const Rule kRules[] = {
     {"billiard/vo/", {"uitls/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
     {"billiard/configs/", {"uitls/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
     {"uitls/", {"billiard/model/", "billiard/view/", "billiard/controller/"}},
+    // The game core plays a table for the sim, the trick judge and the servers: no screen below it.
+    {"billiard/game/",
+     {"billiard/view/", "platform/gfx/", "platform/draw/", "platform/display/", "platform/ui/",
+      "common/fui/"}},
+};
+
+// Rules that do not hold yet: every include that breaks one is listed, so a new one fails, and an
+// entry whose include is gone fails too until it is taken off (the lists only shrink).
+struct KnownInclude {
+    const char* file;
+    const char* include;
+};
+
+struct RuleWithExceptions {
+    Rule rule;
+    std::vector<KnownInclude> known;
+};
+
+const RuleWithExceptions kPendingRules[] = {
+    {{"billiard/view/", {"billiard/controller/"}},
+     {
+         {"billiard/view/dialog/MatchDialogServices.cpp", "billiard/controller/game/start/GameStartUtils.h"},
+         {"billiard/view/fui/comp/game/AbstractCueCtrBar.cpp",
+          "billiard/controller/game/start/GameStartUtils.h"},
+         {"billiard/view/fui/comp/game/PcMouseAndKeys.cpp",
+          "billiard/controller/game/start/GameStartUtils.h"},
+         {"billiard/view/lobby/LobbyMediator.cpp", "billiard/controller/game/start/GameStartUtils.h"},
+         {"billiard/view/social/SocialWiring.cpp", "billiard/controller/other/MobileMediator.h"},
+     }},
+    {{"billiard/model/", {"billiard/utils/"}},
+     {
+         {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/GameUtils.h"},
+         {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/ReviewUtils.h"},
+         {"billiard/model/game/trick/TrickShotGameDataProxy.cpp", "billiard/utils/GameUtils.h"},
+         {"billiard/model/socket/SocketClient.h", "billiard/utils/socket/FrameReader.h"},
+         {"billiard/model/socket/SocketClient.h", "billiard/utils/socket/SocketMessage.h"},
+         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/HitCount.h"},
+         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/MessageCode.h"},
+         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketBytes.h"},
+         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketJson.h"},
+         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketUtils.h"},
+     }},
+    // The servers share the game's rules, never its screens or commands.
+    {{"server/", {"billiard/view/", "billiard/controller/"}},
+     {
+         {"server/match/MatchRoom.cpp", "billiard/controller/game/rules/TurnChangeRule.h"},
+     }},
+};
+
+// Module edges that still close a cycle; the graph without them must have none.
+const std::pair<const char*, const char*> kKnownCycleEdges[] = {
+    {"orv_billiard_model", "orv_billiard_utils"},
+    {"orv_billiard_view", "orv_billiard_view_fui_comp_game"},
+    {"orv_billiard_view_dialog", "orv_billiard_view"},
+    {"orv_billiard_view_dialog", "orv_billiard_view_fui_comp_dialog"},
+    {"orv_billiard_view_dialog", "orv_billiard_view_fui_dialog"},
+    {"orv_billiard_view_dialog", "orv_billiard_view_game"},
+    {"orv_billiard_view_fui_scene", "orv_billiard_view_fui_comp_game"},
+    {"orv_billiard_view_fui_scene", "orv_billiard_view_fui_comp_lobby"},
 };
 
 std::string slurp(const fs::path& p) {
@@ -78,7 +143,111 @@ std::vector<Source> sources() {
     return out;
 }
 
+// The libraries each module under src/ lists in its CMakeLists.txt, comments left out.
+std::map<std::string, std::set<std::string>> moduleGraph() {
+    static const std::regex lib(R"(\borv_[A-Za-z0-9_]+)");
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& e : fs::recursive_directory_iterator(kSrc)) {
+        if (e.path().filename() != "CMakeLists.txt") continue;
+        const std::string self = moduleName(underSrc(e.path().parent_path()));
+        auto& deps = out[self];
+        std::istringstream lines(slurp(e.path()));
+        for (std::string line; std::getline(lines, line);) {
+            line = line.substr(0, line.find('#'));
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), lib); it != std::sregex_iterator();
+                 ++it)
+                if (it->str() != self) deps.insert(it->str());
+        }
+    }
+    return out;
+}
+
+// Strongly connected groups of more than one module (Tarjan).
+std::vector<std::vector<std::string>> cycles(const std::map<std::string, std::set<std::string>>& graph) {
+    std::map<std::string, int> index, low;
+    std::set<std::string> onStack;
+    std::vector<std::string> stack;
+    std::vector<std::vector<std::string>> out;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+        index[v] = low[v] = next++;
+        stack.push_back(v);
+        onStack.insert(v);
+        if (auto it = graph.find(v); it != graph.end())
+            for (const std::string& w : it->second) {
+                if (!index.count(w)) {
+                    visit(w);
+                    low[v] = std::min(low[v], low[w]);
+                } else if (onStack.count(w)) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+            }
+        if (low[v] != index[v]) return;
+        std::vector<std::string> group;
+        std::string w;
+        do {
+            w = stack.back();
+            stack.pop_back();
+            onStack.erase(w);
+            group.push_back(w);
+        } while (w != v);
+        if (group.size() > 1) out.push_back(std::move(group));
+    };
+    for (const auto& [v, deps] : graph)
+        if (!index.count(v)) visit(v);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 }  // namespace
+
+TEST(Layering, CycleFinderSeesACycle) {
+    const std::map<std::string, std::set<std::string>> graph = {
+        {"a", {"b"}}, {"b", {"c"}}, {"c", {"a"}}, {"d", {"a"}}};
+    const auto found = cycles(graph);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].size(), 3u);
+    EXPECT_TRUE(cycles({{"a", {"b"}}, {"b", {"c"}}, {"d", {"a", "c"}}}).empty());
+}
+
+TEST(Layering, ModulesFormNoCycle) {
+    auto graph = moduleGraph();
+    ASSERT_GT(graph.size(), 20u);
+    for (const auto& [from, to] : kKnownCycleEdges) {
+        EXPECT_TRUE(graph[from].erase(to))
+            << from << " no longer lists " << to << ": take it off kKnownCycleEdges";
+    }
+    for (const auto& group : cycles(graph)) ADD_FAILURE() << "modules in a cycle: " << joined(group);
+}
+
+TEST(Layering, PendingRulesBreakOnlyTheirListedIncludes) {
+    const std::vector<Source> all = sources();
+    ASSERT_GT(all.size(), 100u);
+    for (const RuleWithExceptions& r : kPendingRules) {
+        std::set<std::pair<std::string, std::string>> known;
+        for (const KnownInclude& k : r.known) known.emplace(k.file, k.include);
+        std::set<std::pair<std::string, std::string>> seen;
+        for (const Source& s : all) {
+            if (!startsWith(s.path, r.rule.from)) continue;
+            for (const std::string& inc : s.includes)
+                for (const char* bad : r.rule.forbidden) {
+                    if (!startsWith(inc, bad)) continue;
+                    if (known.count({s.path, inc}))
+                        seen.emplace(s.path, inc);
+                    else
+                        ADD_FAILURE() << s.path << " includes " << inc;
+                }
+        }
+        for (const auto& k : known)
+            EXPECT_TRUE(seen.count(k))
+                << k.first << " no longer includes " << k.second << ": take it off the known exceptions";
+    }
+}
 
 TEST(Layering, NoSourceIncludesAHeaderAboveIt) {
     const std::vector<Source> all = sources();

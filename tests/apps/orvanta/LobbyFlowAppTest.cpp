@@ -11,6 +11,7 @@
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
@@ -27,7 +28,6 @@
 #include "billiard/view/dialog/StartGameTimeModeMediator.h"
 #include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 #include "billiard/view/fui/dialog/UdTimeModeStartGame.h"
-#include "billiard/view/game/TableMediator.h"
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
 

@@ -11,12 +11,12 @@
 #include "AppTestEnv.h"
 #include "LoopbackServers.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
-#include "billiard/view/game/TableMediator.h"
 #include "common/math/Math2.h"
 #include "common/math/SeededRandom.h"
 

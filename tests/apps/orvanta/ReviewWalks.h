@@ -11,13 +11,13 @@
 #include "LoopbackServers.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/NoteRecorder.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
-#include "billiard/view/game/TableMediator.h"
 
 namespace apptest {
 

@@ -7,6 +7,7 @@
 #include "LoopbackServers.h"
 #include "TrickWalks.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
@@ -28,7 +29,6 @@
 #include "billiard/view/fui/dialog/UdTrickQuitEdit.h"
 #include "billiard/view/fui/dialog/UdTrickStartEdit.h"
 #include "billiard/view/fui/scene/UiLobby.h"
-#include "billiard/view/game/TableMediator.h"
 #include "billiard/view/game/TrickGameMainMediator.h"
 #include "billiard/view/lobby/LobbyMediator.h"
 

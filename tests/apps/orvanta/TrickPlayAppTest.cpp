@@ -10,12 +10,12 @@
 #include "AppTestEnv.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/data/server/TrickServerInfoBody.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/TrickGameOverDialogMediator.h"
-#include "billiard/view/game/TableMediator.h"
 #include "billiard/view/game/TrickGameMainMediator.h"
 
 using namespace billiard;

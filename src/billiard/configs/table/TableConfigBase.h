@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/vo/EdgeDataVo.h"
+#include "billiard/configs/table/EdgeDataVo.h"
 #include "common/math/Vector2D.h"
 
 namespace billiard {

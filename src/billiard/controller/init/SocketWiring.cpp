@@ -6,12 +6,12 @@
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
 #include "billiard/controller/socket/TableFigures.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/game/TableMediator.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {

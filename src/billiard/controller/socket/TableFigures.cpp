@@ -1,6 +1,6 @@
 #include "billiard/controller/socket/TableFigures.h"
 
-#include "billiard/view/game/TableMediator.h"
+#include "billiard/game/TableMediator.h"
 
 namespace billiard {
 

@@ -2,9 +2,9 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/game/TableMediator.h"
 
 namespace billiard {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "billiard/configs/S.h"
-#include "billiard/controller/game/over/DialogGameOverVo.h"
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/game/DialogGameOverVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogServices.h"
 #include "billiard/view/fui/dialog/UdGameOver.h"

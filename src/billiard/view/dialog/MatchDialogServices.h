@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "billiard/controller/game/over/TaskInfoVo.h"
 #include "billiard/model/PostFeedVo.h"
+#include "billiard/model/TaskInfoVo.h"
+#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
-#include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/game/MultipleModeVo.h"
 
 namespace billiard {

@@ -7,6 +7,7 @@
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
@@ -17,7 +18,6 @@
 #include "billiard/view/edit/NullTrickEditView.h"
 #include "billiard/view/edit/UiTrickEditView.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
-#include "billiard/view/game/TableMediator.h"
 #include "common/utils/StringUtils.h"
 #include "uitls/BallUtils.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/controller/game/over/DialogGameOverVo.h"
+#include "billiard/model/game/DialogGameOverVo.h"
 #include "billiard/view/ISceneMediator.h"
 #include "common/math/Vector2D.h"
 #include "platform/display/DisplayObject.h"

@@ -3,6 +3,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/data/server/NextRoundVo.h"
@@ -10,7 +11,6 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/game/TableMediator.h"
 #include "uitls/BallUtils.h"
 
 namespace billiard {

@@ -2,8 +2,8 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
-#include "billiard/view/game/TableMediator.h"
 
 namespace billiard {
 

@@ -5,6 +5,7 @@
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/CueDatasProxy.h"
 #include "billiard/model/data/server/NextRoundVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
@@ -12,7 +13,6 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
-#include "billiard/view/game/TableMediator.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 
 namespace billiard {

@@ -2,12 +2,12 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/utils/UserInfoHelper.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
 #include "billiard/view/game/ReviewViewRules.h"
 #include "billiard/view/game/ReviewWatchSource.h"
-#include "billiard/view/game/TableMediator.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "platform/display/Touch.h"
 

@@ -7,7 +7,7 @@
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/controller/game/MatchCommands.h"
-#include "billiard/view/game/HeadlessTable.h"
+#include "billiard/game/HeadlessTable.h"
 #include "common/math/SeededRandom.h"
 #include "uitls/BallUtils.h"
 

@@ -6,7 +6,7 @@
 #include "../../model/game/MatchTestEnv.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/socket/TableFigures.h"
-#include "billiard/view/game/HeadlessTable.h"
+#include "billiard/game/HeadlessTable.h"
 #include "common/math/SeededRandom.h"
 #include "uitls/BallUtils.h"
 

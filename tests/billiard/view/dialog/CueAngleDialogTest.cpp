@@ -1,11 +1,11 @@
 #include "DialogEnv.h"
 #include "billiard/configs/S.h"
+#include "billiard/game/NullAimsView.h"
+#include "billiard/game/NullGameMainView.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "billiard/view/dialog/CueAngleDialogMediator.h"
-#include "billiard/view/game/NullAimsView.h"
-#include "billiard/view/game/NullGameMainView.h"
-#include "billiard/view/game/TableMediator.h"
 #include "platform/display/Stage.h"
 
 using namespace billiard;

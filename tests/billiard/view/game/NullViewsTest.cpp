@@ -7,8 +7,8 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
-#include "billiard/view/game/NullCueSiteComp.h"
-#include "billiard/view/game/NullGameMainView.h"
+#include "billiard/game/NullCueSiteComp.h"
+#include "billiard/game/NullGameMainView.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 

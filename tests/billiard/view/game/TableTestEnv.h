@@ -14,10 +14,10 @@
 #include "billiard/ball/IBallViewOwner.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/controller/game/MatchCommands.h"
+#include "billiard/game/NullAimsView.h"
+#include "billiard/game/NullGameTopContanter.h"
+#include "billiard/game/TableMediator.h"
 #include "billiard/model/game/IGameSounds.h"
-#include "billiard/view/game/NullAimsView.h"
-#include "billiard/view/game/NullGameTopContanter.h"
-#include "billiard/view/game/TableMediator.h"
 
 namespace billiard::testing {
 

@@ -1,25 +1,4 @@
 #pragma once
 
-#include <optional>
-
-#include "billiard/controller/game/over/TaskInfoVo.h"
-#include "billiard/model/data/client/EnterGameVo.h"
-#include "billiard/model/data/server/GameOverVo.h"
-#include "billiard/model/game/ProvisionalGameOverVo.h"
-
-namespace billiard {
-
-// What the result dialogs show: the 8-ball result or the time mode's end, with finished tasks.
-struct DialogGameOverVo {
-    std::optional<GameOverVo> gameOverVo;
-    std::optional<EnterGameVo> enterGameVo;
-    TaskInfoVoPtr normalTaskVo;
-    TaskInfoVoPtr dailyTaskVo;
-    bool isMultiple = false;
-    bool isTimeMode = false;
-    bool isNewHight = false;
-    // The verdict is the local stand-in for a server result that did not come in time.
-    bool isProvisional = false;
-};
-
-}  // namespace billiard
+// The game-over dialog's record is plain data the dialogs read too; it lives with the game model.
+#include "billiard/model/game/DialogGameOverVo.h"

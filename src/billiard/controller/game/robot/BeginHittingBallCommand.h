@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "billiard/ball/BallData.h"
+#include "billiard/configs/table/EdgeDataVo.h"
 #include "billiard/controller/game/robot/PointAndVo.h"
-#include "billiard/vo/EdgeDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "platform/mvc/Command.h"
 
@@ -17,7 +17,7 @@ class AbstractGameDataProxy;
 // "begin_hitting_ball": the start of every turn. Plays the computer's turn, feeds recorded shots
 // of a solution replay, and announces the turn's power and spin limits.
 class BeginHittingBallCommand : public platform::mvc::SimpleCommand {
-public:
+  public:
     static constexpr int _HIT_TYPE_IN_POCKET_DIRECT = 1;
     static constexpr int _HIT_TYPE_IN_POCKET_WITH_STAR = 2;
     static constexpr int _HIT_TYPE_IN_POCKET_TARGET_WITH_STAR = 3;
@@ -61,11 +61,12 @@ public:
     static const SearchTrace& lastSearch() { return _trace; }
 
     // Generators. Each works on copies; the table's balls never move.
-    std::optional<PointAndVo> directInPocket(BallData& striker, const BallData& target, const common::Vector2D& ghost,
-                                             double angle, double dist, double endSpeed = 200);
+    std::optional<PointAndVo> directInPocket(BallData& striker, const BallData& target,
+                                             const common::Vector2D& ghost, double angle, double dist,
+                                             double endSpeed = 200);
     std::optional<PointAndVo> guideBallWithStarInPocket(const BallData& cue, const BallData& target,
-                                                        const BallData& aimBall, const EdgeDataVo& edge, double dist,
-                                                        double endSpeed = 200);
+                                                        const BallData& aimBall, const EdgeDataVo& edge,
+                                                        double dist, double endSpeed = 200);
     std::optional<PointAndVo> targetWithStarInPocket(const BallData& cue, const BallData& target,
                                                      const BallData& ref, const EdgeDataVo& edge);
     std::optional<PointAndVo> directHitBall(const BallData& cue, const BallData& target);
@@ -78,7 +79,7 @@ public:
     // A stand-in player of a seat without a computer level plays at this level (0: the game's).
     void setLevelForSearch(int level) { _levelOverride = level; }
 
-private:
+  private:
     // Fills targets with copies; returns the cue-ball copy.
     BallPtr getSimsAndTargetBall(std::vector<BallPtr>& targets);
     static int defaultMaxPow();

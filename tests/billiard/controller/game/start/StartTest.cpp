@@ -14,9 +14,9 @@
 #include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/game/start/StartServices.h"
+#include "billiard/game/HeadlessTable.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/game/HeadlessTable.h"
 #include "common/math/SeededRandom.h"
 
 using namespace billiard;

@@ -10,6 +10,7 @@
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/robot/RobotCommands.h"
+#include "billiard/game/HeadlessTable.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
@@ -17,7 +18,6 @@
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/view/game/HeadlessTable.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "billiard/game/IAimsView.h"
 #include "billiard/view/fui/comp/game/LineAimSpr.h"
-#include "billiard/view/game/IAimsView.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"
 #include "platform/tween/Juggler.h"

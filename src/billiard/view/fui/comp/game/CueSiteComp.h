@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "billiard/view/game/CueStickMachine.h"
-#include "billiard/view/game/ICueSiteComp.h"
+#include "billiard/game/CueStickMachine.h"
+#include "billiard/game/ICueSiteComp.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/tween/Juggler.h"
 

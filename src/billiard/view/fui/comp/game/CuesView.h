@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "billiard/game/ICuesView.h"
 #include "billiard/view/fui/comp/game/CueSiteComp.h"
-#include "billiard/view/game/ICuesView.h"
 #include "platform/display/DisplayContainer.h"
 
 namespace billiard {

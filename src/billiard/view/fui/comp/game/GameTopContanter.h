@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "billiard/view/game/IGameTopContanter.h"
+#include "billiard/game/IGameTopContanter.h"
 #include "common/math/Vector2D.h"
 #include "platform/core/Timers.h"
 #include "platform/display/DisplayContainer.h"

@@ -1,8 +1,7 @@
-#include "billiard/view/game/TableMediator.h"
+#include "billiard/game/TableMediator.h"
 
 #include <cmath>
 #include <exception>
-#include <limits>
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/IBallView.h"
@@ -69,14 +68,18 @@ TableMediator::TableMediator(platform::MainLoop& loop, IBallViewOwner& gameMainV
       _gameMainView(gameMainView),
       _aimsView(aimsView),
       _sounds(sounds),
-      _facts(std::make_unique<EngineShotFacts>()) {
+      _facts(std::make_unique<EngineShotFacts>()),
+      _tableLoop(loop, gameMainView,
+                 {[this] { onRest(); }, [this](const BallPtr& ball) { onDropEnd(ball); },
+                  [this] { send(F::BALL_MOVED_FINISH, _strikeCount); },
+                  [this](const std::string& text) { logError(text); }}) {
     ShotFacts::install(_facts.get());
     CollisionEngine::setSounds(sounds);
     _juggler.attach(loop);
 }
 
 TableMediator::~TableMediator() {
-    stopMoveTimer();
+    _tableLoop.stop();
     stopEmuRotation();
     stopGlide();
     _gameMainView.stopAllDrops();
@@ -210,11 +213,7 @@ void TableMediator::handleNotification(const platform::mvc::Notification& note) 
             _gameTop->addEvts();
         }
     } else if (name == F::BALL_IN_POCKET) {
-        // A drop end when none is pending (one a game over or a clear cut short) changes nothing.
-        if (_pendingDrops > 0) {
-            --_pendingDrops;
-            checkBallMoveFinished();
-        }
+        _tableLoop.dropCounted();
     } else if (name == F::SHOW_HIT_BALL_TIPS) {
         if (const auto* numbers = note.bodyAs<std::vector<int>>())
             _aimsView.showHitTipsByBallNumbers(*numbers);
@@ -263,78 +262,7 @@ void TableMediator::setGameTop(IGameTopContanter* gameTop) {
 
 // --- the simulation loop ---
 
-void TableMediator::onMoveTimer() {
-    const std::int64_t now = nowMs();
-    if (_frameTime == 0) {
-        // The first tick of a run only measures.
-        _frameTime = now;
-        return;
-    }
-    auto elapsed = static_cast<std::uint32_t>(now - _frameTime);
-    _frameTime = now;
-    BallData::setFrameStep(elapsed);
-    const std::uint32_t cap = MAX_STEPS_PER_TICK * PoolDatas::timerStep;
-    const bool moving = CollisionEngine::runTick(elapsed < cap ? elapsed : cap);
-
-    auto balls = PoolDatas::balls;
-    for (const auto& b : balls) {
-        if (!b) continue;
-        if (b->state() == BallData::nSTATE_IN_PLAY)
-            b->updateVisualBall();
-        else if (b->state() == BallData::nSTATE_IN_POCKET)
-            startDrop(b);
-    }
-    if (!moving) {
-        // A ball that came to rest inside a pocket's mouth drops with this shot, before it is judged.
-        captureRestingBalls();
-        onRest();
-    }
-}
-
-void TableMediator::captureRestingBalls() {
-    if (!PoolDatas::tableConfig) return;
-    auto balls = PoolDatas::balls;
-    for (const auto& b : balls)
-        if (b && b->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(*b)) startDrop(b);
-}
-
-void TableMediator::startDrop(const BallPtr& ball) {
-    ++_pendingDrops;
-    ball->setInPocketTime(static_cast<std::int32_t>(nowMs()));
-    ball->dropPocket();
-    // The drop looks its points up by the exact pocket point; anything else goes to the nearest
-    // pocket of the table.
-    Vector2D point = ball->pocketPoint() ? *ball->pocketPoint() : ball->positionClone();
-    if (const auto& table = PoolDatas::tableConfig; table && !table->POCKET_POS.empty()) {
-        const Vector2D* best = nullptr;
-        double bestDist = std::numeric_limits<double>::infinity();
-        for (const auto& p : table->POCKET_POS) {
-            if (p == point) {
-                best = &p;
-                bestDist = 0;
-                break;
-            }
-            const double d = (p.x - point.x) * (p.x - point.x) + (p.y - point.y) * (p.y - point.y);
-            if (d < bestDist) {
-                bestDist = d;
-                best = &p;
-            }
-        }
-        if (!best) best = &table->POCKET_POS.front();  // a point that is not finite
-        if (bestDist != 0)
-            logError("ball " + std::to_string(ball->number()) + " dropped at " + pointText(point) +
-                     ", not a pocket point; it drops into the pocket at " + pointText(*best));
-        point = *best;
-    }
-    std::weak_ptr<int> alive = _alive;
-    const std::uint64_t generation = _dropGeneration;
-    _gameMainView.dropInPocket(*ball, point, ball->pocketVelo(), [this, alive, ball, generation] {
-        if (alive.lock()) onDropEnd(ball, generation);
-    });
-}
-
-void TableMediator::onDropEnd(const BallPtr& ball, std::uint64_t generation) {
-    if (generation != _dropGeneration) return;  // a drop of a table since cleared
+void TableMediator::onDropEnd(const BallPtr& ball) {
     if (_sounds) _sounds->playIntoPocket(1);
     send(F::BALL_IN_POCKET, ball);
 }
@@ -342,67 +270,34 @@ void TableMediator::onDropEnd(const BallPtr& ball, std::uint64_t generation) {
 void TableMediator::onRest() {
     auto* g = game();
     if (auto* cue = currentCue()) cue->resetCue();
-    auto balls = PoolDatas::balls;
-    for (const auto& b : balls) {
-        if (!b) continue;
-        b->setLast_position();
-        b->wReset();
-        b->velocityReset();
-    }
+    _tableLoop.settleBalls();
     send(F::RESET_GUIDE_ANGLE_AND_POW);
     _hitBallVo.power = 0;
-    _frameTime = 0;
-    stopMoveTimer();
+    _tableLoop.resetClock();
+    _tableLoop.stop();
     if (g) g->setInBallMoving(false);
-    _moveFinished = true;
-    checkBallMoveFinished();
-}
-
-void TableMediator::checkBallMoveFinished() {
-    if (!_moveFinished || _pendingDrops != 0) return;
-    _moveFinished = false;  // one rest, one "ball_moved_finish"
-    send(F::BALL_MOVED_FINISH, _strikeCount);
+    _tableLoop.rested();
 }
 
 void TableMediator::startMoveTimer() {
-    _pendingDrops = 0;
-    _moveFinished = false;
+    _tableLoop.begin();
     restartMoveTimer();
 }
 
 void TableMediator::resumeMoveTimer() {
-    _frameTime = nowMs();
+    _tableLoop.resumeClock();
     restartMoveTimer();
 }
 
 void TableMediator::restartMoveTimer() {
     if (auto* g = game()) g->setCanMoveBall(false);
-    _moveTimerStartTime = nowMs();
-    _moveTimerCount = 0;
-    _moveSkip = 0;
+    _tableLoop.markStart();
     if (_reviewPaused) {
         // The resumption starts it.
         _pausedInMove = true;
         return;
     }
-    runTimer();
-}
-
-void TableMediator::runTimer() {
-    if (_moveTimer) return;
-    _moveTimer = _loop.timers().setInterval(PoolDatas::timerStep, [this] { onMoveTimer(); });
-}
-
-void TableMediator::stopMoveTimer() {
-    if (_moveTimer) _loop.timers().cancel(_moveTimer);
-    _moveTimer = 0;
-}
-
-void TableMediator::stopRunningDrops() {
-    // Drops of the table being cleared never reach the rules of the next game.
-    _gameMainView.stopAllDrops();
-    ++_dropGeneration;
-    _pendingDrops = 0;
+    _tableLoop.run();
 }
 
 void TableMediator::startGame() {
@@ -429,12 +324,13 @@ void TableMediator::startGame() {
 
 void TableMediator::clear() {
     _hitBallVo.power = 0;
-    _frameTime = 0;
+    _tableLoop.resetClock();
     _gameMainView.clearAllBall();
-    stopRunningDrops();
+    // Drops of the table being cleared never reach the rules of the next game.
+    _tableLoop.stopDrops();
     stopGlide();
     if (_gameTop) _gameTop->unShowHand();
-    stopMoveTimer();
+    _tableLoop.stop();
     if (auto* g = game()) g->setInBallMoving(false);
     stopEmuRotation();
     send(F::REMOVE_HIT_BALL_EVENT);
@@ -479,9 +375,9 @@ void TableMediator::onGameOver() {
     auto* g = game();
     if (g) g->setGameTimeAtGameOver();
     send(F::REMOVE_HIT_BALL_EVENT);
-    stopMoveTimer();
+    _tableLoop.stop();
     // Balls stopped by the verdict never come to a rest that would be judged.
-    _moveFinished = false;
+    _tableLoop.forgetRest();
     if (g) g->setInBallMoving(false);
     if (_cuesView) _cuesView->resetCues();
     _aimsView.setAimLayerVisible(false);
@@ -492,7 +388,7 @@ void TableMediator::onDeactivate() {
     auto* g = game();
     if (!g) return;
     g->setPassGameTime(g->passGameTime() + static_cast<int>(nowMs() - g->startGameTime()));
-    stopMoveTimer();
+    _tableLoop.stop();
     _inPause = true;
 }
 
@@ -516,7 +412,7 @@ void TableMediator::onReviewPause() {
     if (!g || !g->isReviewGame() || g->isGameOver() || _reviewPaused) return;
     _reviewPaused = true;
     if (isMoveTimerRunning()) {
-        stopMoveTimer();
+        _tableLoop.stop();
         _pausedInMove = true;
     } else {
         _pausedInMove = false;

@@ -1,4 +1,4 @@
-#include "billiard/view/game/HeadlessTable.h"
+#include "billiard/game/HeadlessTable.h"
 
 namespace billiard {
 

@@ -1,4 +1,4 @@
-#include "billiard/view/game/NullAimsView.h"
+#include "billiard/game/NullAimsView.h"
 
 #include <cmath>
 

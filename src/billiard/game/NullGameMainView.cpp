@@ -1,4 +1,4 @@
-#include "billiard/view/game/NullGameMainView.h"
+#include "billiard/game/NullGameMainView.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "billiard/view/game/IGameTopContanter.h"
-#include "billiard/view/game/NullCuesView.h"
+#include "billiard/game/IGameTopContanter.h"
+#include "billiard/game/NullCuesView.h"
 
 namespace billiard {
 

@@ -1,4 +1,4 @@
-#include "billiard/view/game/NullGameTopContanter.h"
+#include "billiard/game/NullGameTopContanter.h"
 
 #include "billiard/ball/PoolDatas.h"
 

@@ -1,4 +1,4 @@
-#include "billiard/view/game/NullCueSiteComp.h"
+#include "billiard/game/NullCueSiteComp.h"
 
 #include <cmath>
 

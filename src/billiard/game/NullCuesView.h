@@ -1,7 +1,7 @@
 #pragma once
 
-#include "billiard/view/game/ICuesView.h"
-#include "billiard/view/game/NullCueSiteComp.h"
+#include "billiard/game/ICuesView.h"
+#include "billiard/game/NullCueSiteComp.h"
 
 namespace billiard {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "billiard/view/game/NullAimsView.h"
-#include "billiard/view/game/NullGameMainView.h"
-#include "billiard/view/game/NullGameTopContanter.h"
-#include "billiard/view/game/TableMediator.h"
+#include "billiard/game/NullAimsView.h"
+#include "billiard/game/NullGameMainView.h"
+#include "billiard/game/NullGameTopContanter.h"
+#include "billiard/game/TableMediator.h"
 #include "platform/mvc/Facade.h"
 
 namespace billiard {

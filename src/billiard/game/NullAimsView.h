@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "billiard/view/game/IAimsView.h"
+#include "billiard/game/IAimsView.h"
 
 namespace billiard {
 

@@ -1,4 +1,4 @@
-#include "billiard/view/game/CueStickMachine.h"
+#include "billiard/game/CueStickMachine.h"
 
 #include <cmath>
 #include <memory>

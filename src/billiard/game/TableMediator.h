@@ -7,9 +7,10 @@
 
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/IBallViewOwner.h"
-#include "billiard/view/game/IAimsView.h"
-#include "billiard/view/game/ICuesView.h"
-#include "billiard/view/game/IGameTopContanter.h"
+#include "billiard/game/IAimsView.h"
+#include "billiard/game/ICuesView.h"
+#include "billiard/game/IGameTopContanter.h"
+#include "billiard/game/TableLoop.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"
@@ -20,19 +21,16 @@ namespace billiard {
 class AbstractGameDataProxy;
 class IGameSounds;
 
-// The one table of the game, on screen and headless alike. It owns the simulation timer (a tick
-// every 33 ms runs as many fixed 0.033 s steps as the time since the last tick covers, at least
-// one, and stops early when the balls rest), the pocket drops and their count, the shot being
-// aimed and the turn sequence that makes it a struck cue ball: the cue stick to the table, the
-// aiming guide on every change, the stroke and the strike. Its views are reached only through
+// The one table of the game, on screen and headless alike. It runs the simulation loop (TableLoop:
+// the stepping, the pocket drops and their count, the rest), the shot being aimed and the turn
+// sequence that makes it a struck cue ball: the cue stick to the table, the aiming guide on every
+// change, the stroke and the strike. Its views are reached only through
 // interfaces: the ball layer and the aiming guide from the constructor, the scene's input layer
 // with its cue sticks from setGameTop.
 class TableMediator : public platform::mvc::Mediator {
   public:
     static constexpr const char* NAME = "TableMediator";
-    // Steps one tick runs at most: after a long stall the balls have long come to rest, and the
-    // result never depends on how steps fall into ticks.
-    static constexpr std::uint32_t MAX_STEPS_PER_TICK = 3000;
+    static constexpr std::uint32_t MAX_STEPS_PER_TICK = TableLoop::MAX_STEPS_PER_TICK;
     static constexpr double GLIDE_SEC = 0.5;  // a cue ball moved for ball in hand
 
     // `sounds` may be null (no sound); it also becomes the live stepper's contact sounds.
@@ -66,16 +64,17 @@ class TableMediator : public platform::mvc::Mediator {
 
     // The simulation loop.
     void clear();
-    bool isMoveTimerRunning() const { return _moveTimer != 0; }
-    int frameTime() const { return static_cast<int>(_frameTime); }
-    void setFrameTime(int value) { _frameTime = value; }
+    const TableLoop& tableLoop() const { return _tableLoop; }
+    bool isMoveTimerRunning() const { return _tableLoop.isRunning(); }
+    int frameTime() const { return _tableLoop.frameTime(); }
+    void setFrameTime(int value) { _tableLoop.setFrameTime(value); }
     bool isGameOver() const { return _isGameOver; }
-    int moveTimerStartTime() const { return static_cast<int>(_moveTimerStartTime); }
-    unsigned moveTimerCount() const { return _moveTimerCount; }
-    int moveSkip() const { return _moveSkip; }
+    int moveTimerStartTime() const { return _tableLoop.startTime(); }
+    unsigned moveTimerCount() const { return _tableLoop.tickCount(); }
+    int moveSkip() const { return _tableLoop.skip(); }
     int lastHitBallCount() const { return _lastHitBallCount; }
     int lastCommitCount() const { return _lastCommitCount; }
-    int pendingDrops() const { return _pendingDrops; }
+    int pendingDrops() const { return _tableLoop.pendingDrops(); }
     const std::optional<HittingBallVo>& finalRecord() const { return _finalRecord; }
     bool isEmuRotationRunning() const { return _emuWaiting; }
 
@@ -91,19 +90,12 @@ class TableMediator : public platform::mvc::Mediator {
     void logError(const std::string& text) const;
 
     // Loop.
-    void onMoveTimer();
-    void startDrop(const BallPtr& ball);
-    void captureRestingBalls();
-    void onDropEnd(const BallPtr& ball, std::uint64_t generation);
+    void onDropEnd(const BallPtr& ball);
     void onRest();
-    void checkBallMoveFinished();
     void startMoveTimer();
     void resumeMoveTimer();
     // The move's clock from now, ticking unless a review pause holds it.
     void restartMoveTimer();
-    void runTimer();
-    void stopMoveTimer();
-    void stopRunningDrops();
     void startGame();
     void initTableBalls();
     void resetTableBallsAtTimeMode();
@@ -142,23 +134,15 @@ class TableMediator : public platform::mvc::Mediator {
     IGameTopContanter* _gameTop = nullptr;
     ICuesView* _cuesView = nullptr;
     std::unique_ptr<EngineShotFacts> _facts;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);
     platform::Juggler _juggler;
+    TableLoop _tableLoop;
 
     // Loop state.
-    platform::TimerId _moveTimer = 0;
-    std::int64_t _frameTime = 0;
-    int _pendingDrops = 0;
-    std::uint64_t _dropGeneration = 0;
-    bool _moveFinished = false;
     int _strikeCount = 0;
     bool _isGameOver = false;
     bool _inPause = false;
     bool _reviewPaused = false;
     bool _pausedInMove = false;
-    std::int64_t _moveTimerStartTime = 0;
-    unsigned _moveTimerCount = 0;
-    int _moveSkip = 0;
 
     // Shot state.
     HittingBallVo _hitBallVo;

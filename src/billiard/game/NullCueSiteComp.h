@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "billiard/view/game/CueStickMachine.h"
-#include "billiard/view/game/ICueSiteComp.h"
+#include "billiard/game/CueStickMachine.h"
+#include "billiard/game/ICueSiteComp.h"
 #include "platform/core/Timers.h"
 
 namespace billiard {

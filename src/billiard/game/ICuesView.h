@@ -1,6 +1,6 @@
 #pragma once
 
-#include "billiard/view/game/ICueSiteComp.h"
+#include "billiard/game/ICueSiteComp.h"
 
 namespace billiard {
 

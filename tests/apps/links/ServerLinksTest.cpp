@@ -1,0 +1,161 @@
+// orvanta-lobby, orvanta-match and orvanta-sim run without a screen: none of them may link SDL2,
+// GLES, EGL or Cairo, nor a view module. Where that does not hold yet the libraries still there are
+// listed per program, so a new one fails, and one that is gone fails until it is taken off.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A screen library or one of our modules that draws, by the file name a link line or ldd shows.
+std::string screenLibrary(const std::string& path) {
+    static const std::regex system(R"(^lib(SDL2|GLESv2|GLESv1_CM|EGL|GL|cairo)([-.].*)?$)");
+    static const std::regex ours(R"(^lib(orv_(billiard_view|common_fui|platform_gfx)[A-Za-z0-9_]*)\.a$)");
+    const std::string name = fs::path(path).filename().string();
+    std::smatch m;
+    if (std::regex_match(name, m, system)) return m[1];
+    if (std::regex_match(name, m, ours)) return m[1];
+    if (path == "-lSDL2" || path == "-lGLESv2" || path == "-lEGL" || path == "-lGL" || path == "-lcairo")
+        return path.substr(2);
+    return {};
+}
+
+std::set<std::string> screenLibraries(const std::vector<std::string>& libs) {
+    std::set<std::string> out;
+    for (const auto& l : libs)
+        if (auto s = screenLibrary(l); !s.empty()) out.insert(s);
+    return out;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The libraries on a program's link line in the Ninja file CMake generated.
+std::vector<std::string> linkLine(const std::string& program) {
+    std::ifstream in(fs::path(ORVANTA_BUILD_DIR) / "build.ninja");
+    if (!in) return {};
+    const std::string head = "build bin/" + program + ":";
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!inside) {
+            inside = line.compare(0, head.size(), head) == 0;
+            continue;
+        }
+        if (line.empty() || line[0] != ' ') break;  // the next build statement
+        const auto eq = line.find("LINK_LIBRARIES =");
+        if (eq != std::string::npos) return words(line.substr(eq + 16));
+    }
+    return {};
+}
+
+// The shared libraries a built program loads, by `ldd`.
+std::vector<std::string> loaded(const std::string& binary, bool* ran) {
+    std::vector<std::string> out;
+    *ran = false;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("ldd '" + binary + "' 2>&1").c_str(), "r"), pclose);
+    if (!pipe) return out;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, pipe.get())) {
+        const auto w = words(buf);
+        if (w.empty()) continue;
+        *ran = true;
+        out.push_back(w[0]);
+    }
+    return out;
+}
+
+struct Program {
+    const char* name;
+    const char* binary;
+    std::set<std::string> knownOnLinkLine;  // still there, to be removed
+    std::set<std::string> knownLoaded;
+};
+
+// The lobby reaches them through the trick judge's model (its pictures and profile helpers draw
+// with Cairo and the fui utilities); the sim also through the review commands' dialogs.
+const std::vector<Program> kPrograms = {
+    {"orvanta-lobby",
+     ORVANTA_LOBBY_BIN,
+     {"SDL2", "GLESv2", "cairo", "orv_common_fui_utils", "orv_platform_gfx"},
+     {}},
+    {"orvanta-match", ORVANTA_MATCH_BIN, {}, {}},
+    {"orvanta-sim",
+     ORVANTA_SIM_BIN,
+     {"SDL2", "GLESv2", "cairo", "orv_common_fui_utils", "orv_common_fui_comp", "orv_platform_gfx",
+      "orv_billiard_view", "orv_billiard_view_compoment", "orv_billiard_view_dialog", "orv_billiard_view_fui",
+      "orv_billiard_view_fui_comp_common", "orv_billiard_view_fui_comp_dialog",
+      "orv_billiard_view_fui_comp_game", "orv_billiard_view_fui_comp_lobby", "orv_billiard_view_fui_dialog",
+      "orv_billiard_view_fui_scene", "orv_billiard_view_game", "orv_billiard_view_scene3d",
+      "orv_billiard_view_scene3d_comps"},
+     {"cairo"}},
+};
+
+std::string joined(const std::set<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+void expectOnlyKnown(const std::string& what, const std::set<std::string>& found,
+                     const std::set<std::string>& known) {
+    std::set<std::string> added, gone;
+    for (const auto& f : found)
+        if (!known.count(f)) added.insert(f);
+    for (const auto& k : known)
+        if (!found.count(k)) gone.insert(k);
+    EXPECT_TRUE(added.empty()) << what << " now has " << joined(added);
+    EXPECT_TRUE(gone.empty()) << what << " no longer has " << joined(gone) << ": take it off the known list";
+}
+
+}  // namespace
+
+TEST(ServerLinks, ScreenLibrariesAreRecognised) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/usr/lib/x86_64-linux-gnu/libSDL2.so", "SDL2"},
+        {"libSDL2-2.0.so.0", "SDL2"},
+        {"libGLESv2.so.2", "GLESv2"},
+        {"/usr/lib/x86_64-linux-gnu/libcairo.so", "cairo"},
+        {"-lcairo", "cairo"},
+        {"src/billiard/view/game/liborv_billiard_view_game.a", "orv_billiard_view_game"},
+        {"src/common/fui/utils/liborv_common_fui_utils.a", "orv_common_fui_utils"},
+        {"src/billiard/game/liborv_billiard_game.a", ""},
+        {"libcairomm.so", ""},
+        {"libGLU.so.1", ""},
+        {"/usr/lib/x86_64-linux-gnu/libpng16.so", ""},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(screenLibrary(path), expected) << path;
+}
+
+TEST(ServerLinks, LinkLinesCarryNoScreenLibrary) {
+    for (const Program& p : kPrograms) {
+        const auto libs = linkLine(p.name);
+        ASSERT_FALSE(libs.empty()) << "no link line for " << p.name << " in " << ORVANTA_BUILD_DIR
+                                   << "/build.ninja";
+        expectOnlyKnown(std::string(p.name) + "'s link line", screenLibraries(libs), p.knownOnLinkLine);
+    }
+}
+
+TEST(ServerLinks, ProgramsLoadNoScreenLibrary) {
+    for (const Program& p : kPrograms) {
+        ASSERT_TRUE(fs::exists(p.binary)) << p.binary;
+        bool ran = false;
+        const auto libs = loaded(p.binary, &ran);
+        ASSERT_TRUE(ran) << "ldd gave nothing for " << p.binary;
+        expectOnlyKnown(std::string(p.name) + " at run time", screenLibraries(libs), p.knownLoaded);
+    }
+}
