@@ -15,7 +15,7 @@
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
-#include "billiard/view/game/TableMediator.h"
+#include "billiard/game/TableMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/sdk/StageAdvertSdk.h"
 #include "platform/ui/Button.h"
