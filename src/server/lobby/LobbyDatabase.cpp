@@ -126,32 +126,42 @@ std::unique_ptr<LobbyDatabase> LobbyDatabase::openWith(const std::filesystem::pa
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
+    // No mutex of SQLite's own: one thread at a time uses the connection (the lobby's lock, the
+    // match server's loop), as its statement cache requires anyway.
     if (sqlite3_open_v2(file.c_str(), &db->_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         if (error) *error = "cannot open " + file.string() + ": " + (db->_db ? sqlite3_errmsg(db->_db) : "");
         return nullptr;
     }
     sqlite3_busy_timeout(db->_db, 2000);
+    db->_statements = std::make_unique<SqlStatementCache>(db->_db);
     std::string why;
-    if (!db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", &why) ||
+    // A log that was restarted is cut back to 64 MiB.
+    if (!db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                  "PRAGMA journal_size_limit = 67108864",
+                  &why) ||
         !db->exec(schema, &why)) {
         if (error) *error = "cannot prepare " + file.string() + ": " + why;
         return nullptr;
+    }
+    if (file != ":memory:") {
+        db->_checkpoints = WalCheckpointer::start(file, {}, &why);
+        if (!db->_checkpoints) {
+            if (error) *error = "cannot prepare " + file.string() + ": " + why;
+            return nullptr;
+        }
+        db->_checkpoints->watch(db->_db);
     }
     return db;
 }
 
 LobbyDatabase::~LobbyDatabase() {
+    if (_checkpoints) _checkpoints->unwatch(_db);
+    // The thread's connection goes first: closing the last one copies the rest of the log.
+    _checkpoints.reset();
+    _statements.reset();
     sqlite3_close_v2(_db);
-}
-
-bool LobbyDatabase::exec(const char* sql, std::string* error) {
-    char* msg = nullptr;
-    int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errstr(rc);
-    sqlite3_free(msg);
-    return rc == SQLITE_OK;
 }
 
 bool LobbyDatabase::transaction(const std::function<bool()>& writes) {
