@@ -111,6 +111,16 @@ CREATE TABLE IF NOT EXISTS merges (
 CREATE TABLE IF NOT EXISTS reports (
   id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, kind TEXT NOT NULL, code INTEGER NOT NULL DEFAULT 0,
   text TEXT NOT NULL DEFAULT '', client_ver TEXT NOT NULL DEFAULT '', image BLOB, at INTEGER NOT NULL);
+-- Indexes for the lookups of the calls that are not by primary key.
+CREATE INDEX IF NOT EXISTS results_by_time ON game_results (at);
+CREATE INDEX IF NOT EXISTS users_in_match ON users (match_name) WHERE match_name IS NOT NULL;
+CREATE INDEX IF NOT EXISTS friend_rooms_by_creator ON vs_friend_rooms (creator_id, day);
+CREATE INDEX IF NOT EXISTS friend_rooms_by_match ON vs_friend_rooms (match_name);
+CREATE INDEX IF NOT EXISTS tricks_by_user ON tricks (user_id, state);
+CREATE INDEX IF NOT EXISTS reviews_by_user ON reviews (user_id, review_type);
+CREATE INDEX IF NOT EXISTS awards_by_user ON pending_awards (user_id, kind);
+CREATE INDEX IF NOT EXISTS invites_by_invited ON invites (invited_id);
+CREATE INDEX IF NOT EXISTS merges_by_social ON merges (social_user_id);
 )sql";
 
 }  // namespace
