@@ -26,7 +26,7 @@ class WalCheckpointer {
         std::chrono::milliseconds every{1000};
         // Past this many pages (a log the thread cannot keep up with) the committing connection
         // checkpoints itself, as SQLite would, so the log stays bounded.
-        int backstopPages = 50000;
+        int backstopPages = 10000;
     };
     struct Stats {
         size_t runs = 0;          // checkpoints of the thread
