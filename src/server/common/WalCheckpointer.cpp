@@ -65,7 +65,10 @@ void WalCheckpointer::committed(int pages) {
         std::lock_guard lock(_mutex);
         _stats.lastLogPages = pages;
         _dirty = true;
-        if (pages >= _settings.startPages && !_due) wake = _due = true;
+        // Pages the last checkpoint left to copy; a log that started again from its beginning
+        // holds only new ones.
+        const int fresh = pages >= _copied ? pages - _copied : pages;
+        if (fresh >= _settings.startPages && !_due) wake = _due = true;
     }
     if (wake) _wake.notify_one();
 }
@@ -83,9 +86,11 @@ void WalCheckpointer::loop() {
         if (!_dirty) continue;
         _due = _dirty = false;
         lock.unlock();
-        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int log = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
         lock.lock();
         ++_stats.runs;
+        if (rc == SQLITE_OK) _copied = copied;
     }
 }
 

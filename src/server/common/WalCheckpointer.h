@@ -20,7 +20,7 @@ namespace server {
 class WalCheckpointer {
   public:
     struct Settings {
-        // A checkpoint starts once the log holds this many pages...
+        // A checkpoint starts once the log holds this many pages not yet copied...
         int startPages = 1000;
         // ...and at least this often while commits come.
         std::chrono::milliseconds every{1000};
@@ -60,8 +60,9 @@ class WalCheckpointer {
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _stop = false;
-    bool _due = false;    // the log passed startPages
+    bool _due = false;    // startPages not yet copied
     bool _dirty = false;  // commits since the last checkpoint
+    int _copied = 0;      // the log's pages the last checkpoint copied
     Stats _stats;
     std::thread _thread;
 };

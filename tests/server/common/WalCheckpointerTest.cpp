@@ -90,13 +90,21 @@ TEST_F(WalFile, TheThreadCopiesOnceTheLogPassesItsSizeOrItsTime) {
     commit(300);
     EXPECT_TRUE(within(10s, [&] { return checkpoints->stats().runs >= 1 && bytes(file) >= 300u * 4000u; }));
     EXPECT_EQ(checkpoints->stats().backstopRuns, 0u);
+    // Pages copied before do not count again: a few more commits wait for the next size.
+    std::this_thread::sleep_for(100ms);
+    const size_t runs = checkpoints->stats().runs;
+    commit(40);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(checkpoints->stats().runs, runs);
+    commit(200);
+    EXPECT_TRUE(within(10s, [&] { return checkpoints->stats().runs > runs; }));
     checkpoints.reset();
     // A few commits below the size are copied by the timer.
     start({1000000, 50ms, 1000000});
     const auto before = bytes(file);
     commit(20);
     EXPECT_TRUE(within(10s, [&] { return bytes(file) >= before + 20u * 4000u; }));
-    EXPECT_EQ(rowsSeenByAnotherConnection(), 320);
+    EXPECT_EQ(rowsSeenByAnotherConnection(), 560);
 }
 
 TEST_F(WalFile, ALogTheThreadDoesNotCopyIsCopiedByItsCommitterPastTheBackstop) {
