@@ -5,9 +5,12 @@
 #include <chrono>
 
 #include "ProviderTokens.h"
-#include "SqlQuery.h"
+#include "server/common/SqlStatement.h"
 
 namespace providers {
+
+using server::execSql;
+using server::SqlStatement;
 
 namespace {
 
@@ -34,7 +37,7 @@ CREATE TABLE IF NOT EXISTS posts (network TEXT NOT NULL, id TEXT NOT NULL, user_
 
 const char* kUserColumns = "SELECT key, name, social_id, weibo_uid, qq_openid, rgb FROM users ";
 
-TestUser readUser(const SqlQuery& q) {
+TestUser readUser(const SqlStatement& q) {
     return TestUser{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), unsigned(q.integer(5))};
 }
 
@@ -87,9 +90,9 @@ bool ProviderState::seed() {
     std::lock_guard lock(_mutex);
     bool ok = exec("BEGIN;");
     for (const auto& u : TestUsers::all()) {
-        SqlQuery q(_db,
-                   "INSERT OR IGNORE INTO users (key, name, social_id, weibo_uid, qq_openid, rgb) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        SqlStatement q(_db,
+                       "INSERT OR IGNORE INTO users (key, name, social_id, weibo_uid, qq_openid, rgb) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         ok = q.bind(1, u.key)
                  .bind(2, u.name)
                  .bind(3, u.socialId)
@@ -101,7 +104,7 @@ bool ProviderState::seed() {
     }
     for (const auto& [a, b] : TestUsers::friendships()) {
         for (const auto& [x, y] : {std::pair(a, b), std::pair(b, a)}) {
-            SqlQuery q(_db, "INSERT OR IGNORE INTO friends (a, b) VALUES (?1, ?2)");
+            SqlStatement q(_db, "INSERT OR IGNORE INTO friends (a, b) VALUES (?1, ?2)");
             ok = q.bind(1, x).bind(2, y).run() && ok;
         }
     }
@@ -110,7 +113,7 @@ bool ProviderState::seed() {
 
 std::vector<TestUser> ProviderState::users() const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, (std::string(kUserColumns) + "ORDER BY rowid").c_str());
+    SqlStatement q(_db, (std::string(kUserColumns) + "ORDER BY rowid").c_str());
     std::vector<TestUser> out;
     while (q.step()) out.push_back(readUser(q));
     return out;
@@ -118,7 +121,7 @@ std::vector<TestUser> ProviderState::users() const {
 
 std::optional<TestUser> ProviderState::userWhere(const char* where, const std::string& value) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, (std::string(kUserColumns) + where).c_str());
+    SqlStatement q(_db, (std::string(kUserColumns) + where).c_str());
     q.bind(1, value);
     if (!q.step()) return std::nullopt;
     return readUser(q);
@@ -154,9 +157,9 @@ const std::string& ProviderState::networkId(Network n, const TestUser& u) {
 
 std::vector<TestUser> ProviderState::friendsOf(const std::string& key) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db,
-               "SELECT u.key, u.name, u.social_id, u.weibo_uid, u.qq_openid, u.rgb FROM friends f "
-               "JOIN users u ON u.key = f.b WHERE f.a = ?1 ORDER BY u.rowid");
+    SqlStatement q(_db,
+                   "SELECT u.key, u.name, u.social_id, u.weibo_uid, u.qq_openid, u.rgb FROM friends f "
+                   "JOIN users u ON u.key = f.b WHERE f.a = ?1 ORDER BY u.rowid");
     q.bind(1, key);
     std::vector<TestUser> out;
     while (q.step()) out.push_back(readUser(q));
@@ -166,26 +169,27 @@ std::vector<TestUser> ProviderState::friendsOf(const std::string& key) const {
 void ProviderState::signInEverywhere(const std::string& key) {
     std::lock_guard lock(_mutex);
     for (Network n : {Network::Social, Network::Weibo, Network::QQ}) {
-        SqlQuery q(_db, "INSERT OR REPLACE INTO browser (network, user_key, every_app) VALUES (?1, ?2, 1)");
+        SqlStatement q(_db,
+                       "INSERT OR REPLACE INTO browser (network, user_key, every_app) VALUES (?1, ?2, 1)");
         q.bind(1, std::string(networkName(n))).bind(2, key).run();
     }
 }
 
 void ProviderState::setBrowserUser(Network n, const std::string& key) {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "INSERT OR REPLACE INTO browser (network, user_key, every_app) VALUES (?1, ?2, 0)");
+    SqlStatement q(_db, "INSERT OR REPLACE INTO browser (network, user_key, every_app) VALUES (?1, ?2, 0)");
     q.bind(1, std::string(networkName(n))).bind(2, key).run();
 }
 
 void ProviderState::clearBrowserUser(Network n) {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "DELETE FROM browser WHERE network = ?1");
+    SqlStatement q(_db, "DELETE FROM browser WHERE network = ?1");
     q.bind(1, std::string(networkName(n))).run();
 }
 
 std::optional<TestUser> ProviderState::browserUser(Network n) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT user_key FROM browser WHERE network = ?1");
+    SqlStatement q(_db, "SELECT user_key FROM browser WHERE network = ?1");
     q.bind(1, std::string(networkName(n)));
     if (!q.step()) return std::nullopt;
     return userByKey(q.text(0));
@@ -193,7 +197,7 @@ std::optional<TestUser> ProviderState::browserUser(Network n) const {
 
 bool ProviderState::hasConsent(Network n, const std::string& key, const std::string& appId) const {
     std::lock_guard lock(_mutex);
-    SqlQuery every(_db, "SELECT 1 FROM browser WHERE network = ?1 AND user_key = ?2 AND every_app = 1");
+    SqlStatement every(_db, "SELECT 1 FROM browser WHERE network = ?1 AND user_key = ?2 AND every_app = 1");
     every.bind(1, std::string(networkName(n))).bind(2, key);
     if (every.step()) return true;
     return usesApp(n, key, appId);
@@ -201,14 +205,14 @@ bool ProviderState::hasConsent(Network n, const std::string& key, const std::str
 
 bool ProviderState::usesApp(Network n, const std::string& key, const std::string& appId) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT 1 FROM consents WHERE network = ?1 AND user_key = ?2 AND app_id = ?3");
+    SqlStatement q(_db, "SELECT 1 FROM consents WHERE network = ?1 AND user_key = ?2 AND app_id = ?3");
     q.bind(1, std::string(networkName(n))).bind(2, key).bind(3, appId);
     return q.step();
 }
 
 void ProviderState::addConsent(Network n, const std::string& key, const std::string& appId) {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "INSERT OR IGNORE INTO consents (network, user_key, app_id) VALUES (?1, ?2, ?3)");
+    SqlStatement q(_db, "INSERT OR IGNORE INTO consents (network, user_key, app_id) VALUES (?1, ?2, ?3)");
     q.bind(1, std::string(networkName(n))).bind(2, key).bind(3, appId).run();
 }
 
@@ -218,9 +222,9 @@ std::optional<ProviderState::Grant> ProviderState::issueToken(Network n, const s
     if (!token) return std::nullopt;
     std::lock_guard lock(_mutex);
     const int64_t now = nowMs();
-    SqlQuery q(_db,
-               "INSERT INTO tokens (digest, network, user_key, app_id, issued_ms, expires_ms, revoked) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
+    SqlStatement q(_db,
+                   "INSERT INTO tokens (digest, network, user_key, app_id, issued_ms, expires_ms, revoked) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
     q.bind(1, ProviderTokens::digest(*token))
         .bind(2, std::string(networkName(n)))
         .bind(3, key)
@@ -235,9 +239,9 @@ ProviderState::TokenInfo ProviderState::inspectToken(Network n, const std::strin
     TokenInfo info;
     if (token.empty() || token.size() > 512) return info;
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db,
-               "SELECT user_key, app_id, issued_ms, expires_ms, revoked FROM tokens "
-               "WHERE digest = ?1 AND network = ?2");
+    SqlStatement q(_db,
+                   "SELECT user_key, app_id, issued_ms, expires_ms, revoked FROM tokens "
+                   "WHERE digest = ?1 AND network = ?2");
     q.bind(1, ProviderTokens::digest(token)).bind(2, std::string(networkName(n)));
     if (!q.step()) return info;
     auto user = userByKey(q.text(0));
@@ -262,7 +266,7 @@ bool ProviderState::revokeToken(Network n, const std::string& token) {
     if (token.empty() || token.size() > 512) return false;
     std::lock_guard lock(_mutex);
     const bool wasValid = validToken(n, token).has_value();
-    SqlQuery q(_db, "UPDATE tokens SET revoked = 1 WHERE digest = ?1 AND network = ?2");
+    SqlStatement q(_db, "UPDATE tokens SET revoked = 1 WHERE digest = ?1 AND network = ?2");
     q.bind(1, ProviderTokens::digest(token)).bind(2, std::string(networkName(n))).run();
     return wasValid;
 }
@@ -273,9 +277,9 @@ std::optional<std::string> ProviderState::issueCode(Network n, const std::string
     auto code = ProviderTokens::hex(16);
     if (!code) return std::nullopt;
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db,
-               "INSERT INTO codes (digest, network, user_key, app_id, redirect_uri, expires_ms) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    SqlStatement q(_db,
+                   "INSERT INTO codes (digest, network, user_key, app_id, redirect_uri, expires_ms) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     q.bind(1, ProviderTokens::digest(*code)).bind(2, std::string(networkName(n))).bind(3, key).bind(4, appId);
     q.bind(5, redirectUri).bind(6, nowMs() + kCodeLifetimeSec * 1000);
     if (!q.run()) return std::nullopt;
@@ -287,7 +291,7 @@ std::optional<TestUser> ProviderState::redeemCode(Network n, const std::string& 
     if (code.empty() || code.size() > 256) return std::nullopt;
     std::lock_guard lock(_mutex);
     const std::string d = ProviderTokens::digest(code);
-    SqlQuery q(
+    SqlStatement q(
         _db,
         "SELECT user_key, app_id, redirect_uri, expires_ms FROM codes WHERE digest = ?1 AND network = ?2");
     q.bind(1, d).bind(2, std::string(networkName(n)));
@@ -295,7 +299,7 @@ std::optional<TestUser> ProviderState::redeemCode(Network n, const std::string& 
     const std::string key = q.text(0), codeApp = q.text(1), codeUri = q.text(2);
     const int64_t expires = q.integer(3);
     // One use, whatever the outcome: a code that was tried with the wrong values is gone too.
-    SqlQuery del(_db, "DELETE FROM codes WHERE digest = ?1");
+    SqlStatement del(_db, "DELETE FROM codes WHERE digest = ?1");
     del.bind(1, d).run();
     if (nowMs() >= expires || codeApp != appId || (!redirectUri.empty() && codeUri != redirectUri))
         return std::nullopt;
@@ -306,9 +310,9 @@ std::optional<std::string> ProviderState::holdDialog(const std::string& kind, co
     auto nonce = ProviderTokens::hex(16);
     if (!nonce) return std::nullopt;
     std::lock_guard lock(_mutex);
-    SqlQuery old(_db, "DELETE FROM dialogs WHERE expires_ms <= ?1");
+    SqlStatement old(_db, "DELETE FROM dialogs WHERE expires_ms <= ?1");
     old.bind(1, nowMs()).run();
-    SqlQuery q(_db, "INSERT INTO dialogs (digest, kind, params, expires_ms) VALUES (?1, ?2, ?3, ?4)");
+    SqlStatement q(_db, "INSERT INTO dialogs (digest, kind, params, expires_ms) VALUES (?1, ?2, ?3, ?4)");
     q.bind(1, ProviderTokens::digest(*nonce))
         .bind(2, kind)
         .bind(3, params.dump())
@@ -321,12 +325,12 @@ std::optional<nlohmann::json> ProviderState::takeDialog(const std::string& kind,
     if (nonce.empty() || nonce.size() > 128) return std::nullopt;
     std::lock_guard lock(_mutex);
     const std::string d = ProviderTokens::digest(nonce);
-    SqlQuery q(_db, "SELECT params, expires_ms FROM dialogs WHERE digest = ?1 AND kind = ?2");
+    SqlStatement q(_db, "SELECT params, expires_ms FROM dialogs WHERE digest = ?1 AND kind = ?2");
     q.bind(1, d).bind(2, kind);
     if (!q.step()) return std::nullopt;
     const std::string params = q.text(0);
     const int64_t expires = q.integer(1);
-    SqlQuery del(_db, "DELETE FROM dialogs WHERE digest = ?1");
+    SqlStatement del(_db, "DELETE FROM dialogs WHERE digest = ?1");
     del.bind(1, d).run();
     if (nowMs() >= expires) return std::nullopt;
     auto j = nlohmann::json::parse(params, nullptr, false);
@@ -341,9 +345,9 @@ std::optional<std::string> ProviderState::addRequest(const std::string& senderKe
     if (!id) return std::nullopt;
     std::lock_guard lock(_mutex);
     bool ok = exec("BEGIN;");
-    SqlQuery q(_db,
-               "INSERT INTO requests (id, sender_key, app_id, title, message, created_ms) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    SqlStatement q(_db,
+                   "INSERT INTO requests (id, sender_key, app_id, title, message, created_ms) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     ok = q.bind(1, *id)
              .bind(2, senderKey)
              .bind(3, appId)
@@ -353,7 +357,8 @@ std::optional<std::string> ProviderState::addRequest(const std::string& senderKe
              .run() &&
          ok;
     for (size_t i = 0; i < recipientIds.size(); ++i) {
-        SqlQuery r(_db, "INSERT INTO request_to (request_id, position, recipient_id) VALUES (?1, ?2, ?3)");
+        SqlStatement r(_db,
+                       "INSERT INTO request_to (request_id, position, recipient_id) VALUES (?1, ?2, ?3)");
         ok = r.bind(1, *id).bind(2, int64_t(i)).bind(3, recipientIds[i]).run() && ok;
     }
     exec(ok ? "COMMIT;" : "ROLLBACK;");
@@ -363,7 +368,7 @@ std::optional<std::string> ProviderState::addRequest(const std::string& senderKe
 
 std::vector<std::string> ProviderState::requestRecipients(const std::string& requestId) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT recipient_id FROM request_to WHERE request_id = ?1 ORDER BY position");
+    SqlStatement q(_db, "SELECT recipient_id FROM request_to WHERE request_id = ?1 ORDER BY position");
     q.bind(1, requestId);
     std::vector<std::string> out;
     while (q.step()) out.push_back(q.text(0));
@@ -377,8 +382,8 @@ std::optional<std::string> ProviderState::addPost(Network n, const std::string& 
     if (!digits || !user) return std::nullopt;
     const std::string id = n == Network::Social ? user->socialId + "_" + *digits : *digits;
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db,
-               "INSERT INTO posts (network, id, user_key, content, created_ms) VALUES (?1, ?2, ?3, ?4, ?5)");
+    SqlStatement q(
+        _db, "INSERT INTO posts (network, id, user_key, content, created_ms) VALUES (?1, ?2, ?3, ?4, ?5)");
     q.bind(1, std::string(networkName(n))).bind(2, id).bind(3, key).bind(4, content.dump()).bind(5, nowMs());
     if (!q.run()) return std::nullopt;
     return id;
@@ -386,7 +391,7 @@ std::optional<std::string> ProviderState::addPost(Network n, const std::string& 
 
 std::optional<nlohmann::json> ProviderState::post(Network n, const std::string& postId) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT content FROM posts WHERE network = ?1 AND id = ?2");
+    SqlStatement q(_db, "SELECT content FROM posts WHERE network = ?1 AND id = ?2");
     q.bind(1, std::string(networkName(n))).bind(2, postId);
     if (!q.step()) return std::nullopt;
     auto j = nlohmann::json::parse(q.text(0), nullptr, false);

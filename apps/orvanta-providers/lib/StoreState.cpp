@@ -7,9 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ProviderTokens.h"
-#include "SqlQuery.h"
+#include "server/common/SqlStatement.h"
 
 namespace providers {
+
+using server::execSql;
+using server::SqlStatement;
 
 namespace {
 
@@ -42,7 +45,7 @@ const char* kOrderColumns =
     "SELECT order_id, account, product_id, purchase_token, purchase_time, data, signature, consumed "
     "FROM store_orders ";
 
-StoreState::Order readOrder(const SqlQuery& q) {
+StoreState::Order readOrder(const SqlStatement& q) {
     return StoreState::Order{q.text(0),    q.text(1), q.text(2), q.text(3),
                              q.integer(4), q.text(5), q.text(6), q.integer(7) != 0};
 }
@@ -65,9 +68,9 @@ std::unique_ptr<StoreState> StoreState::open(const std::filesystem::path& file, 
     if (!s->exec(kSchema, error)) return nullptr;
     int position = 0;
     for (const auto& p : kProducts) {
-        SqlQuery q(s->_db,
-                   "INSERT INTO store_products (id, position, title, price) VALUES (?1, ?2, ?3, ?4) "
-                   "ON CONFLICT(id) DO NOTHING");
+        SqlStatement q(s->_db,
+                       "INSERT INTO store_products (id, position, title, price) VALUES (?1, ?2, ?3, ?4) "
+                       "ON CONFLICT(id) DO NOTHING");
         if (!q.bind(1, p.id).bind(2, int64_t(position++)).bind(3, p.title).bind(4, p.price).run()) {
             if (error) *error = "cannot list the store's products";
             return nullptr;
@@ -87,14 +90,14 @@ bool StoreState::exec(const char* sql, std::string* error) {
 std::vector<StoreState::Product> StoreState::products() const {
     std::lock_guard lock(_mutex);
     std::vector<Product> out;
-    SqlQuery q(_db, "SELECT id, title, price FROM store_products ORDER BY position");
+    SqlStatement q(_db, "SELECT id, title, price FROM store_products ORDER BY position");
     while (q.step()) out.push_back({q.text(0), q.text(1), q.text(2)});
     return out;
 }
 
 std::optional<StoreState::Product> StoreState::product(const std::string& id) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT id, title, price FROM store_products WHERE id = ?1");
+    SqlStatement q(_db, "SELECT id, title, price FROM store_products WHERE id = ?1");
     q.bind(1, id);
     if (!q.step()) return std::nullopt;
     return Product{q.text(0), q.text(1), q.text(2)};
@@ -104,11 +107,11 @@ std::optional<std::string> StoreState::holdPage(const Page& page) {
     auto nonce = ProviderTokens::hex(16);
     if (!nonce) return std::nullopt;
     std::lock_guard lock(_mutex);
-    SqlQuery old(_db, "DELETE FROM store_pages WHERE expires_ms <= ?1");
+    SqlStatement old(_db, "DELETE FROM store_pages WHERE expires_ms <= ?1");
     old.bind(1, nowMs()).run();
-    SqlQuery q(_db,
-               "INSERT INTO store_pages (digest, account, product_id, return_address, expires_ms) "
-               "VALUES (?1, ?2, ?3, ?4, ?5)");
+    SqlStatement q(_db,
+                   "INSERT INTO store_pages (digest, account, product_id, return_address, expires_ms) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5)");
     if (!q.bind(1, ProviderTokens::digest(*nonce))
              .bind(2, page.account)
              .bind(3, page.productId)
@@ -123,13 +126,13 @@ std::optional<StoreState::Page> StoreState::takePage(const std::string& nonce) {
     if (nonce.empty() || nonce.size() > 128) return std::nullopt;
     std::lock_guard lock(_mutex);
     const std::string d = ProviderTokens::digest(nonce);
-    SqlQuery q(_db,
-               "SELECT account, product_id, return_address, expires_ms FROM store_pages WHERE digest = ?1");
+    SqlStatement q(
+        _db, "SELECT account, product_id, return_address, expires_ms FROM store_pages WHERE digest = ?1");
     q.bind(1, d);
     if (!q.step()) return std::nullopt;
     Page p{q.text(0), q.text(1), q.text(2)};
     const int64_t expires = q.integer(3);
-    SqlQuery del(_db, "DELETE FROM store_pages WHERE digest = ?1");
+    SqlStatement del(_db, "DELETE FROM store_pages WHERE digest = ?1");
     del.bind(1, d).run();
     if (nowMs() >= expires) return std::nullopt;
     return p;
@@ -157,7 +160,7 @@ std::optional<StoreState::Order> StoreState::addOrder(
     if (!sig) return std::nullopt;
     o.signature = *sig;
     std::lock_guard lock(_mutex);
-    SqlQuery q(
+    SqlStatement q(
         _db,
         "INSERT INTO store_orders (order_id, account, product_id, purchase_token, purchase_time, data, "
         "signature, consumed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
@@ -175,7 +178,7 @@ std::optional<StoreState::Order> StoreState::addOrder(
 
 std::optional<StoreState::Order> StoreState::order(const std::string& orderId) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, (std::string(kOrderColumns) + "WHERE order_id = ?1").c_str());
+    SqlStatement q(_db, (std::string(kOrderColumns) + "WHERE order_id = ?1").c_str());
     q.bind(1, orderId);
     if (!q.step()) return std::nullopt;
     return readOrder(q);
@@ -184,10 +187,10 @@ std::optional<StoreState::Order> StoreState::order(const std::string& orderId) c
 std::vector<StoreState::Order> StoreState::unconsumed(const std::string& account) const {
     std::lock_guard lock(_mutex);
     std::vector<Order> out;
-    SqlQuery q(_db,
-               (std::string(kOrderColumns) + "WHERE account = ?1 AND consumed = 0 ORDER BY purchase_time, "
-                                             "rowid")
-                   .c_str());
+    SqlStatement q(
+        _db, (std::string(kOrderColumns) + "WHERE account = ?1 AND consumed = 0 ORDER BY purchase_time, "
+                                           "rowid")
+                 .c_str());
     q.bind(1, account);
     while (q.step()) out.push_back(readOrder(q));
     return out;
@@ -195,7 +198,7 @@ std::vector<StoreState::Order> StoreState::unconsumed(const std::string& account
 
 bool StoreState::consume(const std::string& account, const std::string& purchaseToken) {
     std::lock_guard lock(_mutex);
-    SqlQuery q(
+    SqlStatement q(
         _db,
         "UPDATE store_orders SET consumed = 1 WHERE account = ?1 AND purchase_token = ?2 AND consumed = 0");
     if (!q.bind(1, account).bind(2, purchaseToken).run()) return false;

@@ -5,9 +5,12 @@
 #include <chrono>
 
 #include "ProviderTokens.h"
-#include "SqlQuery.h"
+#include "server/common/SqlStatement.h"
 
 namespace providers {
+
+using server::execSql;
+using server::SqlStatement;
 
 namespace {
 
@@ -72,9 +75,9 @@ std::optional<std::string> WallState::newSession() {
     auto id = randomToken(16, false);
     if (!id) return std::nullopt;
     std::lock_guard lock(_mutex);
-    SqlQuery old(_db, "DELETE FROM wall_sessions WHERE expires_ms <= ?1");
+    SqlStatement old(_db, "DELETE FROM wall_sessions WHERE expires_ms <= ?1");
     old.bind(1, _clock()).run();
-    SqlQuery q(_db, "INSERT INTO wall_sessions (id, expires_ms) VALUES (?1, ?2)");
+    SqlStatement q(_db, "INSERT INTO wall_sessions (id, expires_ms) VALUES (?1, ?2)");
     q.bind(1, *id).bind(2, _clock() + kSessionLifetimeMs);
     if (!q.run()) return std::nullopt;
     return id;
@@ -83,7 +86,7 @@ std::optional<std::string> WallState::newSession() {
 bool WallState::validSession(const std::string& session) const {
     if (session.empty() || session.size() > 64) return false;
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT expires_ms FROM wall_sessions WHERE id = ?1");
+    SqlStatement q(_db, "SELECT expires_ms FROM wall_sessions WHERE id = ?1");
     q.bind(1, session);
     return q.step() && q.integer(0) > _clock();
 }
@@ -95,9 +98,9 @@ std::optional<WallState::Completion> WallState::complete(const std::string& wall
     auto id = randomToken(16, false);
     if (!id) return std::nullopt;
     std::lock_guard lock(_mutex);
-    SqlQuery add(_db,
-                 "INSERT OR IGNORE INTO wall_completions (id, wall, who, offer_id, diamonds, created_ms) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    SqlStatement add(_db,
+                     "INSERT OR IGNORE INTO wall_completions (id, wall, who, offer_id, diamonds, created_ms) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     add.bind(1, *id)
         .bind(2, wall)
         .bind(3, who)
@@ -105,7 +108,7 @@ std::optional<WallState::Completion> WallState::complete(const std::string& wall
         .bind(5, int64_t(o->diamonds))
         .bind(6, _clock());
     if (!add.run()) return std::nullopt;
-    SqlQuery q(
+    SqlStatement q(
         _db,
         "SELECT id, diamonds, reported FROM wall_completions WHERE wall = ?1 AND who = ?2 AND offer_id = ?3");
     q.bind(1, wall).bind(2, who).bind(3, offerId);
@@ -115,7 +118,7 @@ std::optional<WallState::Completion> WallState::complete(const std::string& wall
 
 void WallState::markReported(const std::string& completionId) {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "UPDATE wall_completions SET reported = 1 WHERE id = ?1");
+    SqlStatement q(_db, "UPDATE wall_completions SET reported = 1 WHERE id = ?1");
     q.bind(1, completionId).run();
 }
 
@@ -123,9 +126,10 @@ std::vector<WallState::Completion> WallState::completions(const std::string& wal
                                                           const std::string& who) const {
     std::vector<Completion> out;
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db,
-               "SELECT id, offer_id, diamonds, reported FROM wall_completions WHERE wall = ?1 AND who = ?2 "
-               "ORDER BY created_ms, id");
+    SqlStatement q(
+        _db,
+        "SELECT id, offer_id, diamonds, reported FROM wall_completions WHERE wall = ?1 AND who = ?2 "
+        "ORDER BY created_ms, id");
     q.bind(1, wall).bind(2, who);
     while (q.step())
         out.push_back({q.text(0), wall, who, q.text(1), int32_t(q.integer(2)), q.integer(3) != 0});
@@ -138,9 +142,9 @@ std::optional<WallState::Payment> WallState::addPayment(const std::string& reque
     auto id = randomToken(15, true);
     if (!id) return std::nullopt;
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db,
-               "INSERT INTO payments (id, status, request_id, product_id, user_id, created_ms) "
-               "VALUES (?1, 'completed', ?2, ?3, ?4, ?5)");
+    SqlStatement q(_db,
+                   "INSERT INTO payments (id, status, request_id, product_id, user_id, created_ms) "
+                   "VALUES (?1, 'completed', ?2, ?3, ?4, ?5)");
     q.bind(1, *id).bind(2, requestId).bind(3, productId).bind(4, userId).bind(5, _clock());
     if (!q.run()) return std::nullopt;
     return Payment{*id, "completed", requestId, productId, userId};
@@ -148,7 +152,7 @@ std::optional<WallState::Payment> WallState::addPayment(const std::string& reque
 
 std::optional<WallState::Payment> WallState::payment(const std::string& id) const {
     std::lock_guard lock(_mutex);
-    SqlQuery q(_db, "SELECT id, status, request_id, product_id, user_id FROM payments WHERE id = ?1");
+    SqlStatement q(_db, "SELECT id, status, request_id, product_id, user_id FROM payments WHERE id = ?1");
     q.bind(1, id);
     if (!q.step()) return std::nullopt;
     return Payment{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)};

@@ -111,6 +111,16 @@ CREATE TABLE IF NOT EXISTS merges (
 CREATE TABLE IF NOT EXISTS reports (
   id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, kind TEXT NOT NULL, code INTEGER NOT NULL DEFAULT 0,
   text TEXT NOT NULL DEFAULT '', client_ver TEXT NOT NULL DEFAULT '', image BLOB, at INTEGER NOT NULL);
+-- Indexes for the lookups of the calls that are not by primary key.
+CREATE INDEX IF NOT EXISTS results_by_time ON game_results (at);
+CREATE INDEX IF NOT EXISTS users_in_match ON users (match_name) WHERE match_name IS NOT NULL;
+CREATE INDEX IF NOT EXISTS friend_rooms_by_creator ON vs_friend_rooms (creator_id, day);
+CREATE INDEX IF NOT EXISTS friend_rooms_by_match ON vs_friend_rooms (match_name);
+CREATE INDEX IF NOT EXISTS tricks_by_user ON tricks (user_id, state);
+CREATE INDEX IF NOT EXISTS reviews_by_user ON reviews (user_id, review_type);
+CREATE INDEX IF NOT EXISTS awards_by_user ON pending_awards (user_id, kind);
+CREATE INDEX IF NOT EXISTS invites_by_invited ON invites (invited_id);
+CREATE INDEX IF NOT EXISTS merges_by_social ON merges (social_user_id);
 )sql";
 
 }  // namespace
@@ -126,32 +136,42 @@ std::unique_ptr<LobbyDatabase> LobbyDatabase::openWith(const std::filesystem::pa
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
+    // No mutex of SQLite's own: one thread at a time uses the connection (the lobby's lock, the
+    // match server's loop), as its statement cache requires anyway.
     if (sqlite3_open_v2(file.c_str(), &db->_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         if (error) *error = "cannot open " + file.string() + ": " + (db->_db ? sqlite3_errmsg(db->_db) : "");
         return nullptr;
     }
     sqlite3_busy_timeout(db->_db, 2000);
+    db->_statements = std::make_unique<SqlStatementCache>(db->_db);
     std::string why;
-    if (!db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", &why) ||
+    // A log that was restarted is cut back to 64 MiB.
+    if (!db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
+                  "PRAGMA journal_size_limit = 67108864",
+                  &why) ||
         !db->exec(schema, &why)) {
         if (error) *error = "cannot prepare " + file.string() + ": " + why;
         return nullptr;
+    }
+    if (file != ":memory:") {
+        db->_checkpoints = WalCheckpointer::start(file, {}, &why);
+        if (!db->_checkpoints) {
+            if (error) *error = "cannot prepare " + file.string() + ": " + why;
+            return nullptr;
+        }
+        db->_checkpoints->watch(db->_db);
     }
     return db;
 }
 
 LobbyDatabase::~LobbyDatabase() {
+    if (_checkpoints) _checkpoints->unwatch(_db);
+    // The thread's connection goes first: closing the last one copies the rest of the log.
+    _checkpoints.reset();
+    _statements.reset();
     sqlite3_close_v2(_db);
-}
-
-bool LobbyDatabase::exec(const char* sql, std::string* error) {
-    char* msg = nullptr;
-    int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errstr(rc);
-    sqlite3_free(msg);
-    return rc == SQLITE_OK;
 }
 
 bool LobbyDatabase::transaction(const std::function<bool()>& writes) {

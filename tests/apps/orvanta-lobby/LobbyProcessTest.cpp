@@ -8,6 +8,11 @@
 #include "../../server/lobby/LobbyTestSupport.h"
 #include "ChildProcess.h"
 #include "billiard/model/data/server/LoginVo.h"
+#include "billiard/model/data/server/UserInfoVo.h"
+#include "server/common/InternalCallSigner.h"
+#include "server/common/ServerSecret.h"
+#include "server/common/SystemWallClock.h"
+#include "server/lobby/MatchBook.h"
 
 namespace {
 
@@ -87,6 +92,68 @@ TEST(LobbyProcess, APortInUseIsReportedNotServed) {
     EXPECT_NE(second.stderrText().find("cannot listen"), std::string::npos);
     first.signal(SIGINT);
     EXPECT_EQ(first.wait(std::chrono::seconds(20)), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// What the lobby answered is on disk when it is killed: results booked by the match server and
+// the coins they moved are there after a restart on the same data, and a booking sent again is
+// known. (Commits are not synced one by one; the system keeps them across the process's death.)
+TEST(LobbyProcess, BookedResultsAndCoinsOutliveAKill) {
+    auto dir = lobbytest::scratchDir("kill");
+    auto lobby = std::make_unique<Child>(serverArgs(dir));
+    int port = lobby->readyPort("lobby");
+    ASSERT_GT(port, 0) << lobby->stderrText();
+    lobbytest::TestDevice winner(port, "kill-winner"), loser(port, "kill-loser");
+    auto idOf = [](lobbytest::TestDevice& d) {
+        auto vo = d.login().as<billiard::LoginVo>();
+        return vo && vo->userinfoVo ? vo->userinfoVo->userId : std::string();
+    };
+    const std::string w = idOf(winner), l = idOf(loser);
+    ASSERT_FALSE(w.empty());
+    ASSERT_FALSE(l.empty());
+
+    constexpr int kStake = 5;
+    auto secret = server::ServerSecret::load(dir / "data" / "server.secret");
+    ASSERT_TRUE(secret);
+    server::SystemWallClock clock;
+    server::InternalCallSigner signer(*secret, clock);
+    auto book = [&](int p, int gameNo) {
+        const std::string body = nlohmann::json{
+            {"op", "result"}, {"matchName", "1002030077"}, {"gameNo", gameNo}, {"winnerId", w},
+            {"loserId", l},   {"winCoin", kStake},         {"winExp", 1},      {"lostExp", 1},
+            {"gameTime", 60}}.dump();
+        const auto s = signer.sign("POST", server::MatchBook::PATH, body);
+        httplib::Client http("127.0.0.1", p);
+        auto r = http.Post(server::MatchBook::PATH,
+                           {{server::InternalCallSigner::TIME_HEADER, s.time},
+                            {server::InternalCallSigner::SIGNATURE_HEADER, s.signature}},
+                           body, "application/json");
+        return r && r->status == 200 ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+    };
+    constexpr int kGames = 120;
+    for (int g = 1; g <= kGames; ++g) ASSERT_TRUE(book(port, g).value("booked", false)) << g;
+    ASSERT_EQ(winner.call("lobbyRemoting", "getSelfCoin").message, AmfValue(int32_t(1000 + kStake * kGames)));
+
+    lobby->signal(SIGKILL);
+    EXPECT_EQ(lobby->wait(std::chrono::seconds(20)), 128 + SIGKILL);
+    lobby = std::make_unique<Child>(serverArgs(dir));
+    port = lobby->readyPort("lobby");
+    ASSERT_GT(port, 0) << lobby->stderrText();
+
+    lobbytest::TestDevice winnerAgain(port, "kill-winner"), loserAgain(port, "kill-loser");
+    EXPECT_EQ(idOf(winnerAgain), w);
+    EXPECT_EQ(winnerAgain.call("lobbyRemoting", "getSelfCoin").message,
+              AmfValue(int32_t(1000 + kStake * kGames)));
+    EXPECT_EQ(idOf(loserAgain), l);
+    EXPECT_EQ(loserAgain.call("lobbyRemoting", "getSelfCoin").message,
+              AmfValue(int32_t(1000 - kStake * kGames)));
+    EXPECT_EQ(winnerAgain.call("otherRomting", "getSelf").as<billiard::UserInfoVo>()->exp, kGames);
+    const auto again = book(port, kGames);
+    EXPECT_FALSE(again.value("booked", true)) << again.dump();
+    EXPECT_TRUE(book(port, kGames + 1).value("booked", false));
+
+    lobby->signal(SIGTERM);
+    EXPECT_EQ(lobby->wait(std::chrono::seconds(20)), 0);
     std::filesystem::remove_all(dir);
 }
 
