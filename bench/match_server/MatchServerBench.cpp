@@ -1,8 +1,12 @@
 // The match server under load on loopback: N rooms of two players each; the player on turn sends
-// an aim relay every 100 ms and a shot every 2 s, both players report the rest and the server
-// passes the turn. Counters: rooms, the relay's latency from the sender's write to the opponent's
-// read (p50, p99, max, in ms), frames per second through the server, and the process's memory.
+// an aim relay every 100 ms and a stroke every 10 s, the server plays and judges every stroke
+// itself, both players (who play it too) report the rest. Counters: rooms, the relay's latency
+// from the sender's write to the opponent's read (p50, p99, max, in ms), frames per second through
+// the server, strokes, the server thread's CPU per stroke (relays included), and memory. A second
+// benchmark puts the server's checked stroke beside the bare re-simulation of the same stroke.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <asio.hpp>
@@ -11,11 +15,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/utils/socket/FrameReader.h"
 #include "billiard/utils/socket/HitCount.h"
 #include "billiard/utils/socket/MessageCode.h"
@@ -24,6 +31,8 @@
 #include "server/common/RoomTokenSigner.h"
 #include "server/common/SystemWallClock.h"
 #include "server/match/MatchServer.h"
+#include "server/match/MatchTable.h"
+#include "server/match/RackMaker.h"
 
 namespace {
 
@@ -47,11 +56,24 @@ int64_t microsSince(Clock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
 }
 
-// One room as both client threads see it: the layout is fixed once the game starts, the turn
-// state moves between the threads through atomics.
+double threadCpuUs(pthread_t thread) {
+    clockid_t id;
+    timespec ts{};
+    if (pthread_getcpuclockid(thread, &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// One room as both client threads see it: each device plays the strokes on its own table, as the
+// game does; the table and the stroke in flight are shared under the room's lock, the turn state
+// moves between the threads through atomics.
 struct Room {
     std::array<Player*, 2> players{};
-    std::vector<billiard::BallSimpleDataVo> balls;
+    std::mutex lock;
+    server::MatchTable table;
+    std::optional<server::MatchTable::Played> played;
+    bool freeBall = false;
+    std::array<std::vector<int>, 2> fouls;
+    std::mt19937 random{7};
     std::atomic<int> hc{0};
     std::atomic<int> shooter{0};  // 0 or 1
     std::atomic<bool> started{false};
@@ -123,7 +145,7 @@ class Load {
         // spread it.
         for (int64_t i = 0; i < n; ++i) {
             _rooms[size_t(i)].nextRelayUs = 100000 * i / n;
-            _rooms[size_t(i)].nextShotUs = 2000000 * i / n;
+            _rooms[size_t(i)].nextShotUs = STROKE_EVERY_US * i / n;
         }
         const int64_t spanUs = std::chrono::duration_cast<std::chrono::microseconds>(span).count();
         std::thread other([&] { drive(1, spanUs); });
@@ -143,6 +165,8 @@ class Load {
     }
     double framesPerSecond() const { return _seconds > 0 ? double(_frames.load()) / _seconds : 0; }
     size_t relays() const { return _latenciesMs.size(); }
+    size_t strokes() const { return _strokes.load(); }
+    static constexpr int64_t STROKE_EVERY_US = 10000000;
     size_t started() const {
         size_t n = 0;
         for (const Room& r : _rooms) n += r.started;
@@ -150,7 +174,7 @@ class Load {
     }
 
   private:
-    // The players of one side: relays every 100 ms and a shot every 2 s while on turn.
+    // The players of one side: relays every 100 ms and a stroke every 10 s while on turn.
     void drive(int side, int64_t spanUs) {
         asio::io_context& io = _io[side];
         asio::steady_timer ticker(io);
@@ -160,7 +184,7 @@ class Load {
                 if (r.shooter != side || r.moving || now < r.nextRelayUs) continue;
                 Player& on = *r.players[size_t(side)];
                 if (now >= r.nextShotUs) {
-                    r.nextShotUs += 2000000;
+                    r.nextShotUs += STROKE_EVERY_US;
                     shoot(r, on);
                     continue;
                 }
@@ -215,29 +239,62 @@ class Load {
         asio::async_write(p.socket, asio::buffer(*keep), [keep](const asio::error_code&, size_t) {});
     }
 
+    // A stroke toward a ball in play, from where the cue ball lies or, with ball in hand, from a
+    // free spot; the device plays it on its own table before it sends it.
     void shoot(Room& r, Player& on) {
+        std::lock_guard<std::mutex> guard(r.lock);
+        billiard::HittingBallVo h;
+        h.power = 40;
+        h.velocity = {1, 0};
+        std::vector<const billiard::BallSimpleDataVo*> targets;
+        for (const auto& b : r.table.balls()) {
+            if (b.number == 0 && b.state == 1) h.guideBallPosition = {b.positionX, b.positionY};
+            if (b.number != 0 && b.state == 1) targets.push_back(&b);
+        }
+        if (r.freeBall)
+            for (double x = -300; x <= 300 && !r.table.check(h, true).empty(); x += 25)
+                for (double y = -120; y <= 120; y += 20) {
+                    h.guideBallPosition = {x, y};
+                    h.velocity = {1, 0};
+                    if (r.table.check(h, true).empty()) break;
+                }
+        double dx = 0, dy = 1;
+        if (!targets.empty()) {
+            const auto* t = targets[r.random() % targets.size()];
+            dx = t->positionX - h.guideBallPosition.x;
+            dy = t->positionY - h.guideBallPosition.y;
+        }
+        const double len = std::sqrt(dx * dx + dy * dy);
         billiard::ServerHittingBallVo s;
         s.ballHittingCount = r.hc;
-        s.power = 40;
-        s.velocityX = 0;
-        s.velocityY = 1;
-        for (const auto& b : r.balls)
-            if (b.number == 0) {
-                s.guideBallPositionX = b.positionX;
-                s.guideBallPositionY = b.positionY;
-            }
+        s.power = h.power;
+        s.velocityX = len > 0 ? dx / len : 0;
+        s.velocityY = len > 0 ? dy / len : 1;
+        s.guideBallPositionX = h.guideBallPosition.x;
+        s.guideBallPositionY = h.guideBallPosition.y;
+        const int shooter = r.shooter;
+        r.played =
+            r.table.play(server::MatchTable::stroke(s), shooter, r.hc, r.freeBall, r.fouls[size_t(shooter)]);
         r.moving = true;
         send(on,
              SocketUtils::genMsgByteArray(MessageCode::R_HITTING_BALL, SocketUtils::genHitBallByteArray(s)));
     }
 
     void report(Room& r, Player& p) {
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (!r.played) return;
+        const server::MatchTable::Played& played = *r.played;
         billiard::BallMoveFinishVo vo;
         vo.currHittingCount = r.hc;
-        vo.gameOverType = -1;
-        send(p, SocketUtils::genMsgByteArray(
-                    MessageCode::R_BALL_MOVE_FINISH,
-                    SocketUtils::genBallMoveFinishByteArray(vo, SocketUtils::genBallsByteArry(r.balls))));
+        vo.faultCode = int(played.judgement.faultMask);
+        vo.gameOverType = played.judgement.needResetGame ? 100 : played.judgement.verdict.value_or(-1);
+        vo.inPocketBalls = played.pots;
+        if (played.groups.closed())
+            vo.ballSide = std::vector<std::string>{r.players[size_t(played.groups.owner[0])]->userId,
+                                                   r.players[size_t(played.groups.owner[1])]->userId};
+        send(p, SocketUtils::genMsgByteArray(MessageCode::R_BALL_MOVE_FINISH,
+                                             SocketUtils::genBallMoveFinishByteArray(
+                                                 vo, SocketUtils::genBallsByteArry(played.balls))));
     }
 
     void login(Player& p) {
@@ -273,17 +330,24 @@ class Load {
                 break;
             case MessageCode::S_START_GAME:
                 if (f.msg) p.startParts.push_back(*f.msg);
+                if (p.startParts.size() == 2 && p.side == 1) p.startParts.clear();
                 if (p.startParts.size() == 2 && p.side == 0) {
                     const Bytes& a =
                         p.startParts[0][0] == SocketUtils::PLAYERS_PART ? p.startParts[0] : p.startParts[1];
                     const Bytes& b =
                         p.startParts[0][0] == SocketUtils::PLAYERS_PART ? p.startParts[1] : p.startParts[0];
                     if (auto vo = SocketUtils::genStartGameDataV2(a, b)) {
-                        r.balls = vo->balls;
+                        std::lock_guard<std::mutex> guard(r.lock);
+                        r.table.rack(vo->balls);
+                        r.played.reset();
+                        r.freeBall = false;
+                        r.fouls = {};
+                        r.moving = false;
                         r.hc = vo->nextRoundVo->hittingBallCount;
                         r.shooter = vo->nextRoundVo->nextRoundUserId == r.players[0]->userId ? 0 : 1;
                         r.started = true;
                     }
+                    p.startParts.clear();
                 }
                 break;
             case MessageCode::S_UPDATE_VELOCITY:
@@ -294,10 +358,22 @@ class Load {
                 break;
             case MessageCode::S_HITTING_BALL:
                 report(r, p);
+                if (p.side == 0) ++_strokes;
+                break;
+            case MessageCode::S_GAME_OVER:
+                // Both play another game at once.
+                send(p, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));
                 break;
             case MessageCode::S_NEXT_ROUND:
                 if (p.side == 0 && f.msg)
                     if (auto vo = SocketUtils::genNextRoundVo(*f.msg)) {
+                        std::lock_guard<std::mutex> guard(r.lock);
+                        if (r.played) {
+                            r.table.adopt(*r.played);
+                            r.fouls[size_t(r.shooter.load())] = vo->fouls.value_or(std::vector<int>{});
+                            r.played.reset();
+                        }
+                        r.freeBall = vo->nextRoundIsFreeBall;
                         r.hc = vo->hittingBallCount;
                         r.nextRelayUs = microsSince(_t0);
                         r.shooter = vo->nextRoundUserId == r.players[0]->userId ? 0 : 1;
@@ -318,6 +394,7 @@ class Load {
     std::array<std::vector<double>, 2> _lat;
     std::vector<double> _latenciesMs;
     std::atomic<size_t> _frames{0};
+    std::atomic<size_t> _strokes{0};
     Clock::time_point _t0 = Clock::now();
     double _seconds = 0;
 };
@@ -353,7 +430,12 @@ void BM_rooms(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             break;
         }
-        load.run(std::chrono::milliseconds(4000));
+        const double cpu0 = threadCpuUs(loop.native_handle());
+        // Long enough for every room to strike at least once on its own phase.
+        load.run(std::chrono::milliseconds(12000));
+        const double cpu = threadCpuUs(loop.native_handle()) - cpu0;
+        state.counters["strokes"] = double(load.strokes());
+        state.counters["server_cpu_per_stroke_us"] = load.strokes() ? cpu / double(load.strokes()) : 0;
         state.counters["rooms"] = double(load.started());
         state.counters["p50_ms"] = load.percentile(0.50);
         state.counters["p99_ms"] = load.percentile(0.99);
@@ -365,13 +447,69 @@ void BM_rooms(benchmark::State& state) {
     match.stop();
     loop.join();
 }
-BENCHMARK(BM_rooms)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_rooms)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The server's share of one stroke (the checks, the play and the ruling of MatchTable) beside the
+// bare re-simulation `orvanta-sim resim` runs for the same stroke, over the strokes of games.
+void BM_verifiedStrokeAgainstResim(benchmark::State& state) {
+    server::RackMaker racks(5);  // installs the table geometry
+    struct Case {
+        std::vector<billiard::BallSimpleDataVo> layout;
+        billiard::HittingBallVo stroke;
+        bool freeBall;
+        int hc;
+    };
+    // A few games of strokes toward random balls, as the load above plays them.
+    std::vector<Case> cases;
+    std::mt19937 random(3);
+    for (int game = 0; game < 4; ++game) {
+        server::MatchTable table;
+        table.rack(racks.rack());
+        bool freeBall = false;
+        for (int hc = 1; hc <= 12; ++hc) {
+            billiard::HittingBallVo h;
+            h.power = 20 + int(random() % 60);
+            h.velocity = {1, 0};
+            std::vector<billiard::BallSimpleDataVo> targets;
+            for (const auto& b : table.balls()) {
+                if (b.number == 0 && b.state == 1) h.guideBallPosition = {b.positionX, b.positionY};
+                if (b.number != 0 && b.state == 1) targets.push_back(b);
+            }
+            if (targets.empty() || (freeBall && !table.check(h, true).empty())) break;
+            const auto& t = targets[random() % targets.size()];
+            const double dx = t.positionX - h.guideBallPosition.x, dy = t.positionY - h.guideBallPosition.y;
+            const double len = std::sqrt(dx * dx + dy * dy);
+            h.velocity = {dx / len, dy / len};
+            const auto p = table.play(h, hc % 2, hc, freeBall, {});
+            if (!p.refused.empty() || p.judgement.verdict || p.judgement.needResetGame) break;
+            cases.push_back({table.balls(), h, freeBall, hc});
+            table.adopt(p);
+            freeBall = p.judgement.nextIsFreeBall;
+        }
+    }
+    double resimUs = 0, verifiedUs = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (const Case& c : cases) {
+            auto t0 = Clock::now();
+            auto r = billiard::SimCollisionEngine::run(c.layout, {c.stroke});
+            benchmark::DoNotOptimize(r.balls.data());
+            auto t1 = Clock::now();
+            server::MatchTable table;
+            table.rack(c.layout);
+            auto p = table.play(c.stroke, c.hc % 2, c.hc, c.freeBall, {});
+            benchmark::DoNotOptimize(p.balls.data());
+            auto t2 = Clock::now();
+            resimUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+            verifiedUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+            ++n;
+        }
+    }
+    state.counters["strokes"] = double(cases.size());
+    state.counters["resim_us"] = n ? resimUs / double(n) : 0;
+    state.counters["verified_us"] = n ? verifiedUs / double(n) : 0;
+    state.counters["ratio"] = resimUs > 0 ? verifiedUs / resimUs : 0;
+}
+BENCHMARK(BM_verifiedStrokeAgainstResim)->Unit(benchmark::kMillisecond);
 
 }  // namespace

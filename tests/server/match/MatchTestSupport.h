@@ -328,6 +328,7 @@ struct Lie {
 // stepper and referee the room plays with. Seats are 0 and 1 by `ids`.
 struct TableFollower {
     explicit TableFollower(std::array<std::string, 2> seats) : ids(std::move(seats)) {}
+    RackMaker geometry{1};  // the table's geometry, installed as the server installs it
     std::array<std::string, 2> ids;
     MatchTable table;
     int hc = 1;
