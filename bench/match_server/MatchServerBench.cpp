@@ -2,22 +2,25 @@
 // an aim relay every 100 ms and a stroke every 10 s, the server plays and judges every stroke
 // itself, both players (who play it too) report the rest. Counters: rooms, the relay's latency
 // from the sender's write to the opponent's read (p50, p99, max, in ms), frames per second through
-// the server, strokes, the server thread's CPU per stroke (relays included), and memory. A second
+// the server, strokes, the server process's CPU per stroke (relays included), and memory. A second
 // benchmark puts the server's checked stroke beside the bare re-simulation of the same stroke.
 #include <benchmark/benchmark.h>
-#include <pthread.h>
-#include <time.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,8 +45,8 @@ using billiard::SocketUtils;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-double rssMiB() {
-    std::ifstream status("/proc/self/status");
+double rssMiB(const std::string& pid = "self") {
+    std::ifstream status("/proc/" + pid + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
@@ -56,11 +59,21 @@ int64_t microsSince(Clock::time_point t0) {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
 }
 
-double threadCpuUs(pthread_t thread) {
-    clockid_t id;
-    timespec ts{};
-    if (pthread_getcpuclockid(thread, &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
-    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+// User and system CPU of a process, in microseconds.
+double processCpuUs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(all.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    // After the name: state is field 3, utime 14, stime 15.
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) stime = std::stod(field);
+    }
+    return (utime + stime) * 1e6 / double(sysconf(_SC_CLK_TCK));
 }
 
 // One room as both client threads see it: each device plays the strokes on its own table, as the
@@ -410,42 +423,68 @@ void BM_rooms(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const double rssBefore = rssMiB();
     server::MatchServer::Setup setup;
     setup.options.port = 0;
     setup.options.turnSeconds = 600;
+    // A ledger of its own each run: a kept one would refuse the match names it already opened.
+    const std::filesystem::path ledger =
+        std::filesystem::temp_directory_path() /
+        ("bench-match-ledger-" + std::to_string(::getpid()) + "-" + std::to_string(rooms) + ".sqlite");
+    for (const char* tail : {"", "-wal", "-shm"}) std::filesystem::remove(ledger.string() + tail);
+    setup.options.ledger = ledger;
     setup.secret = key;
     setup.config = *config;
     setup.seed = 9;
-    server::MatchServer match(std::move(setup));
-    const int port = match.start(&error);
-    if (port < 0) {
-        state.SkipWithError(error.c_str());
+    // The server in a process of its own: the clients play every stroke on their own tables too,
+    // and the stepper's scratch balls are one set per process.
+    int ports[2];
+    if (::pipe(ports) != 0) {
+        state.SkipWithError("no pipe");
         return;
     }
-    std::thread loop([&] { match.run(); });
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ports[0]);
+        server::MatchServer match(std::move(setup));
+        std::string why;
+        const int port = match.start(&why);
+        if (::write(ports[1], &port, sizeof port) != ssize_t(sizeof port)) ::_exit(1);
+        if (port >= 0) match.run();
+        ::_exit(0);
+    }
+    ::close(ports[1]);
+    int port = -1;
+    if (child < 0 || ::read(ports[0], &port, sizeof port) != ssize_t(sizeof port) || port < 0) {
+        state.SkipWithError("the match server did not start");
+        if (child > 0) ::kill(child, SIGKILL);
+        return;
+    }
+    ::close(ports[0]);
+    const double rssBefore = rssMiB(std::to_string(child));
     for (auto _ : state) {
         Load load(rooms, port, key);
         if (!load.seat(&error)) {
             state.SkipWithError(error.c_str());
             break;
         }
-        const double cpu0 = threadCpuUs(loop.native_handle());
+        const double cpu0 = processCpuUs(child);
         // Long enough for every room to strike at least once on its own phase.
         load.run(std::chrono::milliseconds(12000));
-        const double cpu = threadCpuUs(loop.native_handle()) - cpu0;
+        const double cpu = processCpuUs(child) - cpu0;
         state.counters["strokes"] = double(load.strokes());
         state.counters["server_cpu_per_stroke_us"] = load.strokes() ? cpu / double(load.strokes()) : 0;
+        state.counters["server_cpu_share"] = cpu / 12e6;
         state.counters["rooms"] = double(load.started());
         state.counters["p50_ms"] = load.percentile(0.50);
         state.counters["p99_ms"] = load.percentile(0.99);
         state.counters["max_ms"] = load.maxLatency();
         state.counters["relays"] = double(load.relays());
         state.counters["frames_per_s"] = load.framesPerSecond();
-        state.counters["rss_MiB"] = rssMiB() - rssBefore;
+        state.counters["server_rss_MiB"] = rssMiB(std::to_string(child)) - rssBefore;
     }
-    match.stop();
-    loop.join();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    for (const char* tail : {"", "-wal", "-shm"}) std::filesystem::remove(ledger.string() + tail);
 }
 BENCHMARK(BM_rooms)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -491,17 +530,22 @@ void BM_verifiedStrokeAgainstResim(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         for (const Case& c : cases) {
-            auto t0 = Clock::now();
-            auto r = billiard::SimCollisionEngine::run(c.layout, {c.stroke});
-            benchmark::DoNotOptimize(r.balls.data());
-            auto t1 = Clock::now();
-            server::MatchTable table;
-            table.rack(c.layout);
-            auto p = table.play(c.stroke, c.hc % 2, c.hc, c.freeBall, {});
-            benchmark::DoNotOptimize(p.balls.data());
-            auto t2 = Clock::now();
-            resimUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
-            verifiedUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+            // Each first in turn, so neither gains from the other's warm caches.
+            const bool resimFirst = n % 2 == 0;
+            for (int k = 0; k < 2; ++k) {
+                const auto t0 = Clock::now();
+                if ((k == 0) == resimFirst) {
+                    auto r = billiard::SimCollisionEngine::run(c.layout, {c.stroke});
+                    benchmark::DoNotOptimize(r.balls.data());
+                    resimUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                } else {
+                    server::MatchTable table;
+                    table.rack(c.layout);
+                    auto p = table.play(c.stroke, c.hc % 2, c.hc, c.freeBall, {});
+                    benchmark::DoNotOptimize(p.balls.data());
+                    verifiedUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                }
+            }
             ++n;
         }
     }
