@@ -25,6 +25,20 @@ constexpr int GAME_OVER_ALL_CLEAR = 1;
 constexpr int GAME_OVER_THREE_FAULT = 4;
 constexpr int GAME_OVER_RERACK = 100;
 
+std::string asText(int v) {
+    return std::to_string(v);
+}
+std::string asText(const std::string& v) {
+    return v;
+}
+// "[a,b,c]", for the log.
+template <typename T>
+std::string listText(const std::vector<T>& v) {
+    std::string t;
+    for (const T& x : v) t += (t.empty() ? "" : ",") + asText(x);
+    return "[" + t + "]";
+}
+
 }  // namespace
 
 MatchRoom::MatchRoom(MatchHall& hall, std::string key, std::string name, int64_t matchId,
@@ -409,11 +423,6 @@ void MatchRoom::checkReport(int seat, const BallRestReport& r) {
     if (p.groups.closed())
         side = {_seats[size_t(p.groups.owner[0])].userId, _seats[size_t(p.groups.owner[1])].userId};
     std::vector<std::string> parts;
-    auto ints = [](const std::vector<int>& v) {
-        std::string t;
-        for (int x : v) t += (t.empty() ? "" : ",") + std::to_string(x);
-        return "[" + t + "]";
-    };
     if (r.faultCode != int(j.faultMask))
         parts.push_back("fault " + std::to_string(r.faultCode) + " (room " + std::to_string(j.faultMask) +
                         ")");
@@ -421,8 +430,9 @@ void MatchRoom::checkReport(int seat, const BallRestReport& r) {
         parts.push_back("game over " + std::to_string(r.gameOverType) + " (room " + std::to_string(type) +
                         ")");
     if (r.inPocketBalls != p.pots)
-        parts.push_back("pocketed " + ints(r.inPocketBalls) + " (room " + ints(p.pots) + ")");
-    if (r.ballSide != side) parts.push_back("groups differ");
+        parts.push_back("pocketed " + listText(r.inPocketBalls) + " (room " + listText(p.pots) + ")");
+    if (r.ballSide != side)
+        parts.push_back("groups " + listText(r.ballSide) + " (room " + listText(side) + ")");
     // The layout is compared only where the game goes on from it.
     const std::string layout = type == GAME_OVER_NONE ? MatchTable::difference(p.balls, r.balls) : "";
     if (!layout.empty()) {

@@ -8,6 +8,7 @@
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableBounds.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "common/math/NumberText.h"
 #include "uitls/BallUtils.h"
 
 namespace server {
@@ -175,9 +176,14 @@ std::string MatchTable::difference(const std::vector<BallSimpleDataVo>& mine,
         auto it = other.find(b.number);
         const bool theirsInPlay = it != other.end() && inPlay(*it->second);
         if (inPlay(b) != theirsInPlay)
-            return "ball " + std::to_string(b.number) + (inPlay(b) ? " is down" : " is in play");
+            return "ball " + std::to_string(b.number) +
+                   (inPlay(b) ? " down (room: in play)" : " in play (room: down)");
         if (inPlay(b) && (it->second->positionX != b.positionX || it->second->positionY != b.positionY))
-            return "ball " + std::to_string(b.number) + " lies elsewhere";
+            return "ball " + std::to_string(b.number) + " at " +
+                   common::NumberText::format(it->second->positionX) + "," +
+                   common::NumberText::format(it->second->positionY) + " (room " +
+                   common::NumberText::format(b.positionX) + "," + common::NumberText::format(b.positionY) +
+                   ")";
     }
     return {};
 }
