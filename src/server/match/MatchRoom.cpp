@@ -438,6 +438,9 @@ void MatchRoom::checkReport(int seat, const BallRestReport& r) {
     if (!layout.empty()) {
         parts.push_back("table: " + layout);
         _seats[size_t(seat)].relay = true;
+    } else if (type == GAME_OVER_NONE && !_played->downedPlaced) {
+        MatchTable::placeDownedBalls(_played->balls, r.balls);
+        _played->downedPlaced = true;
     }
     if (parts.empty()) return;
     Seat& s = _seats[size_t(seat)];

@@ -168,6 +168,19 @@ void MatchTable::adopt(const Played& p) {
     _held = p.held;
 }
 
+void MatchTable::placeDownedBalls(std::vector<BallSimpleDataVo>& mine,
+                                  const std::vector<BallSimpleDataVo>& theirs) {
+    std::map<int, const BallSimpleDataVo*> other;
+    for (const BallSimpleDataVo& b : theirs) other[b.number] = &b;
+    for (BallSimpleDataVo& b : mine) {
+        auto it = other.find(b.number);
+        if (inPlay(b) || it == other.end() || inPlay(*it->second)) continue;
+        b.state = it->second->state;
+        b.positionX = it->second->positionX;
+        b.positionY = it->second->positionY;
+    }
+}
+
 std::string MatchTable::difference(const std::vector<BallSimpleDataVo>& mine,
                                    const std::vector<BallSimpleDataVo>& theirs) {
     std::map<int, const BallSimpleDataVo*> other;

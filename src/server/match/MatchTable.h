@@ -33,6 +33,7 @@ class MatchTable {
         std::vector<billiard::BallSimpleDataVo> balls;  // the layout at rest, in table order
         Referee::Groups groups;
         std::vector<int> held;
+        bool downedPlaced = false;  // the balls out of play lie where a device's table has them
     };
 
     // The stroke a shot message carries, as the table plays it.
@@ -48,6 +49,11 @@ class MatchTable {
     Played play(const billiard::HittingBallVo& shot, int shooter, int totalHitCount, bool freeBall,
                 const std::vector<int>& foulsBefore) const;
     void adopt(const Played& p);
+    // Where the balls out of play lie: the table's own play leaves them nowhere, the devices'
+    // tables where they dropped. Taken from a device's layout that agrees on every ball in play,
+    // so a snapshot lays the same bytes as that device's table; play never reads them.
+    static void placeDownedBalls(std::vector<billiard::BallSimpleDataVo>& mine,
+                                 const std::vector<billiard::BallSimpleDataVo>& theirs);
 
     // Why the stroke may not be played from this layout; empty when it may.
     std::string check(const billiard::HittingBallVo& shot, bool freeBall) const;
