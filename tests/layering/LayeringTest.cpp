@@ -85,6 +85,7 @@ const RuleWithExceptions kPendingRules[] = {
     {{"server/", {"billiard/view/", "billiard/controller/"}},
      {
          {"server/match/MatchRoom.cpp", "billiard/controller/game/rules/TurnChangeRule.h"},
+         {"server/match/MatchTable.h", "billiard/controller/game/rules/EightBallReferee.h"},
      }},
 };
 

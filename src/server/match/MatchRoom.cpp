@@ -25,6 +25,20 @@ constexpr int GAME_OVER_ALL_CLEAR = 1;
 constexpr int GAME_OVER_THREE_FAULT = 4;
 constexpr int GAME_OVER_RERACK = 100;
 
+std::string asText(int v) {
+    return std::to_string(v);
+}
+std::string asText(const std::string& v) {
+    return v;
+}
+// "[a,b,c]", for the log.
+template <typename T>
+std::string listText(const std::vector<T>& v) {
+    std::string t;
+    for (const T& x : v) t += (t.empty() ? "" : ",") + asText(x);
+    return "[" + t + "]";
+}
+
 }  // namespace
 
 MatchRoom::MatchRoom(MatchHall& hall, std::string key, std::string name, int64_t matchId,
@@ -202,8 +216,9 @@ void MatchRoom::startGame(bool newGame) {
     _hall.timers().cancel(_turnTimer);
     _hall.timers().cancel(_reportTimer);
     _turnTimer = _reportTimer = 0;
-    _balls = _hall.racks().rack();
-    _ballsBlock = SocketUtils::genBallsByteArry(_balls);
+    _table.rack(_hall.racks().rack());
+    _ballsBlock = SocketUtils::genBallsByteArry(_table.balls());
+    _played.reset();
     _ballsSide.clear();
     _turns.clear();
     _shotBody.reset();
@@ -212,6 +227,7 @@ void MatchRoom::startGame(bool newGame) {
     for (Seat& s : _seats) {
         s.fouls.clear();
         s.report.reset();
+        s.relay = false;
         s.replay = -1;
         s.earlyReplay = -1;
         s.aimToolThisTurn = false;
@@ -271,7 +287,7 @@ void MatchRoom::beginTurn(NextRoundVo turn) {
     _shooter = turn.nextRoundUserId == _seats[0].userId ? 0 : 1;
     _turns[_hc] = turn;
     _shotBody.reset();
-    _reportWaitRetried = false;
+    _played.reset();
     for (Seat& s : _seats) {
         s.report.reset();
         s.aimToolThisTurn = false;
@@ -350,6 +366,15 @@ void MatchRoom::onShot(int seat, const ClientMessage& m) {
                SocketUtils::genMsgTwoBytes(MessageCode::S_NEED_RE_SEND_DATA, m.code, HitCount::lowByte(hc)));
         return;
     }
+    // The room plays the stroke from its own layout before anyone sees it.
+    const bool freeBall = _turns.count(_hc) && _turns[_hc].nextRoundIsFreeBall;
+    MatchTable::Played played =
+        _table.play(MatchTable::stroke(m.shot), _shooter, _hc, freeBall, _seats[size_t(_shooter)].fouls);
+    if (!played.refused.empty()) {
+        refuseShot(seat, played.refused);
+        return;
+    }
+    _played = std::move(played);
     _hall.timers().cancel(_turnTimer);
     _turnTimer = 0;
     _shotBody = m.body;
@@ -360,120 +385,138 @@ void MatchRoom::onShot(int seat, const ClientMessage& m) {
     checkTestDrop(true);
 }
 
+void MatchRoom::refuseShot(int seat, const std::string& why) {
+    Seat& s = _seats[size_t(seat)];
+    ++s.misreports;
+    _hall.log("room " + _name + ": stroke " + std::to_string(_hc) + " of " + s.userId + " refused: " + why);
+    // The device's table is not the room's: it is laid again and the turn goes on.
+    sendSnapshot(seat);
+}
+
 void MatchRoom::reportWaitOver() {
     _reportTimer = 0;
-    if (_phase != Phase::Moving) return;
-    // Those who reported decide; a player who stays silent is not waited for longer.
-    for (const Seat& s : _seats)
-        if (s.human() && s.report) {
-            const BallRestReport r = *s.report;
-            for (const Seat& o : _seats)
-                if (o.human() && o.report && !o.report->sameOutcome(r)) {
-                    endRoom(MessageCode::S_DISCONNECT_BY_SERVER, MessageCode::S_MOVE_FINISH_UN_EQUALE);
-                    return;
-                }
-            decide(r);
-            return;
-        }
-    if (_reportWaitRetried) {
-        endRoom(MessageCode::S_DISCONNECT_BY_SERVER, MessageCode::S_SYNC_ROOM_ERROR);
-        return;
-    }
-    _reportWaitRetried = true;
-    toPlayers(SocketUtils::genMsgTwoBytes(MessageCode::S_NEED_RE_SEND_DATA, MessageCode::R_BALL_MOVE_FINISH,
-                                          HitCount::lowByte(_hc)));
-    _reportTimer = _hall.timers().setTimeout(REPORT_WAIT_MS, [this] { reportWaitOver(); });
+    // The room knows the rest already; a player who stays silent is not waited for longer.
+    if (_phase == Phase::Moving) decide();
 }
 
 void MatchRoom::onReport(int seat, const ClientMessage& m) {
     const int hc = HitCount::widen(m.report.hitCountByte, _hc);
     if (_phase != Phase::Moving || hc != _hc) return;
     Seat& s = _seats[size_t(seat)];
+    if (s.report) return;
     s.report = m.report;
+    checkReport(seat, m.report);
     const Seat& o = _seats[size_t(other(seat))];
     if (o.present() && !o.report)
         toSeat(other(seat), SocketUtils::genMsgSigle(MessageCode::S_WAIT_BALL_MOVE_FINISH));
     reportsDue();
 }
 
-void MatchRoom::reportsDue() {
-    if (_phase != Phase::Moving) return;
-    const BallRestReport* first = nullptr;
-    for (const Seat& s : _seats) {
-        if (!s.human()) continue;
-        if (!s.report) {
-            if (s.present()) return;  // still waited for
-            continue;
-        }
-        if (!first) {
-            first = &*s.report;
-        } else if (!first->sameOutcome(*s.report)) {
-            _hall.log("room " + _name + ": the two reports of " + std::to_string(_hc) + " disagree");
-            endRoom(MessageCode::S_DISCONNECT_BY_SERVER, MessageCode::S_MOVE_FINISH_UN_EQUALE);
-            return;
-        }
+void MatchRoom::checkReport(int seat, const BallRestReport& r) {
+    if (!_played) return;
+    const MatchTable::Played& p = *_played;
+    const auto& j = p.judgement;
+    const int type = p.ballOut         ? GAME_OVER_BALL_OUT
+                     : j.needResetGame ? GAME_OVER_RERACK
+                                       : j.verdict.value_or(GAME_OVER_NONE);
+    std::vector<std::string> side;
+    if (p.groups.closed())
+        side = {_seats[size_t(p.groups.owner[0])].userId, _seats[size_t(p.groups.owner[1])].userId};
+    std::vector<std::string> parts;
+    if (r.faultCode != int(j.faultMask))
+        parts.push_back("fault " + std::to_string(r.faultCode) + " (room " + std::to_string(j.faultMask) +
+                        ")");
+    if (r.gameOverType != type)
+        parts.push_back("game over " + std::to_string(r.gameOverType) + " (room " + std::to_string(type) +
+                        ")");
+    if (r.inPocketBalls != p.pots)
+        parts.push_back("pocketed " + listText(r.inPocketBalls) + " (room " + listText(p.pots) + ")");
+    if (r.ballSide != side)
+        parts.push_back("groups " + listText(r.ballSide) + " (room " + listText(side) + ")");
+    // The layout is compared only where the game goes on from it.
+    const std::string layout = type == GAME_OVER_NONE ? MatchTable::difference(p.balls, r.balls) : "";
+    if (!layout.empty()) {
+        parts.push_back("table: " + layout);
+        _seats[size_t(seat)].relay = true;
+    } else if (type == GAME_OVER_NONE && !_played->downedPlaced) {
+        MatchTable::placeDownedBalls(_played->balls, r.balls);
+        _played->downedPlaced = true;
     }
-    if (first) {
-        const BallRestReport r = *first;
-        decide(r);
-    }
+    if (parts.empty()) return;
+    Seat& s = _seats[size_t(seat)];
+    ++s.misreports;
+    std::string line;
+    for (const std::string& x : parts) line += (line.empty() ? "" : "; ") + x;
+    _hall.log("room " + _name + ": the report of " + s.userId + " at " + std::to_string(_hc) +
+              " differs from the room's play: " + line);
 }
 
-void MatchRoom::decide(const BallRestReport& r) {
+void MatchRoom::reportsDue() {
+    if (_phase != Phase::Moving) return;
+    for (const Seat& s : _seats)
+        if (s.present() && !s.report) return;  // still waited for
+    decide();
+}
+
+int MatchRoom::misreports(const std::string& userId) const {
+    const int i = seatOf(userId);
+    return i < 0 ? 0 : _seats[size_t(i)].misreports;
+}
+
+void MatchRoom::decide() {
     _hall.timers().cancel(_reportTimer);
     _reportTimer = 0;
-    if (r.gameOverType == GAME_OVER_BALL_OUT) {
+    if (!_played) return;
+    const MatchTable::Played p = std::move(*_played);
+    _played.reset();
+    if (p.ballOut) {
         _hall.log("room " + _name + ": a ball left the table at " + std::to_string(_hc));
         endRoom(MessageCode::S_DISCONNECT_BY_SERVER, MessageCode::S_SYNC_ROOM_ERROR);
         return;
     }
-    if (r.gameOverType == GAME_OVER_RERACK) {
+    const auto& j = p.judgement;
+    if (j.needResetGame) {
         // The 8 went down on the break: the same game again on a new rack.
         startGame(false);
         return;
     }
-    _balls = r.balls;
-    _ballsBlock = r.ballsBlock;
-    if (r.ballSide.size() == 2) _ballsSide = r.ballSide;
+    _table.adopt(p);
+    _ballsBlock = SocketUtils::genBallsByteArry(_table.balls());
+    if (p.groups.closed())
+        _ballsSide = {_seats[size_t(p.groups.owner[0])].userId, _seats[size_t(p.groups.owner[1])].userId};
     Seat& s = _seats[size_t(_shooter)];
-    const int counted = countedPots(r);
+    const int counted = p.counted;
     _run += counted;
-    if (r.gameOverType != GAME_OVER_NONE) {
-        TurnChangeRule::Result rule =
-            TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
-        if (r.faultCode != 0 && r.faultCode != int(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET))
-            s.fouls = rule.foulsWithShot;
-        if (_multiple) _multiple->atGameOver(_run, counted, r.gameOverType != GAME_OVER_ALL_CLEAR);
-        const int winner = r.gameOverType == GAME_OVER_ALL_CLEAR ? _shooter : other(_shooter);
-        finishGame(winner, r.gameOverType);
+    s.fouls = j.fouls;
+    if (j.verdict) {
+        if (_multiple) _multiple->atGameOver(_run, counted, *j.verdict != GAME_OVER_ALL_CLEAR);
+        finishGame(j.winner, *j.verdict);
         return;
     }
-    TurnChangeRule::Result rule =
-        TurnChangeRule::afterShot(uint32_t(r.faultCode), r.pocketedObjectBalls(), s.fouls);
-    if (rule.threeFouls) {
-        s.fouls = rule.foulsWithShot;
-        if (_multiple) _multiple->atGameOver(_run, counted, true);
-        finishGame(other(_shooter), GAME_OVER_THREE_FAULT);
-        return;
-    }
-    const bool foul = r.faultCode != 0 && r.faultCode != int(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET);
-    s.fouls = rule.foulsAfter;
+    const bool foul = (j.faultMask & ~TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET) != 0;
+    const bool passes = j.nextRole != _shooter;
     if (_multiple) {
         // The order the referee steps it in: the foul, the shot, then the run the turn closes.
         if (foul) _multiple->foul();
         _multiple->oneShot(counted);
-        if (rule.passes) _multiple->combo(_run);
+        if (passes) _multiple->combo(_run);
     }
-    if (rule.passes) _run = 0;
+    if (passes) _run = 0;
     NextRoundVo next;
     next.multiples = multiplesList();
-    const int nextSeat = rule.passes ? other(_shooter) : _shooter;
-    next.nextRoundUserId = _seats[size_t(nextSeat)].userId;
+    next.nextRoundUserId = _seats[size_t(j.nextRole)].userId;
     next.hittingBallCount = _hc + 1;
     next.countDown = _hall.options().turnSeconds;
-    next.fouls = foul ? rule.foulsWithShot : std::vector<int>{};
-    next.nextRoundIsFreeBall = rule.nextIsFreeBall;
+    next.fouls = j.fouls;
+    next.nextRoundIsFreeBall = j.nextIsFreeBall;
     beginTurn(next);
+    // A device whose table parted from the room's is laid again from the room's.
+    for (int i = 0; i < 2; ++i)
+        if (_seats[size_t(i)].relay) {
+            _seats[size_t(i)].relay = false;
+            _hall.log("room " + _name + ": " + _seats[size_t(i)].userId + " gets the room's table again");
+            sendSnapshot(i);
+        }
 }
 
 void MatchRoom::finishGame(int winner, int gameOverType) {
@@ -501,10 +544,6 @@ void MatchRoom::finishGame(int winner, int gameOverType) {
         });
     else
         book();
-}
-
-int MatchRoom::countedPots(const BallRestReport& r) const {
-    return std::clamp(r.comboBall - _run, 0, r.pocketedObjectBalls());
 }
 
 std::optional<std::vector<int>> MatchRoom::multiplesList() const {

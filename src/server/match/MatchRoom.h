@@ -16,15 +16,16 @@
 #include "server/match/BallRestReport.h"
 #include "server/match/ClientMessage.h"
 #include "server/match/MatchOutbox.h"
+#include "server/match/MatchTable.h"
 #include "server/match/TimerQueue.h"
 
 namespace server {
 
 class MatchHall;
 
-// One online room: two seats (or one and the computer), the game on its table and the turn
-// clock. The room orders the turns and decides them from what both players report; it never
-// simulates a shot itself.
+// One online room: two seats (or one and the computer), the game on its own table and the turn
+// clock. The room checks and plays every stroke itself and judges it with the game's referee;
+// the players' ball-rest reports are only compared with that verdict.
 class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
   public:
     static constexpr const char* ROBOT_USER_ID = "1";
@@ -60,6 +61,10 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     // One player seated and no game yet: a second player (or the computer) may sit.
     bool open() const { return _phase == Phase::Waiting && _seated == 1; }
     bool seats(const std::string& userId) const { return seatOf(userId) >= 0; }
+    // The layout the room holds at rest, and how many of a player's strokes and reports did not
+    // match the room's own play.
+    const std::vector<billiard::BallSimpleDataVo>& balls() const { return _table.balls(); }
+    int misreports(const std::string& userId) const;
 
     // A player who logged in for this room takes a free seat; the one already seated gets the
     // seat back on another connection.
@@ -87,6 +92,8 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
         int replay = -1;       // answer to another game: -1 none yet, 0 leave, 1 play
         int earlyReplay = -1;  // the same, given while the result was being booked
         std::optional<BallRestReport> report;
+        int misreports = 0;
+        bool relay = false;  // its table parted from the room's: it gets the snapshot
         std::array<int, 3> aimToolsUsed{0, 0, 0};
         bool aimToolThisTurn = false;
         nlohmann::json self;  // the booked account values, null until known
@@ -114,11 +121,11 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     void onReport(int seat, const ClientMessage& m);
     void reportsDue();
     void reportWaitOver();
-    void decide(const BallRestReport& r);
+    void checkReport(int seat, const BallRestReport& r);
+    void refuseShot(int seat, const std::string& why);
+    void decide();
     void finishGame(int winner, int gameOverType);
-    // Multiple mode: a shot's counted pots from the run its report carries, bounded by what went
-    // down; the multiplier's list for a turn record.
-    int countedPots(const BallRestReport& r) const;
+    // Multiple mode: the multiplier's list for a turn record.
     std::optional<std::vector<int>> multiplesList() const;
     void book();
     void deliverResult(int status, const std::string& answer);
@@ -152,12 +159,12 @@ class MatchRoom : public std::enable_shared_from_this<MatchRoom> {
     int _shooter = 0;
     int64_t _turnDeadlineMs = 0;
     int64_t _gameStartMs = 0;
-    std::vector<billiard::BallSimpleDataVo> _balls;  // the layout at the start of the turn
+    MatchTable _table;                          // the layout at the start of the turn
+    std::optional<MatchTable::Played> _played;  // the stroke in flight, as the room played it
     std::vector<std::uint8_t> _ballsBlock;
     std::vector<std::string> _ballsSide;
     std::map<int, billiard::NextRoundVo> _turns;  // by hit count
     std::optional<std::vector<std::uint8_t>> _shotBody;
-    bool _reportWaitRetried = false;
     std::vector<std::uint8_t> _startPlayers, _startBalls;
 
     // Multiple mode: the room's multiplier and the shooter's run of counted pots.

@@ -26,6 +26,7 @@
 #include "platform/net/TcpConnectionService.h"
 #include "server/common/ServerSecret.h"
 #include "server/common/SystemWallClock.h"
+#include "server/match/MatchTable.h"
 
 namespace server::test {
 namespace {
@@ -139,6 +140,8 @@ struct Table {
     std::string idA, idB, shooterId, fullname;
     std::vector<billiard::BallSimpleDataVo> balls;
     int hc = 0;
+    std::unique_ptr<TableFollower> follow;  // what the server's table does with each stroke
+    std::optional<MatchTable::Played> played;
 
     Peer& shooter() { return shooterId == idA ? *a : *b; }
     Peer& waiter() { return shooterId == idA ? *b : *a; }
@@ -166,32 +169,60 @@ struct Table {
         auto sa = readStart(*a), sb = readStart(*b);
         if (!sa || !sb) return false;
         EXPECT_EQ(sa->fullname, sb->fullname);
-        balls = sa->balls;
-        fullname = sa->fullname;
-        shooterId = sa->nextRoundVo->nextRoundUserId;
-        hc = sa->nextRoundVo->hittingBallCount;
+        restart(*sa);
         return true;
     }
-    // The shooter shoots, both see it and report the same rest.
-    void shootAndReport(int gameOverType = -1, std::vector<int> pocketed = {}) {
-        shooter().send(HallTest::shotFrame(HallTest::shotAt(hc, balls)));
+    void restart(const billiard::StartGameVo& s) {
+        balls = s.balls;
+        fullname = s.fullname;
+        shooterId = s.nextRoundVo->nextRoundUserId;
+        hc = s.nextRoundVo->hittingBallCount;
+        follow = std::make_unique<TableFollower>(std::array<std::string, 2>{idA, idB});
+        follow->rack(s);
+    }
+    billiard::ServerHittingBallVo stroke(bool miss = false) const {
+        return miss ? follow->missStroke() : follow->legalStroke();
+    }
+    // The shooter strikes, both see it and report the rest the server's table comes to (or as the
+    // lies say).
+    void shootAndReport(bool miss = false, const Lie& lieA = {}, const Lie& lieB = {}) {
+        const billiard::ServerHittingBallVo s = stroke(miss);
+        played = follow->predict(s);
+        shooter().send(HallTest::shotFrame(s));
         EXPECT_TRUE(shooter().waitFor(MessageCode::S_HITTING_BALL));
         EXPECT_TRUE(waiter().waitFor(MessageCode::S_HITTING_BALL));
-        a->send(HallTest::reportFrame(hc, balls, 0, gameOverType, pocketed));
-        b->send(HallTest::reportFrame(hc, balls, 0, gameOverType, pocketed));
+        a->send(follow->report(*played, lieA));
+        b->send(follow->report(*played, lieB));
     }
-    // A shot that passes the turn; true when both got the same next turn.
-    bool playTurn() {
-        shootAndReport();
+    // The next turn both got after the stroke; none when the game ended or they differ.
+    std::optional<billiard::NextRoundVo> nextTurn() {
         auto na = a->waitFor(MessageCode::S_NEXT_ROUND), nb = b->waitFor(MessageCode::S_NEXT_ROUND);
-        if (!na || !nb) return false;
-        EXPECT_EQ(text(*na), text(*nb));
-        auto vo = SocketUtils::genNextRoundVo(*na->msg);
-        if (!vo) return false;
+        std::optional<billiard::NextRoundVo> vo;
+        if (na && nb) {
+            EXPECT_EQ(text(*na), text(*nb));
+            vo = SocketUtils::genNextRoundVo(*na->msg);
+        }
+        if (played) follow->after(*played, vo);
+        played.reset();
+        balls = follow->table.balls();
+        if (!vo) return vo;
         EXPECT_EQ(vo->hittingBallCount, hc + 1);
         hc = vo->hittingBallCount;
         shooterId = vo->nextRoundUserId;
-        return true;
+        return vo;
+    }
+    // A stroke without a foul; true when both got the same next turn.
+    bool playTurn(bool miss = false) {
+        shootAndReport(miss);
+        return bool(nextTurn());
+    }
+    // Both miss every ball until the shooter's third foul; returns the winner.
+    std::string foulOut() {
+        const std::string loser = shooterId;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(playTurn(true)) << "miss " << i;
+        shootAndReport(true);
+        played.reset();
+        return loser == idA ? idB : idA;
     }
     static std::optional<billiard::GameOverVo> result(Peer& p) {
         auto m = p.waitFor(MessageCode::S_GAME_OVER);
@@ -291,8 +322,7 @@ TEST(MatchProcess, GamesAreBookedWithTheLobbyOnceEach) {
     ASSERT_TRUE(t.seat(port, idOne, seatOne->token, idTwo, seatTwo->token));
     for (int game = 1; game <= 2; ++game) {
         ASSERT_TRUE(t.playTurn()) << "game " << game;
-        const std::string winner = t.shooterId, loser = winner == idOne ? idTwo : idOne;
-        t.shootAndReport(1, {8});
+        const std::string winner = t.foulOut(), loser = winner == idOne ? idTwo : idOne;
         auto ra = Table::result(*t.a), rb = Table::result(*t.b);
         ASSERT_TRUE(ra && rb) << "game " << game << "\n" << match.stderrSoFar();
         EXPECT_EQ(ra->winPlayerId, winner);
@@ -310,9 +340,7 @@ TEST(MatchProcess, GamesAreBookedWithTheLobbyOnceEach) {
         t.b->send(SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));
         auto start = Table::readStart(*t.a);
         ASSERT_TRUE(start && Table::readStart(*t.b));
-        t.balls = start->balls;
-        t.shooterId = start->nextRoundVo->nextRoundUserId;
-        t.hc = start->nextRoundVo->hittingBallCount;
+        t.restart(*start);
     }
     match.signal(SIGTERM);
     lobby.signal(SIGTERM);
@@ -337,7 +365,7 @@ TEST(MatchProcess, APeerBreakingTheProtocolIsClosedAndTheServerPlaysOn) {
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto shot = [](Table& t, auto change) {
-        auto s = HallTest::shotAt(t.hc, t.balls);
+        auto s = t.stroke();
         change(s);
         return HallTest::shotFrame(s);
     };
@@ -420,7 +448,8 @@ TEST(MatchProcess, APeerBreakingTheProtocolIsClosedAndTheServerPlaysOn) {
         EXPECT_TRUE(honest.closes()) << r.name;
     }
 
-    // A stale shot is ignored and a lying report ends the room for both.
+    // A stale shot is ignored, and reports that disagree (one of them a claimed win) change
+    // nothing: the server's own play goes on.
     {
         Table t;
         ASSERT_TRUE(seatPair(t));
@@ -428,12 +457,15 @@ TEST(MatchProcess, APeerBreakingTheProtocolIsClosedAndTheServerPlaysOn) {
         t.shooter().send(shot(t, [](auto& s) { s.ballHittingCount -= 1; }));
         EXPECT_FALSE(t.waiter().waitFor(MessageCode::S_HITTING_BALL, 300ms));
         EXPECT_FALSE(t.shooter().closed());
-        t.shooter().send(HallTest::shotFrame(HallTest::shotAt(t.hc, t.balls)));
-        ASSERT_TRUE(t.waiter().waitFor(MessageCode::S_HITTING_BALL));
-        t.a->send(HallTest::reportFrame(t.hc, t.balls, 0, -1, {}));
-        t.b->send(HallTest::reportFrame(t.hc, t.balls, 0, -1, {3}));
-        EXPECT_TRUE(t.a->closedWith(MessageCode::S_MOVE_FINISH_UN_EQUALE));
-        EXPECT_TRUE(t.b->closedWith(MessageCode::S_MOVE_FINISH_UN_EQUALE));
+        Lie win;
+        win.gameOverType = 1;
+        win.pocketed = std::vector<int>{8};
+        t.shootAndReport(false, {}, win);
+        auto next = t.nextTurn();
+        ASSERT_TRUE(next) << "the game goes on";
+        EXPECT_FALSE(t.a->closed());
+        EXPECT_FALSE(t.b->closed());
+        EXPECT_FALSE(t.a->waitFor(MessageCode::S_GAME_OVER, 200ms));
     }
 
     // After all of it, a new room plays a whole game.
@@ -441,8 +473,7 @@ TEST(MatchProcess, APeerBreakingTheProtocolIsClosedAndTheServerPlaysOn) {
     ASSERT_TRUE(seatPair(t));
     ASSERT_TRUE(t.playTurn());
     ASSERT_TRUE(t.playTurn());
-    const std::string winner = t.shooterId;
-    t.shootAndReport(1, {8});
+    const std::string winner = t.foulOut();
     auto ra = Table::result(*t.a), rb = Table::result(*t.b);
     ASSERT_TRUE(ra && rb);
     EXPECT_EQ(ra->winPlayerId, winner);
@@ -473,10 +504,11 @@ TEST(MatchProcess, TestDropsAndAHeldResultOnTheScaledClock) {
         Table t;
         ASSERT_TRUE(t.seat(port, ua, ta, ub, tb));
         const bool atShot = std::string(when) == "shot";
-        auto nextOf = [&t](Peer& p) {
-            auto next = p.waitFor(MessageCode::S_NEXT_ROUND);
+        auto nextOf = [&t](Peer& peer, const MatchTable::Played& played) {
+            auto next = peer.waitFor(MessageCode::S_NEXT_ROUND);
             auto vo = next ? SocketUtils::genNextRoundVo(*next->msg) : std::nullopt;
             if (!vo) return false;
+            t.follow->after(played, vo);
             t.hc = vo->hittingBallCount;
             t.shooterId = vo->nextRoundUserId;
             return true;
@@ -484,17 +516,24 @@ TEST(MatchProcess, TestDropsAndAHeldResultOnTheScaledClock) {
         if (atShot) {
             ASSERT_TRUE(t.playTurn());
             ASSERT_EQ(t.hc, 2);
-            // Dropped while the balls of the shot at 2 move; the other's report decides alone.
-            t.shooter().send(HallTest::shotFrame(HallTest::shotAt(t.hc, t.balls)));
+            // Dropped while the balls of the shot at 2 move; the other's report is not waited for.
+            const auto s = t.stroke();
+            const MatchTable::Played p = t.follow->predict(s);
+            t.shooter().send(HallTest::shotFrame(s));
             ASSERT_TRUE(t.a->closes());
             ASSERT_TRUE(t.b->waitFor(MessageCode::S_HITTING_BALL));
-            t.b->send(HallTest::reportFrame(t.hc, t.balls, 0, -1, {}));
-            ASSERT_TRUE(nextOf(*t.b));
+            t.b->send(t.follow->report(p));
+            ASSERT_TRUE(nextOf(*t.b, p));
             EXPECT_EQ(t.hc, 3);
         } else {
             // Dropped as the turn at 2 begins, while its shot is awaited.
-            t.shootAndReport();
-            ASSERT_TRUE(nextOf(*t.b));
+            const auto s = t.stroke();
+            const MatchTable::Played p = t.follow->predict(s);
+            t.shooter().send(HallTest::shotFrame(s));
+            ASSERT_TRUE(t.b->waitFor(MessageCode::S_HITTING_BALL));
+            t.a->send(t.follow->report(p));
+            t.b->send(t.follow->report(p));
+            ASSERT_TRUE(nextOf(*t.b, p));
             EXPECT_EQ(t.hc, 2);
             ASSERT_TRUE(t.a->closes());
         }
@@ -516,8 +555,7 @@ TEST(MatchProcess, TestDropsAndAHeldResultOnTheScaledClock) {
         EXPECT_EQ(snap->fullname, t.fullname);
         // The game goes on, and its result is held 5000 ms of the server's clock (250 ms here).
         ASSERT_TRUE(t.playTurn());
-        const std::string winner = t.shooterId;
-        t.shootAndReport(1, {8});
+        const std::string winner = t.foulOut();
         EXPECT_FALSE(t.a->waitFor(MessageCode::S_GAME_OVER, 100ms));
         auto ra = Table::result(*t.a), rb = Table::result(*t.b);
         ASSERT_TRUE(ra && rb);
@@ -577,8 +615,7 @@ TEST(MatchProcess, AResultOutlivesAKilledLobbyAndAKilledMatchServer) {
     ASSERT_TRUE(t.seat(port, u1->userId, seatOne->token, u2->userId, seatTwo->token));
     lobby->signal(SIGKILL);
     lobby->wait(20s);
-    const std::string winner = t.shooterId;
-    t.shootAndReport(1, {8});
+    const std::string winner = t.foulOut();
     auto ra = Table::result(*t.a);
     ASSERT_TRUE(ra) << match->stderrSoFar();
     EXPECT_EQ(ra->winPlayerId, winner);

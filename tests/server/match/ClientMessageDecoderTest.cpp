@@ -68,7 +68,6 @@ TEST(ClientMessageDecoderTest, WellFormedFramesAreRead) {
     EXPECT_EQ(report->report.hitCountByte, 3);
     EXPECT_EQ(report->report.gameOverType, -1);
     EXPECT_EQ(report->report.inPocketBalls, (std::vector<int>{3, 0}));
-    EXPECT_EQ(report->report.pocketedObjectBalls(), 1);
     EXPECT_EQ(report->report.balls.size(), 16u);
 
     auto sync = ClientMessageDecoder::decode(msg(10,

@@ -4,15 +4,10 @@ namespace server::test {
 namespace {
 
 // Two players in the multiple-mode room 100903 (bet 50; runs 1,2,3,4,5,6,8; one shot 1,2,3,5;
-// a foul adds 1, at most 5): the server steps the multiplier from the agreed reports and books
-// the bet times it.
+// a foul adds 1, at most 5): the server steps the multiplier from its own play and books the bet
+// times it.
 class MultipleTest : public TurnTest {
   protected:
-    // One shot both report alike, with the run both report.
-    std::optional<billiard::NextRoundVo> shot(int fault, int gameOverType, std::vector<int> pocketed,
-                                              int run) {
-        return turn(fault, gameOverType, std::move(pocketed), std::nullopt, run);
-    }
     json booking() const {
         for (const json& p : lobby.posts)
             if (p["op"] == "result") return p;
@@ -24,34 +19,26 @@ TEST_F(MultipleTest, TheMultiplierFollowsTheShotsAndTheStakeIsTheBetTimesIt) {
     start("100903");
     ASSERT_TRUE(firstMultiples);
     EXPECT_EQ(*firstMultiples, (std::vector<int>{1, 0, 0}));
-    const std::string breaker = shooterId;
-    // Two balls in one shot, the turn kept: the starting 1 goes, one shot adds same2.
-    auto t2 = shot(0, -1, {3, 5}, 2);
-    ASSERT_TRUE(t2 && t2->multiples);
-    EXPECT_EQ(shooterId, breaker);
-    EXPECT_EQ(*t2->multiples, (std::vector<int>{0, 1, 0}));
-    // A foul that passes the turn: the foul adds 1 and the closed run of 2 adds combo2.
-    auto t3 = shot(2, -1, {}, 2);
-    ASSERT_TRUE(t3 && t3->multiples);
-    EXPECT_NE(shooterId, breaker);
-    EXPECT_EQ(*t3->multiples, (std::vector<int>{1, 1, 1}));
-    // A run cannot count more than went down: a report of a run of 9 on one ball is one ball.
-    auto t4 = shot(0, -1, {6}, 9);
-    ASSERT_TRUE(t4 && t4->multiples);
-    EXPECT_EQ(*t4->multiples, (std::vector<int>{1, 1, 1}));
-    // The 8 cleanly: the run of 2 closes with combo2 and no foul is added. The combo part stood at
-    // exactly 1, which every step drops first as the game's referee does, so it is 1 again; the
-    // stake is the bet times 1 + 1 + 1.
-    const std::string winner = shooterId;
-    EXPECT_FALSE(shot(0, 1, {8}, 2));
+    // Each miss is a foul: the foul part grows by one, up to 5; the stake is the bet times the
+    // sum of the parts, whatever a device reports.
+    std::vector<int> last = *firstMultiples;
+    Lie noFoul;
+    noFoul.fault = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto t = turn(missStroke(), noFoul, noFoul);
+        ASSERT_TRUE(t && t->multiples);
+        EXPECT_EQ((*t->multiples)[2], std::min(5, last[2] + 1)) << "miss " << i;
+        last = *t->multiples;
+    }
+    EXPECT_FALSE(turn(missStroke()));
     auto ra = result(a), rb = result(b);
     ASSERT_TRUE(ra && rb);
-    EXPECT_EQ(ra->winPlayerId, winner);
     ASSERT_TRUE(ra->multiple);
-    EXPECT_EQ(*ra->multiple, (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(ra->winCoin, 50 * 3);
-    EXPECT_EQ(rb->winCoin, 50 * 3);
-    EXPECT_EQ(booking()["winCoin"], 150);
+    EXPECT_EQ((*ra->multiple)[2], 5);
+    const int sum = (*ra->multiple)[0] + (*ra->multiple)[1] + (*ra->multiple)[2];
+    EXPECT_EQ(ra->winCoin, 50 * sum);
+    EXPECT_EQ(rb->winCoin, 50 * sum);
+    EXPECT_EQ(booking()["winCoin"], 50 * sum);
 }
 
 TEST_F(MultipleTest, TheShotClockIsAFoulAndAThirdOneEndsTheGameWithTheFoulPart) {
@@ -82,10 +69,10 @@ TEST_F(MultipleTest, TheShotClockIsAFoulAndAThirdOneEndsTheGameWithTheFoulPart) 
 TEST_F(MultipleTest, APlainRoomCarriesNoMultiplierAndPlaysForItsBet) {
     start("100203");
     EXPECT_FALSE(firstMultiples);
-    auto t2 = shot(0, -1, {3, 5}, 2);
+    auto t2 = turn();
     ASSERT_TRUE(t2);
     EXPECT_FALSE(t2->multiples);
-    EXPECT_FALSE(shot(0, 1, {8}, 3));
+    foulOut();
     auto r = result(a);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->multiple);
@@ -107,7 +94,7 @@ TEST_F(MultipleTest, AFriendRoomsCreatorLeavingAfterTheGameIsTold67) {
         make();
         hc = 1;
         start("108003");
-        EXPECT_FALSE(shot(0, 1, {8}, 1));
+        foulOut();
         ASSERT_TRUE(result(a) && result(b));
         const ConnectionId leaver = c.creatorLeaves ? a : b, stays = c.creatorLeaves ? b : a;
         raw(stays, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));

@@ -5,6 +5,28 @@ namespace {
 
 class PresenceTest : public HallTest {
   protected:
+    // The player's device plays both seats of a computer room, missing every ball, until the
+    // breaker's third foul ends the game. Returns the breaker.
+    std::string foulOutWithTheComputer(ConnectionId p, const billiard::StartGameVo& s) {
+        TableFollower follow{{"200001", MatchRoom::ROBOT_USER_ID}};
+        follow.rack(s);
+        const std::string breaker = s.nextRoundVo->nextRoundUserId;
+        for (int i = 0; i < 5; ++i) {
+            auto shot = follow.missStroke();
+            const MatchTable::Played played = follow.predict(shot);
+            raw(p, shotFrame(shot, follow.ids[size_t(follow.shooter)] == MatchRoom::ROBOT_USER_ID
+                                       ? MessageCode::R_HITTING_BALL_WITH_COMPUTER
+                                       : MessageCode::R_HITTING_BALL));
+            raw(p, follow.report(played));
+            auto n = find(p, MessageCode::S_NEXT_ROUND);
+            std::optional<billiard::NextRoundVo> vo;
+            if (n) vo = SocketUtils::genNextRoundVo(*n->msg);
+            EXPECT_EQ(bool(vo), i < 4) << "stroke " << i;
+            follow.after(played, vo);
+        }
+        return breaker;
+    }
+
     ConnectionId a = 0, b = 0, on = 0, off = 0;
     std::string onId, offId;
     std::vector<billiard::BallSimpleDataVo> balls;
@@ -224,12 +246,14 @@ TEST_F(PresenceTest, AComputerRoomTakesTheComputersShotsFromThePlayerAndItsAimTo
     advance(1100);
     auto s = readStart(p);
     ASSERT_TRUE(s);
-    int hc = 1;
+    TableFollower follow{{"200001", MatchRoom::ROBOT_USER_ID}};
+    follow.rack(*s);
     std::string next = s->nextRoundVo->nextRoundUserId;
-    // Four turns, then on until it is the player's: no pot passes the turn every time.
+    // Four turns, then on until it is the player's.
     for (int turn = 0; turn < 4 || next == MatchRoom::ROBOT_USER_ID; ++turn) {
         take(p);
-        auto shot = shotAt(hc, s->balls);
+        auto shot = follow.legalStroke();
+        const MatchTable::Played played = follow.predict(shot);
         if (next == MatchRoom::ROBOT_USER_ID) {
             // The player's device announces the computer's aim tool and gets it back.
             raw(p, SocketUtils::genMsgObj(MessageCode::R_USE_AIM_TOOLS,
@@ -240,13 +264,15 @@ TEST_F(PresenceTest, AComputerRoomTakesTheComputersShotsFromThePlayerAndItsAimTo
             raw(p, shotFrame(shot));
         }
         ASSERT_TRUE(find(p, MessageCode::S_HITTING_BALL)) << "turn " << turn;
-        raw(p, reportFrame(hc, s->balls));
+        raw(p, follow.report(played));
         auto n = find(p, MessageCode::S_NEXT_ROUND);
         ASSERT_TRUE(n);
         auto vo = SocketUtils::genNextRoundVo(*n->msg);
-        hc = vo->hittingBallCount;
+        ASSERT_TRUE(vo);
+        follow.after(played, vo);
         next = vo->nextRoundUserId;
     }
+    const int hc = follow.hc;
     // A computer's shot on the player's own turn breaks the protocol.
     raw(p, shotFrame(shotAt(hc, s->balls), MessageCode::R_HITTING_BALL_WITH_COMPUTER));
     EXPECT_TRUE(closedWith(p, MessageCode::WRONG_DATA));
@@ -259,11 +285,7 @@ TEST_F(PresenceTest, AComputerRoomPlaysAgainWhenThePlayerDoes) {
     advance(1100);
     auto s = readStart(p);
     ASSERT_TRUE(s);
-    const std::string first = s->nextRoundVo->nextRoundUserId;
-    raw(p, shotFrame(shotAt(1, s->balls), first == MatchRoom::ROBOT_USER_ID
-                                              ? MessageCode::R_HITTING_BALL_WITH_COMPUTER
-                                              : MessageCode::R_HITTING_BALL));
-    raw(p, reportFrame(1, s->balls, 0, 2, {8}));
+    foulOutWithTheComputer(p, *s);
     ASSERT_TRUE(find(p, MessageCode::S_GAME_OVER));
     raw(p, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));
     EXPECT_TRUE(find(p, MessageCode::S_REPLAY_READY));
@@ -279,11 +301,8 @@ TEST_F(PresenceTest, AComputerRoomsResultIsBookedForThePerson) {
     advance(1100);
     auto s = readStart(p);
     ASSERT_TRUE(s);
-    const std::string first = s->nextRoundVo->nextRoundUserId;
-    raw(p, shotFrame(shotAt(1, s->balls), first == MatchRoom::ROBOT_USER_ID
-                                              ? MessageCode::R_HITTING_BALL_WITH_COMPUTER
-                                              : MessageCode::R_HITTING_BALL));
-    raw(p, reportFrame(1, s->balls, 0, 1, {8}));
+    const std::string loser = foulOutWithTheComputer(p, *s);
+    const std::string first = loser == "200001" ? MatchRoom::ROBOT_USER_ID : "200001";
     auto m = find(p, MessageCode::S_GAME_OVER);
     ASSERT_TRUE(m && m->msg);
     auto vo = SocketUtils::genGameOverVo(*m->msg);

@@ -22,38 +22,44 @@ TEST_F(TurnTest, AShotIsAcknowledgedAndEchoedToBothUnchanged) {
     EXPECT_FALSE(find(waiter(), MessageCode::S_HITTING_BALL));
 }
 
-TEST_F(TurnTest, TheNextTurnFollowsTheReferee) {
-    struct Case {
-        const char* name;
-        int fault;
-        std::vector<int> pocketed;
-        bool samePlayer;
-        bool freeBall;
-        std::vector<int> fs;
-    };
-    const std::vector<Case> cases = {
-        {"nothing pocketed", 0, {}, false, false, {}},
-        {"a ball pocketed", 0, {3}, true, false, {}},
-        {"no ball touched", 2, {}, false, true, {2}},
-        {"cue ball pocketed with a ball", 1, {0, 5}, false, true, {1}},
-        {"only the opponent's balls", 4, {9}, false, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        out.conns.clear();
-        make();
-        hc = 1;
-        start();
+// Every turn is the room's own ruling on the stroke it played: the next shooter, ball in hand
+// and the fouls are the referee's, whatever the stroke did.
+TEST_F(TurnTest, TheNextTurnFollowsTheRoomsOwnPlay) {
+    start();
+    int misses = 0, kept = 0;
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE("turn " + std::to_string(hc));
+        // Every third stroke misses every ball, so fouls and ball in hand come up as well.
+        const bool miss = i % 3 == 2;
+        const auto stroke = miss ? missStroke() : legalStroke();
+        const MatchTable::Played p = follow.predict(stroke);
         const std::string before = shooterId;
-        auto next = turn(c.fault, -1, c.pocketed);
+        auto next = turn(stroke);
+        if (p.judgement.verdict) {
+            EXPECT_FALSE(next);
+            EXPECT_TRUE(result(a));
+            break;
+        }
         ASSERT_TRUE(next);
-        EXPECT_EQ(next->hittingBallCount, 2);
-        EXPECT_EQ(next->nextRoundUserId == before, c.samePlayer);
-        EXPECT_EQ(next->nextRoundIsFreeBall, c.freeBall);
-        EXPECT_EQ(next->fouls.value_or(std::vector<int>{}), c.fs);
+        EXPECT_EQ(next->nextRoundUserId, p.judgement.nextRole == 0 ? "200001" : "200002");
+        EXPECT_EQ(next->nextRoundIsFreeBall, p.judgement.nextIsFreeBall);
+        EXPECT_EQ(next->fouls.value_or(std::vector<int>{}), p.judgement.fouls);
         EXPECT_FALSE(next->lastRoundIsTimeout);
         EXPECT_EQ(next->countDown, 30);
+        if (miss) {
+            ++misses;
+            EXPECT_NE(next->nextRoundUserId, before);
+            EXPECT_TRUE(next->nextRoundIsFreeBall);
+            ASSERT_FALSE(p.judgement.fouls.empty());
+            EXPECT_EQ(p.judgement.fouls.back(), 2);
+        }
+        kept += next->nextRoundUserId == before;
+        // The room's table at rest is the one the test played.
+        EXPECT_EQ(hall->room(fullname)->balls().size(), balls.size());
+        EXPECT_EQ(MatchTable::difference(hall->room(fullname)->balls(), balls), "");
     }
+    EXPECT_GT(misses, 0);
+    EXPECT_EQ(hall->room(fullname) ? hall->room(fullname)->misreports("200001") : 0, 0);
 }
 
 TEST_F(TurnTest, ShotsFromTheWrongSeatStaleOrBrokenAreRefused) {
@@ -103,49 +109,56 @@ TEST_F(TurnTest, AShotThatIsNoShotClosesThePeer) {
     }
 }
 
-TEST_F(TurnTest, ReportsThatDisagreeEndTheRoomForBothWithMinus43) {
+// Two reports that disagree decide nothing: the room's own play goes on, and the report that
+// was not the room's is counted against its player.
+TEST_F(TurnTest, ReportsThatDisagreeNoLongerVoidTheGame) {
     start();
-    raw(shooter(), shotFrame(shotAt(1, balls)));
-    raw(a, reportFrame(1, balls, 0, -1, {3}));
-    raw(b, reportFrame(1, balls, 0, -1, {4}));
-    EXPECT_TRUE(closedWith(a, MessageCode::S_MOVE_FINISH_UN_EQUALE));
-    EXPECT_TRUE(closedWith(b, MessageCode::S_MOVE_FINISH_UN_EQUALE));
+    const MatchTable::Played p = follow.predict(legalStroke());
+    Lie other;
+    other.pocketed = std::vector<int>{3, 4};
+    other.fault = 0;
+    auto next = turn(legalStroke(), {}, other);
+    ASSERT_TRUE(next) << "the game goes on";
+    EXPECT_FALSE(closed(a));
+    EXPECT_FALSE(closed(b));
+    EXPECT_EQ(next->nextRoundUserId, p.judgement.nextRole == 0 ? "200001" : "200002");
     EXPECT_EQ(lobby.count("result"), 0);
-    EXPECT_EQ(lobby.count("clear"), 2);
-    // The same process seats a new room and plays on.
-    advance(10);
-    const ConnectionId c = login("200003");
-    const ConnectionId d = login("200004");
-    auto s = readStart(c);
-    ASSERT_TRUE(s);
-    ASSERT_TRUE(readStart(d));
-    const ConnectionId on = s->nextRoundVo->nextRoundUserId == "200003" ? c : d;
-    raw(on, shotFrame(shotAt(1, s->balls)));
-    raw(c, reportFrame(1, s->balls));
-    raw(d, reportFrame(1, s->balls));
-    EXPECT_TRUE(find(c, MessageCode::S_NEXT_ROUND));
+    EXPECT_EQ(lobby.count("clear"), 0);
+    EXPECT_EQ(hall->room(fullname)->misreports("200001"), 0);
+    EXPECT_EQ(hall->room(fullname)->misreports("200002"), 1);
+    bool logged = false;
+    for (const std::string& l : logLines)
+        logged |= l.find("the report of 200002 at 1 differs") != std::string::npos &&
+                  l.find("pocketed [3,4]") != std::string::npos;
+    EXPECT_TRUE(logged) << "the log names both values";
 }
 
 TEST_F(TurnTest, TheCountersAndTheRunAreEachPlayersOwn) {
     start();
-    raw(shooter(), shotFrame(shotAt(1, balls)));
-    raw(a, reportFrame(1, balls, 0, -1, {}, std::nullopt, 3, "0,1,2,3,4,5,6,7,8,9,10,11,12,13"));
-    raw(b, reportFrame(1, balls, 0, -1, {}, std::nullopt, 0));
+    const MatchTable::Played p = follow.predict(legalStroke());
+    raw(shooter(), shotFrame(legalStroke()));
+    // The same rest with each device's own run and counters.
+    raw(a, reportFrame(1, p.balls, int(p.judgement.faultMask), -1, p.pots, std::nullopt, 3,
+                       "0,1,2,3,4,5,6,7,8,9,10,11,12,13"));
+    raw(b, reportFrame(1, p.balls, int(p.judgement.faultMask), -1, p.pots, std::nullopt, 0));
     EXPECT_TRUE(find(a, MessageCode::S_NEXT_ROUND));
     EXPECT_FALSE(closed(a));
+    EXPECT_EQ(hall->room(fullname)->misreports("200001"), 0);
+    EXPECT_EQ(hall->room(fullname)->misreports("200002"), 0);
 }
 
 TEST_F(TurnTest, AWonGameIsBookedOnceAndEachPlayerGetsItsOwnSelf) {
     start();
-    const std::string winner = shooterId;
-    turn(0, 1, {8});
+    const std::string loser = foulOut();
+    const std::string winner = loser == "200001" ? "200002" : "200001";
     auto ra = result(a), rb = result(b);
     ASSERT_TRUE(ra);
     ASSERT_TRUE(rb);
-    EXPECT_EQ(ra->gameOverType, 1);
+    EXPECT_EQ(ra->gameOverType, 4);
     EXPECT_EQ(ra->winPlayerId, winner);
     EXPECT_EQ(ra->winCoin, 50);
-    EXPECT_EQ(ra->hitBallCount, 1);
+    EXPECT_EQ(ra->hitBallCount, 5);
+    EXPECT_EQ(ra->foulsDatas[loser], (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(ra->winExp, 3);
     EXPECT_EQ(ra->lostExp, 1);
     EXPECT_EQ(ra->userId, "200001");
@@ -164,7 +177,7 @@ TEST_F(TurnTest, AWonGameIsBookedOnceAndEachPlayerGetsItsOwnSelf) {
 TEST_F(TurnTest, AFailedBookingIsRetriedAndTheResultWaitsForIt) {
     lobby.failBookings = {0, 503};
     start();
-    turn(0, 1, {8});
+    foulOut();
     EXPECT_FALSE(find(a, MessageCode::S_GAME_OVER));
     advance(MatchLedger::FIRST_RETRY_MS);
     EXPECT_FALSE(find(a, MessageCode::S_GAME_OVER));
@@ -181,7 +194,7 @@ TEST_F(TurnTest, AFailedBookingIsRetriedAndTheResultWaitsForIt) {
 TEST_F(TurnTest, AResultOutlastsALongLobbyOutage) {
     lobby.failBookings = std::deque<int>(100, 0);
     start();
-    turn(0, 1, {8});
+    foulOut();
     advance(MatchRoom::BOOKING_WAIT_MS);
     auto m = find(a, MessageCode::S_GAME_OVER);
     ASSERT_TRUE(m);
@@ -199,7 +212,7 @@ TEST_F(TurnTest, AResultOutlastsALongLobbyOutage) {
 TEST_F(TurnTest, ARefusedBookingStillEndsTheGameWithoutSelf) {
     lobby.failBookings = {400};
     start();
-    turn(0, 1, {8});
+    foulOut();
     auto m = find(a, MessageCode::S_GAME_OVER);
     ASSERT_TRUE(m);
     EXPECT_FALSE(bodyJson(*m).contains("self"));
@@ -209,15 +222,15 @@ TEST_F(TurnTest, TheResultCanBeHeldForTests) {
     options.testDelayGameOverMs = 5000;
     make();
     start();
-    turn(0, 3, {8, 0});
+    const std::string loser = foulOut();
     advance(4900);
     EXPECT_FALSE(find(a, MessageCode::S_GAME_OVER));
     EXPECT_EQ(lobby.count("result"), 0);
     advance(200);
     auto r = result(a);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->gameOverType, 3);
-    EXPECT_EQ(r->winPlayerId, waiterId());
+    EXPECT_EQ(r->gameOverType, 4);
+    EXPECT_NE(r->winPlayerId, loser);
 }
 
 // While the result is held, a client that already shows its own verdict may answer the replay
@@ -229,7 +242,7 @@ TEST_F(TurnTest, AReplayAnswerGivenWhileTheResultIsHeldCountsAfterIt) {
         make();
         hc = 1;
         start();
-        turn(0, 3, {8, 0});
+        foulOut();
         raw(a, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, leave ? 0 : 1));
         advance(1000);
         EXPECT_FALSE(find(b, MessageCode::S_REPLAY_AT_GAME_OVER)) << "not before the result";
@@ -251,22 +264,119 @@ TEST_F(TurnTest, AReplayAnswerGivenWhileTheResultIsHeldCountsAfterIt) {
     }
 }
 
-TEST_F(TurnTest, TheEightOnTheBreakStartsTheGameAgainUnbooked) {
-    start();
-    turn(64, 100, {8});
-    auto s = readStart(a);
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->nextRoundVo->hittingBallCount, 1);
-    EXPECT_TRUE(readStart(b));
-    EXPECT_EQ(lobby.count("result"), 0);
+// What a device claims about the end of the game changes nothing: not the 8 on the break, not
+// a ball off the table, not a win, not all fifteen down on the break.
+TEST_F(TurnTest, ALyingReportChangesNothing) {
+    struct Case {
+        const char* name;
+        Lie lie;
+    };
+    std::vector<billiard::BallSimpleDataVo> allDown;
+    const std::vector<Case> cases = {
+        {"the 8 on the break", Lie{64, 100, std::vector<int>{8}, std::nullopt}},
+        {"a ball off the table", Lie{std::nullopt, -2, std::nullopt, std::nullopt}},
+        {"a win on the 8", Lie{0, 1, std::vector<int>{8}, std::nullopt}},
+        {"all fifteen down", Lie{0, 1, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                                 std::vector<billiard::BallSimpleDataVo>{}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.conns.clear();
+        lobby.posts.clear();
+        make();
+        start();
+        const std::string breaker = shooterId;
+        Lie lie = c.lie;
+        if (lie.balls) {
+            for (auto bl : balls) {
+                bl.state = bl.number == 0 ? 1 : 3;
+                lie.balls->push_back(bl);
+            }
+        }
+        const MatchTable::Played p = follow.predict(legalStroke());
+        ASSERT_FALSE(p.judgement.verdict);
+        // The shooter lies and the other is silent.
+        const ConnectionId liar = shooter(), quiet = waiter();
+        raw(liar, shotFrame(legalStroke()));
+        raw(liar, follow.report(p, lie));
+        EXPECT_FALSE(find(liar, MessageCode::S_NEXT_ROUND)) << "the other is waited for";
+        // Both connections live (they send keep-alives) while the room waits for the silent one.
+        for (int64_t t = 0; t <= MatchRoom::REPORT_WAIT_MS; t += 20000) {
+            raw(liar, SocketUtils::genMsgSigle(MessageCode::R_KEEP_ALIVE));
+            raw(quiet, SocketUtils::genMsgSigle(MessageCode::R_KEEP_ALIVE));
+            advance(20000, 1000);
+        }
+        auto next = find(liar, MessageCode::S_NEXT_ROUND);
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(find(quiet, MessageCode::S_NEXT_ROUND));
+        auto vo = SocketUtils::genNextRoundVo(*next->msg);
+        ASSERT_TRUE(vo);
+        EXPECT_EQ(vo->hittingBallCount, 2);
+        EXPECT_EQ(vo->nextRoundUserId, p.judgement.nextRole == 0 ? "200001" : "200002");
+        EXPECT_FALSE(find(liar, MessageCode::S_GAME_OVER));
+        EXPECT_FALSE(find(liar, MessageCode::S_START_GAME));
+        EXPECT_FALSE(closed(liar));
+        EXPECT_FALSE(closed(quiet));
+        EXPECT_EQ(lobby.count("result"), 0);
+        EXPECT_EQ(hall->room(fullname)->misreports(breaker), 1);
+        EXPECT_EQ(MatchTable::difference(hall->room(fullname)->balls(), p.balls), "");
+        // A liar whose table is not the room's is laid again from the room's.
+        if (c.lie.balls) {
+            EXPECT_TRUE(readStart(liar, MessageCode::S_RETURN_ENTER_EXIST_GAME));
+        }
+    }
 }
 
-TEST_F(TurnTest, ABallOffTheTableEndsTheRoomUnbooked) {
+// A foul the shooter hides is still a foul: the room gives the other ball in hand, and three of
+// them lose the game, whatever the fouler reports.
+TEST_F(TurnTest, AHiddenFoulIsStillAFoulAndTheThirdLoses) {
     start();
-    turn(0, -2);
-    EXPECT_TRUE(closedWith(a, MessageCode::S_SYNC_ROOM_ERROR));
-    EXPECT_TRUE(closedWith(b, MessageCode::S_SYNC_ROOM_ERROR));
-    EXPECT_EQ(lobby.count("result"), 0);
+    const std::string fouler = shooterId;
+    Lie clean;
+    clean.fault = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto n = turn(missStroke(), fouler == "200001" ? clean : Lie{}, fouler == "200002" ? clean : Lie{});
+        ASSERT_TRUE(n);
+        EXPECT_NE(shooterId, fouler);
+        EXPECT_TRUE(n->nextRoundIsFreeBall);
+        EXPECT_EQ(n->fouls.value_or(std::vector<int>{}), std::vector<int>(size_t(i + 1), 2));
+        ASSERT_TRUE(turn(missStroke()));
+        ASSERT_EQ(shooterId, fouler);
+    }
+    EXPECT_FALSE(turn(missStroke(), fouler == "200001" ? clean : Lie{}, fouler == "200002" ? clean : Lie{}));
+    auto r = result(a);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->gameOverType, 4);
+    EXPECT_NE(r->winPlayerId, fouler);
+    EXPECT_EQ(r->foulsDatas[fouler], (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(hall->room(fullname)->misreports(fouler), 3);
+}
+
+// A stroke the table may not play is refused before anyone sees it: the device is laid again
+// from the room's table and the turn goes on.
+TEST_F(TurnTest, AStrokeFromAMovedCueBallOrOntoABallIsRefused) {
+    start();
+    auto moved = legalStroke();
+    moved.guideBallPositionX += 0.5;
+    raw(shooter(), shotFrame(moved));
+    EXPECT_FALSE(find(waiter(), MessageCode::S_HITTING_BALL));
+    EXPECT_FALSE(find(shooter(), MessageCode::S_HITTING_BALL));
+    EXPECT_TRUE(readStart(shooter(), MessageCode::S_RETURN_ENTER_EXIST_GAME));
+    EXPECT_EQ(hall->room(fullname)->misreports(shooterId), 1);
+    // Ball in hand: a cue ball placed on another ball is refused, a free spot is not.
+    ASSERT_TRUE(turn(missStroke()));
+    ASSERT_TRUE(follow.freeBall);
+    auto onBall = missStroke();
+    for (const auto& bl : balls)
+        if (bl.number != 0 && bl.state == 1) {
+            onBall.guideBallPositionX = bl.positionX + 3;
+            onBall.guideBallPositionY = bl.positionY;
+            break;
+        }
+    raw(shooter(), shotFrame(onBall));
+    EXPECT_FALSE(find(waiter(), MessageCode::S_HITTING_BALL));
+    EXPECT_TRUE(readStart(shooter(), MessageCode::S_RETURN_ENTER_EXIST_GAME));
+    EXPECT_TRUE(turn(missStroke()));
 }
 
 TEST_F(TurnTest, TheClockRunningOutPassesTheTurnWithBallInHandAndThreeTimesLoses) {
@@ -287,8 +397,9 @@ TEST_F(TurnTest, TheClockRunningOutPassesTheTurnWithBallInHandAndThreeTimesLoses
         EXPECT_NE(vo->nextRoundUserId, late);
         hc = vo->hittingBallCount;
         shooterId = vo->nextRoundUserId;
+        follow.turnFromRoom(*vo);
         take(b);
-        turn();
+        turn(missStroke());
         ASSERT_EQ(shooterId, late);
         take(a);
     }
@@ -300,25 +411,9 @@ TEST_F(TurnTest, TheClockRunningOutPassesTheTurnWithBallInHandAndThreeTimesLoses
     EXPECT_EQ(r->foulsDatas[late], (std::vector<int>{256, 256, 256}));
 }
 
-TEST_F(TurnTest, AThirdFoulEndsTheGameWithType4EvenWhenTheReportsSayNot) {
-    start();
-    const std::string fouler = shooterId;
-    for (int i = 0; i < 2; ++i) {
-        turn(2);
-        ASSERT_NE(shooterId, fouler);
-        turn();
-        ASSERT_EQ(shooterId, fouler);
-    }
-    turn(2);
-    auto r = result(a);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->gameOverType, 4);
-    EXPECT_NE(r->winPlayerId, fouler);
-}
-
 TEST_F(TurnTest, BothPlayAgainOrOneLeaves) {
     start();
-    turn(0, 1, {8});
+    foulOut();
     ASSERT_TRUE(result(a));
     ASSERT_TRUE(result(b));
     raw(a, SocketUtils::genMsgOneByte(MessageCode::R_REPLAY_AT_GAME_OVER, 1));
@@ -331,10 +426,8 @@ TEST_F(TurnTest, BothPlayAgainOrOneLeaves) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->fullname, fullname);
     ASSERT_TRUE(readStart(b));
-    balls = again->balls;
-    shooterId = again->nextRoundVo->nextRoundUserId;
-    hc = 1;
-    turn(0, 2, {8});
+    restart(*again);
+    foulOut();
     auto second = result(a);
     ASSERT_TRUE(second);
     EXPECT_EQ(lobby.count("result"), 2);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "server/match/LobbyLink.h"
 #include "server/match/MatchHall.h"
 #include "server/match/MatchRoom.h"
+#include "server/match/MatchTable.h"
 #include "server/match/TimerQueue.h"
 
 namespace server::test {
@@ -313,6 +316,123 @@ class HallTest : public ::testing::Test {
   protected:
 };
 
+// What a device says it saw, when it does not say what the room played: each field set here
+// replaces the honest one.
+struct Lie {
+    std::optional<int> fault, gameOverType;
+    std::optional<std::vector<int>> pocketed;
+    std::optional<std::vector<billiard::BallSimpleDataVo>> balls;
+};
+
+// The room's table as a test follows it, so the test knows what every stroke does: the same
+// stepper and referee the room plays with. Seats are 0 and 1 by `ids`.
+struct TableFollower {
+    explicit TableFollower(std::array<std::string, 2> seats) : ids(std::move(seats)) {}
+    RackMaker geometry{1};  // the table's geometry, installed as the server installs it
+    std::array<std::string, 2> ids;
+    MatchTable table;
+    int hc = 1;
+    int shooter = 0;
+    bool freeBall = false;
+    std::array<std::vector<int>, 2> fouls;
+
+    void rack(const billiard::StartGameVo& s) {
+        table.rack(s.balls);
+        hc = s.nextRoundVo->hittingBallCount;
+        shooter = s.nextRoundVo->nextRoundUserId == ids[0] ? 0 : 1;
+        freeBall = false;
+        fouls = {};
+    }
+    MatchTable::Played predict(const billiard::ServerHittingBallVo& s) const {
+        return table.play(MatchTable::stroke(s), shooter, hc, freeBall, fouls[size_t(shooter)]);
+    }
+    static int typeOf(const MatchTable::Played& p) {
+        return p.ballOut ? -2 : p.judgement.needResetGame ? 100 : p.judgement.verdict.value_or(-1);
+    }
+    // The report of a device that saw what the room played, or what `lie` says.
+    Bytes report(const MatchTable::Played& p, const Lie& lie = {}) const {
+        std::optional<std::vector<std::string>> side;
+        if (p.groups.closed())
+            side = std::vector<std::string>{ids[size_t(p.groups.owner[0])], ids[size_t(p.groups.owner[1])]};
+        return HallTest::reportFrame(
+            hc, lie.balls.value_or(p.balls), lie.fault.value_or(int(p.judgement.faultMask)),
+            lie.gameOverType.value_or(typeOf(p)), lie.pocketed.value_or(p.pots), side);
+    }
+    // The stroke was played and the room's next turn is `next` (none: the game ended).
+    void after(const MatchTable::Played& p, const std::optional<billiard::NextRoundVo>& next) {
+        table.adopt(p);
+        fouls[size_t(shooter)] = p.judgement.fouls;
+        if (next) turnFromRoom(*next);
+    }
+    // A turn the room started: the finished shooter's fouls, the next shooter, ball in hand.
+    void turnFromRoom(const billiard::NextRoundVo& next) {
+        fouls[size_t(shooter)] = next.fouls.value_or(std::vector<int>{});
+        hc = next.hittingBallCount;
+        shooter = next.nextRoundUserId == ids[0] ? 0 : 1;
+        freeBall = next.nextRoundIsFreeBall;
+    }
+    // Where the cue ball is struck from: where it lies, or with ball in hand a free spot.
+    common::Vector2D cueSpot() const {
+        billiard::HittingBallVo h;
+        h.velocity = {1, 0};
+        for (const auto& c : table.balls())
+            if (c.number == 0 && c.state == 1) {
+                h.guideBallPosition = {c.positionX, c.positionY};
+                if (!freeBall || table.check(h, true).empty()) return h.guideBallPosition;
+            }
+        for (double x = -300; x <= 300; x += 25)
+            for (double y = -120; y <= 120; y += 20) {
+                h.guideBallPosition = {x, y};
+                if (table.check(h, true).empty()) return h.guideBallPosition;
+            }
+        ADD_FAILURE() << "no free spot for the cue ball";
+        return {};
+    }
+    billiard::ServerHittingBallVo strokeAt(common::Vector2D from, double dx, double dy, int power) const {
+        billiard::ServerHittingBallVo s;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        s.ballHittingCount = hc;
+        s.power = power;
+        s.velocityX = dx / len;
+        s.velocityY = dy / len;
+        s.guideBallPositionX = from.x;
+        s.guideBallPositionY = from.y;
+        return s;
+    }
+    // A stroke without a foul that leaves the game going, preferably one that pots nothing (so
+    // the table stays full); else one that at least does not end the game.
+    billiard::ServerHittingBallVo legalStroke() const {
+        const common::Vector2D from = cueSpot();
+        std::optional<billiard::ServerHittingBallVo> potting, fallback;
+        for (const auto& t : table.balls()) {
+            if (t.number == 0 || t.state != 1) continue;
+            for (int power : {30, 60}) {
+                auto s = strokeAt(from, t.positionX - from.x, t.positionY - from.y, power);
+                const MatchTable::Played p = predict(s);
+                if (!p.refused.empty() || p.ballOut || p.judgement.verdict || p.judgement.needResetGame)
+                    continue;
+                if ((p.judgement.faultMask & ~4u) == 0 && p.pots.empty()) return s;
+                if ((p.judgement.faultMask & ~4u) == 0 && !potting) potting = s;
+                if (!fallback) fallback = s;
+            }
+        }
+        return potting.value_or(fallback.value_or(strokeAt(from, 1, 0, 50)));
+    }
+    // A stroke that touches no ball: fault 2, ball in hand for the other.
+    billiard::ServerHittingBallVo missStroke() const {
+        const common::Vector2D from = cueSpot();
+        for (int power : {3, 6, 10})
+            for (int deg = 0; deg < 360; deg += 5) {
+                const double r = deg * 3.14159265358979 / 180;
+                auto s = strokeAt(from, std::cos(r), std::sin(r), power);
+                const MatchTable::Played p = predict(s);
+                if (p.refused.empty() && p.firstBall < 0 && p.pots.empty() && !(p.potFaults & 1u)) return s;
+            }
+        ADD_FAILURE() << "no stroke misses every ball";
+        return strokeAt(from, 1, 0, 1);
+    }
+};
+
 // Two players in a room (100203 unless told: bet 50, win 3 and lose 1 experience), a game started.
 class TurnTest : public HallTest {
   protected:
@@ -320,6 +440,7 @@ class TurnTest : public HallTest {
     std::vector<billiard::BallSimpleDataVo> balls;
     std::string fullname;
     int hc = 1;
+    TableFollower follow{{"200001", "200002"}};
 
     void start(const std::string& roomType = "100203") {
         a = login("200001", roomType, roomType + "0001");
@@ -327,43 +448,71 @@ class TurnTest : public HallTest {
         auto sa = readStart(a);
         ASSERT_TRUE(sa);
         ASSERT_TRUE(readStart(b));
-        balls = sa->balls;
-        fullname = sa->fullname;
-        shooterId = sa->nextRoundVo->nextRoundUserId;
+        restart(*sa);
         firstMultiples = sa->nextRoundVo->multiples;
         take(a);
         take(b);
+    }
+    void restart(const billiard::StartGameVo& s) {
+        balls = s.balls;
+        fullname = s.fullname;
+        shooterId = s.nextRoundVo->nextRoundUserId;
+        hc = s.nextRoundVo->hittingBallCount;
+        follow.rack(s);
     }
     std::string shooterId;
     std::optional<std::vector<int>> firstMultiples;  // the first turn's multiplier, when it has one
     ConnectionId shooter() const { return shooterId == "200001" ? a : b; }
     ConnectionId waiter() const { return shooterId == "200001" ? b : a; }
     std::string waiterId() const { return shooterId == "200001" ? "200002" : "200001"; }
+    billiard::ServerHittingBallVo legalStroke() const { return follow.legalStroke(); }
+    billiard::ServerHittingBallVo missStroke() const { return follow.missStroke(); }
 
-    // The shooter shoots; both report the same rest (each its own run, unless `run` gives the one
-    // both report). Returns the S 21 both got, if any.
-    std::optional<billiard::NextRoundVo> turn(int fault = 0, int gameOverType = -1,
-                                              std::vector<int> pocketed = {},
-                                              std::optional<std::vector<std::string>> side = std::nullopt,
-                                              std::optional<int> run = std::nullopt) {
+    // The shooter strikes; both report the rest honestly (or as `lieA` and `lieB` say). Returns
+    // the S 21 both got, if any.
+    std::optional<billiard::NextRoundVo> turn(
+        std::optional<billiard::ServerHittingBallVo> stroke = std::nullopt, const Lie& lieA = {},
+        const Lie& lieB = {}) {
         advance(500);  // aiming takes its time; no client sends a turn's frames in one instant
-        raw(shooter(), shotFrame(shotAt(hc, balls)));
+        const billiard::ServerHittingBallVo s = stroke.value_or(legalStroke());
+        const MatchTable::Played p = follow.predict(s);
+        EXPECT_EQ(p.refused, "") << "at " << hc;
+        raw(shooter(), shotFrame(s));
         EXPECT_TRUE(find(waiter(), MessageCode::S_HITTING_BALL)) << "at " << hc;
         EXPECT_TRUE(find(shooter(), MessageCode::S_HITTING_BALL)) << "at " << hc;
-        raw(a, reportFrame(hc, balls, fault, gameOverType, pocketed, side, run.value_or(1), "1,2,3"));
-        raw(b, reportFrame(hc, balls, fault, gameOverType, pocketed, side, run.value_or(0)));
+        raw(a, follow.report(p, lieA));
+        raw(b, follow.report(p, lieB));
+        std::optional<billiard::NextRoundVo> vo;
         auto na = find(a, MessageCode::S_NEXT_ROUND);
         auto nb = find(b, MessageCode::S_NEXT_ROUND);
-        if (!na || !nb) return std::nullopt;
-        EXPECT_EQ(text(*na), text(*nb));
-        std::string why;
-        auto vo = SocketUtils::genNextRoundVo(*na->msg, &why);
-        EXPECT_TRUE(vo) << why;
-        if (!vo) return std::nullopt;
-        EXPECT_EQ(vo->sourceHash, vo->targetHash);
-        hc = vo->hittingBallCount;
-        shooterId = vo->nextRoundUserId;
+        if (na && nb) {
+            EXPECT_EQ(text(*na), text(*nb));
+            std::string why;
+            vo = SocketUtils::genNextRoundVo(*na->msg, &why);
+            EXPECT_TRUE(vo) << why;
+            if (vo) {
+                EXPECT_EQ(vo->sourceHash, vo->targetHash);
+            }
+        }
+        follow.after(p, vo);
+        balls = follow.table.balls();
+        if (vo) {
+            hc = vo->hittingBallCount;
+            shooterId = vo->nextRoundUserId;
+        }
         return vo;
+    }
+    // Both miss every ball in turn until the breaker's third foul ends the game; the breaker
+    // loses. Returns the loser.
+    std::string foulOut() {
+        const std::string loser = shooterId;
+        for (int i = 0; i < 4; ++i)
+            if (!turn(missStroke())) {
+                ADD_FAILURE() << "the game ended early";
+                return loser;
+            }
+        EXPECT_FALSE(turn(missStroke()));
+        return loser;
     }
     std::optional<billiard::GameOverVo> result(ConnectionId id) {
         auto m = find(id, MessageCode::S_GAME_OVER);

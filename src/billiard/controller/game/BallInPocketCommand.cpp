@@ -10,13 +10,6 @@
 namespace billiard {
 
 namespace {
-int groupOf(int number) {
-    if (number == 8) return 8;
-    if (number == 0) return -2;
-    if (number >= 1 && number <= 7) return 0;
-    return 1;
-}
-
 BallPtr ballOf(const platform::mvc::Notification& note) {
     if (auto* p = note.bodyAs<BallPtr>()) return *p;
     return nullptr;
@@ -53,44 +46,41 @@ void BallInPocketCommand::execute(const platform::mvc::Notification& note) {
     }
 }
 
-void BallInPocketCommand::pot8Ball(NormalGameDataProxy& game, const BallPtr& ball) {
-    if (ball->number() == 0) {
-        game.addFaultByType(1);
-        return;
-    }
-    game.addCurrRoundInPocketBall(*ball);
-    const int shooter = static_cast<int>(game.currPlayer());
-    const int group = groupOf(ball->number());
-    const int firstNumber = ShotFacts::current().firstCollisionBallNumber();
-    const int firstGroup = firstNumber < 0 ? -99 : groupOf(firstNumber);
+EightBallReferee::Groups BallInPocketCommand::refereeGroups(const NormalGameDataProxy& game) {
+    EightBallReferee::Groups g;
+    const std::vector<int> side = game.getCloseData();
+    g.owner = {side[0], side[1]};
+    g.filed = {game.getInPocketBallsLenght(0), game.getInPocketBallsLenght(1)};
+    return g;
+}
 
-    if (ball->number() == 8) {
-        int filed = game.getCurrPlayerInPocketBallsLenght();
-        if (filed < 7 || (filed == 7 && game.getCurrRoundInPocketBallLenth() > 1)) {
-            game.addFaultByType(64);
-        } else {
+void BallInPocketCommand::pot8Ball(NormalGameDataProxy& game, const BallPtr& ball) {
+    using R = EightBallReferee;
+    const int shooter = static_cast<int>(game.currPlayer());
+    if (ball->number() != 0) game.addCurrRoundInPocketBall(*ball);
+    const R::Pot pot =
+        R::pot(ball->number(), shooter, ShotFacts::current().firstCollisionBallNumber(),
+               game.getTotalHittingBallCount(), game.getCurrRoundInPocketBallLenth(), refereeGroups(game));
+    if (pot.fault != 0) game.addFaultByType(pot.fault);
+    switch (pot.filing) {
+        case R::Filing::CueBall:
+        case R::Filing::Illegal8:
+            break;
+        case R::Filing::Eight:
             game.addInPocketBall8Ball(shooter, ball);
-            game.addComboHit();
-        }
-        return;
-    }
-    if (game.getTotalHittingBallCount() == 1) {
-        game.addInPocketBallInTemp(ball);
-        game.addComboHit();
-        return;
-    }
-    if (group != firstGroup) {
-        if (game.isClose8Ball()) {
-            game.addInPocketBallAtClose(ball);
-        } else {
+            break;
+        case R::Filing::Hold:
             game.addInPocketBallInTemp(ball);
-            game.addComboHit();
-        }
-        return;
+            break;
+        case R::Filing::CloseThenToOwner:
+            game.close8Ball(R::groupOf(ball->number()), shooter);
+            game.addInPocketBallAtClose(ball);
+            break;
+        case R::Filing::ToOwner:
+            game.addInPocketBallAtClose(ball);
+            break;
     }
-    if (!game.isClose8Ball()) game.close8Ball(group, shooter);
-    game.addInPocketBallAtClose(ball);
-    if (game.isCorrectBall(group, shooter)) game.addComboHit();
+    if (pot.counts) game.addComboHit();
 }
 
 BallInPocketVo BallInPocketCommand::timeModePot(const BallData& ball) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billiard/ball/BallData.h"
+#include "billiard/controller/game/rules/EightBallReferee.h"
 #include "billiard/model/game/BallInPocketVo.h"
 #include "platform/mvc/Command.h"
 
@@ -15,6 +16,8 @@ class BallInPocketCommand : public platform::mvc::SimpleCommand {
     void execute(const platform::mvc::Notification& note) override;
 
     static void pot8Ball(NormalGameDataProxy& game, const BallPtr& ball);
+    // The model's groups and filed counts as the referee reads them.
+    static EightBallReferee::Groups refereeGroups(const NormalGameDataProxy& game);
     // The time-mode flags of a pot; a missing or non-ball first contact gives none.
     static BallInPocketVo timeModePot(const BallData& ball);
 };

@@ -6,7 +6,8 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/controller/game/rules/TurnChangeRule.h"
+#include "billiard/controller/game/BallInPocketCommand.h"
+#include "billiard/controller/game/rules/EightBallReferee.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/MatchSchedule.h"
@@ -25,20 +26,6 @@ namespace billiard {
 
 namespace {
 using F = VarevedGameFacade;
-
-constexpr int FAULT_GUIDE_IN_POCKET = 1;
-constexpr int FAULT_NONE_COLLISION_BALL = 2;
-constexpr int FAULT_OPPONENT_BALL_IN_POCKET = static_cast<int>(TurnChangeRule::FAULT_OPPONENT_BALL_IN_POCKET);
-constexpr int FAULT_WRONG_FIRST_COLLISON_BALL = 32;
-constexpr int FAULT_ILLEGAL_8 = 64;
-constexpr int FAULT_NONE_COLLISION_LINE_WITHOUT_IN_POCKET = 128;
-
-int groupOf(int number) {
-    if (number == 8) return 8;
-    if (number == 0) return -2;
-    if (number >= 1 && number <= 7) return 0;
-    return 1;
-}
 
 std::string userIdOf(int role) {
     auto& svc = MatchServices::current();
@@ -203,7 +190,6 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
     j.resumed = saved && saved->is_object();
     const int total = game.getTotalHittingBallCount();
     const int shooter = static_cast<int>(game.currPlayer());
-    const int other = 1 - shooter;
     j.nextRole = shooter;
     if (j.resumed) return j;
 
@@ -220,65 +206,28 @@ BallMovedFinishCommand::Judgement BallMovedFinishCommand::judge8Ball(NormalGameD
     }
 
     const auto& facts = ShotFacts::current();
-    const int first = facts.firstCollisionBallNumber();
-    const int pots = game.getCurrRoundInPocketBallLenth();
-    const std::vector<int> foulsBefore = game.getFaultDatasByRole(shooter).value_or(std::vector<int>{});
-
-    if (first < 0) {
-        game.addFaultByType(FAULT_NONE_COLLISION_BALL);
-    } else if (facts.collisionLineCount() == 0 && pots == 0 && !(game.faultType() & FAULT_GUIDE_IN_POCKET)) {
-        game.addFaultByType(FAULT_NONE_COLLISION_LINE_WITHOUT_IN_POCKET);
+    EightBallReferee::Shot shot;
+    shot.totalHitCount = total;
+    shot.shooter = shooter;
+    shot.firstBall = facts.firstCollisionBallNumber();
+    shot.cushionContacts = facts.collisionLineCount();
+    shot.pots = game.getCurrRoundInPocketNumberArrayCollection();
+    shot.faultMask = game.faultType();
+    shot.filedAtStrokeStart = game.strokeStartFiledCount();
+    shot.foulsBefore = game.getFaultDatasByRole(shooter).value_or(std::vector<int>{});
+    const EightBallReferee::Judgement r =
+        EightBallReferee::judge(shot, BallInPocketCommand::refereeGroups(game));
+    game.addFaultByType(r.faultMask);
+    j.verdict = r.verdict;
+    j.winner = r.winner;
+    j.needResetGame = r.needResetGame;
+    j.fouls = r.fouls;
+    if (r.verdict) {
+        // The seat panel shows the third foul at once.
+        if (*r.verdict == EightBallReferee::GAME_OVER_THREE_FAULT) game.setFaultDatasAtGameOver(j.fouls);
     } else {
-        const int group = groupOf(first);
-        if (game.isClose8Ball()) {
-            // Judged by the balls filed when the stroke began: the 8 is a legal first ball only
-            // for a shooter who had cleared the group before this shot.
-            if (first == 8) {
-                if (game.strokeStartFiledCount() < 7) game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
-            } else if (!game.isCorrectBall(group, shooter)) {
-                game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
-            }
-        } else if (first == 8) {
-            game.addFaultByType(FAULT_WRONG_FIRST_COLLISON_BALL);
-        }
-    }
-    // The shooter's list with this shot's foul, before bit 4 is decided (it is never part of an
-    // entry, so the list comes out the same either way).
-    const TurnChangeRule::Result withShot = TurnChangeRule::afterShot(game.faultType(), pots, foulsBefore);
-    j.fouls = withShot.foulsWithShot;
-
-    if (game.faultType() & FAULT_ILLEGAL_8) {
-        if (total == 1) {
-            j.needResetGame = true;
-        } else {
-            j.verdict = 2;
-            j.winner = other;
-        }
-    } else if (game.getInPocketBallsLenght(shooter) >= 8) {
-        if (game.faultType() == 0) {
-            j.verdict = 1;
-            j.winner = shooter;
-        } else {
-            j.verdict = 3;
-            j.winner = other;
-        }
-    } else if (withShot.threeFouls) {
-        j.verdict = 4;
-        j.winner = other;
-        game.setFaultDatasAtGameOver(j.fouls);
-    } else if (total > 1 && pots > 0) {
-        bool anyCounts = false;
-        for (const auto& e : game.currRoundBallInPocket())
-            if (game.isCorrectBall(groupOf(e[0]), shooter)) anyCounts = true;
-        if (!anyCounts) game.addFaultByType(FAULT_OPPONENT_BALL_IN_POCKET);
-    }
-
-    if (!j.verdict) {
-        // The same rule the match server applies to the reported fault bits.
-        const TurnChangeRule::Result turn = TurnChangeRule::afterShot(game.faultType(), pots, foulsBefore);
-        j.nextRole = turn.passes ? other : shooter;
-        j.nextIsFreeBall = turn.nextIsFreeBall;
-        j.fouls = turn.foulsAfter;
+        j.nextRole = r.nextRole;
+        j.nextIsFreeBall = r.nextIsFreeBall;
     }
     return j;
 }
