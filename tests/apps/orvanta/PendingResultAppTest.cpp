@@ -85,10 +85,7 @@ TEST(PendingResult, AResultTheLobbyCouldNotBookMovesNoCoinsUntilItIsBooked) {
     servers.killLobby();
     opponent.signal(SIGKILL);
     opponent.wait(20s);
-    auto leftNotice = [] {
-        auto info = SystemInfoDialogMedaitor::mediator();
-        return info && info->isShow() && info->shownText() == S::sysDialogTipsOnlyOne() ? info : nullptr;
-    };
+    auto leftNotice = opponentLeftNotice;
     ASSERT_TRUE(runUntil(
         run, [&] { return leftNotice() || gameOverShown(); }, 60s))
         << "match: " << servers.match->stderrText();

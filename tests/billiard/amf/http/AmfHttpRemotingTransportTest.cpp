@@ -350,6 +350,30 @@ TEST_F(TransportTest, ACancelledCallNeverAnswers) {
     EXPECT_TRUE(got.empty());
 }
 
+namespace {
+
+// One call to a stub that echoes (no remoting packet, so every answered call is a fault too): its
+// fault, or none when it was answered as a packet or timed out here.
+std::optional<RemotingFault> faultOfCall(AmfHttpRemotingTransport& transport, const std::string& url,
+                                         const std::string& method) {
+    std::optional<RemotingFault> fault;
+    bool done = false;
+    transport.send(
+        url, "trickshotRemoting", method, {}, [&](RemotingAnswer) { done = true; },
+        [&](RemotingFault f) {
+            fault = f;
+            done = true;
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < until) {
+        transport.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return fault;
+}
+
+}  // namespace
+
 // The lobby closes the kept connection the moment the second call arrives. A call the server may
 // have applied (a trick play costs a heart) fails as a transfer fault and is never sent again; a
 // read goes out once more on a new connection and gets its answer.
@@ -364,22 +388,7 @@ TEST(AmfHttpRemotingTransportKeptConnection, ACallLostWithItsConnectionIsSentAga
         ASSERT_GT(server.port, 0);
         const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/Pool/mb/amf";
         AmfHttpRemotingTransport transport;
-        auto call = [&](const std::string& method) {
-            std::optional<RemotingFault> fault;
-            bool done = false;
-            transport.send(
-                url, "trickshotRemoting", method, {}, [&](RemotingAnswer) { done = true; },
-                [&](RemotingFault f) {
-                    fault = f;
-                    done = true;
-                });
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!done && std::chrono::steady_clock::now() < until) {
-                transport.poll();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            return fault;
-        };
+        auto call = [&](const std::string& method) { return faultOfCall(transport, url, method); };
         // The echo is no remoting packet, but the connection stays kept for the next call.
         ASSERT_TRUE(call("getTrickRankCount"));
         const auto second = call(c.method);
@@ -404,22 +413,7 @@ TEST(AmfHttpRemotingTransportKeptConnection, ACallAfterTheAnnouncedIdleWaitGoesO
     AmfHttpRemotingTransport::Options o;
     o.resendable.clear();
     AmfHttpRemotingTransport transport(o);
-    auto call = [&] {
-        std::optional<RemotingFault> fault;
-        bool done = false;
-        transport.send(
-            url, "gameRemoting", "enterRoomByType1701", {}, [&](RemotingAnswer) { done = true; },
-            [&](RemotingFault f) {
-                fault = f;
-                done = true;
-            });
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < until) {
-            transport.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return fault;
-    };
+    auto call = [&] { return faultOfCall(transport, url, "enterRoomByType1701"); };
     auto answered = [](const std::optional<RemotingFault>& f) {
         // The echo is no remoting packet: answered, but a fault all the same.
         return f && f->details.find(platform::HttpClient::LOST_CONNECTION) == std::string::npos;
