@@ -73,6 +73,15 @@ bool pollUntil(TcpConnectionService& svc, Pred pred) {
     return pred();
 }
 
+// A connection made to the peer's port and polled until it is up; null when it never came up.
+std::unique_ptr<TcpConnection> connectedTo(TcpConnectionService& svc, int port, TcpConnection::Listener* l) {
+    auto c = svc.create();
+    c->setListener(l);
+    c->connect("127.0.0.1", port, 10000);
+    if (!pollUntil(svc, [&] { return c->connected(); })) return nullptr;
+    return c;
+}
+
 TEST(TcpConnection, ConnectsReadsWritesAndSeesThePeerClose) {
     std::string got;
     Peer peer([&](tcp::socket& s) {
@@ -158,10 +167,8 @@ TEST(TcpConnection, CloseAndDestructionRaiseNothing) {
     TcpConnectionService svc(timers);
     Recorder r;
     {
-        auto c = svc.create();
-        c->setListener(&r);
-        c->connect("127.0.0.1", peer.port(), 10000);
-        ASSERT_TRUE(pollUntil(svc, [&] { return c->connected(); }));
+        auto c = connectedTo(svc, peer.port(), &r);
+        ASSERT_TRUE(c);
         c->close();
         closed = true;
         EXPECT_FALSE(c->connected());
@@ -198,10 +205,8 @@ TEST(TcpConnection, BytesQueuedBeforeCloseStillReachThePeer) {
     TcpConnectionService svc(timers);
     Recorder r;
     {
-        auto c = svc.create();
-        c->setListener(&r);
-        c->connect("127.0.0.1", peer.port(), 10000);
-        ASSERT_TRUE(pollUntil(svc, [&] { return c->connected(); }));
+        auto c = connectedTo(svc, peer.port(), &r);
+        ASSERT_TRUE(c);
         ASSERT_TRUE(c->send(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
         ASSERT_TRUE(c->send(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
         c->close();
@@ -241,9 +246,8 @@ TEST(TcpConnection, AClosedConnectionLingersNoLongerThanItsTimer) {
     TimerService timers(clock);
     TcpConnectionService svc(timers);
     const std::string big(64u << 20, 'b');
-    auto c = svc.create();
-    c->connect("127.0.0.1", peer.port(), 10000);
-    ASSERT_TRUE(pollUntil(svc, [&] { return c->connected(); }));
+    auto c = connectedTo(svc, peer.port(), nullptr);
+    ASSERT_TRUE(c);
     ASSERT_TRUE(c->send(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
     c->close();
     c.reset();
