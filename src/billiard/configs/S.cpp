@@ -519,6 +519,7 @@ constexpr std::array<std::string_view, S::TEXT_COUNT> kNames{
     "strSomeone",
     "topTipsExistCurrentGame",
     "topTipsStoreInMemory",
+    "topTipsResultPending",
 };
 
 const std::unordered_map<std::string_view, size_t>& positionsByName() {

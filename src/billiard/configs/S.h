@@ -14,7 +14,7 @@ namespace billiard {
 // Texts carry marks ("{val}", "{val0}".."{val13}", "{br}", "{n}") that the showing code fills.
 class S {
   public:
-    static constexpr size_t TEXT_COUNT = 510;
+    static constexpr size_t TEXT_COUNT = 511;
 
     // Stores texts[i] at position i; positions past the end of texts keep what they held.
     // Extra texts beyond the getters are kept and never read.
@@ -550,6 +550,7 @@ class S {
     static const std::string& strSomeone() { return at(507); }
     static const std::string& topTipsExistCurrentGame() { return at(508); }
     static const std::string& topTipsStoreInMemory() { return at(509); }
+    static const std::string& topTipsResultPending() { return at(510); }
 
   private:
     static inline std::vector<std::string> _texts;

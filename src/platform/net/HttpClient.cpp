@@ -64,14 +64,15 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
 }
 
 // Called on a connection, new or kept, just before the request goes out: once, once more per
-// followed redirect, and once more when libcurl would send the request again because its kept
-// connection died after the request was written.
+// followed redirect, and once more each time libcurl would send the request again because its
+// kept connection died after the request was written. At most one such resend is let through.
 int onBeforeRequest(void* user, char*, char*, int, int) {
     auto* t = static_cast<HttpClient::Transfer*>(user);
     ++t->requestsMade;
     long redirects = 0;
     curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_COUNT, &redirects);
-    if (!t->resendOnLostConnection && t->requestsMade > redirects + 1) {
+    const long resends = t->requestsMade - (redirects + 1);
+    if (resends > (t->resendOnLostConnection ? 1 : 0)) {
         t->lostConnection = true;
         return CURL_PREREQFUNC_ABORT;
     }
@@ -134,6 +135,7 @@ HttpClient::RequestId HttpClient::start(const Request& req, Done onDone, Failed 
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     if (req.maxIdleReuseSeconds > 0) curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, req.maxIdleReuseSeconds);
+    if (req.freshConnection) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     t->resendOnLostConnection = req.resendOnLostConnection;
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, onBeforeRequest);
     curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());

@@ -47,11 +47,13 @@ class HttpClient {
         // one is opened), so a server that closes idle connections after a longer wait never
         // closes one under a request. 0 keeps libcurl's own limit.
         long maxIdleReuseSeconds = 0;
-        // Off: a request that went out on a kept connection the server then closed without an
-        // answer fails (LOST_CONNECTION) instead of being sent again on a new one; for requests
-        // the server must not apply twice. A connection found closed before the request is
-        // written is still replaced by a new one.
+        // On: a request that went out on a kept connection the server then closed before any
+        // byte of the answer is sent once more, on a new connection. Off: it fails
+        // (LOST_CONNECTION) instead; for requests the server must not apply twice. A connection
+        // found closed before the request is written is replaced by a new one either way.
         bool resendOnLostConnection = true;
+        // On: a new connection, whatever is kept.
+        bool freshConnection = false;
     };
     // The failure message of a request not sent again after its connection was lost.
     static constexpr const char* LOST_CONNECTION =

@@ -33,7 +33,9 @@ class TcpConnection {
     // Queues the bytes; false (and nothing kept) when not connected.
     virtual bool send(const std::uint8_t* data, std::size_t size) = 0;
     bool send(const std::vector<std::uint8_t>& bytes) { return send(bytes.data(), bytes.size()); }
-    // Closes at once: bytes not yet written are dropped and no event follows.
+    // Closes: no event follows, and no more bytes are taken. Bytes already queued still go out
+    // (a last reply), within a short linger, before the connection is shut; destruction closes
+    // the same way.
     virtual void close() = 0;
     virtual bool connected() const = 0;
     virtual bool connecting() const = 0;

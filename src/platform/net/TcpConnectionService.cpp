@@ -18,6 +18,9 @@ namespace {
 
 using asio::ip::tcp;
 
+// How long a closed connection may still take to send what was queued before it.
+constexpr std::int64_t CLOSE_LINGER_MS = 2000;
+
 // The state of one connection, shared with its pending handlers so that a handler finishing
 // after the connection object is gone finds it marked dead instead of freed.
 struct Link : std::enable_shared_from_this<Link> {
@@ -28,8 +31,10 @@ struct Link : std::enable_shared_from_this<Link> {
     TcpConnection::Listener* listener = nullptr;
     bool isConnecting = false;
     bool isConnected = false;
-    bool dead = false;  // closed by us or ended: no more events
-    TimerId connectTimer = 0;
+    bool dead = false;       // closed by us or ended: no more events
+    bool lingering = false;  // closed by us, still sending what was queued
+    bool peerClosed = false;
+    TimerId connectTimer = 0;  // the connect time-out, then the close's linger
     std::deque<std::vector<std::uint8_t>> outgoing;
     bool writing = false;
     std::array<std::uint8_t, 65536> buffer{};
@@ -55,6 +60,39 @@ struct Link : std::enable_shared_from_this<Link> {
         resolver.cancel();
         socket.shutdown(tcp::socket::shutdown_both, ignored);
         socket.close(ignored);
+    }
+
+    // Our own close: no more events, but what is queued still goes out (a last reply), then our
+    // side is shut and the peer's close awaited, all within CLOSE_LINGER_MS; without a connection
+    // or anything queued it ends at once.
+    void finish() {
+        if (dead) return;
+        if (!isConnected || (outgoing.empty() && !writing)) return end();
+        dead = true;
+        lingering = true;
+        isConnected = false;
+        std::weak_ptr<Link> weak = weak_from_this();
+        connectTimer = timers.setTimeout(CLOSE_LINGER_MS, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->connectTimer = 0;
+            self->abandon();
+        });
+        if (!writing) flush();
+    }
+
+    // The lingering close is over (sent, peer closed, failed or out of time).
+    void abandon() {
+        lingering = false;
+        end();
+    }
+
+    // After the last queued bytes our side is shut; the read still running drops what the peer
+    // sends until it closes, so that unread data does not turn our close into a reset.
+    void shutSending() {
+        if (peerClosed) return abandon();
+        asio::error_code ignored;
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
     }
 
     void fail(const asio::error_code& ec, const std::string& what) {
@@ -89,7 +127,7 @@ struct Link : std::enable_shared_from_this<Link> {
                                            asio::error_code ignored;
                                            self->socket.set_option(tcp::no_delay(true), ignored);
                                            if (self->listener) self->listener->onTcpConnected();
-                                           if (!self->dead) self->read();
+                                           if (!self->dead || self->lingering) self->read();
                                        });
                                });
     }
@@ -97,6 +135,7 @@ struct Link : std::enable_shared_from_this<Link> {
     void read() {
         auto self = shared_from_this();
         socket.async_read_some(asio::buffer(buffer), [self](const asio::error_code& ec, std::size_t n) {
+            if (self->lingering) return self->dropWhileLingering(ec);
             if (self->dead) return;
             if (ec == asio::error::eof) {
                 auto* l = self->listener;
@@ -106,17 +145,36 @@ struct Link : std::enable_shared_from_this<Link> {
             }
             if (ec) return self->fail(ec, "read");
             if (n && self->listener) self->listener->onTcpData(self->buffer.data(), n);
-            if (!self->dead) self->read();
+            if (!self->dead || self->lingering) self->read();
         });
     }
 
+    void dropWhileLingering(const asio::error_code& ec) {
+        if (ec == asio::error::eof) {
+            peerClosed = true;
+            if (!writing && outgoing.empty()) abandon();
+            return;
+        }
+        if (ec) return abandon();
+        read();
+    }
+
     void flush() {
-        if (writing || outgoing.empty() || dead) return;
+        if (writing || (dead && !lingering)) return;
+        if (outgoing.empty()) {
+            if (lingering) shutSending();
+            return;
+        }
         writing = true;
         auto self = shared_from_this();
         asio::async_write(socket, asio::buffer(outgoing.front()),
                           [self](const asio::error_code& ec, std::size_t) {
                               self->writing = false;
+                              if (self->lingering) {
+                                  if (ec) return self->abandon();
+                                  self->outgoing.pop_front();
+                                  return self->flush();
+                              }
                               if (self->dead) return;
                               if (ec) return self->fail(ec, "write");
                               self->outgoing.pop_front();
@@ -130,7 +188,7 @@ class AsioConnection final : public TcpConnection {
     AsioConnection(asio::io_context& io, TimerService& timers) : _link(std::make_shared<Link>(io, timers)) {}
     ~AsioConnection() override {
         _link->listener = nullptr;
-        _link->end();
+        _link->finish();
     }
     void setListener(Listener* listener) override { _link->listener = listener; }
     void connect(const std::string& host, int port, std::int64_t timeoutMs) override {
@@ -144,7 +202,10 @@ class AsioConnection final : public TcpConnection {
         _link->flush();
         return true;
     }
-    void close() override { _link->end(); }
+    void close() override {
+        _link->listener = nullptr;
+        _link->finish();
+    }
     bool connected() const override { return _link->isConnected && !_link->dead; }
     bool connecting() const override { return _link->isConnecting && !_link->dead; }
 

@@ -122,14 +122,22 @@ struct Servers {
         const json m = json::parse(match->firstLine(20s), nullptr, false);
         matchPort = m.is_object() ? m.value("port", -1) : -1;
         const fs::path root(ORVANTA_SOURCE_DIR);
-        std::vector<std::string> lobbyArgs = {
+        lobbyArgs = {
             "--port",     std::to_string(lobbyPort),   "--match",  "127.0.0.1:" + std::to_string(matchPort),
             "--data",     (dir / "data").string(),     "--config", (root / "assets/xml/config.xml").string(),
             "--call-log", (dir / "calls.log").string()};
         lobbyArgs.insert(lobbyArgs.end(), lobbyOptions.begin(), lobbyOptions.end());
+        startLobby();
+    }
+    void startLobby() {
         lobby = std::make_unique<lobbytest::ChildProcess>(ORVANTA_LOBBY_BIN, lobbyArgs);
         const json l = json::parse(lobby->firstLine(20s), nullptr, false);
         if (!l.is_object() || l.value("port", -1) != lobbyPort) lobbyPort = -1;
+    }
+    // Killed as a crash would; startLobby() brings it back on its port with its data.
+    void killLobby() {
+        lobby->signal(SIGKILL);
+        lobby->wait(20s);
     }
     ~Servers() {
         creators.clear();
@@ -153,6 +161,7 @@ struct Servers {
     std::string callLog() const { return readAll(dir / "calls.log"); }
 
     fs::path dir;
+    std::vector<std::string> lobbyArgs;
     int lobbyPort = -1, matchPort = -1;
     std::unique_ptr<lobbytest::ChildProcess> match, lobby;
     std::vector<std::unique_ptr<lobbytest::ChildProcess>> creators;

@@ -10,6 +10,7 @@
 
 #include "LoopbackServers.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/configs/S.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
@@ -18,6 +19,7 @@
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
+#include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 
 namespace apptest {
 
@@ -91,6 +93,14 @@ inline bool inLobbyLoggedIn() {
     using billiard::MainMediator;
     return MainMediator::currScene() == MainMediator::LOBBY && billiard::ConfigProxy::proxy() &&
            billiard::ConfigProxy::proxy()->isLogin();
+}
+
+// The notice that the opponent of an online match is gone, when it is open: the person may end
+// the match from it.
+inline std::shared_ptr<billiard::SystemInfoDialogMedaitor> opponentLeftNotice() {
+    auto info = billiard::SystemInfoDialogMedaitor::mediator();
+    return info && info->isShow() && info->shownText() == billiard::S::sysDialogTipsOnlyOne() ? info
+                                                                                              : nullptr;
 }
 
 inline void closeAwardDialog(AppRun& run) {

@@ -237,10 +237,7 @@ TEST_P(ReviewsOnScreen, MyReviewsAndTheGameOverWatchButton) {
         opponent.signal(SIGKILL);
         opponent.wait(20s);
         // The seat kept for it runs out: the game offers to end the match, and the person ends it.
-        auto leftNotice = [] {
-            auto info = SystemInfoDialogMedaitor::mediator();
-            return info && info->isShow() && info->shownText() == S::sysDialogTipsOnlyOne() ? info : nullptr;
-        };
+        auto leftNotice = opponentLeftNotice;
         ASSERT_TRUE(runUntil(
             run, [&] { return leftNotice() || gameOverShown(); }, 60s))
             << servers.callLog() << "\nmatch: " << servers.match->stderrText();

@@ -59,12 +59,12 @@ TEST(Startup, FirstStartStoresTheCopiesAndTheSecondStartReadsThem) {
     EXPECT_EQ(t.proxies(), InitModelCommand::proxyOrder());
     const auto& pairs = InitCommandCommand::pairs();
     ASSERT_GE(t.commands().size(), pairs.size() + 1);
-    const std::vector<std::pair<std::string, std::string>> first55(t.commands().begin(),
-                                                                   t.commands().begin() + 55);
-    EXPECT_EQ(first55, pairs);
-    EXPECT_EQ(t.commands()[55], (std::pair<std::string, std::string>{F::APP_READY, "AppReadyCommand"}));
+    const std::vector<std::pair<std::string, std::string>> first56(t.commands().begin(),
+                                                                   t.commands().begin() + 56);
+    EXPECT_EQ(first56, pairs);
+    EXPECT_EQ(t.commands()[56], (std::pair<std::string, std::string>{F::APP_READY, "AppReadyCommand"}));
     std::vector<std::string> ready;
-    for (size_t i = 56; i < t.commands().size(); ++i) ready.push_back(t.commands()[i].first);
+    for (size_t i = 57; i < t.commands().size(); ++i) ready.push_back(t.commands()[i].first);
     EXPECT_EQ(ready, (std::vector<std::string>{F::UPDATE_XML, F::CHECK_LOCAL_GAME_DATA, F::MOBILE_LOGIN,
                                                F::OPEN_APP_BY_OTHER_APP, F::START_ANDROID_SHARE,
                                                F::GET_OFFERWALL_AWARD, F::TRIALPAY_WALL_COLLECT}));

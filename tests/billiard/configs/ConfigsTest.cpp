@@ -259,14 +259,15 @@ TEST_F(ConfigsTest, MalformedLanguageFileLeavesTextsAlone) {
 }
 
 TEST_F(ConfigsTest, ExtraTextsAreKeptAndTheStoreIsNotCleared) {
-    std::vector<std::string> texts(511);
+    std::vector<std::string> texts(512);
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = "v" + std::to_string(i);
     S::initLangCfg(texts);
-    EXPECT_EQ(S::storedCount(), 511u);
+    EXPECT_EQ(S::storedCount(), 512u);
     EXPECT_EQ(S::topTipsExistCurrentGame(), "v508");
     EXPECT_EQ(S::topTipsStoreInMemory(), "v509");
-    EXPECT_EQ(S::at(510), "v510");
-    EXPECT_EQ(S::nameAt(510), "");
+    EXPECT_EQ(S::topTipsResultPending(), "v510");
+    EXPECT_EQ(S::at(511), "v511");
+    EXPECT_EQ(S::nameAt(511), "");
 
     S::initLangCfg({"a", "b"});  // overwrites 0 and 1 only
     EXPECT_EQ(S::gameName(), "a");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -53,6 +54,9 @@ class ClosingServer {
         return _accepted;
     }
     int port = 0;
+    // Set before the first request: a request on a connection idle at least this long is closed
+    // unanswered (the server's idle wait ends as it arrives), and answers announce the wait.
+    std::atomic<int> idleCloseMs{0};
 
   private:
     struct Conn {
@@ -60,6 +64,7 @@ class ClosingServer {
         int id;
         int n = 0;
         std::string in;
+        std::chrono::steady_clock::time_point answeredAt{};
     };
     void run() {
         while (!_stop) {
@@ -106,14 +111,20 @@ class ClosingServer {
                 std::lock_guard<std::mutex> lock(_mutex);
                 _requests.push_back(body);
             }
-            if (!_answer(c.id, ++c.n)) {
+            const bool idleTooLong =
+                idleCloseMs > 0 && c.n > 0 &&
+                std::chrono::steady_clock::now() - c.answeredAt >= std::chrono::milliseconds(idleCloseMs);
+            if (!_answer(c.id, ++c.n) || idleTooLong) {
                 ::close(c.fd);
                 c.fd = -1;
                 return;
             }
+            const std::string keepAlive =
+                idleCloseMs > 0 ? "\r\nKeep-Alive: timeout=" + std::to_string(idleCloseMs / 1000) : "";
             const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                                      "\r\nConnection: keep-alive\r\n\r\n" + body;
+                                      "\r\nConnection: keep-alive" + keepAlive + "\r\n\r\n" + body;
             ::send(c.fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            c.answeredAt = std::chrono::steady_clock::now();
         }
     }
 

@@ -73,6 +73,15 @@ bool pollUntil(TcpConnectionService& svc, Pred pred) {
     return pred();
 }
 
+// A connection made to the peer's port and polled until it is up; null when it never came up.
+std::unique_ptr<TcpConnection> connectedTo(TcpConnectionService& svc, int port, TcpConnection::Listener* l) {
+    auto c = svc.create();
+    c->setListener(l);
+    c->connect("127.0.0.1", port, 10000);
+    if (!pollUntil(svc, [&] { return c->connected(); })) return nullptr;
+    return c;
+}
+
 TEST(TcpConnection, ConnectsReadsWritesAndSeesThePeerClose) {
     std::string got;
     Peer peer([&](tcp::socket& s) {
@@ -158,10 +167,8 @@ TEST(TcpConnection, CloseAndDestructionRaiseNothing) {
     TcpConnectionService svc(timers);
     Recorder r;
     {
-        auto c = svc.create();
-        c->setListener(&r);
-        c->connect("127.0.0.1", peer.port(), 10000);
-        ASSERT_TRUE(pollUntil(svc, [&] { return c->connected(); }));
+        auto c = connectedTo(svc, peer.port(), &r);
+        ASSERT_TRUE(c);
         c->close();
         closed = true;
         EXPECT_FALSE(c->connected());
@@ -172,6 +179,85 @@ TEST(TcpConnection, CloseAndDestructionRaiseNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(r.events, std::vector<std::string>{"connected"});
+}
+
+// A last reply queued behind a large write and followed at once by close() and the connection's
+// destruction still reaches the peer whole, and the peer then sees our side close.
+TEST(TcpConnection, BytesQueuedBeforeCloseStillReachThePeer) {
+    const std::string big(16u << 20, 'b');
+    const std::string reply = "bye";
+    std::string got;
+    bool sawEnd = false;
+    Peer peer([&](tcp::socket& s) {
+        // Reading late keeps the large write, and the reply behind it, in our queue at close().
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        char buf[65536];
+        asio::error_code ec;
+        for (;;) {
+            const std::size_t n = s.read_some(asio::buffer(buf), ec);
+            got.append(buf, n);
+            if (ec) break;
+        }
+        sawEnd = ec == asio::error::eof;
+    });
+    VirtualClock clock;
+    TimerService timers(clock);
+    TcpConnectionService svc(timers);
+    Recorder r;
+    {
+        auto c = connectedTo(svc, peer.port(), &r);
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(c->send(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
+        ASSERT_TRUE(c->send(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
+        c->close();
+        EXPECT_FALSE(c->connected());
+        EXPECT_FALSE(c->send(reinterpret_cast<const std::uint8_t*>("x"), 1)) << "nothing taken after close";
+    }
+    ASSERT_TRUE(pollUntil(svc, [&] { return peer.done.load(); }));
+    EXPECT_EQ(got.size(), big.size() + reply.size());
+    EXPECT_EQ(got.substr(got.size() - reply.size()), reply);
+    EXPECT_TRUE(sawEnd) << "an orderly close, not a reset";
+    EXPECT_EQ(r.events, std::vector<std::string>{"connected"});
+}
+
+// A peer that takes nothing holds a closed connection only until the linger ends on the given
+// clock; the poll never waits for it.
+TEST(TcpConnection, AClosedConnectionLingersNoLongerThanItsTimer) {
+    std::atomic<bool> lingerOver{false};
+    std::size_t got = 0;
+    bool ended = false;
+    Peer peer([&](tcp::socket& s) {
+        for (int i = 0; i < 5000 && !lingerOver; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        s.non_blocking(true);
+        char buf[65536];
+        for (int i = 0; i < 5000 && !ended; ++i) {
+            asio::error_code ec;
+            const std::size_t n = s.read_some(asio::buffer(buf), ec);
+            got += n;
+            if (ec == asio::error::would_block) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            ended = bool(ec);
+        }
+    });
+    VirtualClock clock;
+    TimerService timers(clock);
+    TcpConnectionService svc(timers);
+    const std::string big(64u << 20, 'b');
+    auto c = connectedTo(svc, peer.port(), nullptr);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->send(reinterpret_cast<const std::uint8_t*>(big.data()), big.size()));
+    c->close();
+    c.reset();
+    for (int i = 0; i < 20; ++i) svc.poll();
+    clock.advance(2000);
+    timers.runDue();
+    lingerOver = true;
+    ASSERT_TRUE(pollUntil(svc, [&] { return peer.done.load(); }));
+    EXPECT_TRUE(ended) << "the peer sees the connection end";
+    EXPECT_LT(got, big.size()) << "the rest was dropped when the linger ended";
 }
 
 }  // namespace

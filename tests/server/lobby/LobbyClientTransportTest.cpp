@@ -230,3 +230,37 @@ TEST_F(ClientFixture, AFailedSocialLogInLeavesNoCredentialInAnyLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lobby closes connections idle for a second, and the client is told so by its Keep-Alive
+// answers. No call is sent twice here, so a call that went out on a connection the server was
+// closing would fail: none may, whatever the pause before it, and each reaches the server once.
+struct ShortIdleLobby : ClientFixture {
+    void SetUp() override {
+        lobby.options.http.idle = std::chrono::milliseconds(1000);
+        AmfHttpRemotingTransport::Options o;
+        o.resendable.clear();
+        transport = std::make_shared<AmfHttpRemotingTransport>(o);
+        ClientFixture::SetUp();
+    }
+};
+
+TEST_F(ShortIdleLobby, AFirstCallAfterAPauseNeverMeetsAClosingConnection) {
+    ASSERT_FALSE(guestLogin().fault);
+    const int pauses[] = {200, 450, 700, 960, 990, 1000, 1010, 1040, 1500, 2200};
+    for (int ms : pauses) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        Outcome coins;
+        Remoting::getSelfCoin(onResult(coins), onFault(coins));
+        ASSERT_TRUE(wait(coins)) << ms;
+        EXPECT_FALSE(coins.fault) << "after " << ms << " ms: " << coins.faultValue.text();
+    }
+    const std::string log = lobby.callLog();
+    size_t calls = 0;
+    for (size_t at = log.find("getSelfCoin"); at != std::string::npos; at = log.find("getSelfCoin", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, std::size(pauses)) << "each call reached the server once";
+}
+
+}  // namespace

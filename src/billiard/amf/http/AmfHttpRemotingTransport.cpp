@@ -1,6 +1,8 @@
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include "billiard/amf/CommVo.h"
@@ -38,10 +40,73 @@ RemotingFault fault(const std::string& type, int status, std::string details) {
     return f;
 }
 
+// The server's idle wait starts as its answer leaves and a call takes a while to reach it: a kept
+// connection is used again only well inside the announced time-out.
+int64_t reuseMarginMs(int64_t limitMs) {
+    return std::min<int64_t>(1000, limitMs / 2);
+}
+
 }  // namespace
+
+std::set<std::string> AmfHttpRemotingTransport::defaultResendable() {
+    // Reads, and the two posts of sync records, which the server applies once per record hash.
+    return {"getSelf",
+            "getSelfCoin",
+            "getUserDetailVo",
+            "getRankListByType",
+            "getRankStrsByType",
+            "getRankUserPositions",
+            "getBuddysRankDetail",
+            "getCueShopItemVos",
+            "getFriendsTricks",
+            "getMyRecordVos",
+            "getMySharedVos",
+            "getMyTrickInfoStr1109",
+            "getMyTrickList1601",
+            "getPlayedTricks",
+            "getTrickRankCount",
+            "getTrickServerInfoById1109",
+            "getUnReviewTrickList",
+            "getBallStrShotsStrToEdit",
+            "countMyRecordVos",
+            "countMyShared",
+            "isAdminUser",
+            "canMerge",
+            "getShopVo1502",
+            "postSyncDatas191"};
+}
 
 AmfHttpRemotingTransport::AmfHttpRemotingTransport(Options options)
     : _options(std::move(options)), _random(std::random_device{}()) {}
+
+int64_t AmfHttpRemotingTransport::now() const {
+    if (_options.nowMs) return _options.nowMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void AmfHttpRemotingTransport::keepIdleLimit(const std::string& host,
+                                             const platform::HttpClient::Response& r) {
+    Kept& k = _kept[host];
+    k.answeredAtMs = now();
+    k.idleLimitMs = 0;
+    const std::string v = platform::asciiLower(r.header("keep-alive"));
+    const size_t at = v.find("timeout=");
+    if (at == std::string::npos) return;
+    int64_t seconds = 0;
+    size_t i = at + 8;
+    for (; i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])) && seconds < 86400; ++i)
+        seconds = seconds * 10 + (v[i] - '0');
+    if (i > at + 8) k.idleLimitMs = seconds * 1000;
+}
+
+bool AmfHttpRemotingTransport::needsFreshConnection(const std::string& host) const {
+    auto it = _kept.find(host);
+    if (it == _kept.end() || it->second.idleLimitMs <= 0) return false;
+    const Kept& k = it->second;
+    return now() - k.answeredAtMs >= k.idleLimitMs - reuseMarginMs(k.idleLimitMs);
+}
 
 AmfHttpRemotingTransport::~AmfHttpRemotingTransport() {
     for (auto& [id, call] : _calls) _http.cancel(call.request);
@@ -130,7 +195,8 @@ RemotingTransport::CallId AmfHttpRemotingTransport::send(const std::string& endp
     req.maxBodyBytes = _options.maxAnswerBytes;
     req.followRedirects = false;
     req.maxIdleReuseSeconds = _options.maxIdleReuseSeconds;
-    req.resendOnLostConnection = false;
+    req.resendOnLostConnection = _options.resendable.count(method) > 0;
+    req.freshConnection = needsFreshConnection(host);
     if (const std::string c = cookieHeader(host); !c.empty()) req.headers.emplace_back("Cookie", c);
 
     auto requestId = _http.start(
@@ -158,6 +224,7 @@ void AmfHttpRemotingTransport::onAnswer(CallId id, const std::string& host, cons
     _calls.erase(it);
     // The session follows the server's answer, whatever it says.
     keepCookies(host, r);
+    keepIdleLimit(host, r);
     auto failWith = [&](RemotingFault f) {
         if (call.onFault) call.onFault(std::move(f));
     };

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "billiard/amf/RemotingTransport.h"
@@ -22,8 +24,11 @@ namespace billiard {
 // that is no packet or no answer to this call, and the server's error message all become a
 // RemotingFault. The session is the server's cookie, kept in memory per host and sent back with
 // every later call to that host; it is never stored or logged, and neither is any body or header.
-// A call is never sent twice: when its kept connection closes after the call went out, it fails
-// (the server may have applied it) rather than being sent again on a new connection.
+// A call the server may apply twice is never sent twice: when its kept connection closes after
+// the call went out, it fails rather than being sent again on a new connection. Calls that only
+// read, or that the server applies once per record hash, go out once more on a new connection
+// then. A kept connection idle for nearly the time-out the server announced (Keep-Alive) is not
+// used again, so the server does not close it as a call goes out on it.
 // Nothing blocks: the transfers run in the main loop's network phase (attach) or in poll().
 class AmfHttpRemotingTransport final : public RemotingTransport {
   public:
@@ -35,7 +40,12 @@ class AmfHttpRemotingTransport final : public RemotingTransport {
         // out on it.
         long maxIdleReuseSeconds = 2;
         platform::AmfPacketLimits limits;
+        // Methods safe to send again (see above).
+        std::set<std::string> resendable = defaultResendable();
+        // Milliseconds on a steady clock, for the idle time of kept connections.
+        std::function<int64_t()> nowMs;
     };
+    static std::set<std::string> defaultResendable();
 
     AmfHttpRemotingTransport() : AmfHttpRemotingTransport(Options{}) {}
     explicit AmfHttpRemotingTransport(Options options);
@@ -61,6 +71,9 @@ class AmfHttpRemotingTransport final : public RemotingTransport {
     void onAnswer(CallId id, const std::string& host, const std::string& responseUri,
                   const platform::HttpClient::Response& r);
     void keepCookies(const std::string& host, const platform::HttpClient::Response& r);
+    void keepIdleLimit(const std::string& host, const platform::HttpClient::Response& r);
+    bool needsFreshConnection(const std::string& host) const;
+    int64_t now() const;
     std::string cookieHeader(const std::string& host) const;
     std::string newMessageId();
 
@@ -74,6 +87,12 @@ class AmfHttpRemotingTransport final : public RemotingTransport {
     platform::HttpClient _http;
     std::map<CallId, Call> _calls;
     std::map<std::string, std::map<std::string, std::string>> _cookies;
+    // Per host: when the last answer came and the idle time-out the server announced with it.
+    struct Kept {
+        int64_t answeredAtMs = 0;
+        int64_t idleLimitMs = 0;  // 0: none announced
+    };
+    std::map<std::string, Kept> _kept;
     CallId _nextId = 1;
     std::mt19937_64 _random;
 };

@@ -15,6 +15,7 @@
 #include "billiard/controller/lobby/CloseAllDialogAndReturnToLobby.h"
 #include "billiard/controller/lobby/EnterGameByTypeCommand.h"
 #include "billiard/controller/lobby/EnterOnlineRoomCommand.h"
+#include "billiard/controller/lobby/EnterOnlineRoomFaultCommand.h"
 #include "billiard/controller/lobby/EnterOnlineRoomTimeOutCommand.h"
 #include "billiard/controller/lobby/OnlineRoomCloseAtLeaveOneCommand.h"
 #include "billiard/controller/lobby/ReEnterOnlineRoomCommand.h"
@@ -121,6 +122,7 @@ const std::vector<std::pair<std::string, std::string>>& InitCommandCommand::pair
         {F::GET_SELF, "GetSelfCommand"},
         {F::REVIEW_START_WATCH_GAME_REVIEW, "StartWatchGameReviewCommand"},
         {F::REVIEW_START_SHARE_GAME_REVIEW, "StartShareGameReviewCommand"},
+        {F::ENTER_ONLINE_ROOM_FAULT, "EnterOnlineRoomFaultCommand"},
     };
     return table;
 }
@@ -170,6 +172,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"EnterOnlineRoomCommand", commandFactory<EnterOnlineRoomCommand>()},
         {"StartOnlineGameCommand", commandFactory<StartOnlineGameCommand>()},
         {"EnterOnlineRoomTimeOutCommand", commandFactory<EnterOnlineRoomTimeOutCommand>()},
+        {"EnterOnlineRoomFaultCommand", commandFactory<EnterOnlineRoomFaultCommand>()},
         {"ReEnterOnlineRoomCommand", commandFactory<ReEnterOnlineRoomCommand>()},
         {"ReEnterVfRoomCommand", commandFactory<ReEnterVfRoomCommand>()},
         {"OnlineRoomCloseAtLeaveOneCommand", commandFactory<OnlineRoomCloseAtLeaveOneCommand>()},

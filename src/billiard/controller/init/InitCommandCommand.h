@@ -9,7 +9,7 @@
 
 namespace billiard {
 
-// Registers the 55 notification commands in their fixed order. A command whose class later work
+// Registers the 56 notification commands in their fixed order. A command whose class later work
 // brings stands in as a command that says so once a run.
 class InitCommandCommand : public platform::mvc::SimpleCommand {
   public:

@@ -6,7 +6,7 @@
 namespace billiard {
 
 // "startup": chooses the language, puts up the loading screen, registers the 26 model proxies
-// and the 55 notification commands, then starts the loading. The loading screen's and the
+// and the 56 notification commands, then starts the loading. The loading screen's and the
 // loading's commands are found by their qualified names; a build without one stops start-up
 // there with an error.
 class StartupCommand : public platform::mvc::MacroCommand {

@@ -20,6 +20,8 @@ struct DialogGameOverVo {
     bool isNewHight = false;
     // The verdict is the local stand-in for a server result that did not come in time.
     bool isProvisional = false;
+    // The server's verdict, not yet booked: the stake is not shown as moved.
+    bool isResultPending = false;
 };
 
 }  // namespace billiard

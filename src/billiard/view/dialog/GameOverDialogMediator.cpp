@@ -38,7 +38,8 @@ bool sameResult(const DialogGameOverVo& a, const DialogGameOverVo& b) {
     };
     return sameOver(a.gameOverVo, b.gameOverVo) && sameEnter(a.enterGameVo, b.enterGameVo) &&
            a.normalTaskVo == b.normalTaskVo && a.dailyTaskVo == b.dailyTaskVo &&
-           a.isMultiple == b.isMultiple && a.isTimeMode == b.isTimeMode && a.isProvisional == b.isProvisional;
+           a.isMultiple == b.isMultiple && a.isTimeMode == b.isTimeMode &&
+           a.isProvisional == b.isProvisional && a.isResultPending == b.isResultPending;
 }
 }  // namespace
 
@@ -76,7 +77,7 @@ GameOverDialogMediator::GameOverDialogMediator(std::string name, std::string vie
     for (const char* n : {F::FEED_FINISH_SHOW, F::CLOSE_GAME_OVER_DIALOG, F::SUCCESS_OF_ENTER_ONLINE_ROOM,
                           F::FAIL_OF_JOIN_VS_FRIEND_ONLINE_ROOM, F::FAIL_OF_CREATE_VS_FRIEND_ONLINE_ROOM,
                           F::SOCKET_DISCONNECT, F::SHOW_INFO_AT_GAMEOVER, F::SHOW_TASK_ADD_EXPS,
-                          F::REVIEW_UPDATE_NEW_SAVED_ID})
+                          F::REVIEW_UPDATE_NEW_SAVED_ID, F::UPDATE_SELF_INFO, F::UPDATE_SELF_COIN})
         _addNotes.push_back(n);
 }
 
@@ -135,9 +136,14 @@ bool GameOverDialogMediator::oppoSideWon() const {
     return oppo && !winner.empty() && winner == oppo->userId;
 }
 
-void GameOverDialogMediator::fillPlayers() {
+void GameOverDialogMediator::showOwnCoins() {
     auto self = svc().selfRecord();
     _view->coinVal()->setVal(svc().selfCoins ? svc().selfCoins() : (self ? self->coin : 0));
+}
+
+void GameOverDialogMediator::fillPlayers() {
+    showOwnCoins();
+    auto self = svc().selfRecord();
     if (!_goView) return;
     StartGameComp* players = _goView->startGameComp();
     auto oppo = svc().opponent ? svc().opponent() : nullptr;
@@ -172,7 +178,9 @@ void GameOverDialogMediator::showResult() {
     UserInfoDialog* own = _goView ? _goView->startGameComp()->self() : nullptr;
     UserInfoDialog* oppo = _goView ? _goView->startGameComp()->oppo() : nullptr;
     const bool ownWon = ownSideWon(), oppoWon = !ownWon && oppoSideWon();
-    if ((ownWon || oppoWon) && !friendGame) {
+    // A result the server has not booked moves no coins yet: the stamps show, the amounts do not.
+    const bool amounts = !_vo.isResultPending;
+    if ((ownWon || oppoWon) && !friendGame && amounts) {
         for (UserInfoDialog* p : {own, oppo})
             if (p) p->showCoinVal();
     }
@@ -181,14 +189,14 @@ void GameOverDialogMediator::showResult() {
     if (ownWon || oppoWon) {
         if (winner) {
             winner->showWin();
-            winner->setCoinVal("+" + std::to_string(stake));
+            if (amounts) winner->setCoinVal("+" + std::to_string(stake));
         }
         if (loser) {
             if (friendGame) loser->showLost();
-            loser->setCoinVal("-" + std::to_string(stake));
+            if (amounts) loser->setCoinVal("-" + std::to_string(stake));
         }
     }
-    if (ownWon) postResultOnce(stake);
+    if (ownWon && amounts) postResultOnce(stake);
     if (isLocalResult()) {
         _view->heartVal()->setVisible(true);
         _view->heartVal()->setVal(svc().selfHearts ? svc().selfHearts() : 0);
@@ -427,6 +435,9 @@ void GameOverDialogMediator::handleNotification(const Notification& note) {
     } else if (n == F::REVIEW_UPDATE_NEW_SAVED_ID) {
         _view->setWatchReviewBtVisible(false);
         showWatchReviewBt();
+    } else if (n == F::UPDATE_SELF_INFO || n == F::UPDATE_SELF_COIN) {
+        // The lobby's record of the player came (a pending result booked, say): show its coins.
+        showOwnCoins();
     }
 }
 

@@ -94,6 +94,7 @@ class GameOverDialogMediator : public AbstractDialogMediator {
 
   private:
     void fillPlayers();
+    void showOwnCoins();
     void showResult();
     void postResultOnce(int stake);
     void showChat(bool playAgain);

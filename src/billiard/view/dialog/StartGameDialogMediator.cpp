@@ -65,9 +65,8 @@ StartGameDialogMediator::StartGameDialogMediator(std::string name, std::string v
       _svc(services ? std::move(services) : std::make_shared<MatchDialogServices>()) {
     _dialogSpr = _view;
     _addNotes = std::move(addNotes);
-    for (const char* n :
-         {F::SOCKET_DISCONNECT, F::UPDATE_OPPONENT_INFO, F::LOGIN_SUCCESS, F::LOGIN_FAIL, F::LOGIN_CANCEL,
-          F::SHOW_SYNC_INFO_AT_START_GAME_DIALOG, F::APP_DEACTIVATE, F::ENTER_ONLINE_ROOM_FAULT})
+    for (const char* n : {F::SOCKET_DISCONNECT, F::UPDATE_OPPONENT_INFO, F::LOGIN_SUCCESS, F::LOGIN_FAIL,
+                          F::LOGIN_CANCEL, F::SHOW_SYNC_INFO_AT_START_GAME_DIALOG, F::APP_DEACTIVATE})
         _addNotes.push_back(n);
     _canUnshow = false;
 }
@@ -167,9 +166,6 @@ void StartGameDialogMediator::handleNotification(const Notification& note) {
         if (!isOnlineRequest()) return;
         sendTopTips(S::fillText("tipsOnline", S::tipsOnline(), {{"{val}", S::roomTab2()}}));
         returnToLobby();
-    } else if (n == F::ENTER_ONLINE_ROOM_FAULT) {
-        // The return to the lobby that follows would otherwise leave the player guessing why.
-        if (isOnlineRequest()) sendTopTips(S::serverFailTips());
     } else if (n == F::SHOW_SYNC_INFO_AT_START_GAME_DIALOG) {
         showSyncInfo(note.bodyAs<std::string>());
     } else if (n == F::SOCKET_DISCONNECT) {

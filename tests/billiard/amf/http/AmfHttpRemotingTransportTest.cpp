@@ -350,37 +350,81 @@ TEST_F(TransportTest, ACancelledCallNeverAnswers) {
     EXPECT_TRUE(got.empty());
 }
 
-// The lobby closes the kept connection the moment the second call arrives: the call fails as a
-// transfer fault and is never sent again, since the server may have applied it.
-TEST(AmfHttpRemotingTransportKeptConnection, ACallLostWithItsConnectionIsNotSentAgain) {
-    nettest::ClosingServer server([](int connection, int n) { return !(connection == 1 && n == 2); });
-    ASSERT_GT(server.port, 0);
-    const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/Pool/mb/amf";
-    AmfHttpRemotingTransport transport;
-    auto call = [&](const std::string& method) {
-        std::optional<RemotingFault> fault;
-        bool done = false;
-        transport.send(
-            url, "trickshotRemoting", method, {}, [&](RemotingAnswer) { done = true; },
-            [&](RemotingFault f) {
-                fault = f;
-                done = true;
-            });
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < until) {
-            transport.poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return fault;
+namespace {
+
+// One call to a stub that echoes (no remoting packet, so every answered call is a fault too): its
+// fault, or none when it was answered as a packet or timed out here.
+std::optional<RemotingFault> faultOfCall(AmfHttpRemotingTransport& transport, const std::string& url,
+                                         const std::string& method) {
+    std::optional<RemotingFault> fault;
+    bool done = false;
+    transport.send(
+        url, "trickshotRemoting", method, {}, [&](RemotingAnswer) { done = true; },
+        [&](RemotingFault f) {
+            fault = f;
+            done = true;
+        });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < until) {
+        transport.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return fault;
+}
+
+}  // namespace
+
+// The lobby closes the kept connection the moment the second call arrives. A call the server may
+// have applied (a trick play costs a heart) fails as a transfer fault and is never sent again; a
+// read goes out once more on a new connection and gets its answer.
+TEST(AmfHttpRemotingTransportKeptConnection, ACallLostWithItsConnectionIsSentAgainOnlyWhenSafe) {
+    struct Case {
+        const char* method;
+        bool resent;
     };
-    // The echo is no remoting packet, but the connection stays kept for the next call.
-    ASSERT_TRUE(call("getTrickRankCount"));
-    const auto lost = call("getUnReviewTrickList");
-    ASSERT_TRUE(lost);
-    EXPECT_EQ(lost->statusCode, 0);
-    EXPECT_NE(lost->details.find(platform::HttpClient::LOST_CONNECTION), std::string::npos) << lost->details;
-    EXPECT_EQ(server.requests().size(), 2u) << "the lost call went out once";
-    ASSERT_TRUE(call("getTrickRankCount"));  // the next call: a new connection
+    for (const Case& c : {Case{"playTrickshot1502", false}, Case{"getUnReviewTrickList", true}}) {
+        SCOPED_TRACE(c.method);
+        nettest::ClosingServer server([](int connection, int n) { return !(connection == 1 && n == 2); });
+        ASSERT_GT(server.port, 0);
+        const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/Pool/mb/amf";
+        AmfHttpRemotingTransport transport;
+        auto call = [&](const std::string& method) { return faultOfCall(transport, url, method); };
+        // The echo is no remoting packet, but the connection stays kept for the next call.
+        ASSERT_TRUE(call("getTrickRankCount"));
+        const auto second = call(c.method);
+        ASSERT_TRUE(second);  // the echo again, or the lost connection
+        const bool lost = second->details.find(platform::HttpClient::LOST_CONNECTION) != std::string::npos;
+        EXPECT_EQ(lost, !c.resent) << second->details;
+        EXPECT_EQ(server.requests().size(), c.resent ? 3u : 2u);
+        EXPECT_EQ(server.connections(), 2);
+        ASSERT_TRUE(call("getTrickRankCount"));  // the next call: on the new connection
+        EXPECT_EQ(server.requests().size(), c.resent ? 4u : 3u);
+    }
+}
+
+// A server that closes connections idle for a second, and says so in its Keep-Alive answers,
+// closes one the moment a call arrives on it after that wait. A call after nearly that long goes
+// out on a new connection instead, so even a call never sent twice gets its answer.
+TEST(AmfHttpRemotingTransportKeptConnection, ACallAfterTheAnnouncedIdleWaitGoesOnANewConnection) {
+    nettest::ClosingServer server([](int, int) { return true; });
+    ASSERT_GT(server.port, 0);
+    server.idleCloseMs = 1000;
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/Pool/mb/amf";
+    AmfHttpRemotingTransport::Options o;
+    o.resendable.clear();
+    AmfHttpRemotingTransport transport(o);
+    auto call = [&] { return faultOfCall(transport, url, "enterRoomByType1701"); };
+    auto answered = [](const std::optional<RemotingFault>& f) {
+        // The echo is no remoting packet: answered, but a fault all the same.
+        return f && f->details.find(platform::HttpClient::LOST_CONNECTION) == std::string::npos;
+    };
+    EXPECT_TRUE(answered(call()));
+    EXPECT_TRUE(answered(call()));
+    EXPECT_EQ(server.connections(), 1) << "calls in a row share the connection";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const auto late = call();
+    EXPECT_TRUE(answered(late)) << (late ? late->details : "");
+    EXPECT_EQ(server.connections(), 2);
     EXPECT_EQ(server.requests().size(), 3u);
 }
 

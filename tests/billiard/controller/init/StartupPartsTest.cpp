@@ -63,7 +63,7 @@ TEST(NotYetAvailable, NamesEachMissingPartOnceARun) {
                                                "FacebookMediator not available yet"}));
 }
 
-TEST(StartupRegistrations, TwentySixProxiesAndFiftyFiveCommandsInTheirOrder) {
+TEST(StartupRegistrations, TwentySixProxiesAndFiftySixCommandsInTheirOrder) {
     const auto& proxies = InitModelCommand::proxyOrder();
     ASSERT_EQ(proxies.size(), 26u);
     EXPECT_EQ(proxies.front(), "SOProxy");
@@ -72,17 +72,19 @@ TEST(StartupRegistrations, TwentySixProxiesAndFiftyFiveCommandsInTheirOrder) {
               std::find(proxies.begin(), proxies.end(), "TimeModeGameDataProxy"));
     EXPECT_EQ(proxies.back(), "ReviewWatchGameDataProxy");
     const auto& pairs = InitCommandCommand::pairs();
-    ASSERT_EQ(pairs.size(), 55u);
+    ASSERT_EQ(pairs.size(), 56u);
     EXPECT_EQ(pairs.front(),
               (std::pair<std::string, std::string>{"ball_moved_finish", "BallMovedFinishCommand"}));
     EXPECT_EQ(pairs[20], (std::pair<std::string, std::string>{"LOGIN_VO_SUCCESS", "LoginVoSuccessCommand"}));
     EXPECT_EQ(pairs[51],
               (std::pair<std::string, std::string>{"START_SHOW_OPPO_COUNT_DOWN", "KeepAmfAliveCommand"}));
-    EXPECT_EQ(pairs.back(), (std::pair<std::string, std::string>{"REVIEW_START_SHARE_GAME_REVIEW",
-                                                                 "StartShareGameReviewCommand"}));
+    EXPECT_EQ(pairs[54], (std::pair<std::string, std::string>{"REVIEW_START_SHARE_GAME_REVIEW",
+                                                              "StartShareGameReviewCommand"}));
+    EXPECT_EQ(pairs.back(), (std::pair<std::string, std::string>{"ENTER_ONLINE_ROOM_FAULT",
+                                                                 "EnterOnlineRoomFaultCommand"}));
     std::set<std::string> names;
     for (const auto& p : pairs) names.insert(p.first);
-    EXPECT_EQ(names.size(), 55u) << "one command per notification";
+    EXPECT_EQ(names.size(), 56u) << "one command per notification";
 }
 
 TEST(AppReadyCommand, DeviceIdentities) {

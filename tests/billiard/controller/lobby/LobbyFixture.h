@@ -20,6 +20,7 @@
 #include "billiard/controller/lobby/CloseAllDialogAndReturnToLobby.h"
 #include "billiard/controller/lobby/EnterGameByTypeCommand.h"
 #include "billiard/controller/lobby/EnterOnlineRoomCommand.h"
+#include "billiard/controller/lobby/EnterOnlineRoomFaultCommand.h"
 #include "billiard/controller/lobby/EnterOnlineRoomTimeOutCommand.h"
 #include "billiard/controller/lobby/LobbyAnswers.h"
 #include "billiard/controller/lobby/OnlineRoomCloseAtLeaveOneCommand.h"
@@ -50,7 +51,6 @@ inline RemotingClient::ClientValues versionOnly() {
     v.clientVersion = [] { return CC::clientFullVerStr(); };
     return v;
 }
-
 
 // A scene of the scene manager that only counts its entries.
 class FakeScene : public ISceneMediator {
@@ -169,6 +169,7 @@ class LobbyFixture : public DialogEnv {
         auto& f = facade();
         f.registerCommand<EnterGameByTypeCommand>(F::ENTER_GAME_BY_TYPE);
         f.registerCommand<EnterOnlineRoomCommand>(F::ENTER_ONLINE_ROOM);
+        f.registerCommand<EnterOnlineRoomFaultCommand>(F::ENTER_ONLINE_ROOM_FAULT);
         f.registerCommand<StartOnlineGameCommand>(F::START_ONLINE_GAME);
         f.registerCommand<EnterOnlineRoomTimeOutCommand>(F::ENTER_ONLINE_ROOM_TIME_OUT);
         f.registerCommand<ReEnterOnlineRoomCommand>(F::RE_ENTER_ONLINE_ROOM);

@@ -98,6 +98,8 @@ TEST_F(OnlineRoom, FailedRequestsReturnToTheLobby) {
         c.answer(lastCall("enterRoomByType1701"));
         EXPECT_EQ(countOf(F::ENTER_ONLINE_ROOM_FAULT), 1u);
         EXPECT_EQ(countOf(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 1u);
+        ASSERT_EQ(countOf(F::SHOW_TOP_TIPS), 1u) << "the player is told, once";
+        EXPECT_EQ(lastTips()->tipsTxt, S::serverFailTips());
         EXPECT_TRUE(socket->connects.empty());
         EXPECT_FALSE(socket->currEnterRoomType()) << "the lobby route forgets the request";
         EXPECT_FALSE(socket->connForceReleaseTimerRunning());

@@ -184,6 +184,11 @@ TEST_F(ReEntry, ReturnRoomFailuresAndLateAnswers) {
         c.answer(call);
         EXPECT_EQ(countOf(F::ENTER_ONLINE_ROOM_FAULT), c.faults);
         EXPECT_EQ(countOf(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), c.faults);
+        // No start dialog is open on this way back: the notice still comes.
+        ASSERT_EQ(countOf(F::SHOW_TOP_TIPS), c.faults);
+        if (c.faults) {
+            EXPECT_EQ(lastTips()->tipsTxt, S::serverFailTips());
+        }
         EXPECT_TRUE(socket->connects.empty());
     }
 }

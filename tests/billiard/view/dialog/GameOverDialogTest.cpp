@@ -154,6 +154,28 @@ TEST_F(GameOverDialog, AProvisionalVerdictPostsNothing) {
     EXPECT_EQ(countCalls("postLBWinCoins 80"), 1u);
 }
 
+// A result the server has not booked: the winner is marked but no stake is shown as moved nor
+// posted, and the player's coins follow the lobby's record when it comes while the dialog is open.
+TEST_F(GameOverDialog, APendingResultShowsNoAmountsAndTakesTheBookedCoins) {
+    for (const char* winner : {"100123", "200777"}) {
+        SCOPED_TRACE(winner);
+        coins = 5000;
+        auto vo = finished(false, winner, 80, 100101);
+        vo.isResultPending = true;
+        auto d = open(vo);
+        EXPECT_EQ(own()->winShown(), std::string(winner) == "100123");
+        EXPECT_EQ(other()->winShown(), std::string(winner) == "200777");
+        EXPECT_FALSE(own()->coinValShown());
+        EXPECT_FALSE(other()->coinValShown());
+        EXPECT_EQ(countCalls("postLB"), 0u);
+        EXPECT_EQ(d->view()->coinVal()->label()->text(), "5,000");
+        coins = 5080;  // the record after the booking
+        send(F::UPDATE_SELF_INFO);
+        EXPECT_EQ(d->view()->coinVal()->label()->text(), "5,080");
+        send(F::UNSHOW_ALL_DIALOG);
+    }
+}
+
 TEST_F(GameOverDialog, PlayAgainActsOncePerShowing) {
     auto p = probe({F::REPLAY_GAME});
     for (bool local : {true, false}) {

@@ -136,20 +136,15 @@ TEST_F(StartGameDialog, AConnectionLossReturnsOnlyWhenTheCreatorLeft) {
     }
 }
 
-// A refused or failed room request says so before the lobby comes back; a local start has no
-// request to fail.
-TEST_F(StartGameDialog, AFailedRoomRequestShowsTheServerNotice) {
-    const std::pair<uint32_t, bool> cases[] = {{100903, false}, {100101, false}, {100301, true}};
-    for (const auto& [type, local] : cases) {
-        open(room(type, local));
+// A refused or failed room request is announced by its command, whichever dialog is open: the
+// start dialog adds no second notice of its own.
+TEST_F(StartGameDialog, AFailedRoomRequestGetsNoSecondNoticeFromTheDialog) {
+    for (uint32_t type : {100903u, 100101u, 108003u}) {
+        open(room(type, false));
         auto p = probe({F::SHOW_TOP_TIPS});
         send(F::ENTER_ONLINE_ROOM_FAULT);
-        EXPECT_EQ(tipsOf(*p), local ? "" : S::serverFailTips()) << type;
+        EXPECT_TRUE(p->seen.empty()) << type;
         send(F::UNSHOW_ALL_DIALOG);
-        facade().removeMediator("NoteProbe");
-        p = probe({F::SHOW_TOP_TIPS});
-        send(F::ENTER_ONLINE_ROOM_FAULT);
-        EXPECT_TRUE(p->seen.empty()) << "a closed dialog tells nothing, " << type;
         facade().removeMediator("NoteProbe");
     }
 }

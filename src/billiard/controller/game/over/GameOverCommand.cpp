@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/over/GameOverServices.h"
@@ -11,6 +12,7 @@
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
@@ -133,6 +135,7 @@ void GameOverCommand::gameOver8BallOnline(NormalGameDataProxy& game, GameOverVo 
     svc.reviewAddGameReviewToServer(won);
 
     TaskInfoVoPtr normal, daily;
+    bool pending = false;
     if (provisional) {
         // The server never confirmed this verdict: show it, book nothing, and take the server's
         // next user record as the truth.
@@ -178,19 +181,23 @@ void GameOverCommand::gameOver8BallOnline(NormalGameDataProxy& game, GameOverVo 
                 }
             }
         } else {
-            gs.setSelfCoins(won ? gs.selfCoins() + vo.winCoin : gs.selfCoins() - vo.winCoin);
+            // The match server could not book the result yet: the coins stay as last booked
+            // until the lobby's next record of the player brings the booked ones.
+            pending = true;
+            gs.requestUserRecord();
         }
     } catch (const std::exception& e) {
         // Part of the result may be applied: say so and let the server's record put it right.
         svc.logError("GameOverCommand", std::string("online result applied in part: ") + e.what());
         gs.requestUserRecord();
     }
-    showGameOverDialog(game, vo, normal, daily, true, false);
+    showGameOverDialog(game, vo, normal, daily, true, false, pending);
+    if (pending) sendNotification(F::SHOW_TOP_TIPS, TopTipsVo(S::topTipsResultPending()));
 }
 
 void GameOverCommand::showGameOverDialog(AbstractGameDataProxy& game, const GameOverVo& vo,
                                          TaskInfoVoPtr normal, TaskInfoVoPtr daily, bool online,
-                                         bool provisional) {
+                                         bool provisional, bool pending) {
     auto& gs = GameOverServices::current();
     auto& svc = MatchServices::current();
     if (_rate) {
@@ -219,6 +226,7 @@ void GameOverCommand::showGameOverDialog(AbstractGameDataProxy& game, const Game
     auto* normalGame = dynamic_cast<NormalGameDataProxy*>(&game);
     d.isMultiple = normalGame && normalGame->isMultipleMode();
     d.isProvisional = provisional;
+    d.isResultPending = pending;
     gs.showGameOverDialog(d);
     try {
         game.setGameOverVo(vo);

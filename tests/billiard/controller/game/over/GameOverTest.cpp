@@ -3,6 +3,7 @@
 #include "../../../model/game/MatchTestEnv.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/ScriptedRemotingTransport.h"
+#include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/over/GameOverCommand.h"
 #include "billiard/controller/game/over/GameOverCommands.h"
@@ -10,10 +11,11 @@
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/GameRecordVo.h"
 #include "billiard/model/data/server/Md5.h"
-#include "billiard/model/player/PlayerProxy.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
+#include "billiard/model/player/PlayerProxy.h"
 
 using namespace billiard;
 using billiard::testing::MatchTestEnv;
@@ -21,15 +23,17 @@ using billiard::testing::MatchTestEnv;
 namespace {
 
 class GameOverTest : public MatchTestEnv {
-protected:
+  protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
         registerGameOverCommands(facade());
         listen();
         GameOverServices::install(&gs);
         gs.fixedWallMs = 1700000000000;
-        gs.bets = {{std::to_string(LOCAL_ROOM), 100}, {std::to_string(ONLINE_ROOM), 200},
-                   {std::to_string(MULTIPLE_ROOM), 50}, {std::to_string(FRIEND_ROOM), 0}};
+        gs.bets = {{std::to_string(LOCAL_ROOM), 100},
+                   {std::to_string(ONLINE_ROOM), 200},
+                   {std::to_string(MULTIPLE_ROOM), 50},
+                   {std::to_string(FRIEND_ROOM), 0}};
     }
     void TearDown() override {
         GameOverServices::install(nullptr);
@@ -64,10 +68,14 @@ TEST_F(GameOverTest, LocalResultRecords) {
         int coins;  // the record's coin change
         int ownCoinsAfter;
     } cases[] = {
-        {"loss to the computer by verdict 3", LOCAL_ROOM, 3, "1", 100, SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD, -3, -100, 100000},
-        {"win against the computer", LOCAL_ROOM, 1, "0", 100, SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD, 1, 100, 100000},
-        {"friend game won by seat 1", FRIEND_ROOM, 4, "1", 0, SC::SYNC_TYPE_POST_VS_FRIEND_GAME_RECORD, -4, 0, 100000},
-        {"multiple-mode win", MULTIPLE_ROOM, 1, "0", 650, SC::SYNC_TYPE_POST_UNLIMITED_GAME_RECORD, 1, 650, 100650},
+        {"loss to the computer by verdict 3", LOCAL_ROOM, 3, "1", 100,
+         SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD, -3, -100, 100000},
+        {"win against the computer", LOCAL_ROOM, 1, "0", 100, SC::SYNC_TYPE_POST_VS_ROBOT_GAME_RECORD, 1, 100,
+         100000},
+        {"friend game won by seat 1", FRIEND_ROOM, 4, "1", 0, SC::SYNC_TYPE_POST_VS_FRIEND_GAME_RECORD, -4, 0,
+         100000},
+        {"multiple-mode win", MULTIPLE_ROOM, 1, "0", 650, SC::SYNC_TYPE_POST_UNLIMITED_GAME_RECORD, 1, 650,
+         100650},
     };
     for (const auto& c : cases) {
         gs = GameOverServices{};
@@ -164,7 +172,8 @@ TEST_F(GameOverTest, TaskRecordsReachThePlayerData) {
     ASSERT_TRUE(rec);
     EXPECT_EQ(rec->hash, Md5::hex(svc.selfId + rec->roomName + std::to_string(rec->gameTime) + "0,0,0" +
                                   std::to_string(rec->comboInPockets) + "1700000000000" + "0.625"));
-    EXPECT_EQ(gs.queued[0]->hash(), Md5::hex("Jo" + std::to_string(clock->nowMs()) + "1700000000000" + "0.75"));
+    EXPECT_EQ(gs.queued[0]->hash(),
+              Md5::hex("Jo" + std::to_string(clock->nowMs()) + "1700000000000" + "0.75"));
     facade().removeProxy(PlayerProxy::NAME);
     RemotingClient::destroy();
 }
@@ -179,15 +188,45 @@ TEST_F(GameOverTest, RatingAskedThreeSecondsAfterALocalWin) {
     EXPECT_EQ(std::count(gs.calls.begin(), gs.calls.end(), "showRateDialog"), 1);
 }
 
+// A server result without the player's booked values is pending: won or lost, the coins stay as
+// last booked, the player is told, and the lobby's record of the player is asked for.
+TEST_F(GameOverTest, APendingOnlineResultMovesNoCoinsAndSaysSo) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        gs.dialogs.clear();
+        gs.calls.clear();
+        recorder->clear();
+        start(ONLINE_ROOM, false, 200);
+        auto vo = verdict(1, won ? svc.selfId : svc.opponentId, 999, false);  // disagrees with the room
+        vo.winExp = 4;
+        const int before = gs.coins;
+        facade().sendNotification(F::GAME_OVER, vo);
+        EXPECT_EQ(gs.coins, before);
+        ASSERT_EQ(gs.dialogs.size(), 1u);
+        EXPECT_TRUE(gs.dialogs[0].isResultPending);
+        EXPECT_FALSE(gs.dialogs[0].isProvisional);
+        EXPECT_EQ(gs.dialogs[0].gameOverVo->winCoin, 200) << "the room's stake, for the record";
+        EXPECT_NE(std::find(gs.calls.begin(), gs.calls.end(), "requestUserRecord"), gs.calls.end());
+        ASSERT_EQ(recorder->count(F::SHOW_TOP_TIPS), 1u);
+        EXPECT_EQ(recorder->lastBody<TopTipsVo>(F::SHOW_TOP_TIPS)->tipsTxt, S::topTipsResultPending());
+        EXPECT_TRUE(gs.queued.empty());
+        AbstractGameDataProxy::clearGameData();
+    }
+}
+
+// Booked: the player's values come with the result and nothing is pending.
 TEST_F(GameOverTest, OnlineResultBookedWithTheRoomsStake) {
     start(ONLINE_ROOM, false, 200);
-    auto vo = verdict(1, svc.selfId, 999, false);  // the server's winCoin disagrees with the room
+    auto vo = verdict(1, svc.selfId, 999, false);
+    vo.userId = svc.selfId;
+    vo.coin = 5400;
     vo.winExp = 4;
-    const int before = gs.coins;
     facade().sendNotification(F::GAME_OVER, vo);
-    EXPECT_EQ(gs.coins, before + 200);
+    EXPECT_EQ(gs.coins, 5400);
     ASSERT_EQ(gs.dialogs.size(), 1u);
     EXPECT_EQ(gs.dialogs[0].gameOverVo->winCoin, 200);
+    EXPECT_FALSE(gs.dialogs[0].isResultPending);
+    EXPECT_EQ(recorder->count(F::SHOW_TOP_TIPS), 0u);
     EXPECT_TRUE(gs.queued.empty());
     EXPECT_EQ(gs.exp, 4);
 }
