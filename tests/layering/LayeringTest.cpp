@@ -39,6 +39,10 @@ const Rule kRules[] = {
     {"billiard/vo/", {"uitls/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
     {"billiard/configs/", {"uitls/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
     {"uitls/", {"billiard/model/", "billiard/view/", "billiard/controller/"}},
+    // The referee is shared by the game and the match server, so it sits below both.
+    {"billiard/rules/", {"billiard/model/", "billiard/view/", "billiard/controller/", "platform/"}},
+    // The servers share the game's rules, never its screens or commands.
+    {"server/", {"billiard/view/", "billiard/controller/"}},
     // The game core plays a table for the sim, the trick judge and the servers: no screen below it.
     {"billiard/game/",
      {"billiard/view/", "platform/gfx/", "platform/draw/", "platform/display/", "platform/ui/",
@@ -80,12 +84,6 @@ const RuleWithExceptions kPendingRules[] = {
          {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketBytes.h"},
          {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketJson.h"},
          {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketUtils.h"},
-     }},
-    // The servers share the game's rules, never its screens or commands.
-    {{"server/", {"billiard/view/", "billiard/controller/"}},
-     {
-         {"server/match/MatchRoom.cpp", "billiard/controller/game/rules/TurnChangeRule.h"},
-         {"server/match/MatchTable.h", "billiard/controller/game/rules/EightBallReferee.h"},
      }},
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "billiard/controller/game/rules/TurnChangeRule.h"
+#include "billiard/rules/TurnChangeRule.h"
 #include "billiard/utils/socket/HitCount.h"
 #include "billiard/utils/socket/MessageCode.h"
 #include "billiard/utils/socket/SocketUtils.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/controller/game/rules/EightBallReferee.h"
+#include "billiard/rules/EightBallReferee.h"
 #include "billiard/model/data/server/ServerHittingBallVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"

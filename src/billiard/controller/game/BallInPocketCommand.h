@@ -1,7 +1,7 @@
 #pragma once
 
 #include "billiard/ball/BallData.h"
-#include "billiard/controller/game/rules/EightBallReferee.h"
+#include "billiard/rules/EightBallReferee.h"
 #include "billiard/model/game/BallInPocketVo.h"
 #include "platform/mvc/Command.h"
 

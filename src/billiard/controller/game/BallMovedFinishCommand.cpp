@@ -7,7 +7,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/BallInPocketCommand.h"
-#include "billiard/controller/game/rules/EightBallReferee.h"
+#include "billiard/rules/EightBallReferee.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/MatchSchedule.h"

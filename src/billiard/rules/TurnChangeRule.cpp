@@ -1,4 +1,4 @@
-#include "billiard/controller/game/rules/TurnChangeRule.h"
+#include "billiard/rules/TurnChangeRule.h"
 
 namespace billiard {
 

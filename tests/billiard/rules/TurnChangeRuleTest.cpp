@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "billiard/controller/game/rules/TurnChangeRule.h"
+#include "billiard/rules/TurnChangeRule.h"
 
 namespace billiard {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "billiard/controller/game/rules/EightBallReferee.h"
+#include "billiard/rules/EightBallReferee.h"
 
 namespace billiard {
 namespace {

@@ -1,6 +1,6 @@
-#include "billiard/controller/game/rules/EightBallReferee.h"
+#include "billiard/rules/EightBallReferee.h"
 
-#include "billiard/controller/game/rules/TurnChangeRule.h"
+#include "billiard/rules/TurnChangeRule.h"
 
 namespace billiard {
 
