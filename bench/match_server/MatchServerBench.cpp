@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "billiard/collision/SimCollisionEngine.h"
-#include "billiard/utils/socket/FrameReader.h"
-#include "billiard/utils/socket/HitCount.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketBytes.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/FrameReader.h"
+#include "billiard/model/socket/wire/HitCount.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketBytes.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/common/SystemWallClock.h"
 #include "server/match/MatchServer.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "billiard/utils/socket/FrameReader.h"
-#include "billiard/utils/socket/HitCount.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/FrameReader.h"
+#include "billiard/model/socket/wire/HitCount.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "server/match/ClientMessageDecoder.h"
 #include "server/match/FrameHeadCheck.h"
 

@@ -77,13 +77,6 @@ const RuleWithExceptions kPendingRules[] = {
          {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/GameUtils.h"},
          {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/ReviewUtils.h"},
          {"billiard/model/game/trick/TrickShotGameDataProxy.cpp", "billiard/utils/GameUtils.h"},
-         {"billiard/model/socket/SocketClient.h", "billiard/utils/socket/FrameReader.h"},
-         {"billiard/model/socket/SocketClient.h", "billiard/utils/socket/SocketMessage.h"},
-         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/HitCount.h"},
-         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/MessageCode.h"},
-         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketBytes.h"},
-         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketJson.h"},
-         {"billiard/model/socket/SocketProxy.cpp", "billiard/utils/socket/SocketUtils.h"},
      }},
 };
 

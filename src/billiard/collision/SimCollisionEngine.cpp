@@ -87,7 +87,7 @@ SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
         ShotBookkeeping book;
         for (const BallPtr& s : slots_) s->clearCollisionPoints();
         if (cue->state() != BallData::nSTATE_IN_PLAY) cue->setState(BallData::nSTATE_IN_PLAY);
-        CollisionEngine::strikeCueBall(*cue, r, r.power <= 0 ? DEFAULT_POWER : r.power);
+        CollisionEngine::strikeCueBall(*cue, r, playedPower(r.power));
         bool moving = true;
         while (moving) {
             if (report.steps >= MAX_STEPS_PER_SHOT) {

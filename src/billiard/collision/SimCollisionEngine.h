@@ -7,6 +7,7 @@
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
+#include "billiard/vo/ShotPower.h"
 
 namespace billiard {
 
@@ -35,7 +36,7 @@ class SimCollisionEngine {
     static constexpr int MAX_STEPS_PER_SHOT = 20000;
     static constexpr int MAX_SHOT_POWER = 250;
     // The shot playback plays a missing power as this.
-    static constexpr int DEFAULT_POWER = 30;
+    static constexpr int DEFAULT_POWER = DEFAULT_SHOT_POWER;
 
     // The balls in play after the last shot; empty when the input is rejected (see `run`).
     static std::vector<BallSimpleDataVo> setDatasAndStartRun(const std::vector<BallSimpleDataVo>& datas,

@@ -17,6 +17,7 @@
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/ShotFacts.h"
 #include "billiard/utils/GameUtils.h"
+#include "billiard/vo/ShotPower.h"
 #include "common/math/Math2.h"
 #include "platform/mvc/Facade.h"
 #include "platform/tween/Tween.h"
@@ -569,7 +570,8 @@ bool TableMediator::operEvtStartHitBall() {
         _hitBallVo.guideBallPosition = ball->positionClone();
         _hitBallVo.velocity = ball->velocityClone();
     }
-    send(F::SET_HIT_BALL_VO, _hitBallVo.clone());
+    // The table is the only reader of the final record: it is kept here, not sent round the bus.
+    _finalRecord = _hitBallVo.clone();
     send(F::START_HITTING_BALL, 0);
     return true;
 }
@@ -612,7 +614,7 @@ void TableMediator::startHitBall() {
     if (g->isFromData()) {
         send(F::HITTING_BALL_STOP_WAVE);
     } else if (g->isLocalGame()) {
-        send(F::SET_HIT_BALL_VO, stroke);
+        _finalRecord = stroke.clone();
         send(F::HITTING_BALL_STOP_WAVE);
     } else if (g->currPlayer() != 0) {
         send(F::HITTING_BALL_STOP_WAVE);
@@ -627,7 +629,7 @@ void TableMediator::sendOnline(HittingBallVo stroke) {
     stroke.guideBallPosition = PoolDatas::guideBall->positionClone();
     stroke.plyaerId = 0;
     const bool atOnce = g->onlineGameCountDown() > 7;
-    if (stroke.power <= 0) stroke.power = 30;
+    stroke.power = playedPower(stroke.power);
     ServerHittingBallVo vo;
     vo.userId = svc.selfUserId();
     vo.ballHittingCount = g->getTotalHittingBallCount();
@@ -642,7 +644,7 @@ void TableMediator::sendOnline(HittingBallVo stroke) {
     if (atOnce && sent) {
         HittingBallVo own = stroke.clone();
         own.plyaerId = 16 + static_cast<std::int32_t>(g->currPlayer());
-        send(F::SET_HIT_BALL_VO, own);
+        _finalRecord = own;
         send(F::HITTING_BALL_STOP_WAVE);
     } else if (auto* cue = currentCue()) {
         // The server's echo of the shot makes the stroke.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "billiard/utils/socket/SocketMessage.h"
+#include "billiard/model/socket/wire/SocketMessage.h"
 #include "server/match/ClientMessage.h"
 
 namespace server {

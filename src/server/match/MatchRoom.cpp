@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "billiard/model/socket/wire/HitCount.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "billiard/rules/TurnChangeRule.h"
-#include "billiard/utils/socket/HitCount.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketUtils.h"
 #include "server/match/MatchHall.h"
 
 namespace server {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "billiard/utils/socket/FrameReader.h"
+#include "billiard/model/socket/wire/FrameReader.h"
 #include "server/match/FrameHeadCheck.h"
 #include "server/match/MatchOutbox.h"
 #include "server/match/TimerQueue.h"

@@ -14,7 +14,7 @@
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/utils/socket/MessageCode.h"
+#include "billiard/model/socket/wire/MessageCode.h"
 #include "billiard/view/dialog/GameOverDialogMediator.h"
 #include "billiard/view/dialog/GameOverMultipleModeMediator.h"
 #include "billiard/view/dialog/StartGameDialogMediator.h"

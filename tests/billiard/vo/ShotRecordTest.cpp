@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "billiard/ball/BallData.h"
@@ -11,6 +13,7 @@
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "billiard/vo/InPocketPow.h"
+#include "billiard/vo/ShotPower.h"
 
 using namespace billiard;
 using common::Vector2D;
@@ -96,6 +99,14 @@ TEST(Snapshots, Defaults) {
     EXPECT_EQ(p.hitPow, 0);
     EXPECT_TRUE(std::isnan(p.guideFinalPow));
     EXPECT_FALSE(p.targetBallInPocket);
+}
+
+// The table, the match connection and the re-simulation all play a missing power the same way.
+TEST(ShotPower, APowerOfZeroOrLessIsPlayedAsTheDefaultAndAnyOtherAsItIs) {
+    const struct {
+        std::int32_t given, played;
+    } cases[] = {{0, 30}, {-1, 30}, {INT32_MIN, 30}, {1, 1}, {29, 29}, {100, 100}, {250, 250}};
+    for (const auto& c : cases) EXPECT_EQ(playedPower(c.given), c.played) << c.given;
 }
 
 }  // namespace

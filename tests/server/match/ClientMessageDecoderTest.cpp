@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "server/match/ClientMessageDecoder.h"
 
 namespace server {

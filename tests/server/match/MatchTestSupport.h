@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "billiard/utils/socket/FrameReader.h"
-#include "billiard/utils/socket/HitCount.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/FrameReader.h"
+#include "billiard/model/socket/wire/HitCount.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "platform/core/Clock.h"
 #include "server/common/RoomTokenSigner.h"
 #include "server/lobby/LobbyConfig.h"

@@ -8,6 +8,7 @@
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
+#include "billiard/vo/ShotPower.h"
 #include "common/math/Math2.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Facade.h"
@@ -70,7 +71,7 @@ void StartHittingBallWithVoCommand::execute(const platform::mvc::Notification& n
     auto show = std::make_shared<Show>();
     show->facade = facade();
     show->vo = *body;
-    if (show->vo.power <= 0) show->vo.power = 30;
+    show->vo.power = playedPower(show->vo.power);
     show->send(F::SET_HIT_BALL_VO, show->vo.clone());
 
     auto* game = AbstractGameDataProxy::proxy();

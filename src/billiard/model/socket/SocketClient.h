@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "billiard/model/data/client/MoveErrorVo.h"
-#include "billiard/utils/socket/FrameReader.h"
-#include "billiard/utils/socket/SocketMessage.h"
+#include "billiard/model/socket/wire/FrameReader.h"
+#include "billiard/model/socket/wire/SocketMessage.h"
 #include "platform/core/Clock.h"
 #include "platform/net/TcpConnection.h"
 

@@ -16,12 +16,12 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/ProvisionalGameOverVo.h"
 #include "billiard/model/game/TopTipsVo.h"
-#include "billiard/utils/socket/HitCount.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketBytes.h"
-#include "billiard/utils/socket/SocketJson.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/HitCount.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketJson.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "billiard/vo/HittingBallVo.h"
+#include "billiard/vo/ShotPower.h"
 #include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/TcpConnectionService.h"
@@ -102,25 +102,24 @@ HittingBallVo toHittingBallVo(const ServerHittingBallVo& s, int plyaerId) {
 SocketProxy::SocketProxy(platform::MainLoop& loop)
     : _clock(loop.clock()),
       _timers(loop.timers()),
-      _ownService(std::make_unique<platform::TcpConnectionService>(loop.timers())) {
+      _ownService(std::make_unique<platform::TcpConnectionService>(loop.timers())),
+      _session(_clock, _timers, nullptr) {
     _ownService->attach(loop);
     platform::TcpConnectionService* svc = _ownService.get();
-    _connections = [svc] { return svc->create(); };
+    _session.useConnections([svc] { return svc->create(); });
     _rng.seed(static_cast<uint32_t>(loop.clock().nowMs() & 0xFFFFFFFF) ^ 0x5EEDu);
     g_proxy = this;
 }
 
 SocketProxy::SocketProxy(const platform::Clock& clock, platform::TimerService& timers,
                          ConnectionFactory connections)
-    : _clock(clock), _timers(timers), _connections(std::move(connections)) {
+    : _clock(clock), _timers(timers), _session(clock, timers, std::move(connections)) {
     g_proxy = this;
 }
 
 SocketProxy::~SocketProxy() {
     clearAllTimer();
-    stop(_retireTimer);
-    _socketClient.reset();
-    _retired.clear();
+    _session.dropClients();
     if (g_proxy == this) g_proxy = nullptr;
 }
 
@@ -221,7 +220,7 @@ int64_t SocketProxy::randomMs(int64_t from, int64_t to) {
 }
 
 bool SocketProxy::connected() const {
-    return _socketClient && _socketClient->connected();
+    return _session.connected();
 }
 
 std::optional<std::string> SocketProxy::enterRoomToken() const {
@@ -258,11 +257,7 @@ bool SocketProxy::connForceReleaseTimerRunning() const {
 }
 
 void SocketProxy::setFullname(const std::optional<std::string>& name) {
-    if (!name || (fullname() && fullname() != name)) {
-        // A new match: what was kept for resending the old one's messages goes.
-        _sendHitBallObjMaps.clear();
-        _sendBallMoveFinishObjMaps.clear();
-    }
+    if (!name || (fullname() && fullname() != name)) _shots.forgetMatch();
     ISocketProxy::setFullname(name);
 }
 
@@ -282,7 +277,7 @@ void SocketProxy::connect(const std::shared_ptr<ServerEnterGameVo>& answer) {
     sendNotification(F::KEEP_DEVICE_WAKE_UP, true);
     _enterGameVo = answer->clone();
     // Another room: a result still owed by the previous one can no longer come.
-    _provisionalShown = false;
+    _turns.clearProvisional();
     initSocketClinet();
     openClient();
 }
@@ -306,29 +301,14 @@ void SocketProxy::initSocketClinet() {
     _disconnectCode = 0;
     _disconnectByServer = false;
     _beenClose = false;
-    _state = STATE_CONNECTING;
-    releaseClient();
-    ++_socketId;
-    std::unique_ptr<platform::TcpConnection> conn = _connections ? _connections() : nullptr;
+    _turns.setState(STATE_CONNECTING);
     SocketClient::Listener& self = *this;
-    _socketClient = std::make_unique<SocketClient>(_socketId, std::move(conn), _clock, self);
+    _session.renew(self);
 }
 
 void SocketProxy::openClient() {
-    if (!_socketClient || !_enterGameVo) return;
-    _socketClient->connect(_enterGameVo->serverAddr, _enterGameVo->serverPort, _settings.connectTimeOut);
-}
-
-void SocketProxy::releaseClient() {
-    if (!_socketClient) return;
-    _socketClient->disconnect();
-    // The client may be the one whose callback is running: it is freed once that has returned.
-    _retired.push_back(std::move(_socketClient));
-    if (!_retireTimer)
-        _retireTimer = _timers.setTimeout(1, [this] {
-            _retireTimer = 0;
-            _retired.clear();
-        });
+    if (!_enterGameVo) return;
+    _session.open(_enterGameVo->serverAddr, _enterGameVo->serverPort, _settings.connectTimeOut);
 }
 
 void SocketProxy::disconnect() {
@@ -338,13 +318,13 @@ void SocketProxy::disconnect() {
     _existGame255.reset();
     _existGame254.reset();
     _beenClose = true;
-    releaseClient();
+    _session.release();
 }
 
 void SocketProxy::onSocketConnect() {
     sendNotification(F::KEEP_DEVICE_WAKE_UP, true);
     _disconnectByServer = false;
-    _sendMsgQueue.clear();
+    _session.clearAcks();
     timer(_socketActiveTimeoutTimer, _settings.activeTimeOut, [this] { onSocketActiveTimeout(); });
     stop(_reconnTimer);
     stop(_connectTimeOutTimer);
@@ -364,24 +344,8 @@ void SocketProxy::onSocketVerified() {
     sendMessage(MC::R_VAILD_TOKEN, U::genMsgObj(MC::R_VAILD_TOKEN, j));
 }
 
-void SocketProxy::sendMessage(int code, const Bytes& frame) {
-    if (!connected()) return;  // nothing is kept for a connection that is not open
-    if (!_socketClient->sendMsg(frame)) return;
-    if (!MC::waitsForAck(code)) return;
-    auto it = _sendMsgQueue.find(code);
-    if (it != _sendMsgQueue.end()) {
-        it->second.ti = now();
-    } else {
-        _sendMsgQueue[code] = Sent{now(), frame, std::to_string(code), 0};
-    }
-}
-
-void SocketProxy::ack(int code) {
-    sendMessage(MC::R_MSG_REVI_RESP, U::genMsgOneByte(MC::R_MSG_REVI_RESP, code));
-}
-
 void SocketProxy::sendKeepAlive() {
-    sendMessage(MC::R_KEEP_ALIVE, U::genMsgSigle(MC::R_KEEP_ALIVE));
+    _session.sendKeepAlive();
 }
 
 void SocketProxy::onSocketActiveTimeout() {
@@ -392,7 +356,8 @@ void SocketProxy::onSocketActiveTimeout() {
 }
 
 void SocketProxy::onSocketFeedbackTimeout() {
-    ModelLog::info("SocketProxy: no answer to the keep-alive, connection " + std::to_string(_socketId));
+    ModelLog::info("SocketProxy: no answer to the keep-alive, connection " +
+                   std::to_string(_session.socketId()));
     disconnect();
     _disconnectCode = MC::CLIENT_CLOSE;
     sendNoteSocketDisconnect();
@@ -400,14 +365,14 @@ void SocketProxy::onSocketFeedbackTimeout() {
 
 void SocketProxy::onConnectTimeOut() {
     if (connected()) return;
-    ModelLog::info("SocketProxy: reconnection " + std::to_string(_socketId) + " not made within " +
+    ModelLog::info("SocketProxy: reconnection " + std::to_string(_session.socketId()) + " not made within " +
                    std::to_string(_settings.connectTimeOut) + " ms");
     lost(MC::IO_ERROR);
 }
 
 void SocketProxy::onSocketClose() {
     if (!_disconnectByServer) _disconnectCode = MC::CLIENT_CLOSE;
-    releaseClient();
+    _session.release();
     sendNoteSocketDisconnect();
 }
 
@@ -421,7 +386,7 @@ void SocketProxy::onSocketSecurityError() {
 
 void SocketProxy::lost(int code) {
     clearAllTimer();
-    releaseClient();
+    _session.release();
     _disconnectCode = code;
     sendNoteSocketDisconnect();
 }
@@ -433,12 +398,12 @@ void SocketProxy::onSocketFault(const MoveErrorVo& report) {
 void SocketProxy::sendNoteSocketDisconnect() {
     sendNotification(F::KEEP_DEVICE_WAKE_UP, false);
     _inRecnnecting = false;
-    if (_serverGameOverVo) return;  // the result is shown when the balls rest
+    if (_turns.serverGameOver()) return;  // the result is shown when the balls rest
     const int code = _disconnectCode;
     if (MC::contains(MC::RETURN_TO_LOBBY_MSG_CODE, code) || MC::contains(MC::CLEAR_ROOM_CODE_AT_255, code) ||
-        _closeGameAtLeaveOne) {
+        _turns.closeGameAtLeaveOne()) {
         setFullname(std::nullopt);
-        _closeGameAtLeaveOne = false;
+        _turns.setCloseGameAtLeaveOne(false);
         sendNotification(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY);
     } else if (MC::contains(MC::RE_GET_TOKEN_MSG_CODE, code)) {
         std::optional<std::string> name = fullname() ? fullname() : lastFullname();
@@ -480,7 +445,7 @@ void SocketProxy::clearAllTimer() {
     stop(_waitGameOverTimer);
     stopSimVeloTimer();
     stop(_heldShotTimer);
-    _heldShot.reset();
+    _turns.dropHeldShot();
 }
 
 void SocketProxy::startConnForceReleaseTimer(bool isConnectSocket) {
@@ -515,8 +480,7 @@ void SocketProxy::sendSyncExistRoom(const std::string& reason) {
 }
 
 void SocketProxy::setStateToWaitSync() {
-    _lastState = _state;
-    _state = STATE_WAIT_SYNC;
+    _turns.waitForSync();
 }
 
 void SocketProxy::sendExitWaitRoom() {
@@ -524,30 +488,30 @@ void SocketProxy::sendExitWaitRoom() {
 }
 
 void SocketProxy::sendSyncNextMsg(int syncType, int syncData) {
-    if (_state == STATE_GAME_OVER) return;
+    if (_turns.state() == STATE_GAME_OVER) return;
     if (syncType >= 0) {
         nlohmann::ordered_json j = {{SocketJson::JSON_TYPE, syncType}, {SocketJson::JSON_DATA, syncData}};
-        sendMessage(MC::R_SYNC_NEXT_MSG, U::genMsgTwoBytesAndStr(MC::R_SYNC_NEXT_MSG, _state,
+        sendMessage(MC::R_SYNC_NEXT_MSG, U::genMsgTwoBytesAndStr(MC::R_SYNC_NEXT_MSG, _turns.state(),
                                                                  HitCount::lowByte(total()), j.dump()));
     } else {
         sendMessage(MC::R_SYNC_NEXT_MSG,
-                    U::genMsgTwoBytes(MC::R_SYNC_NEXT_MSG, _state, HitCount::lowByte(total())));
+                    U::genMsgTwoBytes(MC::R_SYNC_NEXT_MSG, _turns.state(), HitCount::lowByte(total())));
     }
 }
 
 void SocketProxy::sendNoteReenterOnlineRoom(const std::string& reason, const std::optional<std::string>& name,
                                             bool closeFirst) {
-    if (_state == STATE_GAME_OVER) return;
+    if (_turns.state() == STATE_GAME_OVER) return;
     const bool wasOpen = connected();
     if (closeFirst) {
-        _lastState = _state;
+        _turns.setLastState(_turns.state());
         disconnect();
     }
     if (reason.rfind("4,", 0) != 0) {
         MoveErrorVo err;
         err.type = 1000;
         err.data = reason + "|" + (name ? *name : std::string("null")) + "|" + tf(closeFirst) + "|" +
-                   std::to_string(_state) + "#" + tf(wasOpen);
+                   std::to_string(_turns.state()) + "#" + tf(wasOpen);
         err.exitGame = false;
         sendNotification(F::BIG_GAME_ERROR, err);
     }
@@ -572,8 +536,8 @@ void SocketProxy::onSocketMessage(const SocketMessage& m) {
         receiveClose(m);
         return;
     }
-    if (MC::needsAck(m.code)) ack(m.code);
-    if (_state == STATE_WAIT_SYNC && m.code != MC::S_RETURN_ENTER_EXIST_GAME &&
+    if (MC::needsAck(m.code)) _session.ack(m.code);
+    if (_turns.state() == STATE_WAIT_SYNC && m.code != MC::S_RETURN_ENTER_EXIST_GAME &&
         m.code != MC::S_ENTER_ROOM_READY && m.code != MC::S_GAME_OVER)
         return;
     switch (m.code) {
@@ -607,7 +571,7 @@ void SocketProxy::onSocketMessage(const SocketMessage& m) {
         }
         case MC::S_REPLAY_READY:
             stopConnForceReleaseTimer();
-            if (_state == STATE_GAME_OVER) sendNotification(F::SUCCESS_OF_ENTER_ONLINE_ROOM);
+            if (_turns.state() == STATE_GAME_OVER) sendNotification(F::SUCCESS_OF_ENTER_ONLINE_ROOM);
             break;
         case MC::S_ENTER_ROOM_READY:
             receiveEnterRoomReady(m);
@@ -617,7 +581,7 @@ void SocketProxy::onSocketMessage(const SocketMessage& m) {
             stop(_waitSyncMsgTimer);
             break;
         case MC::S_MSG_REVI_RESP:
-            if (m.msg && !m.msg->empty()) _sendMsgQueue.erase((*m.msg)[0]);
+            if (m.msg && !m.msg->empty()) _session.acknowledged((*m.msg)[0]);
             break;
         case MC::S_NEED_RE_SEND_DATA:
             receiveNeedReSendData(m);
@@ -668,7 +632,7 @@ void SocketProxy::onSocketMessage(const SocketMessage& m) {
 }
 
 void SocketProxy::receiveClose(const SocketMessage& m) {
-    if (_state == STATE_GAME_OVER || MC::contains(MC::CLEAR_FULLNAME_MSG_CODE, m.code))
+    if (_turns.state() == STATE_GAME_OVER || MC::contains(MC::CLEAR_FULLNAME_MSG_CODE, m.code))
         setFullname(std::nullopt);
     _disconnectCode = m.code;
     _disconnectByServer = true;
@@ -704,20 +668,8 @@ void SocketProxy::receiveEnterRoomReady(const SocketMessage& m) {
     if (c <= 1) return;
     // The server is at turn C: what this client sent for that turn and may not have arrived goes
     // out again, as the bytes first sent.
-    if (_sendDataHitVo && _sendDataHitVo->ballHittingCount == c) resendPendingShot();
-    if (_sendDataBallMoveFinish && _sendDataBallMoveFinish->currHittingCount == c) resendPendingReport();
-}
-
-void SocketProxy::resendPendingShot() {
-    if (!_sendDataHitVo || _sendDataHitBa.empty()) return;
-    sendMessage(_sendDataHitCode, U::genMsgByteArray(_sendDataHitCode, _sendDataHitBa));
-}
-
-void SocketProxy::resendPendingReport() {
-    if (!_sendDataBallMoveFinish) return;
-    auto it = _sendBallMoveFinishObjMaps.find(_sendDataBallMoveFinish->currHittingCount);
-    if (it == _sendBallMoveFinishObjMaps.end()) return;
-    sendMessage(MC::R_BALL_MOVE_FINISH, U::genMsgByteArray(MC::R_BALL_MOVE_FINISH, it->second.body));
+    if (_shots.pendingShot() && _shots.pendingShot()->ballHittingCount == c) _shots.resendPendingShot();
+    if (_shots.pendingReport() && _shots.pendingReport()->currHittingCount == c) _shots.resendPendingReport();
 }
 
 void SocketProxy::receiveNeedReSendData(const SocketMessage& m) {
@@ -725,38 +677,24 @@ void SocketProxy::receiveNeedReSendData(const SocketMessage& m) {
         ModelLog::error("SocketProxy: S 35 without a code and a hit count");
         return;
     }
-    const int code = (*m.msg)[0];
-    const int hc = widen((*m.msg)[1]);
-    const std::map<int, Stored>* store = code == MC::R_HITTING_BALL       ? &_sendHitBallObjMaps
-                                         : code == MC::R_BALL_MOVE_FINISH ? &_sendBallMoveFinishObjMaps
-                                                                          : nullptr;
-    if (!store) return;
-    auto it = store->find(hc);
-    if (it == store->end()) return;
     // The shot goes out under the code it was first sent with (R 26 for the computer's).
-    sendMessage(it->second.code, U::genMsgByteArray(it->second.code, it->second.body));
-}
-
-void SocketProxy::sendNeedReSendData(int code, int hitCount) {
-    if (now() - _lastResendRequestMs < RESEND_REQUEST_GAP_MS) return;
-    _lastResendRequestMs = now();
-    sendMessage(MC::R_NEED_RE_SEND_DATA,
-                U::genMsgTwoBytes(MC::R_NEED_RE_SEND_DATA, code, HitCount::lowByte(hitCount)));
+    _shots.resendOnRequest((*m.msg)[0], widen((*m.msg)[1]));
 }
 
 void SocketProxy::onErrMsgNeedReSend(int code, const std::string& why) {
     ModelLog::error("SocketProxy: code " + std::to_string(code) + " body refused: " + why);
-    if (_socketClient) _socketClient->reportFault(101, std::to_string(code) + "," + why);
+    _session.reportFault(101, std::to_string(code) + "," + why);
     if (MC::contains(MC::NEED_RE_SEND_ERR_MSG_CODES, code))
-        sendNeedReSendData(code, code == MC::S_START_GAME   ? 0
-                                 : code == MC::S_NEXT_ROUND ? total() + 1
-                                                            : total());
+        _session.requestResend(code, code == MC::S_START_GAME   ? 0
+                                     : code == MC::S_NEXT_ROUND ? total() + 1
+                                                                : total());
 }
 
 // ---------------- waits
 
 void SocketProxy::startWaitSyncTimer(bool force) {
-    if (_state == STATE_WAIT_HIT_BALL || _state == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND || force) {
+    if (_turns.state() == STATE_WAIT_HIT_BALL ||
+        _turns.state() == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND || force) {
         sendSyncNextMsg();
         timer(_waitSyncMsgTimer, _settings.waitSyncTimeOut, [this] { onWaitSyncMsgComplete(); });
     }
@@ -765,10 +703,10 @@ void SocketProxy::startWaitSyncTimer(bool force) {
 void SocketProxy::onWaitSyncMsgComplete() {
     auto* g = game();
     const int countdown = g ? static_cast<int>(g->onlineGameCountDown()) : 0;
-    if (_state == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND ||
-        (_state == STATE_WAIT_HIT_BALL && countdown <= 0)) {
-        const std::string reason = "4," + std::to_string(_state) + "," + std::to_string(total()) + "," +
-                                   std::to_string(_waitMissNextRoundVoHitCount) + "," +
+    if (_turns.state() == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND ||
+        (_turns.state() == STATE_WAIT_HIT_BALL && countdown <= 0)) {
+        const std::string reason = "4," + std::to_string(_turns.state()) + "," + std::to_string(total()) +
+                                   "," + std::to_string(_turns.awaitedMissingHitCount()) + "," +
                                    std::to_string(currPlayer()) + "," + std::to_string(countdown);
         sendNoteReenterOnlineRoom(reason, std::nullopt, true);
     }
@@ -788,14 +726,14 @@ void SocketProxy::onWaitMsgTimerComplete(WaitKind kind) {
     _waitMsgKind = WaitKind::None;
     switch (kind) {
         case WaitKind::Shot:
-            if (_sendDataHitVo) {
-                resendPendingShot();
+            if (_shots.pendingShot()) {
+                _shots.resendPendingShot();
                 startWaitSyncTimer(false);
             }
             break;
         case WaitKind::BallRest:
-            if (_sendDataBallMoveFinish) {
-                resendPendingReport();
+            if (_shots.pendingReport()) {
+                _shots.resendPendingReport();
                 startWaitSyncTimer(false);
             }
             break;
@@ -816,7 +754,8 @@ void SocketProxy::startSyncNextRoundTimer(int countDown) {
 
 void SocketProxy::receiveStartGame(const SocketMessage& m) {
     auto* g = game();
-    if (g && g->getTotalHittingBallCount() != 0 && _state != STATE_GAME_OVER && _state != STATE_CONNECTING)
+    if (g && g->getTotalHittingBallCount() != 0 && _turns.state() != STATE_GAME_OVER &&
+        _turns.state() != STATE_CONNECTING)
         return;
     if (!m.msg || m.msg->empty()) return onErrMsgNeedReSend(m.code, "no body");
     const int marker = (*m.msg)[0];
@@ -838,11 +777,11 @@ void SocketProxy::receiveStartGame(const SocketMessage& m) {
     if (!vo) return onErrMsgNeedReSend(m.code, why);
     if (vo->sourceHash255 != vo->targetHash255 || vo->sourceHash254 != vo->targetHash254) {
         ModelLog::error("SocketProxy: start of " + forLog(vo->fullname) + " with a wrong digest");
-        sendNeedReSendData(MC::S_START_GAME, 0);
+        _session.requestResend(MC::S_START_GAME, 0);
         return;
     }
-    clearServerVos();
-    _state = STATE_WAIT_HIT_BALL;
+    _turns.clear();
+    _turns.setState(STATE_WAIT_HIT_BALL);
     sendNotification(F::SUCCESS_OF_ENTER_ONLINE_ROOM);
     sendNotification(F::START_ONLINE_GAME, std::make_shared<StartGameVo>(std::move(*vo)));
 }
@@ -869,24 +808,24 @@ void SocketProxy::receiveEnterExistRoom(const SocketMessage& m) {
     if (!vo) return onErrMsgNeedReSend(m.code, why);
     if (vo->sourceHash255 != vo->targetHash255 || vo->sourceHash254 != vo->targetHash254) {
         ModelLog::error("SocketProxy: snapshot of " + forLog(vo->fullname) + " with a wrong digest");
-        sendNeedReSendData(MC::S_RETURN_ENTER_EXIST_GAME, vo->nextRoundVo->hittingBallCount);
+        _session.requestResend(MC::S_RETURN_ENTER_EXIST_GAME, vo->nextRoundVo->hittingBallCount);
         return;
     }
     stop(_waitSyncMsgTimer);
     stopWaitMsgTimer();
     auto snap = std::make_shared<StartGameVo>(std::move(*vo));
     if (!game()) return restartFromSnapshot(snap);
-    const int compareState = _lastState > 0 ? _lastState : _state;
+    const int compareState = _turns.compareState();
     if (!checkStartGameVo(snap, compareState, arrived)) restartFromSnapshot(snap);
 }
 
 void SocketProxy::restartFromSnapshot(const std::shared_ptr<StartGameVo>& snap) {
     _disconnectByServer = false;
-    _sendMsgQueue.clear();
-    clearServerVos();
+    _session.clearAcks();
+    _turns.clear();
     sendNotification(F::GAME_OVER);
     sendNotification(F::RESUME_GAME);
-    _state = STATE_WAIT_HIT_BALL;
+    _turns.setState(STATE_WAIT_HIT_BALL);
     if (game()) {
         if (_views.showReSyncStartGame) _views.showReSyncStartGame(fullname());
         if (fullname())
@@ -901,15 +840,15 @@ void SocketProxy::resumeCleared(int newState) {
     sendNotification(F::RESUME_GAME);
     sendNotification(F::UNSHOW_ALL_DIALOG);
     _disconnectByServer = false;
-    _sendMsgQueue.clear();
-    clearServerVos();
-    _state = newState;
+    _session.clearAcks();
+    _turns.clear();
+    _turns.setState(newState);
 }
 
 bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int compareState,
                                    int64_t arrivedMs) {
-    const std::optional<ServerHittingBallVo> keptShot = _sendDataHitVoAtConnecting;
-    _sendDataHitVoAtConnecting.reset();  // forgotten after every comparison
+    const std::optional<ServerHittingBallVo> keptShot =
+        _shots.takeKeptWhileConnecting();  // forgotten after every comparison
     const std::string me = selfId();
     const std::string opp = opponentId();
     auto isUser = [&snap](const std::string& id) {
@@ -935,7 +874,7 @@ bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int
         if (h == t + 1 && compareState == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND) {
             NextRoundVo next = *snap->nextRoundVo;
             next.receiveTime = static_cast<int32_t>(arrivedMs);
-            _nextRoundVos.push_back(next);
+            _turns.queueTurn(next);
             checkNextRoundVo();
         } else if (keptShot && keptShot->ballHittingCount == t) {
             sendHitBall(*keptShot, false);
@@ -944,25 +883,12 @@ bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int
         }
         return true;
     }
-    if (compareState == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND && h == t && _sendDataHitVo &&
-        _sendDataHitVo->ballHittingCount == h) {
+    if (compareState == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND && h == t && _shots.pendingShot() &&
+        _shots.pendingShot()->ballHittingCount == h) {
         resumeCleared(STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND);
         return true;
     }
     return false;
-}
-
-void SocketProxy::clearServerVos() {
-    _nextRoundVos.clear();
-    _hitBallVos.clear();
-    _serverGameOverVo.reset();
-    _localGameOverVo.reset();
-    _closeGameAtLeaveOne = false;
-    _nextMsgMustIsHit = false;
-    _waitMissNextRoundVoHitCount = -1;
-    _lastState = -1;
-    _provisionalShown = false;
-    _heldShot.reset();
 }
 
 // ---------------- next turns
@@ -979,13 +905,13 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
     auto* g = game();
     const int t = total();
     const int n = vo.hittingBallCount;
-    if (_nextMsgMustIsHit && n > t) {
-        _nextMsgMustIsHit = false;
+    if (_turns.echoAwaited() && n > t) {
+        _turns.awaitEcho(false);
         if (vo.lastRoundIsTimeout) {
             // The own shot was already played, but the server timed the turn out.
-            if (_state != STATE_CONNECTING)
-                sendNoteReenterOnlineRoom("6," + std::to_string(_state) + "," + std::to_string(t) + "," +
-                                              std::to_string(currPlayer()) + "," + selfId() + "," +
+            if (_turns.state() != STATE_CONNECTING)
+                sendNoteReenterOnlineRoom("6," + std::to_string(_turns.state()) + "," + std::to_string(t) +
+                                              "," + std::to_string(currPlayer()) + "," + selfId() + "," +
                                               std::to_string(n) + "," + tf(vo.nextRoundIsFreeBall) + "," +
                                               vo.nextRoundUserId,
                                           std::nullopt, false);
@@ -996,21 +922,18 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
     bool askedForMissing = false;
     if (vo.sourceHash && vo.sourceHash != vo.targetHash) {
         ModelLog::error("SocketProxy: next turn " + std::to_string(n) + " with a wrong digest");
-        sendNeedReSendData(MC::S_NEXT_ROUND, n);
+        _session.requestResend(MC::S_NEXT_ROUND, n);
         return;
     }
-    if (_nextRoundVos.empty()) {
-        _nextRoundVos.push_back(vo);
+    if (_turns.queuedTurns().empty()) {
+        _turns.queueTurn(vo);
     } else {
-        if (n == _waitMissNextRoundVoHitCount) _waitMissNextRoundVoHitCount = -1;
-        int highest = -1;
-        for (const auto& q : _nextRoundVos) {
-            if (q.hittingBallCount == n) return;  // already queued
-            highest = std::max(highest, q.hittingBallCount);
-        }
-        _nextRoundVos.push_back(vo);
+        if (n == _turns.awaitedMissingHitCount()) _turns.awaitMissing(-1);
+        if (_turns.turnQueued(n)) return;
+        const int highest = _turns.highestQueuedTurn();
+        _turns.queueTurn(vo);
         if (n == highest + 2) {
-            _waitMissNextRoundVoHitCount = highest + 1;
+            _turns.awaitMissing(highest + 1);
             sendSyncNextMsg(1, highest + 1);
             askedForMissing = true;
         } else if (n > highest + 2) {
@@ -1020,30 +943,29 @@ void SocketProxy::processNextRoundVo(NextRoundVo vo) {
         }
     }
     vo.receiveTime = static_cast<int32_t>(now());
-    for (auto& q : _nextRoundVos)
-        if (q.hittingBallCount == n) q.receiveTime = vo.receiveTime;
+    _turns.stampTurn(n, vo.receiveTime);
     stop(_waitSyncMsgTimer);
     stopWaitMsgTimer();
     // The missing turn just asked for is waited for; stopping that wait here would leave nothing
     // to notice it never came.
     if (askedForMissing) startWaitSyncTimer(true);
-    if (n >= t + 1 && _sendDataBallMoveFinish && _sendDataBallMoveFinish->currHittingCount < n)
-        _sendDataBallMoveFinish.reset();
+    if (n >= t + 1 && _shots.pendingReport() && _shots.pendingReport()->currHittingCount < n)
+        _shots.forgetReport();
     if (n != t + 1) return;  // a later turn waits in the queue
     const bool lto = vo.lastRoundIsTimeout;
-    if ((_state == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND && !lto) ||
-        ((_state == STATE_WAIT_HIT_BALL || _state == STATE_CONNECTING) && lto)) {
+    if ((_turns.state() == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND && !lto) ||
+        ((_turns.state() == STATE_WAIT_HIT_BALL || _turns.state() == STATE_CONNECTING) && lto)) {
         applyTurn(vo, true);
-    } else if (_state == STATE_WAIL_BALL_MOVE_FINISH && !lto) {
+    } else if (_turns.state() == STATE_WAIL_BALL_MOVE_FINISH && !lto) {
         // Waits for the ball rest.
-    } else if (_state == STATE_GAME_OVER || _state == STATE_CONNECTING) {
+    } else if (_turns.state() == STATE_GAME_OVER || _turns.state() == STATE_CONNECTING) {
         // Nothing more.
     } else {
-        std::string reason = "7," + std::to_string(_state) + "," + std::to_string(t) + "," +
+        std::string reason = "7," + std::to_string(_turns.state()) + "," + std::to_string(t) + "," +
                              std::to_string(currPlayer()) + ",";
         const auto& shot = g ? g->getCurrHittingBallVo() : std::nullopt;
         reason += (shot ? std::to_string(shot->plyaerId) : std::string("null")) + "," + std::to_string(n) +
-                  "," + tf(lto) + "," + std::to_string(now() - _lastHitBallTime) + ",";
+                  "," + tf(lto) + "," + std::to_string(now() - _turns.lastHitBallTime()) + ",";
         reason += _views.tableFigures ? _views.tableFigures() : std::string("null,null,null,null,null");
         auto ans = MatchServices::current().getConfigFromSO("ANS_STEP_2");
         reason += "," + (ans && ans->is_string() ? ans->get<std::string>() : std::string("null"));
@@ -1061,7 +983,7 @@ void SocketProxy::applyTurn(const NextRoundVo& vo, bool onArrival) {
         const int64_t waited = (now() - vo.receiveTime) / 1000;
         next.countDown = static_cast<int>(std::max<int64_t>(0, next.countDown - waited));
     }
-    _state = STATE_WAIT_HIT_BALL;
+    _turns.setState(STATE_WAIT_HIT_BALL);
     sendNotification(F::NEXT_ROUND, next);
     int added = 0;
     if ((toOpponent && before == 1) || (g && g->robotLevel() > 0)) {
@@ -1078,68 +1000,44 @@ void SocketProxy::applyTurn(const NextRoundVo& vo, bool onArrival) {
 }
 
 bool SocketProxy::checkNextRoundVo() {
-    const int want = total() + 1;
-    for (auto it = _nextRoundVos.rbegin(); it != _nextRoundVos.rend(); ++it) {
-        if (it->hittingBallCount != want) continue;
-        const NextRoundVo vo = *it;
-        applyTurn(vo, false);
-        return true;
-    }
-    return false;
+    const std::optional<NextRoundVo> vo = _turns.queuedTurn(total() + 1);
+    if (!vo) return false;
+    applyTurn(*vo, false);
+    return true;
 }
 
 // ---------------- shots
 
 bool SocketProxy::sendHitBall(const ServerHittingBallVo& in, bool alreadyHit) {
     ServerHittingBallVo vo = in;
-    if (vo.power <= 0) vo.power = 30;
+    vo.power = playedPower(vo.power);
     const int t = total();
-    int highest = -1;
-    bool highestLto = false;
-    const NextRoundVo* current = nullptr;
-    for (const auto& q : _nextRoundVos) {
-        if (q.hittingBallCount > highest) {
-            highest = q.hittingBallCount;
-            highestLto = q.lastRoundIsTimeout;
-        }
-        if (q.hittingBallCount == t) current = &q;
-    }
-    if (_state == STATE_WAIT_HIT_BALL && currPlayer() == 0 && t >= highest &&
-        (!current || current->nextRoundUserId == selfId())) {
+    const TurnState::Head head = _turns.head(t);
+    if (_turns.state() == STATE_WAIT_HIT_BALL && currPlayer() == 0 && t >= head.highest &&
+        (!head.current || head.current->nextRoundUserId == selfId())) {
         if (alreadyHit) {
-            _lastHitBallTime = now();
-            _nextMsgMustIsHit = true;
-            _state = STATE_WAIL_BALL_MOVE_FINISH;
+            _turns.setLastHitBallTime(now());
+            _turns.awaitEcho(true);
+            _turns.setState(STATE_WAIL_BALL_MOVE_FINISH);
         }
-        _sendDataHitVo = vo;
-        _sendDataHitCode = MC::R_HITTING_BALL;
-        _sendDataHitBa = U::genHitBallByteArray(vo);
-        _sendHitBallObjMaps[vo.ballHittingCount] = Stored{MC::R_HITTING_BALL, _sendDataHitBa};
-        sendMessage(MC::R_HITTING_BALL, U::genMsgByteArray(MC::R_HITTING_BALL, _sendDataHitBa));
+        _shots.sendShot(MC::R_HITTING_BALL, vo);
         startWaitMsgTimer(WaitKind::Shot, _settings.waitHitBallTimeOut);
         return true;
     }
-    if (_state == STATE_CONNECTING) {
-        _sendDataHitVoAtConnecting = vo;
+    if (_turns.state() == STATE_CONNECTING) {
+        _shots.keepWhileConnecting(vo);
         return false;
     }
-    sendNoteReenterOnlineRoom("9," + std::to_string(_state) + "," + tf(alreadyHit) + "," +
+    sendNoteReenterOnlineRoom("9," + std::to_string(_turns.state()) + "," + tf(alreadyHit) + "," +
                                   std::to_string(currPlayer()) + "," + std::to_string(t) + "," +
-                                  (current ? current->nextRoundUserId : std::string("null")) + "," +
-                                  std::to_string(highest) + "," + tf(highestLto),
+                                  (head.current ? head.current->nextRoundUserId : std::string("null")) + "," +
+                                  std::to_string(head.highest) + "," + tf(head.highestLto),
                               std::nullopt, false);
     return false;
 }
 
-void SocketProxy::sendHitBallWithComputer(const ServerHittingBallVo& in) {
-    ServerHittingBallVo vo = in;
-    if (vo.power <= 0) vo.power = 30;
-    _sendDataHitVo = vo;
-    _sendDataHitCode = MC::R_HITTING_BALL_WITH_COMPUTER;
-    _sendDataHitBa = U::genHitBallByteArray(vo);
-    _sendHitBallObjMaps[vo.ballHittingCount] = Stored{MC::R_HITTING_BALL_WITH_COMPUTER, _sendDataHitBa};
-    sendMessage(MC::R_HITTING_BALL_WITH_COMPUTER,
-                U::genMsgByteArray(MC::R_HITTING_BALL_WITH_COMPUTER, _sendDataHitBa));
+void SocketProxy::sendHitBallWithComputer(const ServerHittingBallVo& vo) {
+    _shots.sendShot(MC::R_HITTING_BALL_WITH_COMPUTER, vo);
     startWaitMsgTimer(WaitKind::Shot, _settings.waitHitBallTimeOut);
 }
 
@@ -1152,40 +1050,40 @@ void SocketProxy::receiveHittingBall(const SocketMessage& m) {
     const int n = widen(vo->ballHittingCount);
     vo->ballHittingCount = n;
     vo->userId.clear();
-    if (vo->sourceHash && vo->sourceHash != vo->targetHash && !(n == t && _nextMsgMustIsHit)) {
+    if (vo->sourceHash && vo->sourceHash != vo->targetHash && !(n == t && _turns.echoAwaited())) {
         ModelLog::error("SocketProxy: shot " + std::to_string(n) + " with a wrong digest");
-        sendNeedReSendData(MC::S_HITTING_BALL, n);
+        _session.requestResend(MC::S_HITTING_BALL, n);
         return;
     }
     // The shot is checked as every shot record is before it is played.
     const std::string bad = SimCollisionEngine::validateShot(toHittingBallVo(*vo, 0));
-    if (!bad.empty() && !(n == t && _nextMsgMustIsHit)) {
+    if (!bad.empty() && !(n == t && _turns.echoAwaited())) {
         ModelLog::error("SocketProxy: shot " + std::to_string(n) + " refused: " + bad);
         return;
     }
-    if (_sendDataHitVo && _sendDataHitVo->ballHittingCount == n) _sendDataHitVo.reset();
+    _shots.shotArrived(n);
     stopWaitMsgTimer();
     stop(_waitSyncMsgTimer);
     if (n == t) {
-        const bool echo = _nextMsgMustIsHit;
-        _nextMsgMustIsHit = false;
+        const bool echo = _turns.echoAwaited();
+        _turns.awaitEcho(false);
         if (echo) return;  // the own shot, already played
-        if (_state == STATE_WAIT_HIT_BALL && game()->inBallMoving())
+        if (_turns.state() == STATE_WAIT_HIT_BALL && game()->inBallMoving())
             holdHitBall(*vo);
-        else if (_state == STATE_WAIT_HIT_BALL)
+        else if (_turns.state() == STATE_WAIT_HIT_BALL)
             playHitBall(*vo, 32 + currPlayer());
         else
-            _hitBallVos.push_back(*vo);
+            _turns.queueShot(*vo);
     } else if (n > t) {
-        _hitBallVos.push_back(*vo);
+        _turns.queueShot(*vo);
     }
 }
 
 void SocketProxy::playHitBall(const ServerHittingBallVo& vo, int originMark) {
-    if (_state != STATE_WAIT_HIT_BALL || vo.ballHittingCount != total()) return;
-    _state = STATE_WAIL_BALL_MOVE_FINISH;
+    if (_turns.state() != STATE_WAIT_HIT_BALL || vo.ballHittingCount != total()) return;
+    _turns.setState(STATE_WAIL_BALL_MOVE_FINISH);
     stopSimVeloTimer();
-    _lastHitBallTime = now();
+    _turns.setLastHitBallTime(now());
     sendNotification(F::START_HITTING_BALL_WITH_VO, toHittingBallVo(vo, originMark));
     startWaitMsgTimer(WaitKind::Shot, _settings.waitHitBallTimeOut);
 }
@@ -1194,93 +1092,84 @@ void SocketProxy::playHitBall(const ServerHittingBallVo& vo, int originMark) {
 // snapshot's shot, which comes right after it, is played once they rest, so the turn's start never
 // overtakes its shot.
 void SocketProxy::holdHitBall(const ServerHittingBallVo& vo) {
-    _heldShot = vo;
+    _turns.holdShot(vo);
     const int64_t until = now() + HELD_SHOT_MAX_MS;
     timer(_heldShotTimer, HELD_SHOT_POLL_MS, [this, until] { pollHeldHitBall(until); });
 }
 
 void SocketProxy::pollHeldHitBall(int64_t until) {
     auto* g = game();
-    if (!_heldShot) return;
-    if (_state != STATE_WAIT_HIT_BALL || !g || total() != _heldShot->ballHittingCount) {
-        ModelLog::info("SocketProxy: the held shot " + std::to_string(_heldShot->ballHittingCount) +
+    const std::optional<ServerHittingBallVo> held = _turns.heldShot();
+    if (!held) return;
+    if (_turns.state() != STATE_WAIT_HIT_BALL || !g || total() != held->ballHittingCount) {
+        ModelLog::info("SocketProxy: the held shot " + std::to_string(held->ballHittingCount) +
                        " no longer fits the game and is dropped");
-        _heldShot.reset();
+        _turns.dropHeldShot();
         return;
     }
     if (!g->inBallMoving()) {
-        const ServerHittingBallVo shot = *_heldShot;
-        _heldShot.reset();
-        playHitBall(shot, 32 + currPlayer());
+        _turns.dropHeldShot();
+        playHitBall(*held, 32 + currPlayer());
         return;
     }
     if (now() >= until) {
         ModelLog::error("SocketProxy: the balls never came to rest for the held shot " +
-                        std::to_string(_heldShot->ballHittingCount));
-        _heldShot.reset();
+                        std::to_string(held->ballHittingCount));
+        _turns.dropHeldShot();
         return;
     }
     timer(_heldShotTimer, HELD_SHOT_POLL_MS, [this, until] { pollHeldHitBall(until); });
 }
 
 void SocketProxy::playQueuedHitBall() {
-    if (_hitBallVos.empty() || currPlayer() == 0) return;
-    const int t = total();
-    for (size_t i = _hitBallVos.size(); i-- > 0;) {
-        if (_hitBallVos[i].ballHittingCount != t) continue;
-        const ServerHittingBallVo vo = _hitBallVos[i];
-        _hitBallVos.erase(_hitBallVos.begin(), _hitBallVos.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        playHitBall(vo, 48 + currPlayer());
-        return;
-    }
+    if (_turns.queuedShots() == 0 || currPlayer() == 0) return;
+    if (const std::optional<ServerHittingBallVo> vo = _turns.takeQueuedShot(total()))
+        playHitBall(*vo, 48 + currPlayer());
 }
 
 // ---------------- ball rest and results
 
 void SocketProxy::sendBallMoveFinish(const BallMoveFinishVo& bmf,
                                      const std::optional<GameOverVo>& gameOverVo) {
-    if (_state == STATE_WAIT_SYNC) {
-        _lastState = STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND;
+    if (_turns.state() == STATE_WAIT_SYNC) {
+        _turns.setLastState(STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND);
         return;
     }
-    _state = STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND;
-    Bytes body = U::genBallMoveFinishByteArray(bmf);
-    _sendBallMoveFinishObjMaps[bmf.currHittingCount] = Stored{MC::R_BALL_MOVE_FINISH, body};
-    sendMessage(MC::R_BALL_MOVE_FINISH, U::genMsgByteArray(MC::R_BALL_MOVE_FINISH, body));
-    _sendDataBallMoveFinish = bmf;
+    _turns.setState(STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND);
+    _shots.sendReport(bmf);
     if (!checkNextRoundVo()) {
         startWaitMsgTimer(WaitKind::BallRest, _settings.waitBallMoveFinishTimeOut);
     } else {
         // Turns that ended on the clock while this one was played follow one after another.
-        for (size_t guard = 0; guard < _nextRoundVos.size() + 1 && _state == STATE_WAIT_HIT_BALL; ++guard)
+        for (size_t guard = 0;
+             guard < _turns.queuedTurns().size() + 1 && _turns.state() == STATE_WAIT_HIT_BALL; ++guard)
             if (!checkNextRoundVo()) break;
     }
     // A result that came while the balls moved, for the turn the local game has reached now.
-    if (_serverGameOverVo && _serverGameOverVo->hitBallCount == total()) {
+    if (_turns.serverGameOver() && _turns.serverGameOver()->hitBallCount == total()) {
         clearAllTimer();
-        _closeGameAtLeaveOne = false;
+        _turns.setCloseGameAtLeaveOne(false);
         sendGameOverNote();
         return;
     }
-    if (gameOverVo && _state != STATE_GAME_OVER) {
-        if (_serverGameOverVo) {
+    if (gameOverVo && _turns.state() != STATE_GAME_OVER) {
+        if (_turns.serverGameOver()) {
             clearAllTimer();
             sendGameOverNote();
             return;
         }
-        _localGameOverVo = *gameOverVo;
-        _localGameOverVo->isLocal = false;
+        _turns.setLocalGameOver(*gameOverVo);
         if (_views.showWaiting) _views.showWaiting(text("sysInfoGameOverWait"));
         timer(_waitGameOverTimer, GAME_OVER_WAIT_MS, [this] { onWaitGameOverComplete(); });
     }
 }
 
 void SocketProxy::onWaitGameOverComplete() {
-    if (_state != STATE_GAME_OVER) sendGameOverNote();
+    if (_turns.state() != STATE_GAME_OVER) sendGameOverNote();
 }
 
 void SocketProxy::setGameOverAtFirst8BallInPocket() {
-    _state = STATE_GAME_OVER;
+    _turns.setState(STATE_GAME_OVER);
 }
 
 void SocketProxy::receiveGameOver(const SocketMessage& m) {
@@ -1291,93 +1180,90 @@ void SocketProxy::receiveGameOver(const SocketMessage& m) {
     if (!vo) return onErrMsgNeedReSend(m.code, m.msg ? why : "no body");
     stopConnForceReleaseTimer();
     stop(_waitSyncMsgTimer);
-    if (_state == STATE_GAME_OVER) {
+    if (_turns.state() == STATE_GAME_OVER) {
         // The local verdict stood in for this result: the booked one replaces it, once.
-        if (!_provisionalShown) return;
-        _provisionalShown = false;
-        if (vo->hitBallCount != _provisionalHitCount)
+        if (!_turns.provisionalShown()) return;
+        _turns.clearProvisional();
+        if (vo->hitBallCount != _turns.provisionalHitCount())
             ModelLog::error("SocketProxy.receiveGameOver: the booked result ends at hit count " +
                             std::to_string(vo->hitBallCount) + ", the local verdict at " +
-                            std::to_string(_provisionalHitCount) + "; the booked one is shown");
+                            std::to_string(_turns.provisionalHitCount()) + "; the booked one is shown");
         sendNotification(F::GAME_OVER, *vo);
         return;
     }
-    _serverGameOverVo = *vo;
+    _turns.setServerGameOver(*vo);
     auto* g = game();
     const auto fouls = g->getFaultDatasByRole(currPlayer());
-    const bool atOnce =
-        _state == STATE_WAIT_SYNC || (_state != STATE_WAIL_BALL_MOVE_FINISH && total() == vo->hitBallCount) ||
-        _closeGameAtLeaveOne || running(_waitGameOverTimer) ||
-        (_state == STATE_WAIT_HIT_BALL && fouls && fouls->size() >= 2) || _state == STATE_CONNECTING;
+    const bool atOnce = _turns.state() == STATE_WAIT_SYNC ||
+                        (_turns.state() != STATE_WAIL_BALL_MOVE_FINISH && total() == vo->hitBallCount) ||
+                        _turns.closeGameAtLeaveOne() || running(_waitGameOverTimer) ||
+                        (_turns.state() == STATE_WAIT_HIT_BALL && fouls && fouls->size() >= 2) ||
+                        _turns.state() == STATE_CONNECTING;
     if (atOnce) {
         clearAllTimer();
-        _closeGameAtLeaveOne = false;
+        _turns.setCloseGameAtLeaveOne(false);
         sendGameOverNote();
     }
 }
 
 void SocketProxy::sendGameOverNote() {
-    if (_state == STATE_GAME_OVER || (!_serverGameOverVo && !_localGameOverVo)) return;
-    _sendDataBallMoveFinish.reset();
-    _sendDataHitVo.reset();
-    _sendDataHitVoAtConnecting.reset();
+    if (_turns.state() == STATE_GAME_OVER || (!_turns.serverGameOver() && !_turns.localGameOver())) return;
+    _shots.forgetPending();
     stopWaitMsgTimer();
     stop(_waitSyncMsgTimer);
     stop(_waitGameOverTimer);
-    _state = STATE_GAME_OVER;
+    _turns.setState(STATE_GAME_OVER);
     auto* g = game();
     if (!(g && g->isOnlineVsFriend())) setFullname(std::nullopt);
     if (_views.closeWaiting) _views.closeWaiting();
-    if (_serverGameOverVo) {
-        const GameOverVo vo = *_serverGameOverVo;
-        clearServerVos();
+    if (_turns.serverGameOver()) {
+        const GameOverVo vo = *_turns.serverGameOver();
+        _turns.clear();
         sendNotification(F::GAME_OVER, vo);
     } else {
         // The server's result did not come: the local verdict is shown as provisional, and the
         // player's record waits for the server's.
-        ProvisionalGameOverVo p{*_localGameOverVo};
-        clearServerVos();
-        _provisionalShown = true;
-        _provisionalHitCount = total();
+        ProvisionalGameOverVo p{*_turns.localGameOver()};
+        _turns.clear();
+        _turns.markProvisional(total());
         sendNotification(F::GAME_OVER, p);
     }
 }
 
 void SocketProxy::sendGameOverReply(bool replay) {
-    if (_state != STATE_GAME_OVER) return;
-    _serverGameOverVo.reset();
-    _localGameOverVo.reset();
+    if (_turns.state() != STATE_GAME_OVER) return;
+    _turns.forgetResults();
     sendMessage(MC::R_REPLAY_AT_GAME_OVER, U::genMsgOneByte(MC::R_REPLAY_AT_GAME_OVER, replay ? 1 : 0));
 }
 
 void SocketProxy::sendCloseOnlineGameAtLeaveOne() {
-    _closeGameAtLeaveOne = true;
+    _turns.setCloseGameAtLeaveOne(true);
     sendMessage(MC::R_CLOSE_GAME_BY_LEAVE_ONE, U::genMsgSigle(MC::R_CLOSE_GAME_BY_LEAVE_ONE));
 }
 
 // ---------------- presence
 
 void SocketProxy::sendUpdateVelocity(int hitballCount, const Vector2D& p) {
-    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !finitePoint(p.x, p.y)) return;
+    if (_turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !finitePoint(p.x, p.y)) return;
     sendMessage(MC::R_UPDATE_VELOCITY,
                 U::genMsgByteAndPoint(MC::R_UPDATE_VELOCITY, HitCount::lowByte(hitballCount), p.x, p.y));
 }
 
 void SocketProxy::sendUpdatePower(int hitballCount, int pow) {
-    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0) return;
+    if (_turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 0) return;
     sendMessage(MC::R_UPDATE_POWER, U::genMsgTwoBytes(MC::R_UPDATE_POWER, HitCount::lowByte(hitballCount),
                                                       std::clamp(pow, 0, 255)));
 }
 
 void SocketProxy::sendUpdateGuidePoint(int hitballCount, const Vector2D& p) {
-    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !finitePoint(p.x, p.y)) return;
+    if (_turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !finitePoint(p.x, p.y)) return;
     sendMessage(MC::R_UPDATE_GUIDE_POINT,
                 U::genMsgByteAndPoint(MC::R_UPDATE_GUIDE_POINT, HitCount::lowByte(hitballCount), p.x, p.y));
 }
 
 void SocketProxy::sendUpdateGuidePosition(int hitballCount, const Vector2D& p) {
     auto* g = game();
-    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !g || !g->currRoundIsFreeBall() ||
+    if (_turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 0 || !g || !g->currRoundIsFreeBall() ||
         !finitePoint(p.x, p.y))
         return;
     sendMessage(
@@ -1409,7 +1295,7 @@ void SocketProxy::sendUseAimTool(const std::string& userId, int aimType) {
 void SocketProxy::receiveRelay(const SocketMessage& m) {
     stopSimVeloTimer();
     auto* g = game();
-    if (!g || _state != STATE_WAIT_HIT_BALL || currPlayer() != 1) return;
+    if (!g || _turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 1) return;
     if (!m.msg || m.msg->empty()) return;
     if (widen((*m.msg)[0]) != total()) return;  // a turn behind (or ahead): stale
     if (m.code == MC::S_UPDATE_POWER) {
@@ -1432,7 +1318,7 @@ void SocketProxy::receiveRelay(const SocketMessage& m) {
 void SocketProxy::receiveUseAimTool(const SocketMessage& m) {
     stopSimVeloTimer();
     auto* g = game();
-    if (!g || _state != STATE_WAIT_HIT_BALL || currPlayer() != 1) return;
+    if (!g || _turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 1) return;
     nlohmann::json j =
         m.msg ? nlohmann::json::parse(m.msg->begin(), m.msg->end(), nullptr, false) : nlohmann::json();
     int type = -1;
@@ -1474,7 +1360,7 @@ void SocketProxy::receiveChangeCue(const SocketMessage& m) {
 }
 
 void SocketProxy::receiveChangeOverTime(const SocketMessage& m) {
-    if (!game() || _state != STATE_WAIT_HIT_BALL) return;
+    if (!game() || _turns.state() != STATE_WAIT_HIT_BALL) return;
     const auto f = split(bodyText(m), ',');
     if (f.size() < 4) {
         ModelLog::error("SocketProxy: S 51 that cannot be read: " + forLog(bodyText(m)));
@@ -1520,7 +1406,7 @@ void SocketProxy::stopSimVeloTimer() {
 }
 
 void SocketProxy::onSimVeloTimerComplete() {
-    if (_state != STATE_WAIT_HIT_BALL || currPlayer() != 1 || !game()) return;
+    if (_turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 1 || !game()) return;
     const auto& cueBall = PoolDatas::guideBall;
     std::vector<BallPtr> targets;
     for (const auto& b : PoolDatas::balls)

@@ -17,7 +17,10 @@
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/ServerHittingBallVo.h"
 #include "billiard/model/data/server/StartGameVo.h"
+#include "billiard/model/socket/ShotSender.h"
 #include "billiard/model/socket/SocketClient.h"
+#include "billiard/model/socket/SocketSession.h"
+#include "billiard/model/socket/TurnState.h"
 #include "common/math/Vector2D.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Timers.h"
@@ -45,6 +48,11 @@ class AbstractGameDataProxy;
 // Everything outside the model comes in through the constructor (clock, timers, the connection
 // maker) and `setViews` (the dialogs, the table's figures, the re-entry reason); the player and
 // match records are read through MatchServices, the running game through the game model.
+//
+// It composes three parts that each keep their own state: the session (frames, acknowledgements,
+// resend requests), the turn state (state, queued turns and shots, results) and the shot sender
+// (own and computer shots and ball-rest reports, kept for resending). What the proxy keeps itself
+// is the connection's life (attempts, loss routing, reconnection) and its timers.
 class SocketProxy : public ISocketProxy, private SocketClient::Listener {
   public:
     // `configs/socketConfig`, in ms (or counts). A downloaded configuration may lack or garble an
@@ -88,11 +96,11 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
         std::function<void(const CueShopItemVo& cue)> keepOpponentCue;
     };
 
-    using ConnectionFactory = std::function<std::unique_ptr<platform::TcpConnection>()>;
+    using ConnectionFactory = SocketSession::ConnectionFactory;
 
-    static constexpr int FIRST_SOCKET_ID = 1000;
+    static constexpr int FIRST_SOCKET_ID = SocketSession::FIRST_SOCKET_ID;
     static constexpr int MAX_AUTO_RECONNECTS = 2;
-    static constexpr int64_t RESEND_REQUEST_GAP_MS = 3000;
+    static constexpr int64_t RESEND_REQUEST_GAP_MS = SocketSession::RESEND_REQUEST_GAP_MS;
     static constexpr int64_t GAME_OVER_WAIT_MS = 3000;
     // A shot for the running turn that comes while the balls still settle is played when they
     // rest, looked at this often and given up after the longest a settling run takes.
@@ -112,13 +120,13 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void setViews(Views views) { _views = std::move(views); }
     // Where the next connections come from (a test's scripted server in the running game); an
     // open connection is kept until it ends.
-    void useConnections(ConnectionFactory connections) { _connections = std::move(connections); }
+    void useConnections(ConnectionFactory connections) { _session.useConnections(std::move(connections)); }
     // The seed of the idle aim's random draws (tests).
     void setRandomSeed(uint32_t seed) { _rng.seed(seed); }
 
     // ---- ISocketProxy
     bool connected() const override;
-    int state() const override { return _state; }
+    int state() const override { return _turns.state(); }
     int disconnectCode() const override { return _disconnectCode; }
     std::optional<std::string> enterRoomToken() const override;
     int64_t lastConnectTimer() const override { return _lastConnectTimer; }
@@ -143,7 +151,7 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void clearEnterRoomToken();
     void setInActive(bool active) { _inActive = active; }
     bool inActive() const { return _inActive; }
-    int socketId() const { return _socketId; }
+    int socketId() const { return _session.socketId(); }
     void sendKeepAlive();
     // Unless in state 5: R 10 with the state and hit count, plus {"type", "data"} when syncType >= 0.
     void sendSyncNextMsg(int syncType = -1, int syncData = 0);
@@ -163,25 +171,25 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void sendUseAimTool(const std::string& userId, int aimType);
 
     // ---- what tests and reports read
-    std::size_t ackQueueSize() const { return _sendMsgQueue.size(); }
-    bool ackQueued(int code) const { return _sendMsgQueue.count(code) != 0; }
-    int lastState() const { return _lastState; }
+    std::size_t ackQueueSize() const { return _session.ackQueueSize(); }
+    bool ackQueued(int code) const { return _session.ackQueued(code); }
+    int lastState() const { return _turns.lastState(); }
     int reconnectCount() const { return _reconnetCount; }
     bool reconnecting() const { return _inRecnnecting; }
-    bool hasServerGameOver() const { return _serverGameOverVo.has_value(); }
-    bool hasLocalGameOver() const { return _localGameOverVo.has_value(); }
-    bool bookedResultOwed() const { return _provisionalShown; }
+    bool hasServerGameOver() const { return _turns.serverGameOver().has_value(); }
+    bool hasLocalGameOver() const { return _turns.localGameOver().has_value(); }
+    bool bookedResultOwed() const { return _turns.provisionalShown(); }
     bool gameOverWaitRunning() const;
     bool idleAimRunning() const;
-    std::size_t queuedNextRounds() const { return _nextRoundVos.size(); }
-    std::size_t queuedShots() const { return _hitBallVos.size(); }
-    int awaitedMissingHitCount() const { return _waitMissNextRoundVoHitCount; }
-    bool echoAwaited() const { return _nextMsgMustIsHit; }
-    bool shotHeldForTheRest() const { return _heldShot.has_value(); }
-    const std::optional<ServerHittingBallVo>& pendingShot() const { return _sendDataHitVo; }
-    const std::optional<BallMoveFinishVo>& pendingReport() const { return _sendDataBallMoveFinish; }
+    std::size_t queuedNextRounds() const { return _turns.queuedTurns().size(); }
+    std::size_t queuedShots() const { return _turns.queuedShots(); }
+    int awaitedMissingHitCount() const { return _turns.awaitedMissingHitCount(); }
+    bool echoAwaited() const { return _turns.echoAwaited(); }
+    bool shotHeldForTheRest() const { return _turns.heldShot().has_value(); }
+    const std::optional<ServerHittingBallVo>& pendingShot() const { return _shots.pendingShot(); }
+    const std::optional<BallMoveFinishVo>& pendingReport() const { return _shots.pendingReport(); }
     const std::optional<ServerHittingBallVo>& shotKeptWhileConnecting() const {
-        return _sendDataHitVoAtConnecting;
+        return _shots.keptWhileConnecting();
     }
     // The message wait's kind (1 shot, 2 ball rest, 3 turn), 0 when none runs.
     int messageWaitKind() const;
@@ -190,16 +198,6 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
 
   private:
     enum class WaitKind { None = 0, Shot = 1, BallRest = 2, Turn = 3 };
-    struct Sent {
-        int64_t ti = 0;  // ms since start
-        std::vector<uint8_t> msg;
-        std::string cd;
-        int rc = 0;
-    };
-    struct Stored {
-        int code = 0;
-        std::vector<uint8_t> body;
-    };
 
     // SocketClient::Listener
     void onSocketConnect() override;
@@ -212,10 +210,8 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
 
     // connection
     void initSocketClinet();
-    void releaseClient();
     void openClient();
-    void sendMessage(int code, const std::vector<uint8_t>& frame);
-    void ack(int code);
+    void sendMessage(int code, const std::vector<uint8_t>& frame) { _session.send(code, frame); }
     void onSocketActiveTimeout();
     void onSocketFeedbackTimeout();
     void onConnForceTimerComplete();
@@ -227,7 +223,6 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void receiveClose(const SocketMessage& m);
     void receiveEnterRoomReady(const SocketMessage& m);
     void receiveNeedReSendData(const SocketMessage& m);
-    void sendNeedReSendData(int code, int hitCount);
     void onErrMsgNeedReSend(int code, const std::string& why);
     void sendNoteReenterOnlineRoom(const std::string& reason, const std::optional<std::string>& name,
                                    bool closeFirst);
@@ -255,10 +250,7 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     void pollHeldHitBall(int64_t until);
     void receiveGameOver(const SocketMessage& m);
     void sendGameOverNote();
-    void clearServerVos();
     void onWaitGameOverComplete();
-    void resendPendingShot();
-    void resendPendingReport();
     int widen(int lowBits) const;
 
     // presence
@@ -287,28 +279,22 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
 
     const platform::Clock& _clock;
     platform::TimerService& _timers;
-    ConnectionFactory _connections;
     std::unique_ptr<platform::TcpConnectionService> _ownService;
+    SocketSession _session;
+    TurnState _turns;
+    ShotSender _shots{_session};
     Settings _settings;
     Views _views;
     std::mt19937 _rng{20260101u};
 
-    int _state = 0;
-    int _socketId = FIRST_SOCKET_ID;
-    std::unique_ptr<SocketClient> _socketClient;
-    std::vector<std::unique_ptr<SocketClient>> _retired;  // freed outside their own callbacks
-    platform::TimerId _retireTimer = 0;
     std::shared_ptr<ServerEnterGameVo> _enterGameVo;
     bool _beenClose = false;
     bool _disconnectByServer = false;
     int _disconnectCode = 0;
     bool _inRecnnecting = false;
     int _reconnetCount = 0;
-    int _lastState = -1;
-    std::map<int, Sent> _sendMsgQueue;
     bool _inActive = true;
     int64_t _lastConnectTimer = 0;
-    int64_t _lastResendRequestMs = -RESEND_REQUEST_GAP_MS - 1;
     int64_t _lastChatSentMs = 0;
     int64_t _lastChatShownMs = 0;
 
@@ -323,27 +309,9 @@ class SocketProxy : public ISocketProxy, private SocketClient::Listener {
     platform::TimerId _waitSyncMsgTimer = 0;
     platform::TimerId _waitGameOverTimer = 0;
     platform::TimerId _simVeloTimer = 0;
-
-    std::vector<NextRoundVo> _nextRoundVos;
-    std::vector<ServerHittingBallVo> _hitBallVos;
-    int _waitMissNextRoundVoHitCount = -1;
-    bool _nextMsgMustIsHit = false;
-    std::optional<ServerHittingBallVo> _sendDataHitVo;
-    std::vector<uint8_t> _sendDataHitBa;
-    int _sendDataHitCode = 0;
-    std::optional<ServerHittingBallVo> _sendDataHitVoAtConnecting;
-    std::optional<ServerHittingBallVo> _heldShot;
     platform::TimerId _heldShotTimer = 0;
-    std::optional<BallMoveFinishVo> _sendDataBallMoveFinish;
-    std::map<int, Stored> _sendHitBallObjMaps;
-    std::map<int, Stored> _sendBallMoveFinishObjMaps;
-    std::optional<GameOverVo> _serverGameOverVo;
-    std::optional<GameOverVo> _localGameOverVo;
-    // The local verdict was shown as provisional and the server's booked result is still owed.
-    bool _provisionalShown = false;
-    int _provisionalHitCount = 0;
-    bool _closeGameAtLeaveOne = false;
-    int64_t _lastHitBallTime = 0;
+
+    // The two parts (players, balls) of a start or a snapshot, joined once both came.
     std::optional<std::vector<uint8_t>> _startGame255, _startGame254, _existGame255, _existGame254;
 };
 

@@ -9,7 +9,7 @@
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
-#include "billiard/utils/socket/MessageCode.h"
+#include "billiard/model/socket/wire/MessageCode.h"
 
 using namespace billiard;
 

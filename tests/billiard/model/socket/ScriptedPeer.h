@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "billiard/utils/socket/FrameReader.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/FrameReader.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "platform/net/TcpConnection.h"
 
 namespace billiard::testing {

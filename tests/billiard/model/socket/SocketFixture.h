@@ -11,8 +11,8 @@
 #include "ScriptedPeer.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/socket/SocketProxy.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 
 namespace billiard::testing {
 

@@ -56,6 +56,25 @@ TEST_F(SocketTurn, OwnShotNearTheClockWaitsForTheEcho) {
     EXPECT_EQ(proxy->state(), SocketProxy::STATE_WAIL_BALL_MOVE_FINISH);
 }
 
+// The player's and the computer's shots both leave with the power the table strikes them at.
+TEST_F(SocketTurn, AShotWithoutPowerGoesOutAtThirtyFromThePlayerAndTheComputer) {
+    beginMatch("u1");
+    ASSERT_TRUE(proxy->sendHitBall(shotVo(1, 0), false));
+    proxy->sendHitBallWithComputer(shotVo(1, -3));
+    const auto sent = peer().take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code, MC::R_HITTING_BALL);
+    EXPECT_EQ(sent[1].code, MC::R_HITTING_BALL_WITH_COMPUTER);
+    for (const auto& f : sent) {
+        ASSERT_TRUE(f.msg);
+        std::string why;
+        const auto vo = U::genHitBallVo(*f.msg, &why);
+        ASSERT_TRUE(vo) << why;
+        EXPECT_EQ(vo->power, 30) << f.code;
+    }
+    EXPECT_EQ(proxy->pendingShot()->power, 30);
+}
+
 TEST_F(SocketTurn, ShotsThatDoNotFitAreRefusedOrKept) {
     beginMatch("u2");
     EXPECT_FALSE(proxy->sendHitBall(shotVo(1), true)) << "the opponent's turn";

@@ -3,7 +3,7 @@
 #include "../../model/socket/ScriptedPeer.h"
 #include "TableTestEnv.h"
 #include "billiard/model/socket/SocketProxy.h"
-#include "billiard/utils/socket/MessageCode.h"
+#include "billiard/model/socket/wire/MessageCode.h"
 
 namespace billiard::testing {
 namespace {

@@ -195,7 +195,7 @@ TEST_F(TableShotTest, OwnOnlineShotWithMoreThanSevenSecondsStrikesAtOnceAsSixtee
     EXPECT_NEAR(sent.velocityX, 0, 1e-12);
     EXPECT_NEAR(sent.velocityY, 1, 1e-12);
     EXPECT_EQ(svc.calls.back(), "sendHitBall 5 1");
-    const auto* own = recorder->lastBody<HittingBallVo>(F::SET_HIT_BALL_VO);
+    const auto& own = table->finalRecord();
     ASSERT_TRUE(own);
     EXPECT_EQ(own->plyaerId, 16);
     loop.advance(400, 1);

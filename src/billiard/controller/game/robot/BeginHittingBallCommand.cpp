@@ -13,6 +13,7 @@
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/TableProxy.h"
+#include "billiard/vo/ShotPower.h"
 #include "common/math/Math2.h"
 #include "uitls/BallUtils.h"
 
@@ -31,7 +32,7 @@ constexpr double D = 24;  // ball diameter in table units
 
 // Copies made during one search go back to the ball pool when it ends.
 class Copies {
-public:
+  public:
     ~Copies() {
         for (auto& b : _list) PoolDatas::releaseBallData(b);
     }
@@ -40,7 +41,7 @@ public:
         return _list.back();
     }
 
-private:
+  private:
     std::vector<BallPtr> _list;
 };
 
@@ -48,8 +49,12 @@ Vector2D unit(Vector2D v) {
     v.normalise();
     return v;
 }
-Vector2D sub(const Vector2D& a, const Vector2D& b) { return {a.x - b.x, a.y - b.y}; }
-double dist(const Vector2D& a, const Vector2D& b) { return Math2::getDestByPoint(a, b); }
+Vector2D sub(const Vector2D& a, const Vector2D& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+double dist(const Vector2D& a, const Vector2D& b) {
+    return Math2::getDestByPoint(a, b);
+}
 
 // First contact of b moving straight along dir.
 std::shared_ptr<CollisionPoint> pathTest(const BallData& b, const Vector2D& dir) {
@@ -64,14 +69,22 @@ bool contactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
            static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
 }
 
-bool isPocket(const std::shared_ptr<CollisionPoint>& k) { return k && k->kind == CollisionPoint::Kind::Pocket; }
+bool isPocket(const std::shared_ptr<CollisionPoint>& k) {
+    return k && k->kind == CollisionPoint::Kind::Pocket;
+}
 
-int randomInt(int max, int min) { return static_cast<int>(Math2::random(max, min)); }
+int randomInt(int max, int min) {
+    return static_cast<int>(Math2::random(max, min));
+}
 
 // Terms of the score are cut toward zero before they are summed.
-int cut(double v) { return Math2::toInt(v); }
+int cut(double v) {
+    return Math2::toInt(v);
+}
 
-int currentShooterGroup(const AbstractGameDataProxy& game) { return game.getCurrPlayerBallType(); }
+int currentShooterGroup(const AbstractGameDataProxy& game) {
+    return game.getCurrPlayerBallType();
+}
 
 // A copy of the cue ball where the turn will find it: a pocketed cue ball comes back on the
 // reset spot at the turn start, which may not have happened yet when the search runs.
@@ -89,7 +102,9 @@ BallPtr cueForSearch() {
 
 }  // namespace
 
-int BeginHittingBallCommand::defaultMaxPow() { return MatchServices::current().defaultCue().power * 5 + 100; }
+int BeginHittingBallCommand::defaultMaxPow() {
+    return MatchServices::current().defaultCue().power * 5 + 100;
+}
 
 void BeginHittingBallCommand::execute(const platform::mvc::Notification& note) {
     (void)note;
@@ -115,7 +130,7 @@ void BeginHittingBallCommand::robotHittingBall() {
     if (!game) return;
     _maxPow = defaultMaxPow();
     HittingBallVo shot = hittingBall();
-    if (shot.power <= 0) shot.power = 30;
+    shot.power = playedPower(shot.power);
     shot.hitBallCount = static_cast<std::uint32_t>(game->getTotalHittingBallCount());
     shot.isFreeBall = game->currRoundIsFreeBall();
     if (game->isLocalGame()) {
@@ -144,10 +159,14 @@ bool BeginHittingBallCommand::usesGoldenAimTool(const PointAndVo& vo) {
     switch (vo.type) {
         case _HIT_TYPE_IN_POCKET_DIRECT:
         case _HIT_TYPE_IN_POCKET_WITH_OTHER_BALL:
-        case _HIT_TYPE_IN_POCKET_WITH_STAR_WITH_OTHER_BALL: return p >= t;
-        case _HIT_TYPE_IN_POCKET_WITH_STAR: return c > t;
-        case _HIT_TYPE_IN_POCKET_TARGET_WITH_STAR: return true;
-        default: return false;
+        case _HIT_TYPE_IN_POCKET_WITH_STAR_WITH_OTHER_BALL:
+            return p >= t;
+        case _HIT_TYPE_IN_POCKET_WITH_STAR:
+            return c > t;
+        case _HIT_TYPE_IN_POCKET_TARGET_WITH_STAR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -160,8 +179,10 @@ int BeginHittingBallCommand::setPointAtVo(PointAndVo& vo) const {
         sum += cut(-(_VP_TARGET_TO_CLOSE_CONST - p) * _POINT_SUB_TARGET_TO_CLOSE_POCKET);
     else if (p > _VP_TARGET_TO_FAR_DIST)
         sum += cut(-(p - _VP_TARGET_TO_FAR_DIST) * _POINT_SUB_TARGET_TO_FAR_POCKET);
-    if (c > _VP_GUDID_TO_FAR_TO_TARGET_DIST) sum += cut(-(c - _VP_GUDID_TO_FAR_TO_TARGET_DIST) * _POINT_SUB_GUIDE_TO_FAR_TARGET);
-    if (vo.hitBallVo.power > _VP_BEST_MAX_POW) sum -= (vo.hitBallVo.power - _VP_BEST_MAX_POW) * _POINT_SUB_POWER_TOO_BIG;
+    if (c > _VP_GUDID_TO_FAR_TO_TARGET_DIST)
+        sum += cut(-(c - _VP_GUDID_TO_FAR_TO_TARGET_DIST) * _POINT_SUB_GUIDE_TO_FAR_TARGET);
+    if (vo.hitBallVo.power > _VP_BEST_MAX_POW)
+        sum -= (vo.hitBallVo.power - _VP_BEST_MAX_POW) * _POINT_SUB_POWER_TOO_BIG;
     if (vo.guideBallInPocket) sum -= _POINT_SUB_GUIDE_BALL_IN_POCKET;
     sum += vo.targetBallInPocket ? _POINT_TARGET_IN_POCKET : -_POINT_TARGET_IN_POCKET;
     if (vo.type >= 0 && vo.type < 10) sum += cfg.typePoint[static_cast<size_t>(vo.type)];
@@ -177,7 +198,8 @@ BallPtr BeginHittingBallCommand::getSimsAndTargetBall(std::vector<BallPtr>& targ
     const int group = currentShooterGroup(*game);
     const bool onlyEight = closed && game->getCurrPlayerInPocketBallsLenght() >= 7;
     for (const auto& b : PoolDatas::balls) {
-        if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY || b->number() == REF_BALL_NUMBER)
+        if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
+            b->number() == REF_BALL_NUMBER)
             continue;
         const int type = BallUtils::get8BallTypeByNumber(b->number());
         if (onlyEight) {
@@ -195,8 +217,8 @@ BallPtr BeginHittingBallCommand::getSimsAndTargetBall(std::vector<BallPtr>& targ
 }
 
 std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& striker, const BallData& target,
-                                                                  const Vector2D& ghost, double angle, double L,
-                                                                  double endSpeed) {
+                                                                  const Vector2D& ghost, double angle,
+                                                                  double L, double endSpeed) {
     if (_freeBall) {
         striker.setPosition(ghost.x + 2 * D * Math2::cos(angle), ghost.y + 2 * D * Math2::sin(angle));
         BallUtils::moveBallVaildPosition(striker);
@@ -238,7 +260,8 @@ std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& stri
     return vo;
 }
 
-std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarInPocket(const BallData& cue, const BallData& target,
+std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarInPocket(const BallData& cue,
+                                                                             const BallData& target,
                                                                              const BallData& aimBall,
                                                                              const EdgeDataVo& edge, double L,
                                                                              double endSpeed) {
@@ -258,8 +281,10 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarInPocket(con
     return vo;
 }
 
-std::optional<PointAndVo> BeginHittingBallCommand::targetWithStarInPocket(const BallData& cue, const BallData& target,
-                                                                          const BallData& ref, const EdgeDataVo& edge) {
+std::optional<PointAndVo> BeginHittingBallCommand::targetWithStarInPocket(const BallData& cue,
+                                                                          const BallData& target,
+                                                                          const BallData& ref,
+                                                                          const EdgeDataVo& edge) {
     Vector2D v = BallUtils::getVeloAsBallCollisonEdge(target, ref, edge);
     const Vector2D ghost{target.positionX() - D * v.x, target.positionY() - D * v.y};
     Vector2D u = sub(ghost, cue.position());
@@ -286,7 +311,8 @@ std::optional<PointAndVo> BeginHittingBallCommand::targetWithStarInPocket(const 
     return vo;
 }
 
-std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData& cue, const BallData& target) {
+std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData& cue,
+                                                                 const BallData& target) {
     std::optional<Vector2D> found;
     for (int i = 0; i < 5 && !found; ++i) {
         const int dx = randomInt(9, -9), dy = randomInt(9, -9);
@@ -370,7 +396,8 @@ HittingBallVo BeginHittingBallCommand::hittingNearestBall() {
         return best;
     };
     BallPtr target = nearest([&](int type) { return group == -1 ? type != -2 : type == group; });
-    if (!target && game && game->getCurrPlayerInPocketBallsLenght() >= 7) target = nearest([](int type) { return type == 8; });
+    if (!target && game && game->getCurrPlayerInPocketBallsLenght() >= 7)
+        target = nearest([](int type) { return type == 8; });
     if (!target) target = nearest([](int type) { return type != -2; });
     Vector2D aim = target ? target->positionClone() : Vector2D{455, 189};
     aim.y += Math2::randomSource().next() * 15 - 8;
@@ -483,7 +510,8 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                     Vector2D uv = unit(v);
                     ref->setPosition(t->positionX() + r * uv.x, t->positionY() + r * uv.y);
                     auto hit = pathTest(*t, uv);
-                    if (isPocket(hit) && static_cast<const BPocketCollisionPoint&>(*hit).point == &pocket) break;
+                    if (isPocket(hit) && static_cast<const BPocketCollisionPoint&>(*hit).point == &pocket)
+                        break;
                     if (contactWith(hit, REF_BALL_NUMBER) && dist(ref->position(), pocket) < D) break;
                     v.rotate(Math2::PI / 36);
                 }
@@ -605,7 +633,8 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     }
     shot.velocity = after;
     if (shot.power > _maxPow) shot.power = _maxPow;
-    shot.veloWithPosition = {shot.guideBallPosition.x + shot.velocity.x, shot.guideBallPosition.y + shot.velocity.y};
+    shot.veloWithPosition = {shot.guideBallPosition.x + shot.velocity.x,
+                             shot.guideBallPosition.y + shot.velocity.y};
     return shot;
 }
 

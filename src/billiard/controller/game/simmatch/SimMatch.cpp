@@ -29,6 +29,7 @@
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
+#include "billiard/vo/ShotPower.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"
@@ -508,7 +509,7 @@ void SimMatch::playSearchedShot(platform::mvc::Facade& facade, TableMediator& ta
     cmd.setMaxPowForSearch(MatchServices::current().defaultCue().power * 5 + 100);
     cmd.setLevelForSearch(level);
     HittingBallVo shot = cmd.hittingBall();
-    if (shot.power <= 0) shot.power = 30;
+    shot.power = playedPower(shot.power);
     auto& cue = PoolDatas::guideBall;
     if (!cue) return;
     if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {

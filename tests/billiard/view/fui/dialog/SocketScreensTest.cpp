@@ -7,8 +7,8 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 
 using namespace billiard;

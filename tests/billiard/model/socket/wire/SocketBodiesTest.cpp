@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketBytes.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketBytes.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 
 namespace billiard {
 namespace {

@@ -1,4 +1,4 @@
-#include "billiard/utils/socket/HitCount.h"
+#include "billiard/model/socket/wire/HitCount.h"
 
 namespace billiard {
 

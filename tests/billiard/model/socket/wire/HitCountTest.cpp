@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "billiard/utils/socket/HitCount.h"
+#include "billiard/model/socket/wire/HitCount.h"
 
 namespace billiard {
 namespace {

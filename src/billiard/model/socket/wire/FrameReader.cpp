@@ -1,4 +1,4 @@
-#include "billiard/utils/socket/FrameReader.h"
+#include "billiard/model/socket/wire/FrameReader.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "billiard/utils/socket/MessageCode.h"
+#include "billiard/model/socket/wire/MessageCode.h"
 
 #include <algorithm>
 

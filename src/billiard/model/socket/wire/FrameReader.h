@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/utils/socket/SocketMessage.h"
+#include "billiard/model/socket/wire/SocketMessage.h"
 
 namespace billiard {
 

@@ -1,4 +1,4 @@
-#include "billiard/utils/socket/SocketBytes.h"
+#include "billiard/model/socket/wire/SocketBytes.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 
 #include <cmath>
 #include <limits>
@@ -6,9 +6,9 @@
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/model/data/server/Md5.h"
-#include "billiard/utils/socket/MessageCode.h"
-#include "billiard/utils/socket/SocketBytes.h"
-#include "billiard/utils/socket/SocketJson.h"
+#include "billiard/model/socket/wire/MessageCode.h"
+#include "billiard/model/socket/wire/SocketBytes.h"
+#include "billiard/model/socket/wire/SocketJson.h"
 
 namespace billiard {
 

@@ -2,8 +2,8 @@
 // delivered once; a code the client never receives drops everything.
 #include <gtest/gtest.h>
 
-#include "billiard/utils/socket/FrameReader.h"
-#include "billiard/utils/socket/SocketUtils.h"
+#include "billiard/model/socket/wire/FrameReader.h"
+#include "billiard/model/socket/wire/SocketUtils.h"
 
 namespace billiard {
 namespace {
