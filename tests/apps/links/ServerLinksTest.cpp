@@ -86,23 +86,10 @@ struct Program {
     std::set<std::string> knownLoaded;
 };
 
-// The lobby reaches them through the trick judge's model (its pictures and profile helpers draw
-// with Cairo and the fui utilities); the sim also through the review commands' dialogs.
 const std::vector<Program> kPrograms = {
-    {"orvanta-lobby",
-     ORVANTA_LOBBY_BIN,
-     {"SDL2", "GLESv2", "cairo", "orv_common_fui_utils", "orv_platform_gfx"},
-     {}},
+    {"orvanta-lobby", ORVANTA_LOBBY_BIN, {}, {}},
     {"orvanta-match", ORVANTA_MATCH_BIN, {}, {}},
-    {"orvanta-sim",
-     ORVANTA_SIM_BIN,
-     {"SDL2", "GLESv2", "cairo", "orv_common_fui_utils", "orv_common_fui_comp", "orv_platform_gfx",
-      "orv_billiard_view", "orv_billiard_view_compoment", "orv_billiard_view_dialog", "orv_billiard_view_fui",
-      "orv_billiard_view_fui_comp_common", "orv_billiard_view_fui_comp_dialog",
-      "orv_billiard_view_fui_comp_game", "orv_billiard_view_fui_comp_lobby", "orv_billiard_view_fui_dialog",
-      "orv_billiard_view_fui_scene", "orv_billiard_view_game", "orv_billiard_view_scene3d",
-      "orv_billiard_view_scene3d_comps"},
-     {"cairo"}},
+    {"orvanta-sim", ORVANTA_SIM_BIN, {}, {}},
 };
 
 std::string joined(const std::set<std::string>& names) {
@@ -158,4 +145,17 @@ TEST(ServerLinks, ProgramsLoadNoScreenLibrary) {
         ASSERT_TRUE(ran) << "ldd gave nothing for " << p.binary;
         expectOnlyKnown(std::string(p.name) + " at run time", screenLibraries(libs), p.knownLoaded);
     }
+}
+
+// The sim opens libcurl, libcrypto and SQLite when a command first calls them
+// (apps/orvanta-sim/LazyLibraries.cpp): loading them, libcurl's TLS and Kerberos libraries with it,
+// cost many times what a short command does. A call into one that is not forwarded there brings it
+// back onto the list of libraries loaded at start.
+TEST(ServerLinks, TheSimLoadsItsNetworkCryptoAndStoreLibrariesOnFirstUse) {
+    bool ran = false;
+    const auto libs = loaded(ORVANTA_SIM_BIN, &ran);
+    ASSERT_TRUE(ran);
+    static const std::regex lazy(R"(^lib(curl|crypto|ssl|sqlite3)\.so.*)");
+    for (const auto& l : libs)
+        EXPECT_FALSE(std::regex_match(fs::path(l).filename().string(), lazy)) << "orvanta-sim loads " << l;
 }

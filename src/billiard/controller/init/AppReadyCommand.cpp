@@ -20,7 +20,7 @@
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AnalyticsPorxy.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/pic/CuePicProxy.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"

@@ -9,7 +9,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/social/SocialCredentials.h"
