@@ -1,6 +1,5 @@
 // orvanta-lobby, orvanta-match and orvanta-sim run without a screen: none of them may link SDL2,
-// GLES, EGL or Cairo, nor a view module. Where that does not hold yet the libraries still there are
-// listed per program, so a new one fails, and one that is gone fails until it is taken off.
+// GLES, EGL or Cairo, nor a view module.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,31 +81,18 @@ std::vector<std::string> loaded(const std::string& binary, bool* ran) {
 struct Program {
     const char* name;
     const char* binary;
-    std::set<std::string> knownOnLinkLine;  // still there, to be removed
-    std::set<std::string> knownLoaded;
 };
 
 const std::vector<Program> kPrograms = {
-    {"orvanta-lobby", ORVANTA_LOBBY_BIN, {}, {}},
-    {"orvanta-match", ORVANTA_MATCH_BIN, {}, {}},
-    {"orvanta-sim", ORVANTA_SIM_BIN, {}, {}},
+    {"orvanta-lobby", ORVANTA_LOBBY_BIN},
+    {"orvanta-match", ORVANTA_MATCH_BIN},
+    {"orvanta-sim", ORVANTA_SIM_BIN},
 };
 
 std::string joined(const std::set<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
-}
-
-void expectOnlyKnown(const std::string& what, const std::set<std::string>& found,
-                     const std::set<std::string>& known) {
-    std::set<std::string> added, gone;
-    for (const auto& f : found)
-        if (!known.count(f)) added.insert(f);
-    for (const auto& k : known)
-        if (!found.count(k)) gone.insert(k);
-    EXPECT_TRUE(added.empty()) << what << " now has " << joined(added);
-    EXPECT_TRUE(gone.empty()) << what << " no longer has " << joined(gone) << ": take it off the known list";
 }
 
 }  // namespace
@@ -133,7 +119,8 @@ TEST(ServerLinks, LinkLinesCarryNoScreenLibrary) {
         const auto libs = linkLine(p.name);
         ASSERT_FALSE(libs.empty()) << "no link line for " << p.name << " in " << ORVANTA_BUILD_DIR
                                    << "/build.ninja";
-        expectOnlyKnown(std::string(p.name) + "'s link line", screenLibraries(libs), p.knownOnLinkLine);
+        const auto found = screenLibraries(libs);
+        EXPECT_TRUE(found.empty()) << p.name << "'s link line has " << joined(found);
     }
 }
 
@@ -143,7 +130,8 @@ TEST(ServerLinks, ProgramsLoadNoScreenLibrary) {
         bool ran = false;
         const auto libs = loaded(p.binary, &ran);
         ASSERT_TRUE(ran) << "ldd gave nothing for " << p.binary;
-        expectOnlyKnown(std::string(p.name) + " at run time", screenLibraries(libs), p.knownLoaded);
+        const auto found = screenLibraries(libs);
+        EXPECT_TRUE(found.empty()) << p.name << " loads " << joined(found);
     }
 }
 
