@@ -65,6 +65,12 @@ ORVANTA_LAZY(kCurl, CURLMsg*, curl_multi_info_read, (CURLM * m, int* left), (m, 
 ORVANTA_LAZY(kCurl, curl_slist*, curl_slist_append, (curl_slist * list, const char* s), (list, s))
 ORVANTA_LAZY(kCurl, void, curl_slist_free_all, (curl_slist * list), (list))
 
+// libcurl's own signatures end their named parameters on an enum, as libcurl's definitions do;
+// clang warns of the promotion of such a parameter, which is an int in both ABIs we build for.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // The option's number says the type of its one argument (curl.h's CURLOPTTYPE_ ranges).
 extern "C" CURLcode curl_easy_setopt(CURL* h, CURLoption option, ...) {
     using Setopt = CURLcode (*)(CURL*, CURLoption, ...);
