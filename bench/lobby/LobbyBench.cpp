@@ -12,7 +12,7 @@
 #include "billiard/LangCfgLoader.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "common/fui/utils/A.h"

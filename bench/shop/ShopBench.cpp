@@ -9,7 +9,7 @@
 #include <string>
 
 #include "billiard/model/CueDatasProxy.h"
-#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/pic/CuePicProxy.h"
 #include "common/utils/FileUtils.h"
 
 namespace {

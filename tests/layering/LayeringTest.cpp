@@ -70,7 +70,6 @@ const RuleWithExceptions kPendingRules[] = {
          {"billiard/view/fui/comp/game/PcMouseAndKeys.cpp",
           "billiard/controller/game/start/GameStartUtils.h"},
          {"billiard/view/lobby/LobbyMediator.cpp", "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/social/SocialWiring.cpp", "billiard/controller/other/MobileMediator.h"},
      }},
     {{"billiard/model/", {"billiard/utils/"}},
      {

@@ -31,8 +31,8 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/sound/Sounds.h"
-#include "billiard/utils/UserInfoHelper.h"
-#include "billiard/utils/UserPhotoLoader.h"
+#include "billiard/utils/display/UserInfoHelper.h"
+#include "billiard/utils/display/UserPhotoLoader.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/LoadingMediator.h"
@@ -51,10 +51,10 @@
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/load/ObjectPool.h"
+#include "common/sound/SoundUtils.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/ScreenUtils.h"
-#include "common/utils/SoundUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/core/MainLoop.h"
@@ -62,7 +62,6 @@
 #include "platform/device/CurlReachability.h"
 #include "platform/device/DeviceIdentity.h"
 #include "platform/device/LaunchLinkChannel.h"
-#include "platform/device/SdlDevice.h"
 #include "platform/device/SystemLocale.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
@@ -77,10 +76,11 @@
 #include "platform/sdk/DesktopWebView.h"
 #include "platform/sdk/FileAnalyticsTracker.h"
 #include "platform/sdk/LoopbackHostPage.h"
-#include "platform/sdk/SdlUrlOpener.h"
 #include "platform/sdk/StageAdvertSdk.h"
 #include "platform/sdl/KeyCodes.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlUrlOpener.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TtfTextEngine.h"
 #include "platform/tween/Juggler.h"
@@ -179,8 +179,9 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     _ctx = std::make_shared<billiard::StartupContext>();
     billiard::StartupContext& ctx = *_ctx;
     ctx.packageDir = options.packageDir.empty() ? defaultPackage() : options.packageDir;
-    ctx.systemLanguage =
-        options.systemLanguage.empty() ? platform::SystemLocale::language() : options.systemLanguage;
+    ctx.systemLanguage = options.systemLanguage.empty()
+                             ? platform::SystemLocale::language(platform::SdlLocale::preferred())
+                             : options.systemLanguage;
     ctx.loop = _loop.get();
     if (options.machineIdFile.empty()) {
         platform::StoredSecretIdentity::Secret secret;

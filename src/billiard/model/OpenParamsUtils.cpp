@@ -8,6 +8,7 @@
 #include "billiard/configs/SC.h"
 #include "billiard/model/ModelLog.h"
 #include "platform/core/AsciiText.h"
+#include "platform/core/WebAddress.h"
 
 namespace billiard {
 
@@ -66,21 +67,14 @@ std::vector<std::pair<std::string, std::string>> OpenParamsUtils::splitQuery(con
 }
 
 std::string OpenParamsUtils::hostOf(const std::string& url) {
-    size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return "";
-    size_t start = scheme + 3;
     // a backslash ends the host as well, as browsers read it
-    size_t end = url.find_first_of("/?#\\", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    if (!authority.empty() && authority[0] == '[') return "";  // no literal addresses
-    if (size_t colon = authority.find(':'); colon != std::string::npos)
-        authority = authority.substr(0, colon);
+    const auto address = platform::WebAddress::parse(std::string_view(url).substr(0, url.find('\\')));
+    if (!address || address->host.front() == '[') return "";  // no literal addresses
     // only plain host names: anything else (escapes, spaces, control bytes) is no trusted host
-    for (unsigned char c : authority) {
+    for (unsigned char c : address->host) {
         if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return "";
     }
-    return platform::asciiLower(authority);
+    return address->host;
 }
 
 std::string OpenParamsUtils::pathOf(const std::string& url) {

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "common/utils/SoundUtils.h"
+#include "common/sound/SoundUtils.h"
 
 namespace billiard {
 

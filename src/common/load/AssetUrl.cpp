@@ -8,14 +8,7 @@
 
 namespace common {
 
-namespace {
-
-bool endsWith(const std::string& s, const char* suffix) {
-    std::string t = suffix;
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string AssetUrl::withoutQuery(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
@@ -95,7 +88,7 @@ std::optional<AssetUrl::Target> AssetUrl::classify(const std::string& url, std::
                 return std::nullopt;
             }
         }
-        if (endsWith(platform::asciiLower(withoutQuery(url)), ".lib")) {
+        if (platform::asciiLower(withoutQuery(url)).ends_with(".lib")) {
             error = "asset libraries load from the package only";
             return std::nullopt;
         }
@@ -104,8 +97,8 @@ std::optional<AssetUrl::Target> AssetUrl::classify(const std::string& url, std::
     std::string path = withoutQuery(url);
     if (!checkPackagePath(path, error)) return std::nullopt;
     std::string l = platform::asciiLower(path);
-    if (endsWith(l, ".lib")) return Target{Kind::Library, path};
-    if (endsWith(l, ".png")) return Target{Kind::PackagePicture, path};
+    if (l.ends_with(".lib")) return Target{Kind::Library, path};
+    if (l.ends_with(".png")) return Target{Kind::PackagePicture, path};
     error = "not an asset library or a picture";
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/load/AssetUrl.h"
+#include "platform/core/AsciiText.h"
 
 namespace common {
 
@@ -24,15 +25,6 @@ std::string printable(const std::string& s) {
     std::string out;
     for (unsigned char c : s.substr(0, 32)) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
     return out;
-}
-
-bool endsWithLower(const std::string& s, const std::string& suffix) {
-    if (s.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -114,7 +106,7 @@ bool LibraryManifest::parse(const std::string& text, LibraryManifest& out, std::
             error = named + "names a file outside the package (" + why + ")";
             return false;
         }
-        if (!endsWithLower(e.file, suffix)) {
+        if (!platform::asciiLower(e.file).ends_with(suffix)) {
             error = named + "file is not a " + suffix + " file";
             return false;
         }

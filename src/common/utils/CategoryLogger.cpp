@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/utils/DateTimeUtils.h"
+#include "platform/core/AsciiText.h"
 
 #if __has_include(<execinfo.h>)
 #include <execinfo.h>
@@ -21,8 +22,8 @@ bool isKeyChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
 }
 
-bool credentialKey(std::string key) {
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool credentialKey(const std::string& name) {
+    const std::string key = platform::asciiLower(name);
     for (const char* word :
          {"token", "key", "secret", "password", "passwd", "signature", "receipt", "authorization"})
         if (key.find(word) != std::string::npos) return true;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/AsciiText.h"
+
 namespace platform {
 
 namespace {
@@ -111,8 +113,7 @@ int GlContext::windowHeight() const {
 }
 
 bool GlContext::isSoftware() const {
-    std::string r = _renderer;
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string r = platform::asciiLower(_renderer);
     return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
            r.rfind("software", 0) == 0 || r.find("swiftshader") != std::string::npos;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/core/AsciiText.h"
 #include "platform/core/MainLoop.h"
 
 namespace platform {
@@ -55,8 +56,7 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
     }
     const size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) return bytes;
-    std::string name = line.substr(0, colon);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string name = platform::asciiLower(line.substr(0, colon));
     size_t v = colon + 1;
     while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
     t->responseHeaders.emplace_back(std::move(name), line.substr(v));
@@ -215,8 +215,7 @@ void HttpClient::poll() {
 }
 
 std::string HttpClient::Response::header(const std::string& name) const {
-    std::string lowerName = name;
-    for (char& c : lowerName) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lowerName = platform::asciiLower(name);
     for (const auto& [n, v] : headers)
         if (n == lowerName) return v;
     return "";

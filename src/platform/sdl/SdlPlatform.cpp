@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/device/SdlDevice.h"
+#include "platform/sdl/SdlDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/sdl/KeyCodes.h"
 

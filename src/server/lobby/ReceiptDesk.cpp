@@ -6,6 +6,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "platform/core/AsciiText.h"
+
 namespace server {
 
 namespace {
@@ -93,8 +95,7 @@ std::optional<std::map<std::string, int32_t>> ReceiptDesk::readPacks(
     for (auto p : doc.select_nodes("/config/configs/iap/product")) {
         const auto n = p.node();
         if (std::string(n.attribute("type").value()) != "1") continue;
-        std::string id = n.attribute("id").value();
-        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string id = platform::asciiLower(n.attribute("id").value());
         const int val = n.attribute("val").as_int(0);
         if (!id.empty() && val > 0) packs[id] = val;
     }

@@ -1,6 +1,5 @@
 // orvanta-lobby, orvanta-match and orvanta-sim run without a screen: none of them may link SDL2,
-// GLES, EGL or Cairo, nor a view module. Where that does not hold yet the libraries still there are
-// listed per program, so a new one fails, and one that is gone fails until it is taken off.
+// GLES, EGL or Cairo, nor a view module.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,44 +81,18 @@ std::vector<std::string> loaded(const std::string& binary, bool* ran) {
 struct Program {
     const char* name;
     const char* binary;
-    std::set<std::string> knownOnLinkLine;  // still there, to be removed
-    std::set<std::string> knownLoaded;
 };
 
-// The lobby reaches them through the trick judge's model (its pictures and profile helpers draw
-// with Cairo and the fui utilities); the sim also through the review commands' dialogs.
 const std::vector<Program> kPrograms = {
-    {"orvanta-lobby",
-     ORVANTA_LOBBY_BIN,
-     {"SDL2", "GLESv2", "cairo", "orv_common_fui_utils", "orv_platform_gfx"},
-     {}},
-    {"orvanta-match", ORVANTA_MATCH_BIN, {}, {}},
-    {"orvanta-sim",
-     ORVANTA_SIM_BIN,
-     {"SDL2", "GLESv2", "cairo", "orv_common_fui_utils", "orv_common_fui_comp", "orv_platform_gfx",
-      "orv_billiard_view", "orv_billiard_view_compoment", "orv_billiard_view_dialog", "orv_billiard_view_fui",
-      "orv_billiard_view_fui_comp_common", "orv_billiard_view_fui_comp_dialog",
-      "orv_billiard_view_fui_comp_game", "orv_billiard_view_fui_comp_lobby", "orv_billiard_view_fui_dialog",
-      "orv_billiard_view_fui_scene", "orv_billiard_view_game", "orv_billiard_view_scene3d",
-      "orv_billiard_view_scene3d_comps"},
-     {"cairo"}},
+    {"orvanta-lobby", ORVANTA_LOBBY_BIN},
+    {"orvanta-match", ORVANTA_MATCH_BIN},
+    {"orvanta-sim", ORVANTA_SIM_BIN},
 };
 
 std::string joined(const std::set<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out;
-}
-
-void expectOnlyKnown(const std::string& what, const std::set<std::string>& found,
-                     const std::set<std::string>& known) {
-    std::set<std::string> added, gone;
-    for (const auto& f : found)
-        if (!known.count(f)) added.insert(f);
-    for (const auto& k : known)
-        if (!found.count(k)) gone.insert(k);
-    EXPECT_TRUE(added.empty()) << what << " now has " << joined(added);
-    EXPECT_TRUE(gone.empty()) << what << " no longer has " << joined(gone) << ": take it off the known list";
 }
 
 }  // namespace
@@ -146,7 +119,8 @@ TEST(ServerLinks, LinkLinesCarryNoScreenLibrary) {
         const auto libs = linkLine(p.name);
         ASSERT_FALSE(libs.empty()) << "no link line for " << p.name << " in " << ORVANTA_BUILD_DIR
                                    << "/build.ninja";
-        expectOnlyKnown(std::string(p.name) + "'s link line", screenLibraries(libs), p.knownOnLinkLine);
+        const auto found = screenLibraries(libs);
+        EXPECT_TRUE(found.empty()) << p.name << "'s link line has " << joined(found);
     }
 }
 
@@ -156,6 +130,20 @@ TEST(ServerLinks, ProgramsLoadNoScreenLibrary) {
         bool ran = false;
         const auto libs = loaded(p.binary, &ran);
         ASSERT_TRUE(ran) << "ldd gave nothing for " << p.binary;
-        expectOnlyKnown(std::string(p.name) + " at run time", screenLibraries(libs), p.knownLoaded);
+        const auto found = screenLibraries(libs);
+        EXPECT_TRUE(found.empty()) << p.name << " loads " << joined(found);
     }
+}
+
+// The sim opens libcurl, libcrypto and SQLite when a command first calls them
+// (apps/orvanta-sim/LazyLibraries.cpp): loading them, libcurl's TLS and Kerberos libraries with it,
+// cost many times what a short command does. A call into one that is not forwarded there brings it
+// back onto the list of libraries loaded at start.
+TEST(ServerLinks, TheSimLoadsItsNetworkCryptoAndStoreLibrariesOnFirstUse) {
+    bool ran = false;
+    const auto libs = loaded(ORVANTA_SIM_BIN, &ran);
+    ASSERT_TRUE(ran);
+    static const std::regex lazy(R"(^lib(curl|crypto|ssl|sqlite3)\.so.*)");
+    for (const auto& l : libs)
+        EXPECT_FALSE(std::regex_match(fs::path(l).filename().string(), lazy)) << "orvanta-sim loads " << l;
 }

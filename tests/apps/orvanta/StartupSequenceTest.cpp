@@ -13,7 +13,7 @@
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/view/MainMediator.h"
 #include "common/utils/FileUtils.h"
-#include "common/utils/SoundUtils.h"
+#include "common/sound/SoundUtils.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;

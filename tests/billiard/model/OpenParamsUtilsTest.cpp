@@ -199,7 +199,10 @@ TEST(OpenParamsUtils, NoArgumentsOrNoReasonGiveNoRecord) {
 }
 
 TEST(OpenParamsUtils, UrlParts) {
-    EXPECT_EQ(OpenParamsUtils::hostOf("HTTPS://User@WWW.Site.Test:8080/a?b#c"), "www.site.test");
+    EXPECT_EQ(OpenParamsUtils::hostOf("HTTPS://WWW.Site.Test:8080/a?b#c"), "www.site.test");
+    // credentials in an address only serve to disguise its host: no trusted host
+    EXPECT_EQ(OpenParamsUtils::hostOf("https://social.test@evil.test/app"), "");
+    EXPECT_EQ(OpenParamsUtils::hostOf("https://[::1]/app"), "");
     EXPECT_EQ(OpenParamsUtils::hostOf("no scheme"), "");
     // the host a browser would go to, or none
     EXPECT_EQ(OpenParamsUtils::hostOf("https://evil.test\\@social.test/app"), "evil.test");

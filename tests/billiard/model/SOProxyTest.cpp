@@ -9,7 +9,6 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ModelLog.h"
-#include "billiard/model/SOPlayerStore.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerInfo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
@@ -319,24 +318,6 @@ TEST(SOProxy, DebugTextIsKeptOnlyWhileTheSwitchIsOn) {
     EXPECT_EQ(kept.size(), size_t(1) << 20);
     EXPECT_EQ(kept.back(), 'e');
     EXPECT_EQ(kept.front(), 'b');
-}
-
-TEST(SOPlayerStore, ThePlayerDataReachesBothStores) {
-    TempData data;
-    SOProxy so(data.options());
-    SOPlayerStore store(so);
-    EXPECT_TRUE(store.setConfig(SOProxy::SYNC_DATAS, platform::makeAmfArray()));
-    EXPECT_EQ(store.getConfig(SOProxy::SYNC_DATAS).type(), AmfValue::Type::Array);
-    EXPECT_TRUE(store.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
-    EXPECT_EQ(store.getUserConfig("100123", SOProxy::CTR_USE_RING).value(), AmfValue(true));
-    EXPECT_TRUE(store.getUserConfig("100999", SOProxy::CTR_USE_RING).value().isNull());
-    EXPECT_FALSE(store.getUserConfig("", SOProxy::CTR_USE_RING));
-
-    // a run in memory keeps a player's values for the run
-    SOProxy memoryOnly(std::shared_ptr<platform::StoreDatabase>{});
-    SOPlayerStore inMemory(memoryOnly);
-    EXPECT_TRUE(inMemory.setUserConfig("100123", SOProxy::CTR_USE_RING, true));
-    EXPECT_EQ(inMemory.getUserConfig("100123", SOProxy::CTR_USE_RING).value(), AmfValue(true));
 }
 
 TEST(SOProxy, StoreDefaultsComeFromTheEditionTheRoomsAndTheHeartTable) {

@@ -9,7 +9,7 @@
 
 #include "billiard/sound/Sounds.h"
 #include "common/utils/GlobeConfigUtils.h"
-#include "common/utils/SoundUtils.h"
+#include "common/sound/SoundUtils.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundPlayer.h"
 

@@ -12,7 +12,7 @@
 #include "platform/device/LifecycleEvents.h"
 #include "platform/device/NetworkWatcher.h"
 #include "platform/device/Reachability.h"
-#include "platform/device/SdlDevice.h"
+#include "platform/sdl/SdlDevice.h"
 
 using namespace platform;
 

@@ -10,6 +10,7 @@
 #include "platform/amf/AmfPacketRemoting.h"
 #include "platform/core/AsciiText.h"
 #include "platform/core/LogText.h"
+#include "platform/core/WebAddress.h"
 
 namespace billiard {
 
@@ -113,13 +114,10 @@ AmfHttpRemotingTransport::~AmfHttpRemotingTransport() {
 }
 
 std::string AmfHttpRemotingTransport::hostKey(const std::string& url) {
-    const size_t sep = url.find("://");
-    if (sep == std::string::npos) return "";
-    const size_t start = sep + 3;
-    const size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    return platform::asciiLower(authority);
+    // Cookies are kept per host and port: the origin without its scheme.
+    const auto address = platform::WebAddress::parse(url);
+    if (!address) return "";
+    return address->origin().substr(address->scheme.size() + 3);
 }
 
 bool AmfHttpRemotingTransport::hasSession(const std::string& url) const {

@@ -20,7 +20,7 @@
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/AnalyticsPorxy.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/pic/CuePicProxy.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/ServerConfigProxy.h"
@@ -234,8 +234,12 @@ void AppReadyCommand::registerEditionParts() {
     auto social = [this, f] {
         // The PC edition's host page does the social network's work.
         if (CC::IS_PC_VER()) return;
-        const SocialPlatform none;
-        SocialWiring::registerMediators(*f, _ctx->social ? *_ctx->social : none);
+        SocialPlatform platform = _ctx->social ? *_ctx->social : SocialPlatform{};
+        platform.isDeActived = [] {
+            auto* m = MobileMediator::medaitor();
+            return m && m->isDeActived();
+        };
+        SocialWiring::registerMediators(*f, platform);
     };
     if (CC::IS_IOS_VER()) {
         social();

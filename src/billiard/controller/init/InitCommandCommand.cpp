@@ -3,6 +3,7 @@
 #include <map>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/S.h"
 #include "billiard/controller/game/BallInPocketCommand.h"
 #include "billiard/controller/game/BallMovedFinishCommand.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
@@ -58,6 +59,8 @@
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/StartGameJoinVsFriendRoomCommand.h"
+#include "billiard/view/DebugMediator.h"
+#include "billiard/view/dialog/DialogUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Facade.h"
 
@@ -143,6 +146,17 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
     auto trickCommand = [trick]<class T>(T*) -> platform::mvc::CommandFactory {
         return [trick] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(trick)); };
     };
+    // The review commands' wait message and error trace are the game's dialogs and debug log; the
+    // commands themselves know no view, so the sim runs them too.
+    auto review = ReviewCommandServices::game();
+    review->showWait = [] {
+        DialogUtils::showSystemInfo(S::sysinfoWait(), false, false, std::nullopt, true);
+    };
+    review->hideWait = [] { DialogUtils::unShowSystemInfo(); };
+    review->logError = [](const std::string& line) { DebugMediator::error(line); };
+    auto reviewCommand = [review]<class T>(T*) -> platform::mvc::CommandFactory {
+        return [review] { return std::unique_ptr<platform::mvc::Command>(std::make_unique<T>(review)); };
+    };
     const std::map<std::string, platform::mvc::CommandFactory> built = {
         {"BallMovedFinishCommand", commandFactory<BallMovedFinishCommand>()},
         {"BallInPocketCommand", commandFactory<BallInPocketCommand>()},
@@ -184,8 +198,8 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
         {"KeepAmfAliveCommand", commandFactory<KeepAmfAliveCommand>()},
         {"BeginShopBuyCommand", commandFactory<BeginShopBuyCommand>()},
         {"ShopBuyCommand", commandFactory<ShopBuyCommand>()},
-        {"StartWatchGameReviewCommand", commandFactory<StartWatchGameReviewCommand>()},
-        {"StartShareGameReviewCommand", commandFactory<StartShareGameReviewCommand>()},
+        {"StartWatchGameReviewCommand", reviewCommand(static_cast<StartWatchGameReviewCommand*>(nullptr))},
+        {"StartShareGameReviewCommand", reviewCommand(static_cast<StartShareGameReviewCommand*>(nullptr))},
         {"StartDelTrickByIdCommand", commandFactory<StartDelTrickByIdCommand>()},
         {"UpdateCueVelocityCommand", aimCommand(static_cast<UpdateCueVelocityCommand*>(nullptr))},
         {"UpdateCuePowerCommand", aimCommand(static_cast<UpdateCuePowerCommand*>(nullptr))},

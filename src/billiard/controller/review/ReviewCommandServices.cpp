@@ -3,7 +3,6 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/CC.h"
-#include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ReviewMyRecordProxy.h"
 #include "billiard/model/ReviewMySharedProxy.h"
@@ -11,8 +10,6 @@
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/ReviewWatchGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
-#include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/DateTimeUtils.h"
 
 namespace billiard {
@@ -69,8 +66,6 @@ std::shared_ptr<ReviewCommandServices> ReviewCommandServices::game() {
             });
     };
     s->initWatchGame = [](const EnterGameVo& vo) { return ReviewWatchGameDataProxy::initGameData(vo); };
-    s->showWait = [] { DialogUtils::showSystemInfo(S::sysinfoWait(), false, false, std::nullopt, true); };
-    s->hideWait = [] { DialogUtils::unShowSystemInfo(); };
     s->send = [](const std::string& name, std::any body) {
         VarevedGameFacade::getInstance().sendNotification(name, std::move(body));
     };
@@ -95,7 +90,6 @@ std::shared_ptr<ReviewCommandServices> ReviewCommandServices::game() {
         return config ? config->getFeedConfigById(id) : nullptr;
     };
     s->now = [] { return static_cast<double>(common::DateTimeUtils::nowMs()); };
-    s->logError = [](const std::string& line) { DebugMediator::error(line); };
     return s;
 }
 

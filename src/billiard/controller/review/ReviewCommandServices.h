@@ -50,6 +50,8 @@ struct ReviewCommandServices {
     std::function<double()> now;
     std::function<void(const std::string&)> logError;
 
+    // The game's caches, lobby calls and configuration. The wait message and the error trace are
+    // left empty: the game's start-up adds its dialogs and debug log.
     static std::shared_ptr<ReviewCommandServices> game();
 };
 

@@ -9,7 +9,7 @@
 #include "billiard/model/AndroidShareVo.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/ReviewUtils.h"
-#include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/model/game/TopTipsVo.h"
 
 namespace billiard {
 

@@ -4,7 +4,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/TC.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/dialog/StartGameDialogMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/fui/utils/TweenUtils.h"

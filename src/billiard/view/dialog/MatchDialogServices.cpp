@@ -15,7 +15,7 @@
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/StartGameVsFriendCreateMedaitor.h"

@@ -6,7 +6,7 @@
 #include "billiard/model/RankDatasProxy.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"

@@ -1,7 +1,7 @@
 #include "billiard/view/dialog/RankOneItem.h"
 
 #include "billiard/model/RankDatasProxy.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/ImagePool.h"

@@ -20,10 +20,6 @@ std::shared_ptr<SharePanelDialogMediator>& instance() {
     return m;
 }
 
-bool endsWith(const std::string& s, const char* tail) {
-    const std::string t = tail;
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
 }  // namespace
 
 std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::mediator() {
@@ -74,7 +70,7 @@ void SharePanelDialogMediator::prepareShow() {
     _view->messageLab()->setText(_request.message);
     platform::PixelImage picture;
     if (!_request.pictureFile.empty()) {
-        if (endsWith(_request.pictureFile, ".png")) {
+        if (_request.pictureFile.ends_with(".png")) {
             picture = platform::PixelImage::loadPng(_request.pictureFile);
         } else {
             platform::PngDecoder::Image jpeg;

@@ -4,7 +4,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/StringUtils.h"
 

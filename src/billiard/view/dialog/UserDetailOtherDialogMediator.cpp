@@ -2,7 +2,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "common/utils/StringUtils.h"
 
 namespace billiard {

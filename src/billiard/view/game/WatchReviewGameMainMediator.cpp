@@ -3,7 +3,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/game/TableMediator.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
 #include "billiard/view/game/ReviewViewRules.h"

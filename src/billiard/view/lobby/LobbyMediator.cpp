@@ -16,7 +16,7 @@
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/ExternalUtils.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/TimerUtils.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/sdk/ExtensionContext.h"
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/WebView.h"
@@ -14,6 +16,8 @@ struct SocialPlatform {
     platform::ExtensionContextFactory extensionContexts;
     // The extensions' native half is there (a device, or the desktop's stand-in of it).
     bool extensionsSupported = false;
+    // Whether the application is in the background (the lifecycle mediator's); none: never.
+    std::function<bool()> isDeActived;
 };
 
 }  // namespace billiard

@@ -5,11 +5,10 @@
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
-#include "billiard/controller/other/MobileMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameDataUtils.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/social/SocialCredentials.h"
@@ -56,10 +55,7 @@ FacebookMediator::Services SocialWiring::facebookServices(const SocialPlatform& 
     s.panel = panelEnv(p);
     s.isIos = CC::IS_IOS_VER();
     s.showDebugInfo = CC::SHOW_DEBUG_INFO;
-    s.isDeActived = [] {
-        auto* m = MobileMediator::medaitor();
-        return m && m->isDeActived();
-    };
+    s.isDeActived = p.isDeActived;
     s.config = [] {
         FacebookMediator::Config c;
         if (auto* cfg = ConfigProxy::proxy()) {

@@ -432,6 +432,8 @@ TEST(AmfHttpRemotingTransportHosts, HostKeys) {
     EXPECT_EQ(AmfHttpRemotingTransport::hostKey("https://Lobby.Example:8443/Pool/mb/amfsecure"),
               "lobby.example:8443");
     EXPECT_EQ(AmfHttpRemotingTransport::hostKey("http://127.0.0.1:8080/Pool/mb/amf"), "127.0.0.1:8080");
-    EXPECT_EQ(AmfHttpRemotingTransport::hostKey("http://user@h/x"), "h");
+    EXPECT_EQ(AmfHttpRemotingTransport::hostKey("https://h:443/x"),
+              "h");  // the scheme's own port is no other host
+    EXPECT_EQ(AmfHttpRemotingTransport::hostKey("http://user@h/x"), "");  // no session for a disguised host
     EXPECT_EQ(AmfHttpRemotingTransport::hostKey("nothing"), "");
 }

@@ -169,4 +169,11 @@ TEST(DatabasePlayerStore, UserStoresAreSeparateFromTheCommonStore) {
     EXPECT_TRUE(s.getUserConfig("200", "CUE_SELECTED")->isNone());
     EXPECT_FALSE(s.getUserConfig("pool_config", "x").has_value());  // a user id never names the common store
     EXPECT_FALSE(s.setUserConfig("", "x", RemoteValue(1)));
+    EXPECT_FALSE(s.setUserConfig("pool_config", "x", RemoteValue(1)));
+    EXPECT_TRUE(s.setConfig("SYNC_DATAS", RemoteValue(7)));
+
+    // both kinds are on disk for the next run
+    DatabasePlayerStore reopened(openDb(dir));
+    EXPECT_EQ(remoteValueText(reopened.getConfig("SYNC_DATAS")), "7");
+    EXPECT_EQ(remoteValueText(*reopened.getUserConfig("100", "CUE_SELECTED")), "cue3");
 }

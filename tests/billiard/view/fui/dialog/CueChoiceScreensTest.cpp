@@ -7,7 +7,7 @@
 
 #include "DialogScreensEnv.h"
 #include "billiard/model/CueDatasProxy.h"
-#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/pic/CuePicProxy.h"
 #include "billiard/view/dialog/CueChoiceDialogMediator.h"
 
 using namespace billiard;

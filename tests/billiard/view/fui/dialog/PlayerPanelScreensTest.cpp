@@ -5,8 +5,8 @@
 
 #include "DialogScreensEnv.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/utils/UserInfoHelper.h"
-#include "billiard/utils/UserPhotoLoader.h"
+#include "billiard/utils/display/UserInfoHelper.h"
+#include "billiard/utils/display/UserPhotoLoader.h"
 #include "billiard/view/dialog/ChatDialogMedaitor.h"
 #include "billiard/view/dialog/ChoiceLoginDialogMedaitor.h"
 #include "billiard/view/dialog/PlayerPanelDialogs.h"

@@ -11,7 +11,7 @@
 #include "../comp/CompEnv.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "common/utils/StringUtils.h"

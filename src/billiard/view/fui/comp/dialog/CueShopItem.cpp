@@ -5,7 +5,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/CueDatasProxy.h"
-#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/pic/CuePicProxy.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/ImagePool.h"

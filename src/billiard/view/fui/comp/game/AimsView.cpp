@@ -8,7 +8,7 @@
 #include "billiard/cue/CueEngine.h"
 #include "billiard/game/ICueSiteComp.h"
 #include "billiard/model/ModelLog.h"
-#include "billiard/utils/BitmapDataUtils.h"
+#include "billiard/utils/display/BitmapDataUtils.h"
 #include "common/fui/utils/A.h"
 #include "platform/display/FrameClock.h"
 #include "uitls/BallUtils.h"

@@ -7,7 +7,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
-#include "billiard/utils/BitmapDataUtils.h"
+#include "billiard/utils/display/BitmapDataUtils.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"

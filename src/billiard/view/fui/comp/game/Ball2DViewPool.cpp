@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "billiard/ball/BallRender.h"
-#include "billiard/utils/BitmapDataUtils.h"
+#include "billiard/utils/display/BitmapDataUtils.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
 #include "common/fui/utils/FuiTrace.h"
 #include "platform/draw/BitmapData.h"

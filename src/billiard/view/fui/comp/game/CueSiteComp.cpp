@@ -6,7 +6,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/model/AbstractCuePicProxy.h"
+#include "billiard/model/pic/AbstractCuePicProxy.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/core/MainLoop.h"

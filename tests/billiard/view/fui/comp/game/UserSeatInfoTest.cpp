@@ -3,7 +3,7 @@
 #include "SeatFakes.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/TC.h"
-#include "billiard/utils/PlainText.h"
+#include "billiard/utils/display/PlainText.h"
 #include "billiard/view/fui/comp/game/UserSeatInfo.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextEngine.h"

@@ -4,7 +4,7 @@
 
 #include "LobbyEnv.h"
 #include "billiard/configs/S.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/fui/comp/lobby/Userinfo.h"
 #include "common/fui/utils/A.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/model/AbstractCuePicProxy.h"
+#include "billiard/model/pic/AbstractCuePicProxy.h"
 
 namespace billiard {
 

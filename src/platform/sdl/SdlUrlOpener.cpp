@@ -1,4 +1,4 @@
-#include "platform/sdk/SdlUrlOpener.h"
+#include "platform/sdl/SdlUrlOpener.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "billiard/utils/PlainText.h"
+#include "billiard/utils/display/PlainText.h"
 #include "platform/display/TextEngine.h"
 
 using billiard::PlainText;

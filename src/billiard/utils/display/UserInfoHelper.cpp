@@ -1,4 +1,4 @@
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/utils/PlainText.h"
-#include "billiard/utils/UserPhotoLoader.h"
+#include "billiard/utils/display/PlainText.h"
+#include "billiard/utils/display/UserPhotoLoader.h"
 #include "common/math/Math2.h"
 #include "common/math/NumberText.h"
 #include "common/utils/StringUtils.h"

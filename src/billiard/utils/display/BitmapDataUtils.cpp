@@ -1,4 +1,4 @@
-#include "billiard/utils/BitmapDataUtils.h"
+#include "billiard/utils/display/BitmapDataUtils.h"
 
 #include <algorithm>
 #include <cmath>

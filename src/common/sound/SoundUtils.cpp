@@ -1,4 +1,4 @@
-#include "common/utils/SoundUtils.h"
+#include "common/sound/SoundUtils.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "billiard/model/CuePicProxy.h"
+#include "billiard/model/pic/CuePicProxy.h"
 
 #include "common/utils/FileUtils.h"
 

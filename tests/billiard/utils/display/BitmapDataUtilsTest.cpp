@@ -7,7 +7,7 @@
 
 #include "billiard/ball/BallRender.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/utils/BitmapDataUtils.h"
+#include "billiard/utils/display/BitmapDataUtils.h"
 #include "common/utils/ScreenUtils.h"
 
 using billiard::BitmapDataUtils;

@@ -24,6 +24,12 @@ class SdlClipboard final : public Clipboard {
     std::string text() const override;
 };
 
+// The user's first preferred locale as a tag ("zh-CN"), empty when SDL does not know one.
+class SdlLocale {
+  public:
+    static std::string preferred();
+};
+
 // Turns SDL's application and window-focus events into lifecycle events. Phones send both kinds
 // for one transition, so a repeat of the current state is dropped.
 class SdlLifecycleAdapter {

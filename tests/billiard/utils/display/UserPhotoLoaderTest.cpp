@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "billiard/utils/UserInfoHelper.h"
-#include "billiard/utils/UserPhotoLoader.h"
+#include "billiard/utils/display/UserInfoHelper.h"
+#include "billiard/utils/display/UserPhotoLoader.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../model/ModelTestSupport.h"
+#include "../../model/ModelTestSupport.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
-#include "billiard/utils/PlainText.h"
-#include "billiard/utils/UserInfoHelper.h"
+#include "billiard/utils/display/PlainText.h"
+#include "billiard/utils/display/UserInfoHelper.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
 

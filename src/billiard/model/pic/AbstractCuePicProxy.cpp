@@ -1,4 +1,4 @@
-#include "billiard/model/AbstractCuePicProxy.h"
+#include "billiard/model/pic/AbstractCuePicProxy.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/utils/GlobeConfigUtils.h"
-#include "common/utils/SoundUtils.h"
+#include "common/sound/SoundUtils.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundPlayer.h"
 

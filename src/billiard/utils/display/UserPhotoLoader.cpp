@@ -1,4 +1,4 @@
-#include "billiard/utils/UserPhotoLoader.h"
+#include "billiard/utils/display/UserPhotoLoader.h"
 
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ModelTestSupport.h"
-#include "billiard/model/CuePicProxy.h"
+#include "../ModelTestSupport.h"
+#include "billiard/model/pic/CuePicProxy.h"
 #include "common/utils/FileUtils.h"
 #include "platform/display/Image.h"
 #include "platform/draw/BitmapData.h"

@@ -1,4 +1,4 @@
-#include "platform/device/SdlDevice.h"
+#include "platform/sdl/SdlDevice.h"
 
 #include <SDL.h>
 
@@ -24,6 +24,20 @@ std::string SdlClipboard::text() const {
     std::string out = t ? t : "";
     SDL_free(t);
     return out;
+}
+
+std::string SdlLocale::preferred() {
+    std::string tag;
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            tag = locales[0].language;
+            if (locales[0].country) tag += std::string("-") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+#endif
+    return tag;
 }
 
 void SdlLifecycleAdapter::setActive(bool on) {

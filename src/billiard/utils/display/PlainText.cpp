@@ -1,4 +1,4 @@
-#include "billiard/utils/PlainText.h"
+#include "billiard/utils/display/PlainText.h"
 
 #include <cstdint>
 #include <vector>
