@@ -59,7 +59,7 @@ TEST_F(InitDevice, AndroidPhone1080x1920At480) {
     EXPECT_EQ(ScreenUtils::realScreenHeight(), 1920);
     EXPECT_EQ(ScreenUtils::gpu2dScaleFactor(), 2);
     EXPECT_DOUBLE_EQ(ScreenUtils::scene3DTargetHeight(), 1920);
-    EXPECT_DOUBLE_EQ(ScreenUtils::tableScale(), 1080 / 517.5);
+    EXPECT_DOUBLE_EQ(ScreenUtils::tableScale(), 1080 / 562.5);
     EXPECT_EQ(ScreenUtils::showScreenHeight(), 1920);
 
     GlobeConfigUtils::setViewBallRadius(13);  // the ball configuration overrides the row

@@ -12,7 +12,7 @@ View3DStage::View3DStage(std::shared_ptr<platform::DisplayContainer> rootSprite,
       _camera(&gpuStageProxy.gpuStage().camera()),
       _rootSprite(std::move(rootSprite)),
       _proxy(gpuStageProxy) {
-    // The lens shows the screen type's design height in scene units (600 on pads, 920 on phones).
+    // The lens shows the screen type's design height in scene units (600 on pads, 1000 on phones).
     const double projH = ScreenUtils::scene3DProjectionHeight();
     const double designW = ScreenUtils::scene3DLenScaleRadio() * ScreenUtils::realScreenWidth();
     _camera->projectionHeight = projH;

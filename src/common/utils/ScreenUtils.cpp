@@ -9,7 +9,10 @@ namespace {
 const ScreenUtils::ConfigData kRows[3] = {
     {ScreenUtils::SCREEN_TYPE_PAD_4_3, true, 800, 600, 56, 90, 1024, 768},
     {ScreenUtils::SCREEN_TYPE_PAD_16_10, true, 960, 600, 137, 90, 1228, 768},
-    {ScreenUtils::SCREEN_TYPE_PHONE_16_9, false, 517.5, 920, 131, 70, 540, 960},
+    // The phone's 3D area is wide enough for the table, rails and all, to fit between the two
+    // side bars; the skips keep it centred across and a little above the middle, clear of the
+    // banner.
+    {ScreenUtils::SCREEN_TYPE_PHONE_16_9, false, 562.5, 1000, 168.5, 92.25, 540, 960},
 };
 
 }  // namespace

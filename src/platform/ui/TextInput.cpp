@@ -36,6 +36,12 @@ TextInput::~TextInput() {
     if (g_focused == this) g_focused = nullptr;
 }
 
+DisplayObject* TextInput::hitTest(Point2D local) {
+    if (DisplayObject* hit = UIControl::hitTest(local)) return hit;
+    if (!visible() || !touchable() || !passesMask(local)) return nullptr;
+    return localBounds().contains(local.x, local.y) ? this : nullptr;
+}
+
 void TextInput::setText(const std::string& t) {
     if (_text == t) return;
     _text = t;

@@ -53,6 +53,9 @@ class TextInput : public UIControl {
     static std::vector<uint32_t> decodeUtf8(const std::string& s);
     static std::string encodeUtf8(const std::vector<uint32_t>& cps);
 
+    // The whole box takes a tap, also where neither text nor a skin is drawn yet.
+    DisplayObject* hitTest(Point2D local) override;
+
   protected:
     void layoutContent() override;
 

@@ -74,21 +74,8 @@ class ReviewReplayApp : public ::testing::Test {
     }
     // A recorded review of the own player, held in the full-review cache as the lists leave it.
     std::shared_ptr<GameReviewFullVo> cacheReview(uint32_t id) {
-        const auto input = fixture("review_input.json");
-        auto d = std::make_shared<GameReviewFullVo>();
-        d->id = id;
-        auto* player = PlayerProxy::proxy();
-        d->userId = player && player->self() ? player->self()->userId : std::string("self");
-        d->username = "Owner";
-        d->oppoId = "opponent";
-        d->oppoUsername = "Rival";
-        d->reviewType = 1;
-        d->gameDatas = input["gameDatas"].get<std::string>();
-        d->specDatas = input["specDatas"].get<std::string>();
-        EXPECT_TRUE(ReviewUtils::genReviewDetail(*d));
-        auto* cache = ReviewMyRecordProxy::proxy();
-        EXPECT_TRUE(cache);
-        if (cache) cache->addFullVo(d);
+        auto d = apptest::cacheOwnReview(id);
+        EXPECT_TRUE(d);
         return d;
     }
     static WatchReviewGameMainMediator* scene() {

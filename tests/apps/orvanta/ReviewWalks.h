@@ -5,6 +5,7 @@
 // online match struck at the nearest ball.
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,42 @@
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
+#include "billiard/model/ReviewMyRecordProxy.h"
+#include "billiard/model/data/server/GameReviewFullVo.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
+#include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/AwardDialogMediator.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 
 namespace apptest {
+
+// A recorded review of the own player (the review fixture's game), held in the full-review cache
+// as the lists leave it; null when the fixture does not read or there is no cache.
+inline std::shared_ptr<billiard::GameReviewFullVo> cacheOwnReview(uint32_t id) {
+    std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/tests/fixtures/review/review_input.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto input = nlohmann::json::parse(text.str(), nullptr, false);
+    auto* player = billiard::PlayerProxy::proxy();
+    auto* cache = billiard::ReviewMyRecordProxy::proxy();
+    if (input.is_discarded() || !cache) return nullptr;
+    auto d = std::make_shared<billiard::GameReviewFullVo>();
+    d->id = id;
+    d->userId = player && player->self() ? player->self()->userId : std::string("self");
+    d->username = "Owner";
+    d->oppoId = "opponent";
+    d->oppoUsername = "Rival";
+    d->reviewType = 1;
+    d->gameDatas = input["gameDatas"].get<std::string>();
+    d->specDatas = input["specDatas"].get<std::string>();
+    if (!billiard::ReviewUtils::genReviewDetail(*d)) return nullptr;
+    cache->addFullVo(d);
+    return d;
+}
 
 // The balls in play on the live table as a balls text; without the cue ball when asked.
 inline std::string liveBallsStr(bool withCueBall = true) {

@@ -22,7 +22,7 @@ TEST(View3DStage, CamerasPerScreenType) {
         {&kPc, "pad_4_3", 600, {344, 210, -400}, 0, 960, 720},
         {&kPad43, "pad_4_3", 600, {344, 210, -400}, 0, 1024, 768},
         {&kPad1610, "pad_16_10", 600, {343, 210, -400}, 0, 1280, 800},
-        {&kPhone, "phone_16_9", 920, {329, 188.75, -400}, -90, 540, 960},
+        {&kPhone, "phone_16_9", 1000, {331.5, 189, -400}, -90, 540, 960},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screen->name);

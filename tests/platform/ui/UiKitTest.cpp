@@ -294,6 +294,23 @@ TEST(TextInputEditing, RestrictionLimitAndEnter) {
     EXPECT_EQ(TextInput::encodeUtf8(TextInput::decodeUtf8("a\xff\xc3")), "a");
 }
 
+TEST(TextInputFocus, ATapAnywhereInAnEmptyBoxWithoutASkinFocusesIt) {
+    Stage stage(300, 200);
+    auto in = std::make_shared<TextInput>();
+    in->setSize(200, 80);
+    in->setPosition(20, 30);
+    stage.addChild(in);
+    UIControl::validateTree(stage);
+    EXPECT_EQ(stage.hitTest({120, 70}), in.get()) << "the middle of the box, nothing drawn there";
+    EXPECT_EQ(stage.hitTest({250, 70}), &stage) << "beside it";
+    stage.touchBegan(1, 120, 70, 0);
+    stage.touchEnded(1, 120, 70, 0);
+    EXPECT_TRUE(in->hasFocus());
+    in->setVisible(false);
+    EXPECT_EQ(stage.hitTest({120, 70}), &stage) << "a hidden box takes nothing";
+    in->clearFocus();
+}
+
 TEST(ProgressBarRatio, ClampsToTheRange) {
     ProgressBar p;
     p.setBackgroundSkin(std::make_shared<Quad>(200, 20));

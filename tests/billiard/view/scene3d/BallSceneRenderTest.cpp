@@ -44,7 +44,7 @@ struct ScreenType {
 const ScreenType kScreens[] = {
     {"pad_4_3", 800, 600, 56, 90, false, 800, {344, 210, -400}},
     {"pad_16_10", 960, 600, 137, 90, false, 1280, {343, 210, -400}},
-    {"phone_16_9", 517.5, 920, 131, 70, true, 540, {329, 188.75, -400}},
+    {"phone_16_9", 562.5, 1000, 168.5, 92.25, true, 540, {331.5, 189, -400}},
 };
 
 // The GPU stage of one screen type: the table picture in a flipped (on phones also turned) game

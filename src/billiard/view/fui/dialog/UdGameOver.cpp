@@ -21,7 +21,7 @@ UdGameOver::UdGameOver() {
     _startGameComp =
         std::make_shared<StartGameComp>([](const std::string& line) { DebugMediator::error(line); });
     _startGameComp->setScale(PLAYERS_SCALE);
-    _startGameComp->setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, 0, {}, {}, 0));
+    _startGameComp->setLayoutData(FUIUtils::genAnchorLayoutOtherData({}, PLAYERS_TOP * f, {}, {}, 0));
     _root->addChild(_startGameComp);
     for (auto& row : {_row1, _row2, _row3}) _root->addChild(row);
 
@@ -34,7 +34,7 @@ UdGameOver::UdGameOver() {
     _row3->addChild(_expLines);
 
     // The opponent's answer, over the top right of the players.
-    json cs = {{"r", 12}, {"t", -6}};
+    json cs = {{"r", 12}, {"t", PLAYERS_TOP - 6}};
     _chatSp = FUIUtils::genAnchorLayoutGroup(&cs);
     _chatSp->setName("chatSp");
     auto bubble = common::ImagePool::getImageByTextureName("btChatPaoUp0000");

@@ -14,10 +14,11 @@ namespace billiard {
 // the dialog while it waits.
 class UdGameOver : public UdAbstractGameOver {
   public:
-    static constexpr float WIDTH = 500, HEIGHT = 415;
-    // The players box is shown a little smaller to leave room for the three rows.
-    static constexpr float PLAYERS_SCALE = 0.88f, PLAYERS_HEIGHT = 228 * PLAYERS_SCALE,
-                           ROWS_TOP = PLAYERS_HEIGHT + 6;
+    // The players box is shown a little smaller to leave room for the three rows, and starts
+    // below the frame's close button, which reaches into the top right corner.
+    static constexpr float PLAYERS_TOP = 12, PLAYERS_SCALE = 0.88f, PLAYERS_HEIGHT = 228 * PLAYERS_SCALE,
+                           ROWS_TOP = PLAYERS_TOP + PLAYERS_HEIGHT + 6;
+    static constexpr float WIDTH = 500, HEIGHT = 415 + PLAYERS_TOP;
 
     UdGameOver();
 

@@ -12,8 +12,8 @@ namespace billiard {
 // parts of the final multiplier with their total between the players and the buttons.
 class UdMultipleGameOver : public UdGameOver {
   public:
-    static constexpr float HEIGHT = 570, BOX_TOP = PLAYERS_HEIGHT + 4, BOX_WIDTH = 440, BOX_HEIGHT = 148,
-                           ROW_HEIGHT = 27;
+    static constexpr float HEIGHT = 570 + PLAYERS_TOP, BOX_TOP = PLAYERS_TOP + PLAYERS_HEIGHT + 4,
+                           BOX_WIDTH = 440, BOX_HEIGHT = 148, ROW_HEIGHT = 27;
     enum Row { BET, COMBO, ONE_SHOT, FOUL, TOTAL, ROWS };
 
     UdMultipleGameOver();

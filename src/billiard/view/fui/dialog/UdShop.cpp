@@ -1,6 +1,8 @@
 #include "billiard/view/fui/dialog/UdShop.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "billiard/view/fui/BaseThemes.h"
 #include "billiard/view/fui/StyleNames.h"
@@ -49,16 +51,21 @@ UdShop::UdShop(const std::vector<std::vector<std::string>>& tabIcons, std::share
                         std::min((each - 16) / std::max(w, 1.0f), (tabH - 10) / std::max(h, 1.0f))) *
                     f;
                 if (names.size() > 1) {
-                    // Two cue pictures, crossed.
-                    s = static_cast<float>((tabH - 6) / std::max(w, h)) * f * 1.4f;
-                    img->setRotation(k == 0 ? 0.7854f : -0.7854f);
+                    // Two cue pictures crossed at the tab's middle, each turned about its own
+                    // centre to lie along a diagonal of the tab, as long as the tab holds.
+                    const double room = each - 16, roomH = tabH - 8;
+                    const double a = std::atan2(roomH, room), c = std::cos(a), n = std::sin(a);
+                    s = static_cast<float>(std::min(room / (h * c + w * n), roomH / (h * n + w * c))) * f;
+                    img->setPivot(w / 2, h / 2);
+                    const float turn = static_cast<float>(std::numbers::pi / 2 - a);
+                    img->setRotation(k == 0 ? turn : -turn);
                 }
             }
             img->setScale(s);
             const float cx = static_cast<float>(PANEL_X + each * (double(i) + 0.5)) * f;
             const float cy = static_cast<float>(6 + tabH / 2) * f;
             if (names.size() > 1)
-                img->setPosition(cx + (k == 0 ? -1.0f : 1.0f) * 0.35f * w * s, cy - 0.35f * w * s);
+                img->setPosition(cx, cy);
             else
                 img->setPosition(cx - w * s / 2, cy - h * s / 2);
             holder->addChild(img);

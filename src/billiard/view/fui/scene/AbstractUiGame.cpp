@@ -218,7 +218,17 @@ void AbstractUiGame::setCueBarsTop(double top) {
     for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
         if (!bar) continue;
         auto data = bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
-        data.top = static_cast<float>(top * scenelayout::scale());
+        double y = top * scenelayout::scale();
+        if (auto* mobile = dynamic_cast<CueCtrBarMobile*>(bar); mobile && !ScreenUtils::isPad()) {
+            // A phone's bar keeps its lowest control, the spin button, above the banner; its
+            // background runs on down the screen.
+            platform::UIControl::validateTree(*mobile);
+            const double reach = mobile->spinBt().getBounds(mobile).bottom();
+            const double lowest = ScreenUtils::realScreenHeight() - scenelayout::bannerHeight() - reach -
+                                  2 * scenelayout::scale();
+            if (reach > 0 && lowest > 0) y = std::min(y, lowest);
+        }
+        data.top = static_cast<float>(y);
         bar->barView().setLayoutData(std::make_shared<platform::AnchorLayoutData>(data));
     }
 }

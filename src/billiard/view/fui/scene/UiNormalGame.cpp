@@ -153,6 +153,13 @@ void UiNormalGame::buildAimsAndChat(const Env& env) {
                                 {FUIUtils::SCALE_Y, pad ? 1 : 0.8}};
     _chatBt = std::make_shared<ChatButton>(&chatProps);
     _chatBt->setName("chatBt");
+    if (_mobile && !pad && _cueCtr2) {
+        // Phones: right of the aim tools is the table's corner pocket; across from them, centred
+        // over the top of the right bar's column, is free.
+        const double k = s > 0 ? s : 1;
+        const double fromMiddle = (centerColumn().width - _cueCtr2->barView().width()) / 2 / k;
+        _chatBt->setLayoutData(anchor({}, PHONE_BARS_TOP, {}, {}, fromMiddle));
+    }
     _centerLg->addChild(_chatBt);
 }
 

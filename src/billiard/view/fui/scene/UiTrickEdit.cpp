@@ -71,11 +71,20 @@ void UiTrickEdit::placeEditPanel() {
     bool beside = false;
     if (phone) {
         // The phone's table stands turned, its far end just below the top: the panel is made
-        // small enough to leave the whole table in sight, and the option buttons move beside it.
-        const double room = phoneTableTop() - TABLE_GAP * ScreenUtils::gpu2dScaleFactor();
+        // small enough to leave the whole table in sight and room beside it for the option
+        // buttons, which move there.
+        const double k = ScreenUtils::gpu2dScaleFactor();
+        const double room = phoneTableTop() - TABLE_GAP * k;
         const double height = _edit->sprite()->height() * s;
-        if (room > 0 && height > room) {
-            s *= room / height;
+        double f = room > 0 && height > room ? room / height : 1;
+        if (_optionButtonsGroup) {
+            platform::UIControl::validateTree(*_optionButtonsGroup);
+            const double roomW = column - _optionButtonsGroup->width() - 2 * OPTION_GAP * k;
+            const double panelW = _edit->sprite()->width() * s;
+            if (roomW > 0 && panelW * f > roomW) f = roomW / panelW;
+        }
+        if (f < 1) {
+            s *= f;
             beside = true;
         }
     }

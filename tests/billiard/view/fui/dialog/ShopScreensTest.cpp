@@ -113,6 +113,15 @@ class ShopScreens : public DialogScreensEnv {
         expectText(img, v->heartsVal()->label(), 5, "hearts");
         expectText(img, v->buyHeartBt(), 20, "buy hearts");
         EXPECT_GT(colourCount(img, box(*v->tabIcons().front())), 8u) << "coin tab icon";
+        // Every tab's icon, the cue tab's two crossed sticks too, lies on the tab bar.
+        const auto bar = v->tabBar()->getBounds(nullptr);
+        for (const auto& icon : v->tabIcons()) {
+            const auto b = icon->getBounds(nullptr);
+            EXPECT_TRUE(b.x >= bar.x - 0.5f && b.y >= bar.y - 0.5f && b.right() <= bar.right() + 0.5f &&
+                        b.bottom() <= bar.bottom() + 0.5f)
+                << icon->name() << " [" << b.x << "," << b.y << " " << b.width << "x" << b.height
+                << "] off the bar";
+        }
     }
     void expectCells(const platform::PixelImage& img, const ShopDialogMediator& m, size_t shown) {
         const auto& cells = m.view()->items()->itemsVec();

@@ -73,7 +73,7 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     // The power slot, SLOT_LENGTH long and SLOT_THICKNESS high; its parts carry the scale.
     const float len = static_cast<float>(SLOT_LENGTH) * s, thick = static_cast<float>(SLOT_THICKNESS) * s;
     _slot = std::make_shared<platform::Sprite>();
-    _slot->setPosition(434 * s, 15 * s);
+    _slot->setPosition(static_cast<float>(SLOT_X) * s, 15 * s);
     _slotImg = BaseThemes::nineSlice("imgCueCtrCueCont0000", {12, 16, 17, 134}, 1);
     _slotImg->setSize(thick, len);
     _slotImg->setRotation(-kQuarterTurn);
@@ -94,7 +94,7 @@ CueCtrBarPc::CueCtrBarPc(Env env) : AbstractCueCtrBar(std::move(env)) {
     _modeBt = std::make_shared<platform::ToggleButton>();
     _modeBt->setDefaultSkin(common::ImagePool::getImageByTextureName("btCtrModeFalse0000"));
     _modeBt->setDefaultSelectedSkin(common::ImagePool::getImageByTextureName("btCtrModeTrue0000"));
-    _modeBt->setPosition(641 * s, static_cast<float>(BUTTON_TOP) * s);
+    _modeBt->setPosition(static_cast<float>(MODE_BT_X) * s, static_cast<float>(BUTTON_TOP) * s);
     _modeBt->setScale(static_cast<float>(BUTTON_SCALE) * s);
     addChild(_modeBt);
 

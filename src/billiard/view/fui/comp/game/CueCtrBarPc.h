@@ -22,8 +22,13 @@ class CueCtrBarPc : public AbstractCueCtrBar {
     static constexpr double BG_HEIGHT = 54;
     static constexpr double BUTTON_TOP = 9;
     static constexpr double BUTTON_SCALE = 1;
-    static constexpr double BLOCKER_X = 58, BLOCKER_WIDTH = 628;
-    static constexpr double SLOT_LENGTH = 256, SLOT_THICKNESS = 42;
+    static constexpr double SLOT_X = 434, SLOT_LENGTH = 256, SLOT_THICKNESS = 42;
+    // The ring/direct toggle starts past the slot's end: over it, it took the right end of the
+    // drag that shoots.
+    static constexpr double MODE_BT_X = SLOT_X + SLOT_LENGTH + 4, MODE_BT_WIDTH = 42;
+    // The clear shield over every control right of the touch-controls toggle, the ring/direct
+    // toggle included, while the touch controls are off.
+    static constexpr double BLOCKER_X = 58, BLOCKER_WIDTH = MODE_BT_X + MODE_BT_WIDTH + 3 - BLOCKER_X;
     static constexpr uint32_t KEY_CONTROL = 17;
     // Divisors of a spin move: the second touch's, and the Ctrl drag's.
     static constexpr double SECOND_SPIN_SCALE = 5;

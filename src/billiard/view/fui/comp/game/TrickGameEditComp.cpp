@@ -145,7 +145,11 @@ void TrickGameEditComp::applyVisibility() {
     setShown("labLimit", _inGame);
     setShown("butDel", _trickId > 0);
     if (auto* b = testBt()) b->setLabel(_inGame ? S::btWatchReview() : S::btTest());
-    if (_removeCover) _removeCover->setVisible(own && _coverWanted);
+    if (_removeCover) {
+        _removeCover->setVisible(own && _coverWanted);
+        // Off while covered, not only out of reach of taps.
+        if (auto* remove = removeBallBt()) remove->setEnabled(!_removeCover->visible());
+    }
 }
 
 void TrickGameEditComp::fill(const TrickInfoBaseVo& record) {

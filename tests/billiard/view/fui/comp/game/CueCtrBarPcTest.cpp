@@ -334,12 +334,19 @@ TEST(CueCtrBarPc, LayoutAlongTheBottom) {
     };
     const Place places[] = {{&b.bar->mobileCtrBt(), 10, 9}, {&b.bar->veloStrip(), 60, 8},
                             {&b.bar->leftArrow(), 331, 9},  {&b.bar->rightArrow(), 380, 9},
-                            {&b.bar->powSlot(), 434, 15},   {b.bar->changeCtrModeBt(), 641, 9}};
+                            {&b.bar->powSlot(), 434, 15},   {b.bar->changeCtrModeBt(), 694, 9}};
     for (const Place& pl : places) {
         EXPECT_FLOAT_EQ(pl.control->x(), pl.left * s) << pl.left;
         EXPECT_FLOAT_EQ(pl.control->y(), pl.top * s) << pl.left;
     }
     EXPECT_FLOAT_EQ(b.bar->mobileCtrBt().scaleX(), 1.1f * s);
+    // No control lies over the power slot, whose whole length is dragged.
+    const platform::Rect2D slot = b.bar->powSlot().getChildAt(0)->getBounds(b.bar.get());
+    const platform::DisplayObject* neighbours[] = {b.bar->changeCtrModeBt(), &b.bar->rightArrow()};
+    for (const platform::DisplayObject* c : neighbours)
+        EXPECT_TRUE(c->getBounds(b.bar.get()).x >= slot.right() ||
+                    c->getBounds(b.bar.get()).right() <= slot.x)
+            << c->x();
     // The strip lies turned: long along the bar.
     platform::Rect2D strip = b.bar->veloStrip().getBounds(b.bar.get());
     EXPECT_NEAR(strip.width, 259 * s, 1e-3);
@@ -355,7 +362,9 @@ TEST(CueCtrBarPc, LayoutAlongTheBottom) {
     EXPECT_NEAR(b.bar->cueMask().localBounds().height, 42 * s, 1e-3);
     platform::Rect2D block = b.bar->blocker().getBounds(b.bar.get());
     EXPECT_NEAR(block.x, 58 * s, 1e-3);
-    EXPECT_NEAR(block.width, 628 * s, 1e-3);
+    // It reaches over the ring/direct toggle, past the slot.
+    EXPECT_NEAR(block.width, 681 * s, 1e-3);
+    EXPECT_GE(block.right() + 1e-3, b.bar->changeCtrModeBt()->getBounds(b.bar.get()).right());
     EXPECT_NEAR(block.height, 54 * s, 1e-3);
     // The cue picture lies along the slot, its tip at the holder.
     platform::Rect2D cue = b.bar->cueSprite()->getBounds(&b.bar->powSlot());

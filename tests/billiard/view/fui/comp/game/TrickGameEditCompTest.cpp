@@ -230,8 +230,10 @@ TEST_P(TrickGameEditCompTest, TheStepperKeepsAValueAboveANewMaximum) {
 TEST_P(TrickGameEditCompTest, ButtonsReportAndTheCoverTakesTheRemoveTaps) {
     panel->fill(record(9, 1));
     EXPECT_TRUE(panel->removeCoverVisible()) << "no ball selected at start";
+    EXPECT_FALSE(panel->removeBallBt()->isEnabled()) << "off while covered";
     tap(panel->removeBallBt());
     panel->setRemoveCoverVisible(false);
+    EXPECT_TRUE(panel->removeBallBt()->isEnabled());
     tap(panel->removeBallBt());
     for (auto* b : {panel->optionBt(), panel->addBallBt(), panel->testBt(), panel->saveBt(), panel->delBt()})
         tap(b);
