@@ -5,11 +5,12 @@
 
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/ShownTable.h"
 #include "common/math/Math2.h"
 
 namespace billiard {
 
-std::uint32_t& BallData::frameStep = PoolDatas::world().frameStep;
+constinit std::uint32_t& BallData::frameStep = shownTable.frameStep;
 
 namespace {
 

@@ -1,18 +1,21 @@
 #include "billiard/ball/PoolDatas.h"
 
+#include "billiard/ball/ShownTable.h"
+
 namespace billiard {
 
+TableWorld shownTable;
+
 TableWorld& PoolDatas::world() {
-    static TableWorld shown;
-    return shown;
+    return shownTable;
 }
 
-std::vector<BallPtr>& PoolDatas::balls = PoolDatas::world().balls;
-BallPtr& PoolDatas::guideBall = PoolDatas::world().guideBall;
-std::shared_ptr<const TableConfigBase>& PoolDatas::tableConfig = PoolDatas::world().tableConfig;
-std::shared_ptr<const BallConfigBase>& PoolDatas::ballConfig = PoolDatas::world().ballConfig;
-bool& PoolDatas::isPcVer = PoolDatas::world().isPcVer;
-std::function<void(double)>& PoolDatas::ballRenderRadiusHook = PoolDatas::world().ballRenderRadiusHook;
+constinit std::vector<BallPtr>& PoolDatas::balls = shownTable.balls;
+constinit BallPtr& PoolDatas::guideBall = shownTable.guideBall;
+constinit std::shared_ptr<const TableConfigBase>& PoolDatas::tableConfig = shownTable.tableConfig;
+constinit std::shared_ptr<const BallConfigBase>& PoolDatas::ballConfig = shownTable.ballConfig;
+constinit bool& PoolDatas::isPcVer = shownTable.isPcVer;
+constinit std::function<void(double)>& PoolDatas::ballRenderRadiusHook = shownTable.ballRenderRadiusHook;
 
 void PoolDatas::init(bool pc) {
     world().isPcVer = pc;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/ShownTable.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/vo/HittingBallVo.h"
@@ -12,29 +13,29 @@ namespace billiard {
 using common::Vector2D;
 using Kind = CollisionPoint::Kind;
 
-bool& CueEngine::isHitting = PoolDatas::world().aim.isHitting;
-bool& CueEngine::gbAngle = PoolDatas::world().aim.gbAngle;
-bool& CueEngine::firstHitBall = PoolDatas::world().aim.firstHitBall;
-bool& CueEngine::aimBall = PoolDatas::world().aim.aimBall;
-bool& CueEngine::targetBallWithStar = PoolDatas::world().aim.targetBallWithStar;
-bool& CueEngine::hasGuideBallSecondVelo = PoolDatas::world().aim.hasGuideBallSecondVelo;
-bool& CueEngine::hasSecondBall = PoolDatas::world().aim.hasSecondBall;
-bool& CueEngine::hasThirdBall = PoolDatas::world().aim.hasThirdBall;
-bool& CueEngine::hasTargetHitVelo = PoolDatas::world().aim.hasTargetHitVelo;
-std::int32_t& CueEngine::hitBallNumber = PoolDatas::world().aim.hitBallNumber;
-std::int32_t& CueEngine::hitBallRenderType = PoolDatas::world().aim.hitBallRenderType;
-Vector2D& CueEngine::startP = PoolDatas::world().aim.startP;
-Vector2D& CueEngine::endP = PoolDatas::world().aim.endP;
-Vector2D& CueEngine::guideBallVeloPos = PoolDatas::world().aim.guideBallVeloPos;
-Vector2D& CueEngine::guideBallSecendVeloPos = PoolDatas::world().aim.guideBallSecendVeloPos;
-Vector2D& CueEngine::targetBallPos = PoolDatas::world().aim.targetBallPos;
-Vector2D& CueEngine::targetBallVeloPos = PoolDatas::world().aim.targetBallVeloPos;
-Vector2D& CueEngine::targetHitPos = PoolDatas::world().aim.targetHitPos;
-Vector2D& CueEngine::targetHitVeloPos = PoolDatas::world().aim.targetHitVeloPos;
-Vector2D& CueEngine::secendTargetBallPos = PoolDatas::world().aim.secendTargetBallPos;
-Vector2D& CueEngine::secendTargetBallVeloPos = PoolDatas::world().aim.secendTargetBallVeloPos;
-Vector2D& CueEngine::thirdTargetBallPos = PoolDatas::world().aim.thirdTargetBallPos;
-Vector2D& CueEngine::thirdTargetBallVeloPos = PoolDatas::world().aim.thirdTargetBallVeloPos;
+constinit bool& CueEngine::isHitting = shownTable.aim.isHitting;
+constinit bool& CueEngine::gbAngle = shownTable.aim.gbAngle;
+constinit bool& CueEngine::firstHitBall = shownTable.aim.firstHitBall;
+constinit bool& CueEngine::aimBall = shownTable.aim.aimBall;
+constinit bool& CueEngine::targetBallWithStar = shownTable.aim.targetBallWithStar;
+constinit bool& CueEngine::hasGuideBallSecondVelo = shownTable.aim.hasGuideBallSecondVelo;
+constinit bool& CueEngine::hasSecondBall = shownTable.aim.hasSecondBall;
+constinit bool& CueEngine::hasThirdBall = shownTable.aim.hasThirdBall;
+constinit bool& CueEngine::hasTargetHitVelo = shownTable.aim.hasTargetHitVelo;
+constinit std::int32_t& CueEngine::hitBallNumber = shownTable.aim.hitBallNumber;
+constinit std::int32_t& CueEngine::hitBallRenderType = shownTable.aim.hitBallRenderType;
+constinit Vector2D& CueEngine::startP = shownTable.aim.startP;
+constinit Vector2D& CueEngine::endP = shownTable.aim.endP;
+constinit Vector2D& CueEngine::guideBallVeloPos = shownTable.aim.guideBallVeloPos;
+constinit Vector2D& CueEngine::guideBallSecendVeloPos = shownTable.aim.guideBallSecendVeloPos;
+constinit Vector2D& CueEngine::targetBallPos = shownTable.aim.targetBallPos;
+constinit Vector2D& CueEngine::targetBallVeloPos = shownTable.aim.targetBallVeloPos;
+constinit Vector2D& CueEngine::targetHitPos = shownTable.aim.targetHitPos;
+constinit Vector2D& CueEngine::targetHitVeloPos = shownTable.aim.targetHitVeloPos;
+constinit Vector2D& CueEngine::secendTargetBallPos = shownTable.aim.secendTargetBallPos;
+constinit Vector2D& CueEngine::secendTargetBallVeloPos = shownTable.aim.secendTargetBallVeloPos;
+constinit Vector2D& CueEngine::thirdTargetBallPos = shownTable.aim.thirdTargetBallPos;
+constinit Vector2D& CueEngine::thirdTargetBallVeloPos = shownTable.aim.thirdTargetBallVeloPos;
 
 namespace {
 
