@@ -34,11 +34,12 @@ bool passes(const BallData& b, const BallData& source, int ballType, bool includ
     return true;
 }
 
-bool isFreeSpot(BallData& tBall, int ballType, bool includeGuideBall, const std::vector<int>* exclude,
-                bool includeIPocketBall) {
-    if (BallUtils::isOutOfTable(tBall)) return false;
-    BallPtr n = BallUtils::getNearestBall(tBall, ballType, includeGuideBall, exclude, includeIPocketBall);
-    return !n || BallUtils::get2BallsDist(*n, tBall) >= PoolDatas::ballConfig->DIAM;
+bool isFreeSpot(billiard::TableWorld& world, BallData& tBall, int ballType, bool includeGuideBall,
+                const std::vector<int>* exclude, bool includeIPocketBall) {
+    if (BallUtils::isOutOfTable(world, tBall)) return false;
+    BallPtr n =
+        BallUtils::getNearestBall(world, tBall, ballType, includeGuideBall, exclude, includeIPocketBall);
+    return !n || BallUtils::get2BallsDist(*n, tBall) >= world.ballConfig->DIAM;
 }
 
 }  // namespace
@@ -54,11 +55,12 @@ int BallUtils::get8BallType(const BallData* ball) {
     return ball ? get8BallTypeByNumber(ball->number()) : -1;
 }
 
-BallPtr BallUtils::getNearestBall(const BallData& sourceBall, int ballType, bool includeGuideBall,
-                                  const std::vector<int>* excludeBallNumbers, bool includeIPocketBall) {
+BallPtr BallUtils::getNearestBall(billiard::TableWorld& world, const BallData& sourceBall, int ballType,
+                                  bool includeGuideBall, const std::vector<int>* excludeBallNumbers,
+                                  bool includeIPocketBall) {
     BallPtr best;
     double bestDist = 0;
-    for (const BallPtr& b : PoolDatas::balls) {
+    for (const BallPtr& b : world.balls) {
         if (!passes(*b, sourceBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall))
             continue;
         const double d = get2BallsDist(*b, sourceBall);
@@ -74,19 +76,21 @@ double BallUtils::get2BallsDist(const BallData& ball1, const BallData& ball2) {
     return Math2::getDist(ball1.positionX(), ball1.positionY(), ball2.positionX(), ball2.positionY());
 }
 
-bool BallUtils::isOutOfTable(const BallData& ball) {
-    return billiard::TableBounds::isOutOfTable(ball);
+bool BallUtils::isOutOfTable(billiard::TableWorld& world, const BallData& ball) {
+    return billiard::TableBounds::isOutOfTable(world, ball);
 }
 
-void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includeGuideBall,
-                                      const std::vector<int>* excludeBallNumbers, bool includeIPocketBall) {
-    const double diam = PoolDatas::ballConfig->DIAM;
-    const Vector2D reset = PoolDatas::tableConfig->GUIDE_RESET_POSITION;
+void BallUtils::moveBallVaildPosition(billiard::TableWorld& world, BallData& tBall, int ballType,
+                                      bool includeGuideBall, const std::vector<int>* excludeBallNumbers,
+                                      bool includeIPocketBall) {
+    const double diam = world.ballConfig->DIAM;
+    const Vector2D reset = world.tableConfig->GUIDE_RESET_POSITION;
     int a = 0;
     for (int attempt = 0; attempt < MAX_PLACEMENT_ATTEMPTS; ++attempt) {
-        BallPtr n = getNearestBall(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall);
+        BallPtr n =
+            getNearestBall(world, tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall);
         if (!n) {
-            if (isOutOfTable(tBall)) billiard::TableBounds::pullIn(tBall, nullptr);
+            if (isOutOfTable(world, tBall)) billiard::TableBounds::pullIn(world, tBall, nullptr);
             return;
         }
         const double d = get2BallsDist(*n, tBall);
@@ -99,10 +103,10 @@ void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includ
                 v.scale(((diam - L) / L + 0.01) + a * 3);
             }
             tBall.setPosition(tBall.positionX() + v.x, tBall.positionY() + v.y);
-            if (isOutOfTable(tBall)) billiard::TableBounds::pullIn(tBall, &v);
+            if (isOutOfTable(world, tBall)) billiard::TableBounds::pullIn(world, tBall, &v);
         } else {
-            if (!isOutOfTable(tBall)) return;
-            billiard::TableBounds::pullIn(tBall, nullptr);
+            if (!isOutOfTable(world, tBall)) return;
+            billiard::TableBounds::pullIn(world, tBall, nullptr);
         }
         a = a + 1;
         if (a == 5) {
@@ -110,7 +114,7 @@ void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includ
             a = 0;
         }
     }
-    if (isFreeSpot(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall)) return;
+    if (isFreeSpot(world, tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall)) return;
     // The pushes did not find room: search rings around the reset spot, nearest first.
     for (int k = 0; k <= 400; ++k) {
         const double r = k * 2.0;
@@ -119,39 +123,41 @@ void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includ
             const double ang = (2 * Math2::PI * i) / m;
             tBall.setPosition(reset.x + r * common::DetTrig::cos(ang),
                               reset.y + r * common::DetTrig::sin(ang));
-            if (isFreeSpot(tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall)) return;
+            if (isFreeSpot(world, tBall, ballType, includeGuideBall, excludeBallNumbers, includeIPocketBall))
+                return;
         }
     }
     tBall.setPositionWithPoint(reset);  // a full table: nothing better exists
 }
 
-void BallUtils::moveOutBall(BallData& ball) {
-    billiard::TableBounds::moveOutBall(ball);
+void BallUtils::moveOutBall(billiard::TableWorld& world, BallData& ball) {
+    billiard::TableBounds::moveOutBall(world, ball);
 }
 
-bool BallUtils::isBallInPocket(BallData& ball) {
-    return billiard::TableBounds::isBallInPocket(ball);
+bool BallUtils::isBallInPocket(billiard::TableWorld& world, BallData& ball) {
+    return billiard::TableBounds::isBallInPocket(world, ball);
 }
 
-bool BallUtils::isBallInRange(const BallData& ball) {
+bool BallUtils::isBallInRange(billiard::TableWorld& world, const BallData& ball) {
     if (ball.state() != BallData::nSTATE_IN_PLAY) return true;
-    return isBallInRangeWithPosition(ball.positionX(), ball.positionY());
+    return isBallInRangeWithPosition(world, ball.positionX(), ball.positionY());
 }
 
-bool BallUtils::isBallInRangeWithPosition(double pX, double pY) {
-    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+bool BallUtils::isBallInRangeWithPosition(billiard::TableWorld& world, double pX, double pY) {
+    const auto& range = world.tableConfig->TABLE_RANGE;
     return !(pX < range[0] - 15 || pX > range[1] + 15 || pY < range[2] - 15 || pY > range[3] + 15);
 }
 
-BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBallDatas,
+BallsDataVo BallUtils::init8Balls(billiard::TableWorld& world,
+                                  const std::vector<BallSimpleDataVo>* simpleBallDatas,
                                   common::IRandomSource* random) {
-    const auto& table = *PoolDatas::tableConfig;
-    const auto& ballCfg = *PoolDatas::ballConfig;
+    const auto& table = *world.tableConfig;
+    const auto& ballCfg = *world.ballConfig;
     BallsDataVo vo;
     vo.ballCount = static_cast<std::uint32_t>(table.TYPE_8BALL_BALL_COUNT);
     vo.setSpace = ballCfg.RADIUS;
     vo.radiusSqrt3 = ballCfg.RADIUS_SQR_3;
-    vo.guideBall = initGuideBall();
+    vo.guideBall = initGuideBall(world);
     if (simpleBallDatas) {
         for (const BallSimpleDataVo& s : *simpleBallDatas) {
             if (s.number == 0) {
@@ -159,7 +165,7 @@ BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBal
                 vo.guideBall->setState(s.state);
                 continue;
             }
-            BallPtr b = PoolDatas::getBallData(s.number, ballCfg.RADIUS, BallData::RENDER_TYPE_NORMAL);
+            BallPtr b = world.getBallData(s.number, ballCfg.RADIUS, BallData::RENDER_TYPE_NORMAL);
             b->setState(s.state);
             b->setPosition(s.positionX, s.positionY);
             vo.balls.push_back(b);
@@ -170,7 +176,7 @@ BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBal
     const int count = table.TYPE_8BALL_BALL_COUNT;
     std::vector<BallPtr>& balls = vo.balls;
     for (int i = 1; i <= count; ++i) {
-        BallPtr b = PoolDatas::getBallData(i, ballCfg.RADIUS, BallData::RENDER_TYPE_NORMAL);
+        BallPtr b = world.getBallData(i, ballCfg.RADIUS, BallData::RENDER_TYPE_NORMAL);
         b->setState(BallData::nSTATE_IN_PLAY);
         balls.push_back(b);
     }
@@ -214,39 +220,41 @@ BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBal
     return vo;
 }
 
-BallPtr BallUtils::initGuideBall() {
-    BallPtr b = PoolDatas::getBallData(0, PoolDatas::ballConfig->RADIUS, BallData::RENDER_TYPE_NORMAL);
+BallPtr BallUtils::initGuideBall(billiard::TableWorld& world) {
+    BallPtr b = world.getBallData(0, world.ballConfig->RADIUS, BallData::RENDER_TYPE_NORMAL);
     b->setState(BallData::nSTATE_IN_PLAY);
-    b->setPositionWithPoint(PoolDatas::tableConfig->TYPE_8BALL_GUIDE_BALL_POS);
+    b->setPositionWithPoint(world.tableConfig->TYPE_8BALL_GUIDE_BALL_POS);
     b->stopMoving();
     return b;
 }
 
-void BallUtils::setBallAlphaAsMove(BallData& ball) {
-    BallPtr n = getNearestBall(ball, -1, true);
+void BallUtils::setBallAlphaAsMove(billiard::TableWorld& world, BallData& ball) {
+    BallPtr n = getNearestBall(world, ball, -1, true);
     if (!n || !ball.ballView()) return;
-    ball.ballView()->setBallAlpha(get2BallsDist(*n, ball) < 2 * PoolDatas::ballConfig->RADIUS ? 0.99 : 1);
+    ball.ballView()->setBallAlpha(get2BallsDist(*n, ball) < 2 * world.ballConfig->RADIUS ? 0.99 : 1);
 }
 
-void BallUtils::initBallsFromBallSimpleDatas(const std::vector<BallSimpleDataVo>& datas) {
+void BallUtils::initBallsFromBallSimpleDatas(billiard::TableWorld& world,
+                                             const std::vector<BallSimpleDataVo>& datas) {
     std::vector<BallPtr> list;
     BallPtr cue;
     for (const BallSimpleDataVo& s : datas) {
-        BallPtr b = PoolDatas::getBallData(s.number, PoolDatas::ballConfig->RADIUS, s.renderType);
+        BallPtr b = world.getBallData(s.number, world.ballConfig->RADIUS, s.renderType);
         b->setState(BallData::nSTATE_IN_PLAY);
         b->setPosition(s.positionX, s.positionY);
         b->setLast_position();
         list.push_back(b);
         if (s.number == 0 && s.renderType == BallData::RENDER_TYPE_NORMAL) cue = b;
     }
-    PoolDatas::setBalls(list, cue);
+    world.setBalls(list, cue);
 }
 
-void BallUtils::genCurrBallSimpleVos(std::vector<BallSimpleDataVo>* vos, bool onlyInPlayed) {
+void BallUtils::genCurrBallSimpleVos(billiard::TableWorld& world, std::vector<BallSimpleDataVo>* vos,
+                                     bool onlyInPlayed) {
     if (!vos) return;
     vos->clear();
-    for (const BallPtr& b : PoolDatas::balls) {
-        if (onlyInPlayed && b->state() != BallData::nSTATE_IN_PLAY && b != PoolDatas::guideBall) continue;
+    for (const BallPtr& b : world.balls) {
+        if (onlyInPlayed && b->state() != BallData::nSTATE_IN_PLAY && b != world.guideBall) continue;
         BallSimpleDataVo s;
         s.number = b->number();
         s.positionX = b->positionX();
@@ -257,10 +265,10 @@ void BallUtils::genCurrBallSimpleVos(std::vector<BallSimpleDataVo>* vos, bool on
     }
 }
 
-int BallUtils::countInPocketBalls(bool withOutGuideBall) {
+int BallUtils::countInPocketBalls(billiard::TableWorld& world, bool withOutGuideBall) {
     int n = 0;
-    for (const BallPtr& b : PoolDatas::balls) {
-        if (withOutGuideBall && b == PoolDatas::guideBall) continue;
+    for (const BallPtr& b : world.balls) {
+        if (withOutGuideBall && b == world.guideBall) continue;
         if (b->state() != BallData::nSTATE_IN_PLAY) ++n;
     }
     return n;
@@ -277,8 +285,8 @@ using billiard::CollisionEngine;
 using billiard::CollisionPoint;
 using billiard::InPocketPow;
 
-std::shared_ptr<CollisionPoint> searchUnlimited(BallData& b) {
-    return CollisionEngine::findFirstCollisionBall(b, std::numeric_limits<double>::infinity());
+std::shared_ptr<CollisionPoint> searchUnlimited(billiard::TableWorld& world, BallData& b) {
+    return CollisionEngine::findFirstCollisionBall(world, b, std::numeric_limits<double>::infinity());
 }
 
 double clampSpeed(double v) {
@@ -288,9 +296,10 @@ double clampSpeed(double v) {
 
 // Pool copies go back to the pool when a route is done with them.
 struct PooledCopy {
+    billiard::TableWorld& world;
     BallPtr ball;
-    explicit PooledCopy(BallPtr b) : ball(std::move(b)) {}
-    ~PooledCopy() { PoolDatas::releaseBallData(ball); }
+    PooledCopy(billiard::TableWorld& w, BallPtr b) : world(w), ball(std::move(b)) {}
+    ~PooledCopy() { world.releaseBallData(ball); }
     PooledCopy(const PooledCopy&) = delete;
     PooledCopy& operator=(const PooledCopy&) = delete;
 };
@@ -303,15 +312,16 @@ bool isBallContactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
 // Sends B, a copy of `source`, along `velo` off the first cushion it meets into the ball numbered
 // `target`. False when a ball comes first or the bank misses; else B lies at the contact and
 // `dist` holds the length of its path.
-bool bankIntoBall(BallData& B, const BallData& source, const Vector2D& velo, int target, double& dist) {
+bool bankIntoBall(billiard::TableWorld& world, BallData& B, const BallData& source, const Vector2D& velo,
+                  int target, double& dist) {
     B.setVelocityWithPoint(velo);
     double d = 0;
-    auto k = searchUnlimited(B);
+    auto k = searchUnlimited(world, B);
     if (!k || k->kind != CollisionPoint::Kind::Line) return false;
     B.move(k->time);
     d = d + BallUtils::get2BallsDist(source, B);
     Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
-    k = searchUnlimited(B);
+    k = searchUnlimited(world, B);
     if (!isBallContactWith(k, target)) return false;
     const Vector2D P = B.positionClone();
     B.move(k->time);
@@ -325,9 +335,9 @@ double BallUtils::getPowAsAcc(double endVelo, double dist) {
     return std::sqrt((endVelo * endVelo) - (2 * dist) * (-dist / 2));
 }
 
-InPocketPow BallUtils::getToPocketPow(BallData& souceBall, Vector2D& sourceVele, Vector2D& targetVelo,
-                                      double targetToPocketDist, double guideBallToTargetBallDist,
-                                      double finalPow) {
+InPocketPow BallUtils::getToPocketPow(billiard::TableWorld& world, BallData& souceBall, Vector2D& sourceVele,
+                                      Vector2D& targetVelo, double targetToPocketDist,
+                                      double guideBallToTargetBallDist, double finalPow) {
     const double angle = Math2::acos(sourceVele, targetVelo);
     const double vt = getPowAsAcc(finalPow, targetToPocketDist);
     const double vc = clampSpeed(vt / common::DetTrig::cos(angle));
@@ -342,7 +352,7 @@ InPocketPow BallUtils::getToPocketPow(BallData& souceBall, Vector2D& sourceVele,
         souceBall.velocityReset();
     }
     InPocketPow result;
-    if (moveBallToPocket(souceBall) == STATE_TARGET_BALL_INTO_POCKET) result.guideBallInPocket = true;
+    if (moveBallToPocket(world, souceBall) == STATE_TARGET_BALL_INTO_POCKET) result.guideBallInPocket = true;
     result.hitPow = hitPow;
     result.guideFinalPow = vc;
     result.angle = angle;
@@ -351,13 +361,13 @@ InPocketPow BallUtils::getToPocketPow(BallData& souceBall, Vector2D& sourceVele,
     return result;
 }
 
-int BallUtils::moveBallToPocket(BallData& targetBall) {
-    auto k = searchUnlimited(targetBall);
+int BallUtils::moveBallToPocket(billiard::TableWorld& world, BallData& targetBall) {
+    auto k = searchUnlimited(world, targetBall);
     if (!k || k->kind != CollisionPoint::Kind::Pocket) return STATE_BALL_NOT_COLLISON_POCKET;
     const Vector2D pocket = *static_cast<const billiard::BPocketCollisionPoint&>(*k).point;
     if (!std::isfinite(targetBall.velocityX()) || !std::isfinite(targetBall.velocityY()))
         return STATE_VELO_TO_LOW;
-    const double dist = PoolDatas::tableConfig->IN_POCKET_DIST;
+    const double dist = world.tableConfig->IN_POCKET_DIST;
     for (int i = 0; i < MAX_POCKET_STEPS; ++i) {
         targetBall.move(PoolDatas::timerMileSec);
         Collision::updateVelocity(targetBall, PoolDatas::timerMileSec);
@@ -368,17 +378,17 @@ int BallUtils::moveBallToPocket(BallData& targetBall) {
     return STATE_VELO_TO_LOW;
 }
 
-double BallUtils::ballMoveAndHitBall(BallData& sourceBall, const Vector2D& velo, const BallData& targetBall,
-                                     const Vector2D& hitPositon) {
+double BallUtils::ballMoveAndHitBall(billiard::TableWorld& world, BallData& sourceBall, const Vector2D& velo,
+                                     const BallData& targetBall, const Vector2D& hitPositon) {
     sourceBall.setVelocityWithPoint(velo);
-    auto k = searchUnlimited(sourceBall);
+    auto k = searchUnlimited(world, sourceBall);
     if (!isBallContactWith(k, targetBall.number())) return -1;
     sourceBall.move(k->time);
     return Math2::getDestByPoint(sourceBall.position(), hitPositon);
 }
 
-Vector2D BallUtils::getVeloAsBallCollisonEdge(const BallData& ball, const BallData& refHitBall,
-                                              const billiard::EdgeDataVo& edge) {
+Vector2D BallUtils::getVeloAsBallCollisonEdge(billiard::TableWorld& world, const BallData& ball,
+                                              const BallData& refHitBall, const billiard::EdgeDataVo& edge) {
     const double a = Collision::getAngle(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
     const double c = Math2::cos(-a);
     const double s = Math2::sin(-a);
@@ -387,10 +397,10 @@ Vector2D BallUtils::getVeloAsBallCollisonEdge(const BallData& ball, const BallDa
     const Vector2D E = Math2::rotateCalculate(edge.start.x, edge.start.y, s, c, true);
     // The mirror line is where a ball's centre lies when it touches the cushion: one radius from
     // the cushion toward the field (the field's centre tells the side in the turned frame).
-    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+    const auto& range = world.tableConfig->TABLE_RANGE;
     const Vector2D mid =
         Math2::rotateCalculate((range[0] + range[1]) / 2, (range[2] + range[3]) / 2, s, c, true);
-    const double R = PoolDatas::ballConfig->RADIUS;
+    const double R = world.ballConfig->RADIUS;
     const double L = mid.y > E.y ? E.y + R : E.y - R;
     const bool bIsLeft = B.x <= H.x;
     const Vector2D& left = bIsLeft ? B : H;
@@ -404,41 +414,43 @@ Vector2D BallUtils::getVeloAsBallCollisonEdge(const BallData& ball, const BallDa
     return out;
 }
 
-std::optional<InPocketPow> BallUtils::ballHitBallWithStar(const BallData& sourceBall, const Vector2D& velo,
+std::optional<InPocketPow> BallUtils::ballHitBallWithStar(billiard::TableWorld& world,
+                                                          const BallData& sourceBall, const Vector2D& velo,
                                                           const BallData& targetBall,
                                                           const Vector2D& hitPosition,
                                                           double targetBallToPocketDist, double finalPow) {
-    PooledCopy copy(sourceBall.clone());
+    PooledCopy copy(world, sourceBall.clone(world));
     BallData& B = *copy.ball;
     double d = 0;
-    if (!bankIntoBall(B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
+    if (!bankIntoBall(world, B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
     const double e = Math2::getDestByPoint(B.position(), hitPosition);
     Vector2D dir = B.velocityClone();
     dir.normalise();
-    PooledCopy target(targetBall.clone());
+    PooledCopy target(world, targetBall.clone(world));
     Collision::ballBallCollision(B, *target.ball);
     Vector2D tdir = target.ball->velocityClone();
     tdir.normalise();
-    InPocketPow result = getToPocketPow(B, dir, tdir, targetBallToPocketDist, d, finalPow);
+    InPocketPow result = getToPocketPow(world, B, dir, tdir, targetBallToPocketDist, d, finalPow);
     if (e < MIN_DIST_HIT) result.targetBallInPocket = true;
     return result;
 }
 
-std::optional<InPocketPow> BallUtils::ballInPocketWithStar(Vector2D& guideBallVelo,
+std::optional<InPocketPow> BallUtils::ballInPocketWithStar(billiard::TableWorld& world,
+                                                           Vector2D& guideBallVelo,
                                                            const BallData& sourceBall, Vector2D& velo,
                                                            const BallData& targetBall,
                                                            double guideBallToTargetDist) {
-    PooledCopy copy(sourceBall.clone());
+    PooledCopy copy(world, sourceBall.clone(world));
     BallData& B = *copy.ball;
     double d = 0;
-    if (!bankIntoBall(B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
-    InPocketPow result = getToPocketPow(B, guideBallVelo, velo, d, guideBallToTargetDist);
+    if (!bankIntoBall(world, B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
+    InPocketPow result = getToPocketPow(world, B, guideBallVelo, velo, d, guideBallToTargetDist);
     result.targetBallInPocket = true;
     return result;
 }
 
-BallPtr BallUtils::getRandomTargetBall() {
-    const auto& balls = PoolDatas::balls;
+BallPtr BallUtils::getRandomTargetBall(billiard::TableWorld& world) {
+    const auto& balls = world.balls;
     const int n = static_cast<int>(balls.size());
     auto usable = [](const BallPtr& b) { return b->state() == BallData::nSTATE_IN_PLAY && b->number() != 0; };
     if (n == 0) return nullptr;
@@ -449,6 +461,106 @@ BallPtr BallUtils::getRandomTargetBall() {
     for (const BallPtr& b : balls)
         if (usable(b)) return b;
     return nullptr;
+}
+
+// --- the default table
+
+BallPtr BallUtils::getNearestBall(const BallData& sourceBall, int ballType, bool includeGuideBall,
+                                  const std::vector<int>* excludeBallNumbers, bool includeIPocketBall) {
+    return getNearestBall(PoolDatas::world(), sourceBall, ballType, includeGuideBall, excludeBallNumbers,
+                          includeIPocketBall);
+}
+
+bool BallUtils::isOutOfTable(const BallData& ball) {
+    return isOutOfTable(PoolDatas::world(), ball);
+}
+
+void BallUtils::moveBallVaildPosition(BallData& tBall, int ballType, bool includeGuideBall,
+                                      const std::vector<int>* excludeBallNumbers, bool includeIPocketBall) {
+    moveBallVaildPosition(PoolDatas::world(), tBall, ballType, includeGuideBall, excludeBallNumbers,
+                          includeIPocketBall);
+}
+
+void BallUtils::moveOutBall(BallData& ball) {
+    moveOutBall(PoolDatas::world(), ball);
+}
+
+bool BallUtils::isBallInPocket(BallData& ball) {
+    return isBallInPocket(PoolDatas::world(), ball);
+}
+
+bool BallUtils::isBallInRange(const BallData& ball) {
+    return isBallInRange(PoolDatas::world(), ball);
+}
+
+bool BallUtils::isBallInRangeWithPosition(double pX, double pY) {
+    return isBallInRangeWithPosition(PoolDatas::world(), pX, pY);
+}
+
+BallsDataVo BallUtils::init8Balls(const std::vector<BallSimpleDataVo>* simpleBallDatas,
+                                  common::IRandomSource* random) {
+    return init8Balls(PoolDatas::world(), simpleBallDatas, random);
+}
+
+BallPtr BallUtils::initGuideBall() {
+    return initGuideBall(PoolDatas::world());
+}
+
+void BallUtils::setBallAlphaAsMove(BallData& ball) {
+    setBallAlphaAsMove(PoolDatas::world(), ball);
+}
+
+void BallUtils::initBallsFromBallSimpleDatas(const std::vector<BallSimpleDataVo>& datas) {
+    initBallsFromBallSimpleDatas(PoolDatas::world(), datas);
+}
+
+void BallUtils::genCurrBallSimpleVos(std::vector<BallSimpleDataVo>* vos, bool onlyInPlayed) {
+    genCurrBallSimpleVos(PoolDatas::world(), vos, onlyInPlayed);
+}
+
+int BallUtils::countInPocketBalls(bool withOutGuideBall) {
+    return countInPocketBalls(PoolDatas::world(), withOutGuideBall);
+}
+
+InPocketPow BallUtils::getToPocketPow(BallData& souceBall, Vector2D& sourceVele, Vector2D& targetVelo,
+                                      double targetToPocketDist, double guideBallToTargetBallDist,
+                                      double finalPow) {
+    return getToPocketPow(PoolDatas::world(), souceBall, sourceVele, targetVelo, targetToPocketDist,
+                          guideBallToTargetBallDist, finalPow);
+}
+
+int BallUtils::moveBallToPocket(BallData& targetBall) {
+    return moveBallToPocket(PoolDatas::world(), targetBall);
+}
+
+double BallUtils::ballMoveAndHitBall(BallData& sourceBall, const Vector2D& velo, const BallData& targetBall,
+                                     const Vector2D& hitPositon) {
+    return ballMoveAndHitBall(PoolDatas::world(), sourceBall, velo, targetBall, hitPositon);
+}
+
+Vector2D BallUtils::getVeloAsBallCollisonEdge(const BallData& ball, const BallData& refHitBall,
+                                              const billiard::EdgeDataVo& edge) {
+    return getVeloAsBallCollisonEdge(PoolDatas::world(), ball, refHitBall, edge);
+}
+
+std::optional<InPocketPow> BallUtils::ballHitBallWithStar(const BallData& sourceBall, const Vector2D& velo,
+                                                          const BallData& targetBall,
+                                                          const Vector2D& hitPosition,
+                                                          double targetBallToPocketDist, double finalPow) {
+    return ballHitBallWithStar(PoolDatas::world(), sourceBall, velo, targetBall, hitPosition,
+                               targetBallToPocketDist, finalPow);
+}
+
+std::optional<InPocketPow> BallUtils::ballInPocketWithStar(Vector2D& guideBallVelo,
+                                                           const BallData& sourceBall, Vector2D& velo,
+                                                           const BallData& targetBall,
+                                                           double guideBallToTargetDist) {
+    return ballInPocketWithStar(PoolDatas::world(), guideBallVelo, sourceBall, velo, targetBall,
+                                guideBallToTargetDist);
+}
+
+BallPtr BallUtils::getRandomTargetBall() {
+    return getRandomTargetBall(PoolDatas::world());
 }
 
 }  // namespace uitls

@@ -2,15 +2,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <random>
 
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/ShownTable.h"
 #include "common/math/Math2.h"
 
 namespace billiard {
 
-std::uint32_t BallData::frameStep = 0;
+constinit std::uint32_t& BallData::frameStep = shownTable.frameStep;
 
 namespace {
 
@@ -20,18 +20,18 @@ std::int64_t msSinceStart() {
         .count();
 }
 
-// The hash is only for log lines; it draws from its own source so that seeded racks and shots
-// do not depend on how many balls were made.
-int hashDraw() {
-    static std::minstd_rand rng(static_cast<unsigned>(std::random_device{}()));
-    return static_cast<int>(rng() % 1000);
+// The hash is only for log lines. It takes no draw from any source, so that seeded racks and shots
+// do not depend on how many balls were made, and balls of tables on other threads share nothing.
+int hashDraw(const void* ball) {
+    return static_cast<int>((reinterpret_cast<std::uintptr_t>(ball) >> 4) % 1000);
 }
 
 }  // namespace
 
 BallData::BallData(int number, double ballRadius, int renterType)
     : number_(number), renderType_(renterType), radius_(ballRadius) {
-    hash_ = std::to_string(number) + "_" + std::to_string(msSinceStart()) + "_" + std::to_string(hashDraw());
+    hash_ =
+        std::to_string(number) + "_" + std::to_string(msSinceStart()) + "_" + std::to_string(hashDraw(this));
 }
 
 void BallData::resetThisBall() {
@@ -92,7 +92,11 @@ void BallData::cloneTo(BallData& tBall) const {
 }
 
 std::shared_ptr<BallData> BallData::clone() const {
-    auto b = PoolDatas::getBallData(number_, radius_, renderType_);
+    return clone(PoolDatas::world());
+}
+
+std::shared_ptr<BallData> BallData::clone(TableWorld& world) const {
+    auto b = world.getBallData(number_, radius_, renderType_);
     b->position_ = position_;
     b->lastPosition_ = position_;
     b->state_ = state_;

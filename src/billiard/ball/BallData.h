@@ -13,6 +13,7 @@ namespace billiard {
 
 class CollisionPoint;
 class IBallView;
+class TableWorld;
 
 // One ball of the table. Positions in table units (y up), speeds in units per second, spins in
 // radians per second.
@@ -26,8 +27,8 @@ class BallData {
     static constexpr int RENDER_TYPE_RED = 2;
     static constexpr int RENDER_TYPE_YELLOW = 3;
 
-    // Milliseconds between the last two ticks of the simulation timer (set by the table view).
-    static std::uint32_t frameStep;
+    // The default table's frame step (TableWorld::frameStep), as the upper layers still reach it.
+    static std::uint32_t& frameStep;
     static void setFrameStep(std::uint32_t value) { frameStep = value; }
 
     BallData(int number, double ballRadius, int renterType = RENDER_TYPE_NORMAL);
@@ -55,8 +56,10 @@ class BallData {
     const std::vector<std::shared_ptr<CollisionPoint>>& collisionPoints() const { return collisions_; }
     void clearCollisionPoints() { collisions_.clear(); }
     void cloneTo(BallData& tBall) const;
-    // A pooled ball with the same number, radius, render type, position and state, at rest.
-    std::shared_ptr<BallData> clone() const;
+    // A ball from the world's free lists with the same number, radius, render type, position and
+    // state, at rest.
+    std::shared_ptr<BallData> clone(TableWorld& world) const;
+    std::shared_ptr<BallData> clone() const;  // from the default table's free lists
     void setLast_position() { lastPosition_ = position_; }
 
     // velocity

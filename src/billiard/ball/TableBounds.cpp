@@ -6,18 +6,18 @@ namespace billiard {
 
 using common::Vector2D;
 
-bool TableBounds::isOutOfTable(const BallData& ball) {
-    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
-    const double side = PoolDatas::ballConfig->MIN_SIDE_RADIUS();
+bool TableBounds::isOutOfTable(const TableWorld& world, const BallData& ball) {
+    const auto& range = world.tableConfig->TABLE_RANGE;
+    const double side = world.ballConfig->MIN_SIDE_RADIUS();
     const double x = ball.positionX();
     const double y = ball.positionY();
     return x - side < range[0] || x + side > range[1] || y - side < range[2] || y + side > range[3];
 }
 
-void TableBounds::pullIn(BallData& ball, const Vector2D* push) {
-    const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
-    const double diam = PoolDatas::ballConfig->DIAM;
-    const double side = PoolDatas::ballConfig->MIN_SIDE_RADIUS();
+void TableBounds::pullIn(const TableWorld& world, BallData& ball, const Vector2D* push) {
+    const auto& range = world.tableConfig->TABLE_RANGE;
+    const double diam = world.ballConfig->DIAM;
+    const double side = world.ballConfig->MIN_SIDE_RADIUS();
     if (push) {
         Vector2D v = *push;
         v.reverse();
@@ -38,14 +38,14 @@ void TableBounds::pullIn(BallData& ball, const Vector2D* push) {
     ball.setPosition(x, y);
 }
 
-void TableBounds::moveOutBall(BallData& ball) {
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return;
-    if (isOutOfTable(ball)) pullIn(ball, nullptr);
+void TableBounds::moveOutBall(const TableWorld& world, BallData& ball) {
+    if (!world.tableConfig || !world.ballConfig) return;
+    if (isOutOfTable(world, ball)) pullIn(world, ball, nullptr);
 }
 
-bool TableBounds::isBallInPocket(BallData& ball) {
+bool TableBounds::isBallInPocket(const TableWorld& world, BallData& ball) {
     if (ball.state() != BallData::nSTATE_IN_PLAY) return true;
-    const auto& table = *PoolDatas::tableConfig;
+    const auto& table = *world.tableConfig;
     for (const Vector2D& P : table.POCKET_POS) {
         const double dx = P.x - ball.positionX();
         const double dy = P.y - ball.positionY();
@@ -57,6 +57,22 @@ bool TableBounds::isBallInPocket(BallData& ball) {
         }
     }
     return false;
+}
+
+bool TableBounds::isOutOfTable(const BallData& ball) {
+    return isOutOfTable(PoolDatas::world(), ball);
+}
+
+void TableBounds::pullIn(BallData& ball, const Vector2D* push) {
+    pullIn(PoolDatas::world(), ball, push);
+}
+
+void TableBounds::moveOutBall(BallData& ball) {
+    moveOutBall(PoolDatas::world(), ball);
+}
+
+bool TableBounds::isBallInPocket(BallData& ball) {
+    return isBallInPocket(PoolDatas::world(), ball);
 }
 
 }  // namespace billiard

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "billiard/ball/BallData.h"
+#include "billiard/ball/TableWorld.h"
 #include "common/math/Vector2D.h"
 
 namespace billiard {
 
-// Where a ball stands against the table in use (PoolDatas' geometry): outside the range, back
-// inside it, or resting in a pocket's capture zone. The shot engines and the ball utilities
-// share these, so they live with the balls.
+// Where a ball stands against a table's geometry: outside the range, back inside it, or resting in
+// a pocket's capture zone. The shot engines and the ball utilities share these, so they live with
+// the balls. The forms without a world read the default table (PoolDatas).
 class TableBounds {
   public:
+    static bool isOutOfTable(const TableWorld& world, const BallData& ball);
+    static void pullIn(const TableWorld& world, BallData& ball, const common::Vector2D* push);
+    static void moveOutBall(const TableWorld& world, BallData& ball);
+    static bool isBallInPocket(const TableWorld& world, BallData& ball);
+
     // True when the centre is closer than MIN_SIDE_RADIUS to a cushion line.
     static bool isOutOfTable(const BallData& ball);
     // Clamps the ball inside the range; with a push vector it first hops back over the ball it

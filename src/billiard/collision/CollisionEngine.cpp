@@ -17,11 +17,6 @@ namespace billiard {
 using common::Math2;
 using common::Vector2D;
 
-ShotBookkeeping CollisionEngine::book_;
-ICollisionSounds* CollisionEngine::sounds_ = nullptr;
-int CollisionEngine::subSteps_ = 0;
-std::unique_ptr<const TableCushions> CollisionEngine::cushions_;
-
 namespace {
 
 constexpr double kMin = 1e-11;
@@ -80,15 +75,12 @@ std::shared_ptr<CollisionPoint> makeRecord(const Candidate& c) {
     return nullptr;
 }
 
-// The box a moving ball sweeps over the remaining time of a sub-step (a resting ball's is its
+// SweepBox is the box a moving ball sweeps over the remaining time of a sub-step (a resting ball's is its
 // centre). It lets the pair search pass over two balls that cannot meet in that time without the
 // closing-time arithmetic, whose result would be rejected anyway: boxes more than a diameter plus
 // one unit apart keep the balls more than that apart for the whole time, so their closing time
 // lies beyond it by at least one unit of travel, far more than the arithmetic's rounding. A ball
 // outside the ranges below, or a time above 1 s, gets a box that rejects nothing.
-struct SweepBox {
-    double minX, maxX, minY, maxY;
-};
 
 inline SweepBox sweepOf(const BallData& b, double limit) {
     const double x = b.positionX();
@@ -207,20 +199,10 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
-// What one sub-step's search knows of the set at its start: the balls in play in set order, which
-// of them move, and their sweep boxes, by place in that order. Only a capture changes a ball
-// during the search, and a captured ball takes no further part, so these stay true until the
-// contact is resolved. The buffers keep their capacity from step to step.
-struct StepScratch {
-    std::vector<std::uint32_t> order;
-    std::vector<unsigned char> moving;
-    std::vector<SweepBox> boxes;
-};
-
-StepScratch& stepScratch() {
-    static StepScratch s;
-    return s;
-}
+// What one sub-step's search knows of the set at its start (the world's step buffers): the balls in
+// play in set order, which of them move, and their sweep boxes, by place in that order. Only a
+// capture changes a ball during the search, and a captured ball takes no further part, so these
+// stay true until the contact is resolved. The buffers keep their capacity from step to step.
 
 inline bool turnsOrientation(const BallData& b, Orientation orientation) {
     return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
@@ -228,33 +210,54 @@ inline bool turnsOrientation(const BallData& b, Orientation orientation) {
 
 }  // namespace
 
-const TableCushions* CollisionEngine::cushions() {
-    const auto& table = PoolDatas::tableConfig;
-    const auto& balls = PoolDatas::ballConfig;
+TableWorld& CollisionEngine::shownWorld() {
+    return PoolDatas::world();
+}
+
+const TableCushions* CollisionEngine::cushions(TableWorld& world) {
+    const auto& table = world.tableConfig;
+    const auto& balls = world.ballConfig;
     if (!table || !balls) return nullptr;
-    if (!cushions_ || !cushions_->isFor(table.get(), balls.get()))
-        cushions_ = std::make_unique<const TableCushions>(table, balls);
-    return cushions_.get();
+    if (!world.cushionsCache || !world.cushionsCache->isFor(table.get(), balls.get()))
+        world.cushionsCache = std::make_shared<const TableCushions>(table, balls);
+    return world.cushionsCache.get();
+}
+
+const TableCushions* CollisionEngine::cushions() {
+    return cushions(shownWorld());
+}
+
+bool CollisionEngine::runBallCollision(TableWorld& world, double time) {
+    return step(world, world.balls, time, &world.book, world.sounds, Orientation::OfShownBalls);
 }
 
 bool CollisionEngine::runBallCollision(double time) {
-    return step(PoolDatas::balls, time, &book_, sounds_, Orientation::OfShownBalls);
+    return runBallCollision(shownWorld(), time);
 }
 
-bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
+bool CollisionEngine::runTick(TableWorld& world, std::uint32_t elapsedMs) {
     const std::uint32_t n = elapsedMs / PoolDatas::timerStep;
     std::uint32_t calls = 1;
-    bool going = runBallCollision(PoolDatas::timerMileSec);
+    bool going = runBallCollision(world, PoolDatas::timerMileSec);
     while (going && calls < n) {
-        going = runBallCollision(PoolDatas::timerMileSec);
+        going = runBallCollision(world, PoolDatas::timerMileSec);
         ++calls;
     }
     return going;
 }
 
+bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
+    return runTick(shownWorld(), elapsedMs);
+}
+
 bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
                            ICollisionSounds* sounds, Orientation orientation) {
-    const TableCushions* cushionsOrNull = cushions();
+    return step(shownWorld(), balls, time, book, sounds, orientation);
+}
+
+bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
+                           ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
+    const TableCushions* cushionsOrNull = cushions(world);
     if (!cushionsOrNull) return false;  // no geometry: nothing to step
     const TableCushions& cushions = *cushionsOrNull;
     const TableConfigBase& table = cushions.table();
@@ -266,7 +269,7 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
     const double pocketSq = cushions.pocketDistSquare;
     const double pairGap = cushions.pairGap;
     const size_t n = balls.size();
-    StepScratch& scratch = stepScratch();
+    TableWorld::StepBuffers& scratch = world.stepBuffers;
     if (scratch.order.size() < n) {
         scratch.order.resize(n);
         scratch.moving.resize(n);
@@ -277,11 +280,12 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
     SweepBox* const boxAt = scratch.boxes.data();
 
     double remaining = time;
-    subSteps_ = 0;
+    int& subSteps = world.subSteps;
+    subSteps = 0;
     bool moved = false;
     while (remaining > kMin) {
-        if (++subSteps_ >= MAX_SUB_STEPS + 1) {
-            subSteps_ = MAX_SUB_STEPS;
+        if (++subSteps >= MAX_SUB_STEPS + 1) {
+            subSteps = MAX_SUB_STEPS;
             break;
         }
         const double limit = remaining;
@@ -376,8 +380,12 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
     return hadSpin || moved;
 }
 
+void CollisionEngine::turnCollision(TableWorld& world, const std::shared_ptr<CollisionPoint>& point) {
+    if (point) resolve(*point, world.sounds);
+}
+
 void CollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& point) {
-    if (point) resolve(*point, sounds_);
+    turnCollision(shownWorld(), point);
 }
 
 void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
@@ -403,8 +411,12 @@ void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
     }
 }
 
+bool CollisionEngine::updateAllVelocity(TableWorld& world, double time) {
+    return updateAllVelocityOf(world.balls, time, Orientation::OfShownBalls);
+}
+
 bool CollisionEngine::updateAllVelocity(double time) {
-    return updateAllVelocityOf(PoolDatas::balls, time, Orientation::OfShownBalls);
+    return updateAllVelocity(shownWorld(), time);
 }
 
 bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time,
@@ -422,15 +434,27 @@ bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, dou
     return hadSpin;
 }
 
+std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(TableWorld& world, BallData& ball,
+                                                                        double time, int exceptBallNumber) {
+    return findFirstCollisionBallIn(world, world.balls, ball, time, exceptBallNumber);
+}
+
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(BallData& ball, double time,
                                                                         int exceptBallNumber) {
-    return findFirstCollisionBallIn(PoolDatas::balls, ball, time, exceptBallNumber);
+    return findFirstCollisionBall(shownWorld(), ball, time, exceptBallNumber);
 }
 
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
                                                                           BallData& ball, double time,
                                                                           int exceptBallNumber) {
-    const TableCushions* cushionsOrNull = cushions();
+    return findFirstCollisionBallIn(shownWorld(), balls, ball, time, exceptBallNumber);
+}
+
+std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableWorld& world,
+                                                                          const std::vector<BallPtr>& balls,
+                                                                          BallData& ball, double time,
+                                                                          int exceptBallNumber) {
+    const TableCushions* cushionsOrNull = cushions(world);
     if (!cushionsOrNull) return nullptr;
     const TableCushions& cushions = *cushionsOrNull;
     const TableConfigBase& table = cushions.table();
@@ -470,9 +494,14 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const 
 }
 
 void CollisionEngine::strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power) {
+    strikeCueBall(shownWorld(), cueBall, record, power);
+}
+
+void CollisionEngine::strikeCueBall(TableWorld& world, BallData& cueBall, const HittingBallVo& record,
+                                    int power) {
     cueBall.setPositionWithPoint(record.guideBallPosition);
     cueBall.setVelocityWithPoint(record.velocity);
-    TableBounds::moveOutBall(cueBall);
+    TableBounds::moveOutBall(world, cueBall);
     HittingBallVo::applyShotRule(cueBall, power, record.guideBallPoint);
     cueBall.setState(BallData::nSTATE_IN_PLAY);
 }

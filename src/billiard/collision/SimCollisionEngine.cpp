@@ -7,19 +7,11 @@
 
 namespace billiard {
 
-std::vector<BallPtr> SimCollisionEngine::slots_;
-
 namespace {
 bool finite(const common::Vector2D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 }  // namespace
-
-void SimCollisionEngine::ensureSlots() {
-    if (!slots_.empty()) return;
-    for (int i = 0; i < SLOT_COUNT; ++i)
-        slots_.push_back(std::make_shared<BallData>(i, PoolDatas::ballConfig->RADIUS));
-}
 
 std::string SimCollisionEngine::validateShot(const HittingBallVo& shot, int maxPower) {
     if (!finite(shot.guideBallPosition)) return "cue-ball position is not finite";
@@ -45,8 +37,16 @@ std::string SimCollisionEngine::validateLayout(const std::vector<BallSimpleDataV
 
 SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
                                      const std::vector<HittingBallVo>& hitVos) {
+    TableWorld world;
+    world.tableConfig = PoolDatas::tableConfig;
+    world.ballConfig = PoolDatas::ballConfig;
+    return run(world, datas, hitVos);
+}
+
+SimRunResult SimCollisionEngine::run(TableWorld& world, const std::vector<BallSimpleDataVo>& datas,
+                                     const std::vector<HittingBallVo>& hitVos) {
     SimRunResult result;
-    if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) {
+    if (!world.tableConfig || !world.ballConfig) {
         result.error = "the table geometry is not set";
         return result;
     }
@@ -64,14 +64,13 @@ SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
             return result;
         }
     }
-    ensureSlots();
-    for (const BallPtr& s : slots_) {
-        s->resetThisBall();
-        s->setState(BallData::nSTATE_IN_NONE);
-    }
+    std::vector<BallPtr> slots;
+    slots.reserve(SLOT_COUNT);
+    for (int i = 0; i < SLOT_COUNT; ++i)
+        slots.push_back(std::make_shared<BallData>(i, world.ballConfig->RADIUS));
     BallPtr cue;
     for (size_t i = 0; i < datas.size(); ++i) {
-        BallData& s = *slots_[i];
+        BallData& s = *slots[i];
         s.setNumber(datas[i].number);
         // A ball the layout already has in a pocket drops before the first step, as the table's
         // tick would drop it; only balls this replay sends down are reported as pocketed.
@@ -79,41 +78,41 @@ SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
         s.setRenderType(datas[i].renderType);
         s.setPosition(datas[i].positionX, datas[i].positionY);
         s.setLast_position();
-        if (datas[i].number == 0) cue = slots_[i];
+        if (datas[i].number == 0) cue = slots[i];
     }
 
     for (const HittingBallVo& r : hitVos) {
         ShotReport report;
         ShotBookkeeping book;
-        for (const BallPtr& s : slots_) s->clearCollisionPoints();
+        for (const BallPtr& s : slots) s->clearCollisionPoints();
         if (cue->state() != BallData::nSTATE_IN_PLAY) cue->setState(BallData::nSTATE_IN_PLAY);
-        CollisionEngine::strikeCueBall(*cue, r, playedPower(r.power));
+        CollisionEngine::strikeCueBall(world, *cue, r, playedPower(r.power));
         bool moving = true;
         while (moving) {
             if (report.steps >= MAX_STEPS_PER_SHOT) {
                 report.capped = true;
                 break;
             }
-            moving = CollisionEngine::step(slots_, PoolDatas::timerMileSec, &book, nullptr);
+            moving = CollisionEngine::step(world, slots, PoolDatas::timerMileSec, &book, nullptr);
             ++report.steps;
-            for (const BallPtr& s : slots_) {
+            for (const BallPtr& s : slots) {
                 if (s->state() == BallData::nSTATE_IN_POCKET) report.pocketed.push_back(s->number());
                 if (s->state() != BallData::nSTATE_IN_PLAY) s->setState(BallData::nSTATE_POCKETED);
             }
         }
         // The rules take a ball that rests inside a capture zone, as on the live table.
-        for (const BallPtr& s : slots_) {
-            if (s->state() == BallData::nSTATE_IN_PLAY && TableBounds::isBallInPocket(*s)) {
+        for (const BallPtr& s : slots) {
+            if (s->state() == BallData::nSTATE_IN_PLAY && TableBounds::isBallInPocket(world, *s)) {
                 report.pocketed.push_back(s->number());
                 s->setState(BallData::nSTATE_POCKETED);
             }
         }
-        for (const BallPtr& s : slots_) s->stopMoving();
+        for (const BallPtr& s : slots) s->stopMoving();
         report.firstBallHit = book.firstCollisionBall ? book.firstCollisionBall->number() : -1;
         report.cushionContacts = book.collisionLineCount;
         result.shots.push_back(std::move(report));
     }
-    for (const BallPtr& s : slots_) {
+    for (const BallPtr& s : slots) {
         if (s->state() != BallData::nSTATE_IN_PLAY) continue;
         BallSimpleDataVo v;
         v.number = s->number();
@@ -136,10 +135,8 @@ void SimCollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& po
     if (point) CollisionEngine::resolve(*point, nullptr);
 }
 
-bool SimCollisionEngine::updateAllVelocity(double time) {
-    if (!PoolDatas::ballConfig) return false;  // the slots take their radius from the geometry
-    ensureSlots();
-    return CollisionEngine::updateAllVelocityOf(slots_, time, Orientation::Skip);
+bool SimCollisionEngine::updateAllVelocity(double) {
+    return false;
 }
 
 }  // namespace billiard

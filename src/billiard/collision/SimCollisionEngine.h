@@ -28,7 +28,7 @@ struct SimRunResult {
 };
 
 // Replays recorded shots from a layout on a private set of 16 balls, with the same stepper as the
-// live table, and returns where the balls come to rest. The global ball set is never touched.
+// live table, and returns where the balls come to rest. A table's own ball set is never touched.
 class SimCollisionEngine {
   public:
     static constexpr int SLOT_COUNT = 16;
@@ -41,7 +41,11 @@ class SimCollisionEngine {
     // The balls in play after the last shot; empty when the input is rejected (see `run`).
     static std::vector<BallSimpleDataVo> setDatasAndStartRun(const std::vector<BallSimpleDataVo>& datas,
                                                              const std::vector<HittingBallVo>& hitVos);
+    // On a private world with the default table's geometry.
     static SimRunResult run(const std::vector<BallSimpleDataVo>& datas,
+                            const std::vector<HittingBallVo>& hitVos);
+    // With `world`'s geometry and step buffers; its balls and shot facts stay as they are.
+    static SimRunResult run(TableWorld& world, const std::vector<BallSimpleDataVo>& datas,
                             const std::vector<HittingBallVo>& hitVos);
 
     // Empty when fine, else the reason.
@@ -49,11 +53,8 @@ class SimCollisionEngine {
     static std::string validateLayout(const std::vector<BallSimpleDataVo>& datas);
 
     static void turnCollision(const std::shared_ptr<CollisionPoint>& point);
+    // The replay's balls live only while a run lasts, so between runs none moves: false.
     static bool updateAllVelocity(double time);
-
-  private:
-    static void ensureSlots();
-    static std::vector<BallPtr> slots_;
 };
 
 }  // namespace billiard

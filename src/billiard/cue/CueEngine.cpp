@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/ShownTable.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/vo/HittingBallVo.h"
@@ -12,47 +13,36 @@ namespace billiard {
 using common::Vector2D;
 using Kind = CollisionPoint::Kind;
 
-bool CueEngine::isHitting = false;
-bool CueEngine::gbAngle = false;
-bool CueEngine::firstHitBall = true;
-bool CueEngine::aimBall = false;
-bool CueEngine::targetBallWithStar = false;
-bool CueEngine::hasGuideBallSecondVelo = false;
-bool CueEngine::hasSecondBall = false;
-bool CueEngine::hasThirdBall = false;
-bool CueEngine::hasTargetHitVelo = false;
-std::int32_t CueEngine::hitBallNumber = -1;
-std::int32_t CueEngine::hitBallRenderType = -1;
-Vector2D CueEngine::startP;
-Vector2D CueEngine::endP;
-Vector2D CueEngine::guideBallVeloPos;
-Vector2D CueEngine::guideBallSecendVeloPos;
-Vector2D CueEngine::targetBallPos;
-Vector2D CueEngine::targetBallVeloPos;
-Vector2D CueEngine::targetHitPos;
-Vector2D CueEngine::targetHitVeloPos;
-Vector2D CueEngine::secendTargetBallPos;
-Vector2D CueEngine::secendTargetBallVeloPos;
-Vector2D CueEngine::thirdTargetBallPos;
-Vector2D CueEngine::thirdTargetBallVeloPos;
+constinit bool& CueEngine::isHitting = shownTable.aim.isHitting;
+constinit bool& CueEngine::gbAngle = shownTable.aim.gbAngle;
+constinit bool& CueEngine::firstHitBall = shownTable.aim.firstHitBall;
+constinit bool& CueEngine::aimBall = shownTable.aim.aimBall;
+constinit bool& CueEngine::targetBallWithStar = shownTable.aim.targetBallWithStar;
+constinit bool& CueEngine::hasGuideBallSecondVelo = shownTable.aim.hasGuideBallSecondVelo;
+constinit bool& CueEngine::hasSecondBall = shownTable.aim.hasSecondBall;
+constinit bool& CueEngine::hasThirdBall = shownTable.aim.hasThirdBall;
+constinit bool& CueEngine::hasTargetHitVelo = shownTable.aim.hasTargetHitVelo;
+constinit std::int32_t& CueEngine::hitBallNumber = shownTable.aim.hitBallNumber;
+constinit std::int32_t& CueEngine::hitBallRenderType = shownTable.aim.hitBallRenderType;
+constinit Vector2D& CueEngine::startP = shownTable.aim.startP;
+constinit Vector2D& CueEngine::endP = shownTable.aim.endP;
+constinit Vector2D& CueEngine::guideBallVeloPos = shownTable.aim.guideBallVeloPos;
+constinit Vector2D& CueEngine::guideBallSecendVeloPos = shownTable.aim.guideBallSecendVeloPos;
+constinit Vector2D& CueEngine::targetBallPos = shownTable.aim.targetBallPos;
+constinit Vector2D& CueEngine::targetBallVeloPos = shownTable.aim.targetBallVeloPos;
+constinit Vector2D& CueEngine::targetHitPos = shownTable.aim.targetHitPos;
+constinit Vector2D& CueEngine::targetHitVeloPos = shownTable.aim.targetHitVeloPos;
+constinit Vector2D& CueEngine::secendTargetBallPos = shownTable.aim.secendTargetBallPos;
+constinit Vector2D& CueEngine::secendTargetBallVeloPos = shownTable.aim.secendTargetBallVeloPos;
+constinit Vector2D& CueEngine::thirdTargetBallPos = shownTable.aim.thirdTargetBallPos;
+constinit Vector2D& CueEngine::thirdTargetBallVeloPos = shownTable.aim.thirdTargetBallVeloPos;
 
 namespace {
 
 constexpr double kUnlimited = std::numeric_limits<double>::infinity();
 
-struct Scratch {
-    explicit Scratch(double r) : Q(-1, r), T(-1, r), S(-1, r), U(-1, r) {}
-    BallData Q, T, S, U;
-};
-
-Scratch& scratch() {
-    // Made on the first prediction, after the geometry is set.
-    static Scratch s(PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12);
-    return s;
-}
-
-std::shared_ptr<CollisionPoint> search(BallData& b, int except = -1) {
-    return CollisionEngine::findFirstCollisionBall(b, kUnlimited, except);
+std::shared_ptr<CollisionPoint> search(TableWorld& world, BallData& b, int except = -1) {
+    return CollisionEngine::findFirstCollisionBall(world, b, kUnlimited, except);
 }
 
 Vector2D plus(const Vector2D& p, const Vector2D& v, double t = 1) {
@@ -65,9 +55,10 @@ int struckNumber(const CollisionPoint& k) {
 
 }  // namespace
 
-std::shared_ptr<CollisionPoint> CueEngine::simMoveBall(BallData& ball, double timerStep, int exceptNumber) {
+std::shared_ptr<CollisionPoint> CueEngine::simMoveBall(TableWorld& world, BallData& ball, double timerStep,
+                                                       int exceptNumber) {
     for (int i = 0; i < MAX_LEG_STEPS; ++i) {
-        auto k = CollisionEngine::findFirstCollisionBall(ball, timerStep, exceptNumber);
+        auto k = CollisionEngine::findFirstCollisionBall(world, ball, timerStep, exceptNumber);
         if (k) {
             ball.move(k->time);
             Collision::updateVelocity(ball, k->time, true);
@@ -105,7 +96,26 @@ void CueEngine::resolve(BallData& mover, const CollisionPoint& k, BallData* copy
 
 void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle, std::int32_t power,
                           double timerStep, bool guideStarWithTarget, bool targetBallStarAngle) {
-    Scratch& sc = scratch();
+    updateAim(PoolDatas::world(), gBall, guideBallAngle, power, timerStep, guideStarWithTarget,
+              targetBallStarAngle);
+}
+
+void CueEngine::updateAim(TableWorld& world, const BallData& gBall, const Vector2D& guideBallAngle,
+                          std::int32_t power, double timerStep, bool guideStarWithTarget,
+                          bool targetBallStarAngle) {
+    AimPrediction& a = world.aim;
+    bool &isHitting = a.isHitting, &gbAngle = a.gbAngle, &firstHitBall = a.firstHitBall, &aimBall = a.aimBall,
+         &targetBallWithStar = a.targetBallWithStar, &hasGuideBallSecondVelo = a.hasGuideBallSecondVelo,
+         &hasSecondBall = a.hasSecondBall, &hasThirdBall = a.hasThirdBall,
+         &hasTargetHitVelo = a.hasTargetHitVelo;
+    std::int32_t &hitBallNumber = a.hitBallNumber, &hitBallRenderType = a.hitBallRenderType;
+    Vector2D &startP = a.startP, &endP = a.endP, &guideBallVeloPos = a.guideBallVeloPos,
+             &guideBallSecendVeloPos = a.guideBallSecendVeloPos, &targetBallPos = a.targetBallPos,
+             &targetBallVeloPos = a.targetBallVeloPos, &targetHitPos = a.targetHitPos,
+             &targetHitVeloPos = a.targetHitVeloPos, &secendTargetBallPos = a.secendTargetBallPos,
+             &secendTargetBallVeloPos = a.secendTargetBallVeloPos, &thirdTargetBallPos = a.thirdTargetBallPos,
+             &thirdTargetBallVeloPos = a.thirdTargetBallVeloPos;
+    TableWorld::AimCopies& sc = world.aimCopies();
     BallData &Q = sc.Q, &T = sc.T, &S = sc.S, &U = sc.U;
     T.wReset();
     S.wReset();
@@ -126,13 +136,13 @@ void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle,
     // The first search runs on a copy with the unit direction, so its time is a distance.
     gBall.cloneTo(Q);
     Q.wReset();
-    auto k1 = search(Q);
+    auto k1 = search(world, Q);
     if (!k1) return;
     endP = plus(gBall.position(), gBall.velocity(), k1->time);
 
     gBall.cloneTo(Q);
     HittingBallVo::applyShotRule(Q, power, guideBallAngle);
-    auto k = simMoveBall(Q, timerStep, -1);
+    auto k = simMoveBall(world, Q, timerStep, -1);
     isHitting = Q.isMoving();
     if (!isHitting) {
         endP = Q.positionClone();
@@ -159,13 +169,13 @@ void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle,
     }
 
     if (gbAngle) {
-        auto k2 = search(Q, e);
+        auto k2 = search(world, Q, e);
         if (k2) {
             guideBallVeloPos = plus(Q.position(), Q.velocity(), k2->time);
             if (guideStarWithTarget) {
                 std::shared_ptr<CollisionPoint> kk;
                 if (full) {
-                    kk = simMoveBall(Q, timerStep, e);
+                    kk = simMoveBall(world, Q, timerStep, e);
                     if (kk) hasGuideBallSecondVelo = true;
                 } else {
                     Q.move(k2->time);
@@ -194,13 +204,13 @@ void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle,
                 }
                 if (hasGuideBallSecondVelo) {
                     guideBallSecendVeloPos = plus(Q.position(), Q.velocity());
-                    auto k3 = search(Q);
+                    auto k3 = search(world, Q);
                     if (!k3 || k3->kind == Kind::Pocket) hasGuideBallSecondVelo = false;
                 }
                 if (hasSecondBall) {
                     secendTargetBallPos = S.positionClone();
                     secendTargetBallVeloPos = plus(S.position(), S.velocity());
-                    if (auto ks = search(S)) {
+                    if (auto ks = search(world, S)) {
                         S.move(ks->time);
                         secendTargetBallVeloPos = S.positionClone();
                     }
@@ -213,13 +223,13 @@ void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle,
         hitBallNumber = T.number();
         hitBallRenderType = T.renderType();
         targetBallPos = T.positionClone();
-        auto k5 = search(T);
+        auto k5 = search(world, T);
         if (k5) {
             targetBallVeloPos = plus(T.position(), T.velocity(), k5->time);
             if (targetBallStarAngle) {
                 targetBallWithStar = true;
                 if (full) {
-                    k5 = simMoveBall(T, timerStep, -1);
+                    k5 = simMoveBall(world, T, timerStep, -1);
                     if (!k5) targetBallWithStar = false;
                 } else {
                     T.move(k5->time);
@@ -232,14 +242,14 @@ void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle,
                     hasThirdBall = true;
                     thirdTargetBallPos = U.positionClone();
                     thirdTargetBallVeloPos = plus(U.position(), U.velocity());
-                    if (auto ku = search(U)) {
+                    if (auto ku = search(world, U)) {
                         U.move(ku->time);
                         thirdTargetBallVeloPos = U.positionClone();
                     }
                 } else {
                     resolve(T, *k5, nullptr);
                 }
-                auto k7 = search(T, hasThirdBall ? U.number() : -1);
+                auto k7 = search(world, T, hasThirdBall ? U.number() : -1);
                 if (k7) {
                     hasTargetHitVelo = true;
                     targetHitVeloPos = plus(T.position(), T.velocity(), k7->time);

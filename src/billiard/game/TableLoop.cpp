@@ -17,8 +17,8 @@ std::string pointText(const Vector2D& p) {
 }
 }  // namespace
 
-TableLoop::TableLoop(platform::MainLoop& loop, IBallViewOwner& ballLayer, Events events)
-    : _loop(loop), _ballLayer(ballLayer), _events(std::move(events)) {}
+TableLoop::TableLoop(platform::MainLoop& loop, TableWorld& world, IBallViewOwner& ballLayer, Events events)
+    : _loop(loop), _world(world), _ballLayer(ballLayer), _events(std::move(events)) {}
 
 TableLoop::~TableLoop() {
     stop();
@@ -54,11 +54,11 @@ void TableLoop::tick() {
     }
     auto elapsed = static_cast<std::uint32_t>(now - _frameTime);
     _frameTime = now;
-    BallData::setFrameStep(elapsed);
+    _world.frameStep = elapsed;
     const std::uint32_t cap = MAX_STEPS_PER_TICK * PoolDatas::timerStep;
-    const bool moving = CollisionEngine::runTick(elapsed < cap ? elapsed : cap);
+    const bool moving = CollisionEngine::runTick(_world, elapsed < cap ? elapsed : cap);
 
-    auto balls = PoolDatas::balls;
+    auto balls = _world.balls;
     for (const auto& b : balls) {
         if (!b) continue;
         if (b->state() == BallData::nSTATE_IN_PLAY)
@@ -74,10 +74,11 @@ void TableLoop::tick() {
 }
 
 void TableLoop::captureRestingBalls() {
-    if (!PoolDatas::tableConfig) return;
-    auto balls = PoolDatas::balls;
+    if (!_world.tableConfig) return;
+    auto balls = _world.balls;
     for (const auto& b : balls)
-        if (b && b->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(*b)) startDrop(b);
+        if (b && b->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(_world, *b))
+            startDrop(b);
 }
 
 void TableLoop::startDrop(const BallPtr& ball) {
@@ -87,7 +88,7 @@ void TableLoop::startDrop(const BallPtr& ball) {
     // The drop looks its points up by the exact pocket point; anything else goes to the nearest
     // pocket of the table.
     Vector2D point = ball->pocketPoint() ? *ball->pocketPoint() : ball->positionClone();
-    if (const auto& table = PoolDatas::tableConfig; table && !table->POCKET_POS.empty()) {
+    if (const auto& table = _world.tableConfig; table && !table->POCKET_POS.empty()) {
         const Vector2D* best = nullptr;
         double bestDist = std::numeric_limits<double>::infinity();
         for (const auto& p : table->POCKET_POS) {
@@ -127,7 +128,7 @@ void TableLoop::stopDrops() {
 }
 
 void TableLoop::settleBalls() {
-    auto balls = PoolDatas::balls;
+    auto balls = _world.balls;
     for (const auto& b : balls) {
         if (!b) continue;
         b->setLast_position();

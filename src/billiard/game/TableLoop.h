@@ -7,6 +7,7 @@
 
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/IBallViewOwner.h"
+#include "billiard/ball/TableWorld.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -29,7 +30,8 @@ class TableLoop {
         std::function<void(const std::string&)> logError;
     };
 
-    TableLoop(platform::MainLoop& loop, IBallViewOwner& ballLayer, Events events);
+    // Steps `world`, which outlives the loop.
+    TableLoop(platform::MainLoop& loop, TableWorld& world, IBallViewOwner& ballLayer, Events events);
     ~TableLoop();
     TableLoop(const TableLoop&) = delete;
     TableLoop& operator=(const TableLoop&) = delete;
@@ -70,6 +72,7 @@ class TableLoop {
     void checkFinished();
 
     platform::MainLoop& _loop;
+    TableWorld& _world;
     IBallViewOwner& _ballLayer;
     Events _events;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -51,31 +51,33 @@ std::string pointText(const Vector2D& p) {
 // The stepper's shot bookkeeping as the rules read it.
 class TableMediator::EngineShotFacts : public ShotFacts {
   public:
+    explicit EngineShotFacts(TableWorld& world) : _world(world) {}
     int firstCollisionBallNumber() const override {
-        const BallData* b = CollisionEngine::firstCollisionBall();
+        const BallData* b = _world.book.firstCollisionBall;
         return b ? b->number() : -1;
     }
-    int collisionLineCount() const override { return CollisionEngine::collisionLineCount(); }
-    void clearShot() override {
-        CollisionEngine::clearFirstCollisionBall();
-        CollisionEngine::clearCollisionLineCount();
-    }
+    int collisionLineCount() const override { return _world.book.collisionLineCount; }
+    void clearShot() override { _world.book.clear(); }
+
+  private:
+    TableWorld& _world;
 };
 
 TableMediator::TableMediator(platform::MainLoop& loop, IBallViewOwner& gameMainView, IAimsView& aimsView,
                              IGameSounds* sounds)
     : platform::mvc::Mediator(NAME),
       _loop(loop),
+      _world(PoolDatas::world()),
       _gameMainView(gameMainView),
       _aimsView(aimsView),
       _sounds(sounds),
-      _facts(std::make_unique<EngineShotFacts>()),
-      _tableLoop(loop, gameMainView,
+      _facts(std::make_unique<EngineShotFacts>(_world)),
+      _tableLoop(loop, _world, gameMainView,
                  {[this] { onRest(); }, [this](const BallPtr& ball) { onDropEnd(ball); },
                   [this] { send(F::BALL_MOVED_FINISH, _strikeCount); },
                   [this](const std::string& text) { logError(text); }}) {
     ShotFacts::install(_facts.get());
-    CollisionEngine::setSounds(sounds);
+    _world.sounds = sounds;
     _juggler.attach(loop);
 }
 
@@ -85,7 +87,7 @@ TableMediator::~TableMediator() {
     stopGlide();
     _gameMainView.stopAllDrops();
     if (&ShotFacts::current() == _facts.get()) ShotFacts::install(nullptr);
-    if (_sounds && CollisionEngine::sounds() == _sounds) CollisionEngine::setSounds(nullptr);
+    if (_sounds && _world.sounds == _sounds) _world.sounds = nullptr;
 }
 
 std::vector<std::string> TableMediator::listNotificationInterests() const {
@@ -346,7 +348,7 @@ void TableMediator::clear() {
 void TableMediator::initTableBalls() {
     std::vector<BallPtr> pocketed;
     try {
-        auto balls = PoolDatas::balls;
+        auto balls = _world.balls;
         for (const auto& b : balls) {
             if (!b) continue;
             if (b->state() == BallData::nSTATE_IN_PLAY || b->number() == 0) _gameMainView.addBallView(*b);
@@ -361,9 +363,9 @@ void TableMediator::initTableBalls() {
 }
 
 void TableMediator::resetTableBallsAtTimeMode() {
-    auto balls = PoolDatas::balls;
+    auto balls = _world.balls;
     for (const auto& b : balls) {
-        if (!b || b == PoolDatas::guideBall || b->state() == BallData::nSTATE_IN_PLAY) continue;
+        if (!b || b == _world.guideBall || b->state() == BallData::nSTATE_IN_PLAY) continue;
         b->setState(BallData::nSTATE_IN_PLAY);
         _gameMainView.addBallView(*b);
         if (auto* view = b->ballView()) view->setVisible(true);
@@ -451,7 +453,7 @@ void TableMediator::beginHitBall() {
     const bool self = g->currPlayer() == 0;
     if (!self && _gameTop) _gameTop->hideVeloMicro();
     _hitBallVo.power = 0;
-    if (PoolDatas::guideBall && PoolDatas::guideBall->state() != BallData::nSTATE_IN_PLAY) resetGuide();
+    if (_world.guideBall && _world.guideBall->state() != BallData::nSTATE_IN_PLAY) resetGuide();
     if (g->currRoundIsFreeBall() && _gameTop) {
         _gameTop->showHand(localControl());
         if (localControl()) _gameTop->addHandEvt();
@@ -462,7 +464,7 @@ void TableMediator::beginHitBall() {
     _lastDirection = dir;
     ICueSiteComp* cue = currentCue();
     _aimsView.setCurrCueSiteComp(cue);
-    if (const auto& ball = PoolDatas::guideBall) {
+    if (const auto& ball = _world.guideBall) {
         ball->setVelocityWithPoint(dir);
         // The aim point follows the turn's first direction, so a spin change before any aim keeps it.
         _hitBallVo.veloWithPosition = {ball->positionX() + dir.x, ball->positionY() + dir.y};
@@ -485,13 +487,13 @@ void TableMediator::beginHitBall() {
 }
 
 void TableMediator::resetGuide() {
-    auto& cue = PoolDatas::guideBall;
-    if (!cue || !PoolDatas::tableConfig) return;
+    auto& cue = _world.guideBall;
+    if (!cue || !_world.tableConfig) return;
     cue->resetThisBall();
-    cue->setPositionWithPoint(PoolDatas::tableConfig->GUIDE_RESET_POSITION);
+    cue->setPositionWithPoint(_world.tableConfig->GUIDE_RESET_POSITION);
     cue->setState(BallData::nSTATE_IN_PLAY);
     if (auto* view = cue->ballView()) view->setVisible(true);
-    uitls::BallUtils::moveBallVaildPosition(*cue);
+    uitls::BallUtils::moveBallVaildPosition(_world, *cue);
     cue->setLast_position();
     cue->updateVisualBall();
 }
@@ -512,12 +514,12 @@ void TableMediator::setAimPoint(const Vector2D& point) {
 
 void TableMediator::redraw(const Vector2D& point) {
     auto* g = game();
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = _world.guideBall;
     if (!ball || ball->state() != BallData::nSTATE_IN_PLAY || !g || !g->canMoveBall()) return;
     // An aim point on the cue ball's centre has no direction: the last one stays.
     if (auto dir = directionTo(ball->positionClone(), point)) ball->setVelocityWithPoint(*dir);
-    CueEngine::updateAim(*ball, _hitBallVo.guideBallPoint, _hitBallVo.power,
-                         PoolDatas::isPcVer ? PoolDatas::timerMileSec : PoolDatas::timerHandSec,
+    CueEngine::updateAim(_world, *ball, _hitBallVo.guideBallPoint, _hitBallVo.power,
+                         _world.isPcVer ? PoolDatas::timerMileSec : PoolDatas::timerHandSec,
                          g->guideStarWithTarget(), g->targetBallWithAngle());
     const Vector2D tp{ball->positionX() + ball->velocityX(), ball->positionY() + ball->velocityY()};
     _aimsView.rotationCueSpAndDrawAim(tp, _hitBallVo.power, g->guideLength(), g->targetLength(),
@@ -525,7 +527,7 @@ void TableMediator::redraw(const Vector2D& point) {
                                       g->getCurrPlayerBallType(), g->getCurrPlayerInPocketBallsLenght(),
                                       g->isShowAimDisable(), g->isTrickShotGame());
     if (_gameTop && ownOrFriendTurn()) {
-        bool mobileCtr = !PoolDatas::isPcVer;
+        bool mobileCtr = !_world.isPcVer;
         if (auto* config = ConfigProxy::proxy()) mobileCtr = config->usetUseMobileCtr();
         if (_hitBallVo.power > 0 || !mobileCtr) {
             _gameTop->hideVeloMicro();
@@ -538,7 +540,7 @@ void TableMediator::redraw(const Vector2D& point) {
 }
 
 void TableMediator::redrawAlongCurrentDirection() {
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = _world.guideBall;
     if (!ball) return;
     redraw({ball->positionX() + ball->velocityX(), ball->positionY() + ball->velocityY()});
 }
@@ -566,7 +568,7 @@ bool TableMediator::operEvtStartHitBall() {
         _lastCommitCount = total;
     }
     if (g) g->addOperVal(1);
-    if (const auto& ball = PoolDatas::guideBall) {
+    if (const auto& ball = _world.guideBall) {
         _hitBallVo.guideBallPosition = ball->positionClone();
         _hitBallVo.velocity = ball->velocityClone();
     }
@@ -594,7 +596,7 @@ void TableMediator::onStartHittingBall(const platform::mvc::Notification& note) 
 void TableMediator::startHitBall() {
     if (isMoveTimerRunning()) return;
     auto* g = game();
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = _world.guideBall;
     if (!g || !ball) return;
     if (_gameTop) _gameTop->hideVeloMicro();
     if (ownOrFriendTurn()) send(F::REMOVE_HIT_BALL_EVENT);
@@ -682,7 +684,7 @@ void TableMediator::hittingBall() {
     else
         return;
     if (record.power <= 0) return;
-    const auto& cueBall = PoolDatas::guideBall;
+    const auto& cueBall = _world.guideBall;
     if (!cueBall) return;
     // Records come from other players and saved games: a broken one never reaches the stepper.
     std::string why;
@@ -710,7 +712,7 @@ void TableMediator::hittingBall() {
 
     cueBall->setPositionWithPoint(record.guideBallPosition);
     cueBall->updateVisualBall();
-    CollisionEngine::strikeCueBall(*cueBall, record, record.power);
+    CollisionEngine::strikeCueBall(_world, *cueBall, record, record.power);
     if (g) g->clearLastRoundData();
     _lastDirection = cueBall->velocityClone();
     _strikeCount = total;
@@ -736,12 +738,12 @@ void TableMediator::endHitBall(int role) {
 
 void TableMediator::moveGuideBallPosition(const Vector2D& target) {
     auto* g = game();
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = _world.guideBall;
     if (!g || !ball || !(g->currRoundIsFreeBall() || g->isFromData()) || !g->canMoveBall()) return;
     // The point comes from another player's record: never put the cue ball off the table.
     bool onTable = finite(target);
-    if (onTable && PoolDatas::tableConfig)
-        onTable = uitls::BallUtils::isBallInRangeWithPosition(target.x, target.y);
+    if (onTable && _world.tableConfig)
+        onTable = uitls::BallUtils::isBallInRangeWithPosition(_world, target.x, target.y);
     if (!onTable) {
         logError("cue-ball placement at " + pointText(target) + " refused: off the table");
         return;
@@ -782,9 +784,9 @@ void TableMediator::stopGlide() {
 }
 
 void TableMediator::moveGuideBallEnd() {
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = _world.guideBall;
     if (!ball) return;
-    uitls::BallUtils::moveBallVaildPosition(*ball);
+    uitls::BallUtils::moveBallVaildPosition(_world, *ball);
     if (_gameTop) _gameTop->updateHandCompPosition();
     updateCueViews();
     if (_gameTop) _gameTop->setVeloMicroPosition();
@@ -840,9 +842,9 @@ void TableMediator::emuWait() {
 }
 
 void TableMediator::emuTurn() {
-    const auto& cueBall = PoolDatas::guideBall;
+    const auto& cueBall = _world.guideBall;
     if (!cueBall) return stopEmuRotation();
-    BallPtr target = uitls::BallUtils::getNearestBall(*cueBall, _emuGroup, false, &_emuExclude);
+    BallPtr target = uitls::BallUtils::getNearestBall(_world, *cueBall, _emuGroup, false, &_emuExclude);
     if (!target) return stopEmuRotation();  // nothing left to aim at
     const Vector2D aim{target->positionX() + common::Math2::random(24, -24),
                        target->positionY() + common::Math2::random(24, -24)};

@@ -62,6 +62,10 @@ class TableMediator : public platform::mvc::Mediator {
     // The cue stick to the cue ball, then the guide along the present direction.
     void updateCueViews();
 
+    // The table this mediator plays: its loop steps it and its views draw it. Today the default
+    // world (PoolDatas::world()), which the upper layers still read directly.
+    TableWorld& world() { return _world; }
+
     // The simulation loop.
     void clear();
     const TableLoop& tableLoop() const { return _tableLoop; }
@@ -128,6 +132,7 @@ class TableMediator : public platform::mvc::Mediator {
     void emuTurn();
 
     platform::MainLoop& _loop;
+    TableWorld& _world;
     IBallViewOwner& _gameMainView;
     IAimsView& _aimsView;
     IGameSounds* _sounds;

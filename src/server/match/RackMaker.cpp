@@ -11,8 +11,10 @@
 namespace server {
 
 RackMaker::RackMaker(std::uint64_t seed) : _random(seed) {
-    // The rack builder reads the table geometry the game installs at start; the server has one
-    // table, the game's.
+    _table.setTableConfig(std::make_shared<billiard::Table01Config>());
+    _table.setBallConfig(std::make_shared<billiard::Ball01Config>(0));
+    // The shot replays (SimCollisionEngine::run) take the default table's geometry; a server
+    // process has no game to install it.
     if (!billiard::PoolDatas::tableConfig)
         billiard::PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
     if (!billiard::PoolDatas::ballConfig)
@@ -20,7 +22,7 @@ RackMaker::RackMaker(std::uint64_t seed) : _random(seed) {
 }
 
 std::vector<billiard::BallSimpleDataVo> RackMaker::rack() {
-    billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &_random);
+    billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(_table, nullptr, &_random);
     std::vector<billiard::BallPtr> all = vo.balls;
     all.push_back(vo.guideBall);
     std::vector<billiard::BallSimpleDataVo> out;
@@ -33,7 +35,7 @@ std::vector<billiard::BallSimpleDataVo> RackMaker::rack() {
         s.positionY = b->positionY();
         out.push_back(s);
     }
-    billiard::PoolDatas::releaseBallDatas(all);
+    _table.releaseBallDatas(all);
     return out;
 }
 

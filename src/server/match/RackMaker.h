@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "billiard/ball/TableWorld.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "common/math/SeededRandom.h"
 
 namespace server {
 
 // New racks and break draws for the rooms, from one seeded source: the 8-ball rack of the game's
-// own rack builder, in the table's ball order (the cue ball last).
+// own rack builder, in the table's ball order (the cue ball last), laid out on a table of its own.
 class RackMaker {
   public:
     explicit RackMaker(std::uint64_t seed);
@@ -22,6 +23,7 @@ class RackMaker {
 
   private:
     common::SeededRandom _random;
+    billiard::TableWorld _table;
 };
 
 }  // namespace server

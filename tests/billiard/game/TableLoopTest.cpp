@@ -18,8 +18,10 @@ class TableLoopAloneTest : public billiard::testing::MatchTestEnv {
   protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
+        world.setTableConfig(PoolDatas::tableConfig);
+        world.setBallConfig(PoolDatas::ballConfig);
         tableLoop = std::make_unique<TableLoop>(
-            loop, layer,
+            loop, world, layer,
             TableLoop::Events{
                 [this] {
                     events.push_back("rest");
@@ -42,7 +44,7 @@ class TableLoopAloneTest : public billiard::testing::MatchTestEnv {
         auto one = ball(1, 30, 31);
         one->setVelocity(-1, 0);
         auto cue = ball(0, 300, 190);
-        PoolDatas::setBalls({one, cue}, cue);
+        world.setBalls({one, cue}, cue);
     }
 
     void runUntilRest() {
@@ -53,6 +55,7 @@ class TableLoopAloneTest : public billiard::testing::MatchTestEnv {
         ASSERT_FALSE(tableLoop->isRunning()) << "the balls never came to rest";
     }
 
+    TableWorld world;  // the loop's own table; the default one stays empty
     RecordingBallLayer layer;
     std::unique_ptr<TableLoop> tableLoop;
     std::vector<std::string> events, errors;
@@ -64,7 +67,7 @@ TEST_F(TableLoopAloneTest, TheFirstTickOnlyMeasures) {
     tableLoop->run();
     loop.advance(PoolDatas::timerStep, 1);
     EXPECT_EQ(tableLoop->frameTime(), static_cast<int>(clock->nowMs()));
-    EXPECT_EQ(PoolDatas::balls[0]->positionClone(), (Vector2D{30, 31}));
+    EXPECT_EQ(world.balls[0]->positionClone(), (Vector2D{30, 31}));
     EXPECT_TRUE(layer.drops.empty());
     EXPECT_TRUE(events.empty());
 }
