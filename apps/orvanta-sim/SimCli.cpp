@@ -16,6 +16,7 @@
 #include "billiard/cue/CueEngine.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/HittingBallVo.h"
+#include "billiard/vo/ShotPower.h"
 #include "billiard/vo/VoJsonReader.h"
 #include "billiard/vo/VoJsonWriter.h"
 #include "common/math/Math2.h"
@@ -157,7 +158,7 @@ billiard::SimRunResult playOnTable(const std::vector<BallSimpleDataVo>& layout,
         for (const BallPtr& b : PoolDatas::balls)
             if (b->state() == BallData::nSTATE_IN_PLAY) b->clearCollisionPoints();
         if (cue->state() != BallData::nSTATE_IN_PLAY) cue->setState(BallData::nSTATE_IN_PLAY);
-        CollisionEngine::strikeCueBall(*cue, r, r.power <= 0 ? SimCollisionEngine::DEFAULT_POWER : r.power);
+        CollisionEngine::strikeCueBall(*cue, r, billiard::playedPower(r.power));
         bool going = true;
         while (going) {
             if (report.steps >= SimCollisionEngine::MAX_STEPS_PER_SHOT) {
