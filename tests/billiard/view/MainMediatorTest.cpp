@@ -200,7 +200,7 @@ TEST_F(Scenes, CollisionErrorsBecomeBigGameErrors) {
 }
 
 TEST_F(Scenes, TheOutOfCoinsDialogIsReportedWithItsPositionAndTheCoins) {
-    DialogUtils::coinsSource = [] { return 35; };
+    DialogUtils::sources().coinsSource = [] { return 35; };
     auto p = probe({F::TRACKER_ACTION});
     send(F::SHOW_BREAK_DIALOG, std::string("GameOver_100101"));
     ASSERT_EQ(p->seen.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(Scenes, TheOutOfCoinsDialogIsReportedWithItsPositionAndTheCoins) {
     EXPECT_EQ(vo.action, "break");
     EXPECT_EQ(vo.label, "GameOver_100101");
     EXPECT_EQ(vo.value, 35);
-    DialogUtils::coinsSource = {};
+    DialogUtils::sources().coinsSource = {};
 }
 
 namespace {

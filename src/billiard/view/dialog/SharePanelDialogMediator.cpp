@@ -15,11 +15,6 @@ namespace {
 constexpr size_t MAX_PICTURE_BYTES = 4u << 20;
 constexpr uint32_t MAX_PICTURE_SIDE = 2048;
 
-std::shared_ptr<SharePanelDialogMediator>& instance() {
-    static std::shared_ptr<SharePanelDialogMediator> m;
-    return m;
-}
-
 bool endsWith(const std::string& s, const char* tail) {
     const std::string t = tail;
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -27,18 +22,14 @@ bool endsWith(const std::string& s, const char* tail) {
 }  // namespace
 
 std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<SharePanelDialogMediator>(NAME);
 }
 
 std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::create() {
     std::shared_ptr<SharePanelDialogMediator> m(new SharePanelDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void SharePanelDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 void SharePanelDialogMediator::showRequest(const platform::ShareSheet::Request& request) {

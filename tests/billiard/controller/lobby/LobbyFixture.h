@@ -51,7 +51,6 @@ inline RemotingClient::ClientValues versionOnly() {
     return v;
 }
 
-
 // A scene of the scene manager that only counts its entries.
 class FakeScene : public ISceneMediator {
   public:
@@ -115,7 +114,6 @@ class LobbyFixture : public DialogEnv {
         RemotingClient::create("http://lobby/amf", "https://lobby/amf", server, loop->timers())
             .setClientValues(versionOnly());
         CC::setClientVerStr("ver1");
-        ReEnterOnlineRoomCommand::resetForTests();
 
         config = std::make_shared<ConfigProxy>();
         facade().registerProxy(config);
@@ -159,7 +157,6 @@ class LobbyFixture : public DialogEnv {
         StartServices::install(nullptr);
         MatchServices::install(nullptr);
         RemotingClient::destroy();
-        ReEnterOnlineRoomCommand::resetForTests();
         CC::setClientVerStr("");
         CC::setMIN_COIN(0);
         DialogEnv::TearDown();

@@ -65,10 +65,6 @@ class DialogEnv : public ::testing::Test {
         facade().registerMediator(main);
     }
     void TearDown() override {
-        billiard::SystemInfoDialogMedaitor::resetForTests();
-        billiard::FeedbackDialogMediator::resetForTests();
-        billiard::DialogUtils::clearForTests();
-        billiard::MainMediator::resetForTests();
         billiard::MainMediator::sceneFactories().clear();
         billiard::MainMediator::tableMediatorFactory = {};
         facade().clear();
@@ -80,6 +76,12 @@ class DialogEnv : public ::testing::Test {
         common::FuiTrace::setSink({});
     }
     static billiard::VarevedGameFacade& facade() { return billiard::VarevedGameFacade::getInstance(); }
+    // A new main mediator, still in the loading scene as at start-up.
+    void mainAtLoading() {
+        facade().removeMediator(billiard::MainMediator::NAME);
+        main = std::make_shared<billiard::MainMediator>(std::make_shared<billiard::Gpu2DMain>());
+        facade().registerMediator(main);
+    }
     static void send(const std::string& n, std::any body = {}) {
         facade().sendNotification(n, std::move(body));
     }

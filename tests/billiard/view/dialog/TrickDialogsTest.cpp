@@ -116,11 +116,6 @@ class TrickDialogsTest : public DialogEnv {
         heard = probe({F::TRICK_GET_BALL_STR, F::TRICK_SHARE_INFO, F::COPY_TRICK_URL, F::START_EDIT_TRICK,
                        F::TRICK_SHOW_START_CREATE_DIALOG});
     }
-    void TearDown() override {
-        TrickDialogs::resetForTests();
-        DialogUtils::clearForTests();
-        DialogEnv::TearDown();
-    }
     Call take(const std::string& method) {
         EXPECT_FALSE(calls.empty()) << "expected " << method;
         if (calls.empty()) return {};

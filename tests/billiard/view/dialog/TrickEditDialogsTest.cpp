@@ -33,7 +33,6 @@ class TrickEditorDialogs : public DialogEnv {
                        F::ADD_SYNC_DATAS});
     }
     void TearDown() override {
-        TrickEditDialogs::resetForTests();
         common::Gpu2DUtils::clearForTests();
         DialogEnv::TearDown();
     }

@@ -117,10 +117,6 @@ class DialogScreensEnv : public ::testing::TestWithParam<Shot> {
     }
 
     void TearDown() override {
-        MatchDialogs::resetForTests();
-        SystemInfoDialogMedaitor::resetForTests();
-        DialogUtils::clearForTests();
-        MainMediator::resetForTests();
         F::getInstance().clear();
         main.reset();
         common::Gpu2DUtils::clearForTests();
