@@ -262,7 +262,7 @@ TEST_F(Loading, PadOrPhoneClip) {
         CC::setIsPcVer(c.pcVer);
         CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
-        common::GlobeConfigUtils::resetForTests();
+        common::GlobeConfig device;  // this case's device class
         if (c.mobilePad) common::GlobeConfigUtils::initMobileSet(true, 1, 12, 1, "Pad", {}, "Pad", 0, 0, 1);
         platform::Sprite host;
         LoadingMediator m(&host);
@@ -271,7 +271,6 @@ TEST_F(Loading, PadOrPhoneClip) {
         EXPECT_FLOAT_EQ(pic->width(), c.design) << c.screenW << "x" << c.screenH;
         EXPECT_NEAR(pic->width() * m.clip()->scaleX(), CC::STAGE_WIDTH(), 0.01);
     }
-    common::GlobeConfigUtils::resetForTests();
 }
 
 TEST_F(Loading, ASceneThatCameWithinTheHundredMillisecondsKeepsItsBanner) {

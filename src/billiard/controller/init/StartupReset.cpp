@@ -3,10 +3,6 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/configs/CC.h"
-#include "billiard/configs/S.h"
-#include "billiard/configs/SC.h"
-#include "billiard/configs/TC.h"
 #include "billiard/controller/game/over/GameOverServices.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
@@ -17,7 +13,6 @@
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "common/fui/utils/A.h"
-#include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/tween/Juggler.h"
 #include "platform/ui/Theme.h"
@@ -41,12 +36,7 @@ void StartupReset::all() {
     MainMediator::sceneFactories().clear();
     MainMediator::tableMediatorFactory = {};
     DebugMediator::setTraceSink(nullptr);
-    CC::resetForTests();
-    SC::resetForTests();
-    TC::resetForTests();
-    S::clearForTests();
     PoolDatas::resetForTests();
-    common::GlobeConfigUtils::resetForTests();
     common::A::setAssetsResources({});
     platform::Theme::setCurrent(nullptr);
 }

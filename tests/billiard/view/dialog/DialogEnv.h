@@ -18,6 +18,7 @@
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/FuiTrace.h"
+#include "common/fui/utils/Gpu2DUtils.h"
 #include "common/fui/utils/TweenUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -102,6 +103,7 @@ class DialogEnv : public ::testing::Test {
         return billiard::DebugMediator::debugTxt().find(part) != std::string::npos;
     }
 
+    common::NativeClicks clicks;  // this test's keyed native clicks
     std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<platform::MainLoop> loop;
     platform::Juggler juggler;

@@ -27,7 +27,6 @@ class MatchDialogEnv : public DialogEnv {
         billiard::MatchDialogs::wire(services());
     }
     void TearDown() override {
-        common::Gpu2DUtils::clearForTests();
         store.reset();
         DialogEnv::TearDown();
     }

@@ -573,7 +573,6 @@ TEST_F(TrickDialogsTest, PlayWaitsForTheTrickState) {
 // Play (which closes every dialog) and opening it again log no missing or doubled key.
 TEST_F(TrickDialogsTest, TheDetailDialogsKeyedClickIsAddedAndRemovedOncePerOpening) {
     using common::Gpu2DUtils;
-    Gpu2DUtils::clearForTests();
     std::vector<std::string> registryErrors;
     Gpu2DUtils::errorLog = [&registryErrors](const std::string& l) { registryErrors.push_back(l); };
     auto game = TrickDialogServices::game();
@@ -604,7 +603,6 @@ TEST_F(TrickDialogsTest, TheDetailDialogsKeyedClickIsAddedAndRemovedOncePerOpeni
     Gpu2DUtils::remvoeCheckNativeStageMouseClick(TrickPlayDialogMediator::COPY_CLICK_KEY);
     EXPECT_EQ(registryErrors.size(), 1u);
     Gpu2DUtils::errorLog = nullptr;
-    Gpu2DUtils::clearForTests();
 }
 
 TEST_F(TrickDialogsTest, PlayWithoutTheStateShowsTheServerFailure) {
