@@ -2,6 +2,7 @@
 
 #include "AssetFiles.h"
 #include "billiard/amf/RemotingClient.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ConfigXml.h"
@@ -24,15 +25,14 @@ std::shared_ptr<pugi::xml_document> parsed(const char* file, const char* root) {
 // The shipped files read by the real configuration model, as the start-up hands them over.
 class ConfigProxyOnShippedFiles : public ::testing::Test {
   protected:
+    billiard::ConfigTables tables;  // this test's texts and settings
     void SetUp() override {
-        billiard::S::clearForTests();
         config_.setConfigXML(parsed("config.xml", "config"));
         config_.setLangXML(parsed("lang_en.xml", "lang"));
         config_.setMobileConfigXML(parsed("mobile_config.xml", "config"));
         config_.initConfig();
         config_.initMobileConfig();
     }
-    void TearDown() override { billiard::S::clearForTests(); }
     const billiard::ConfigSection& section(const char* receiver) {
         static const billiard::ConfigSection none;
         const auto* s = config_.received(receiver);

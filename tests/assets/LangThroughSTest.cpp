@@ -3,6 +3,7 @@
 #include "AssetFiles.h"
 #include "LangTables.h"
 #include "billiard/LangCfgLoader.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "common/utils/StringUtils.h"
 
@@ -13,11 +14,10 @@ namespace {
 
 class LangThroughS : public ::testing::TestWithParam<const char*> {
   protected:
+    billiard::ConfigTables tables;  // this test's texts
     void SetUp() override {
-        S::clearForTests();
         ASSERT_TRUE(billiard::LangCfgLoader::initLangCfg(readFile(xmlDir() + GetParam())));
     }
-    void TearDown() override { S::clearForTests(); }
 };
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "billiard/CommonUtilsHooks.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/SC.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/MobileUtils.h"
 #include "common/utils/ScreenUtils.h"
 
+using common::GlobeConfig;
 using common::GlobeConfigUtils;
 using common::MobileUtils;
 using common::ScreenUtils;
@@ -21,17 +23,10 @@ namespace {
 
 class InitDevice : public ::testing::Test {
   protected:
-    void SetUp() override {
-        reset();
-        billiard::CommonUtilsHooks::install();
-    }
     // The hooks stay: they are the ones the facade installs.
-    void TearDown() override { reset(); }
-    static void reset() {
-        billiard::SC::resetForTests();
-        billiard::CC::resetForTests();
-        GlobeConfigUtils::resetForTests();
-    }
+    void SetUp() override { billiard::CommonUtilsHooks::install(); }
+    billiard::ConfigTables tables;  // this test's settings
+    GlobeConfig device;
 };
 
 }  // namespace
@@ -118,15 +113,12 @@ TEST_F(InitDevice, IosEditionTakesTheIosRulesAndDeviceType) {
 }
 
 TEST(CommonUtilsHooks, MakingTheFacadeInstallsThem) {
-    billiard::SC::resetForTests();
-    billiard::CC::resetForTests();
+    billiard::ConfigTables tables;
+    GlobeConfig device;
     (void)billiard::VarevedGameFacade::getInstance();
     billiard::SC::setCLIENT_OS_VERSION(std::string("1"));
     MobileUtils::initMobileDatas(540, 960, 160, "Linux");
     EXPECT_EQ(billiard::CC::STAGE_WIDTH(), 540);
     EXPECT_EQ(billiard::CC::STAGE_HEIGHT(), 960);
     EXPECT_EQ(billiard::CC::clientDeviceType(), 22);
-    billiard::SC::resetForTests();
-    billiard::CC::resetForTests();
-    GlobeConfigUtils::resetForTests();
 }

@@ -12,6 +12,7 @@
 #include "billiard/ball/BallRender.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/TC.h"
@@ -50,6 +51,7 @@
 #include "billiard/view/social/SocialPlatform.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
+#include "common/fui/utils/Gpu2DUtils.h"
 #include "common/load/ObjectPool.h"
 #include "common/sound/SoundUtils.h"
 #include "common/utils/FileUtils.h"
@@ -92,6 +94,10 @@ namespace fs = std::filesystem;
 using billiard::VarevedGameFacade;
 
 struct OrvantaApp::Parts {
+    // First: everything after reads and writes this run's texts and settings.
+    std::unique_ptr<billiard::ConfigTables> configs = std::make_unique<billiard::ConfigTables>();
+    std::unique_ptr<common::GlobeConfig> device = std::make_unique<common::GlobeConfig>();
+    std::unique_ptr<common::NativeClicks> clicks = std::make_unique<common::NativeClicks>();
     std::unique_ptr<platform::TtfTextEngine> text;
     std::unique_ptr<platform::HttpClient> http;
     platform::SdlUrlOpener urlOpener;
@@ -563,6 +569,11 @@ void OrvantaApp::teardown() {
     if (!_loop) return;
     if (_parts) _parts->links.reset();
     billiard::StartupReset::all();
+    if (_parts) {
+        _parts->configs.reset();
+        _parts->device.reset();
+        _parts->clicks.reset();
+    }
     billiard::MainMediator::nativeStage = nullptr;
     billiard::MainMediator::tableMediatorFactory = {};
     billiard::PoolDatas::ballRenderRadiusHook = nullptr;

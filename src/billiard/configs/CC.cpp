@@ -67,26 +67,28 @@ std::string CC::composeFullVerStr(const std::string& osCode, const std::string& 
 void CC::resetStageSize(double width, double height) {
     const double larger = std::trunc(std::max(width, height));
     const double smaller = std::trunc(std::min(width, height));
-    _stageWidth = _stageIsPad ? larger : smaller;
-    _stageHeight = _stageIsPad ? smaller : larger;
+    table().stageWidth = table().stageIsPad ? larger : smaller;
+    table().stageHeight = table().stageIsPad ? smaller : larger;
 }
 
 void CC::initSHOP_ITEM_NAMES() {
-    if (!_shopItemNames.empty()) return;
+    if (!table().shopItemNames.empty()) return;
     // Cue and cue repair share one name.
-    _shopItemNames = {S::shopDiamond(),  S::shopGCoin(), S::shopSCoin(), S::shopGAimTool(), S::shopSAimTool(),
-                      S::shopBAimTool(), S::shopCue(),   S::shopCue(),   S::heartName()};
+    table().shopItemNames = {S::shopDiamond(),  S::shopGCoin(),    S::shopSCoin(),
+                             S::shopGAimTool(), S::shopSAimTool(), S::shopBAimTool(),
+                             S::shopCue(),      S::shopCue(),      S::heartName()};
 }
 
 void CC::setMOBILE_OPEN_PARAMS(std::optional<std::vector<std::string>> value) {
-    _mobileOpenParams = std::move(value);
-    if (_mobileOpenParams && !_mobileOpenParams->empty() && _mobileOpenReason && _notifier)
+    table().mobileOpenParams = std::move(value);
+    if (table().mobileOpenParams && !table().mobileOpenParams->empty() && table().mobileOpenReason &&
+        _notifier)
         _notifier("OPEN_APP_BY_OTHER_APP");
 }
 
 void CC::clearMOBILE_OPEN_PARAMS() {
-    _mobileOpenReason.reset();
-    _mobileOpenParams.reset();
+    table().mobileOpenReason.reset();
+    table().mobileOpenParams.reset();
 }
 
 std::string CC::PC_LOAD_PARAM_AT(std::time_t when) {
@@ -100,26 +102,6 @@ std::string CC::PC_LOAD_PARAM_AT(std::time_t when) {
 
 std::string CC::PC_LOAD_PARAM() {
     return PC_LOAD_PARAM_AT(std::time(nullptr));
-}
-
-void CC::resetForTests() {
-    _isPcVer = false;
-    _lang = "en";
-    _clientVerInt = 0;
-    _clientFullVerStr.clear();
-    _clientDeviceType = 0;
-    _stageWidth = _stageHeight = std::numeric_limits<double>::quiet_NaN();
-    _stageIsPad = false;
-    _initDiamonds = 100;
-    _initGoldenCoin = 50;
-    _minCoin = 25;
-    _shopItemNames.clear();
-    _facebookCurrency.clear();
-    _facebookExchange = std::numeric_limits<double>::quiet_NaN();
-    _mobileOpenParams.reset();
-    _mobileOpenReason.reset();
-    _loadResourcePrefixPc.clear();
-    SHOW_DIALOG_TWEEN = false;
 }
 
 }  // namespace billiard

@@ -14,15 +14,36 @@ namespace billiard {
 // local economy's start values, shop item names, the pending launch link, and fixed paths.
 class CC {
   public:
+    // What a run sets; one per ConfigTables, read from the installed one.
+    struct Table {
+        bool isPcVer = false;
+        std::string lang = "en";
+        int64_t clientVerInt = 0;
+        std::string clientFullVerStr;
+        int clientDeviceType = 0;
+        double stageWidth = std::numeric_limits<double>::quiet_NaN();
+        double stageHeight = std::numeric_limits<double>::quiet_NaN();
+        bool stageIsPad = false;
+        int initDiamonds = 100;
+        int initGoldenCoin = 50;
+        int minCoin = 25;
+        std::vector<std::string> shopItemNames;
+        std::string facebookCurrency;
+        double facebookExchange = std::numeric_limits<double>::quiet_NaN();
+        std::optional<std::vector<std::string>> mobileOpenParams;
+        std::optional<std::string> mobileOpenReason;
+        std::string loadResourcePrefixPc;
+    };
+
     // Edition. IS_IOS_VER / IS_ANDROID_VER follow the OS code of SC.
-    static bool IS_PC_VER() { return _isPcVer; }
-    static bool IS_MOBILE_VER() { return !_isPcVer; }
+    static bool IS_PC_VER() { return table().isPcVer; }
+    static bool IS_MOBILE_VER() { return !table().isPcVer; }
     static bool IS_IOS_VER();
     static bool IS_ANDROID_VER();
-    static void setIsPcVer(bool value) { _isPcVer = value; }
+    static void setIsPcVer(bool value) { table().isPcVer = value; }
 
-    static const std::string& LANG() { return _lang; }
-    static void setLANG(std::string value) { _lang = std::move(value); }
+    static const std::string& LANG() { return table().lang; }
+    static void setLANG(std::string value) { table().lang = std::move(value); }
 
     // Version numbers: a.b.c is a * 1e9 + b * 1e7 + c * 1e5. They are kept in 64 bits so that
     // 2.14.75 and later still compare above older versions; a 32-bit int would wrap negative
@@ -30,11 +51,11 @@ class CC {
     static int64_t versionNumber(const std::string& version);
     // The value a signed 32-bit field carries on the wire (wraps past 2,147,483,647).
     static int32_t versionWireValue(int64_t versionNumber);
-    static int64_t clientVerInt() { return _clientVerInt; }
-    static int32_t clientVerIntWire() { return versionWireValue(_clientVerInt); }
-    static void setClientVerInt(int64_t value) { _clientVerInt = value; }
-    static const std::string& clientFullVerStr() { return _clientFullVerStr; }
-    static void setClientVerStr(std::string value) { _clientFullVerStr = std::move(value); }
+    static int64_t clientVerInt() { return table().clientVerInt; }
+    static int32_t clientVerIntWire() { return versionWireValue(table().clientVerInt); }
+    static void setClientVerInt(int64_t value) { table().clientVerInt = value; }
+    static const std::string& clientFullVerStr() { return table().clientFullVerStr; }
+    static void setClientVerStr(std::string value) { table().clientFullVerStr = std::move(value); }
 
     // The full version text sent with remote calls: "1.24.1_", OS code, ".", middle field
     // (device type; the PC edition's user type), ".", engine version, "_", configuration
@@ -46,45 +67,49 @@ class CC {
                                          const std::string& lastField, bool androidTrailer);
 
     // 11 iOS pad, 12 iOS phone, 21 Android pad, 22 Android phone.
-    static int clientDeviceType() { return _clientDeviceType; }
-    static void setClientDeviceType(int value) { _clientDeviceType = value; }
+    static int clientDeviceType() { return table().clientDeviceType; }
+    static void setClientDeviceType(int value) { table().clientDeviceType = value; }
 
     // Logical stage size: the longer side is the width on a pad, the height on a phone.
     // NaN until the device classification sets it.
-    static double STAGE_WIDTH() { return _stageWidth; }
-    static double STAGE_HEIGHT() { return _stageHeight; }
-    static void setSTAGE_WIDTH(double v) { _stageWidth = v; }
-    static void setSTAGE_HEIGHT(double v) { _stageHeight = v; }
+    static double STAGE_WIDTH() { return table().stageWidth; }
+    static double STAGE_HEIGHT() { return table().stageHeight; }
+    static void setSTAGE_WIDTH(double v) { table().stageWidth = v; }
+    static void setSTAGE_HEIGHT(double v) { table().stageHeight = v; }
     // The device class's pad flag that orients the stage; the device classification sets it
     // with the stage size.
-    static void setStageIsPad(bool pad) { _stageIsPad = pad; }
+    static void setStageIsPad(bool pad) { table().stageIsPad = pad; }
     // Integer parts of the larger and smaller value, stored by the pad rule; argument order
     // does not matter.
     static void resetStageSize(double width, double height);
 
-    static inline bool SHOW_DIALOG_TWEEN = false;
+    static constexpr bool SHOW_DIALOG_TWEEN = false;
 
-    static int INIT_DIAMONDS() { return _initDiamonds; }
-    static int INIT_GOLDEN_COIN() { return _initGoldenCoin; }
-    static int MIN_COIN() { return _minCoin; }
-    static void setINIT_DIAMONDS(int v) { _initDiamonds = v; }
-    static void setINIT_GOLDEN_COIN(int v) { _initGoldenCoin = v; }
-    static void setMIN_COIN(int v) { _minCoin = v; }
+    static int INIT_DIAMONDS() { return table().initDiamonds; }
+    static int INIT_GOLDEN_COIN() { return table().initGoldenCoin; }
+    static int MIN_COIN() { return table().minCoin; }
+    static void setINIT_DIAMONDS(int v) { table().initDiamonds = v; }
+    static void setINIT_GOLDEN_COIN(int v) { table().initGoldenCoin = v; }
+    static void setMIN_COIN(int v) { table().minCoin = v; }
 
     // Display names of shop item types 1..9, indexed by type - 1; empty until built.
-    static const std::vector<std::string>& SHOP_ITEM_NAMES() { return _shopItemNames; }
+    static const std::vector<std::string>& SHOP_ITEM_NAMES() { return table().shopItemNames; }
     // Builds the names from the language texts once; later calls do nothing.
     static void initSHOP_ITEM_NAMES();
 
-    static const std::string& FACEBOOK_CURRENCY() { return _facebookCurrency; }
-    static void setFACEBOOK_CURRENCY(std::string v) { _facebookCurrency = std::move(v); }
-    static double FACEBOOK_EXCHANGE() { return _facebookExchange; }
-    static void setFACEBOOK_EXCHANGE(double v) { _facebookExchange = v; }
+    static const std::string& FACEBOOK_CURRENCY() { return table().facebookCurrency; }
+    static void setFACEBOOK_CURRENCY(std::string v) { table().facebookCurrency = std::move(v); }
+    static double FACEBOOK_EXCHANGE() { return table().facebookExchange; }
+    static void setFACEBOOK_EXCHANGE(double v) { table().facebookExchange = v; }
 
     // Arguments of the last invocation (link first, action id second) and its reason.
-    static const std::optional<std::vector<std::string>>& MOBILE_OPEN_PARAMS() { return _mobileOpenParams; }
-    static const std::optional<std::string>& MOBILE_OPEN_REASON() { return _mobileOpenReason; }
-    static void setMOBILE_OPEN_REASON(std::optional<std::string> v) { _mobileOpenReason = std::move(v); }
+    static const std::optional<std::vector<std::string>>& MOBILE_OPEN_PARAMS() {
+        return table().mobileOpenParams;
+    }
+    static const std::optional<std::string>& MOBILE_OPEN_REASON() { return table().mobileOpenReason; }
+    static void setMOBILE_OPEN_REASON(std::optional<std::string> v) {
+        table().mobileOpenReason = std::move(v);
+    }
     // Stores the arguments; when there are some and a reason is stored, sends
     // "OPEN_APP_BY_OTHER_APP" (no body) through the notifier.
     static void setMOBILE_OPEN_PARAMS(std::optional<std::vector<std::string>> value);
@@ -96,8 +121,8 @@ class CC {
         _notifier = std::move(notifier);
     }
 
-    static const std::string& LOAD_RESOURCE_PREFIX_PC() { return _loadResourcePrefixPc; }
-    static void setLOAD_RESOURCE_PREFIX_PC(std::string v) { _loadResourcePrefixPc = std::move(v); }
+    static const std::string& LOAD_RESOURCE_PREFIX_PC() { return table().loadResourcePrefixPc; }
+    static void setLOAD_RESOURCE_PREFIX_PC(std::string v) { table().loadResourcePrefixPc = std::move(v); }
 
     static constexpr const char* CONFIG_XML_PREFIX_PATH = "config_1.24.1/xml/";
     // "?1.24.1_160423_1_" and today's local "YY-MM-DD"; computed on each read.
@@ -106,27 +131,9 @@ class CC {
 
     static constexpr bool SHOW_DEBUG_INFO = false;
 
-    static void resetForTests();
-
   private:
-    static inline bool _isPcVer = false;
-    static inline std::string _lang = "en";
-    static inline int64_t _clientVerInt = 0;
-    static inline std::string _clientFullVerStr;
-    static inline int _clientDeviceType = 0;
-    static inline double _stageWidth = std::numeric_limits<double>::quiet_NaN();
-    static inline double _stageHeight = std::numeric_limits<double>::quiet_NaN();
-    static inline bool _stageIsPad = false;
-    static inline int _initDiamonds = 100;
-    static inline int _initGoldenCoin = 50;
-    static inline int _minCoin = 25;
-    static inline std::vector<std::string> _shopItemNames;
-    static inline std::string _facebookCurrency;
-    static inline double _facebookExchange = std::numeric_limits<double>::quiet_NaN();
-    static inline std::optional<std::vector<std::string>> _mobileOpenParams;
-    static inline std::optional<std::string> _mobileOpenReason;
+    static Table& table();
     static inline std::function<void(const std::string&)> _notifier;
-    static inline std::string _loadResourcePrefixPc;
 };
 
 }  // namespace billiard

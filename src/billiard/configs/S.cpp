@@ -627,8 +627,8 @@ std::string S::lineBreaks(const std::string& text) {
 }
 
 void S::initLangCfg(const std::vector<std::string>& texts) {
-    if (_texts.size() < texts.size()) _texts.resize(texts.size());
-    std::copy(texts.begin(), texts.end(), _texts.begin());
+    if (table().texts.size() < texts.size()) table().texts.resize(texts.size());
+    std::copy(texts.begin(), texts.end(), table().texts.begin());
 }
 
 std::optional<std::string> S::getByName(std::string_view name) {
@@ -640,7 +640,7 @@ std::optional<std::string> S::getByName(std::string_view name) {
 
 const std::string& S::at(size_t position) {
     static const std::string empty;
-    return position < _texts.size() ? _texts[position] : empty;
+    return position < table().texts.size() ? table().texts[position] : empty;
 }
 
 std::string_view S::nameAt(size_t position) {

@@ -14,6 +14,11 @@ namespace billiard {
 // Texts carry marks ("{val}", "{val0}".."{val13}", "{br}", "{n}") that the showing code fills.
 class S {
   public:
+    // What a run sets; one per ConfigTables, read from the installed one.
+    struct Table {
+        std::vector<std::string> texts;
+    };
+
     static constexpr size_t TEXT_COUNT = 511;
 
     // Stores texts[i] at position i; positions past the end of texts keep what they held.
@@ -25,7 +30,7 @@ class S {
     static const std::string& at(size_t position);
     // Getter name of a position, empty past the last getter.
     static std::string_view nameAt(size_t position);
-    static size_t storedCount() { return _texts.size(); }
+    static size_t storedCount() { return table().texts.size(); }
 
     // Fills a text's marks by the rule of that text: a mark that the text shows several times
     // is replaced everywhere where the text's rule says so, else at its first place only.
@@ -38,7 +43,6 @@ class S {
     static bool replacesAll(std::string_view getterName, std::string_view mark);
     // "{br}" and "{n}" become line feeds.
     static std::string lineBreaks(const std::string& text);
-    static void clearForTests() { _texts.clear(); }
 
     static const std::string& gameName() { return at(0); }
     static const std::string& gameover1() { return at(1); }
@@ -553,7 +557,7 @@ class S {
     static const std::string& topTipsResultPending() { return at(510); }
 
   private:
-    static inline std::vector<std::string> _texts;
+    static Table& table();
 };
 
 }  // namespace billiard

@@ -20,7 +20,7 @@ bool isAndroid() {
 }  // namespace
 
 void SC::setCLIENT_OS_VERSION(std::optional<std::string> value) {
-    _clientOsVersion = std::move(value);
+    table().clientOsVersion = std::move(value);
 }
 
 bool SC::supportLoginFor(const std::string& storeType) {
@@ -44,15 +44,8 @@ bool SC::supportAdmob() {
 }
 
 void SC::setInThrottle(bool flag) {
-    _inThrottle = flag;
+    table().inThrottle = flag;
     if (_notifier) _notifier("THROTTLE_CHANGE");
-}
-
-void SC::resetForTests() {
-    _clientOsVersion.reset();
-    _facebookAppId.clear();
-    _showAd = true;
-    _inThrottle = false;
 }
 
 }  // namespace billiard

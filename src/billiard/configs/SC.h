@@ -11,6 +11,14 @@ namespace billiard {
 // Constants shared by every subsystem, plus the client's OS code and two run-time switches.
 class SC {
   public:
+    // What a run sets; one per ConfigTables, read from the installed one.
+    struct Table {
+        std::optional<std::string> clientOsVersion;
+        std::string facebookAppId;
+        bool showAd = true;
+        bool inThrottle = false;
+    };
+
     // Build, version and store.
     static constexpr const char* PC_BUILD_VER = "160423_1";
     static constexpr const char* VERSION_STR = "1.24.1";
@@ -404,13 +412,13 @@ class SC {
                                                                    9, 10, 11, 12, 13, 14, 15};
 
     // The client's OS code; absent until the entry object sets it.
-    static const std::optional<std::string>& CLIENT_OS_VERSION() { return _clientOsVersion; }
+    static const std::optional<std::string>& CLIENT_OS_VERSION() { return table().clientOsVersion; }
     static void setCLIENT_OS_VERSION(std::optional<std::string> value);
 
     // The social network's application id is a deployment value, set at start from the
     // deployment's settings; empty until then.
-    static const std::string& FACEBOOK_APP_ID() { return _facebookAppId; }
-    static void setFACEBOOK_APP_ID(std::string value) { _facebookAppId = std::move(value); }
+    static const std::string& FACEBOOK_APP_ID() { return table().facebookAppId; }
+    static void setFACEBOOK_APP_ID(std::string value) { table().facebookAppId = std::move(value); }
 
     // False only on Android when the list names this build's store type.
     static bool supportLogin();
@@ -421,9 +429,9 @@ class SC {
     static bool supportTapjoyFor(const std::string& storeType);
     static bool canBuyDiamondFor(const std::string& storeType);
 
-    static bool showAd() { return _showAd; }
-    static void setShowAd(bool value) { _showAd = value; }
-    static bool inThrottle() { return _inThrottle; }
+    static bool showAd() { return table().showAd; }
+    static void setShowAd(bool value) { table().showAd = value; }
+    static bool inThrottle() { return table().inThrottle; }
     // Sets the frame-rate throttle flag and sends "THROTTLE_CHANGE" (no body).
     static void setInThrottle(bool flag);
     // The facade installs how the constants send a notification; until then sends are lost.
@@ -431,14 +439,8 @@ class SC {
         _notifier = std::move(notifier);
     }
 
-    // Back to the start values (tests).
-    static void resetForTests();
-
   private:
-    static inline std::optional<std::string> _clientOsVersion;
-    static inline std::string _facebookAppId;
-    static inline bool _showAd = true;
-    static inline bool _inThrottle = false;
+    static Table& table();
     static inline std::function<void(const std::string&)> _notifier;
 };
 

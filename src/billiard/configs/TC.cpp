@@ -21,15 +21,9 @@ double TC::textToNumber(const std::string& text) {
 
 void TC::setTimeConfig(const std::string& chatSpShowDur, const std::string& chatSpShowingDur,
                        const std::string& chatSpHideDur) {
-    _chatSpShowDur = textToNumber(chatSpShowDur);
-    _chatSpShowingDur = textToNumber(chatSpShowingDur);
-    _chatSpHideDur = textToNumber(chatSpHideDur);
-}
-
-void TC::resetForTests() {
-    _chatSpShowDur = 0.3;
-    _chatSpShowingDur = 5;
-    _chatSpHideDur = 0.5;
+    table().chatSpShowDur = textToNumber(chatSpShowDur);
+    table().chatSpShowingDur = textToNumber(chatSpShowingDur);
+    table().chatSpHideDur = textToNumber(chatSpHideDur);
 }
 
 }  // namespace billiard

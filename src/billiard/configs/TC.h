@@ -8,6 +8,13 @@ namespace billiard {
 // named in ms are milliseconds. Only the three chat bubble times come from the configuration.
 class TC {
   public:
+    // What a run sets; one per ConfigTables, read from the installed one.
+    struct Table {
+        double chatSpShowDur = 0.3;
+        double chatSpShowingDur = 5;
+        double chatSpHideDur = 0.5;
+    };
+
     static constexpr double TWEEN_BETWEEN = 0.2;
     static constexpr double TWEEN_OPPONENT_ROTATION = 0.4;
     static constexpr double TWEEN_OPPONENT_ROTATION_SLOW = 0.8;
@@ -60,12 +67,12 @@ class TC {
     static constexpr double KEEP_UP_OFF_DELAY = 30000;  // ms
 
     // Chat bubble times, seconds.
-    static double CHAT_SP_SHOW_DUR() { return _chatSpShowDur; }
-    static double CHAT_SP_SHOWING_DUR() { return _chatSpShowingDur; }
-    static double CHAT_SP_HIDE_DUR() { return _chatSpHideDur; }
-    static void setCHAT_SP_SHOW_DUR(double v) { _chatSpShowDur = v; }
-    static void setCHAT_SP_SHOWING_DUR(double v) { _chatSpShowingDur = v; }
-    static void setCHAT_SP_HIDE_DUR(double v) { _chatSpHideDur = v; }
+    static double CHAT_SP_SHOW_DUR() { return table().chatSpShowDur; }
+    static double CHAT_SP_SHOWING_DUR() { return table().chatSpShowingDur; }
+    static double CHAT_SP_HIDE_DUR() { return table().chatSpHideDur; }
+    static void setCHAT_SP_SHOW_DUR(double v) { table().chatSpShowDur = v; }
+    static void setCHAT_SP_SHOWING_DUR(double v) { table().chatSpShowingDur = v; }
+    static void setCHAT_SP_HIDE_DUR(double v) { table().chatSpHideDur = v; }
 
     // The three attributes of the timeConfig element as read ("" when the element or the
     // attribute is absent): each whole text becomes a number, "" gives 0 and a non-number NaN.
@@ -74,12 +81,8 @@ class TC {
     // Whole-text number reading: blanks around it allowed, "" is 0, anything else NaN.
     static double textToNumber(const std::string& text);
 
-    static void resetForTests();
-
   private:
-    static inline double _chatSpShowDur = 0.3;
-    static inline double _chatSpShowingDur = 5;
-    static inline double _chatSpHideDur = 0.5;
+    static Table& table();
 };
 
 }  // namespace billiard

@@ -31,7 +31,6 @@ std::function<float()> MainMediator::xStartSource;
 platform::DisplayContainer* MainMediator::nativeStage = nullptr;
 
 namespace {
-std::string g_currScene = MainMediator::LOADING;
 MainMediator* g_mediator = nullptr;
 const char* SCENE_ORDER[] = {MainMediator::LOBBY,
                              MainMediator::GAMEMAIN_NORMAL,
@@ -118,22 +117,20 @@ void MainMediator::onRemove() {
 }
 
 const std::string& MainMediator::currScene() {
-    return g_currScene;
+    static const std::string loading = LOADING;
+    return g_mediator ? g_mediator->_currScene : loading;
 }
 bool MainMediator::inGameScene() {
-    return g_currScene.starts_with("GAMEMAIN_");
+    return currScene().starts_with("GAMEMAIN_");
 }
 bool MainMediator::inTrickScene() {
-    return g_currScene.starts_with("GAMEMAIN_TRICKSHOT_");
+    return currScene().starts_with("GAMEMAIN_TRICKSHOT_");
 }
 bool MainMediator::inLoadingScene() {
-    return g_currScene == LOADING;
+    return currScene() == LOADING;
 }
 MainMediator* MainMediator::mediator() {
     return g_mediator;
-}
-void MainMediator::resetForTests() {
-    g_currScene = LOADING;
 }
 
 platform::DisplayContainer* MainMediator::layer(const std::string& name) const {
@@ -232,8 +229,8 @@ void MainMediator::handleNotification(const Notification& note) {
     } else if (n == F::SHOW_BREAK_DIALOG) {
         const auto* position = note.bodyAs<std::string>();
         int coins = 0;
-        if (DialogUtils::coinsSource) {
-            coins = DialogUtils::coinsSource();
+        if (const auto& source = DialogUtils::sources().coinsSource) {
+            coins = source();
         } else if (auto player =
                        VarevedGameFacade::getInstance().retrieveProxyAs<PlayerProxy>(PlayerProxy::NAME)) {
             coins = player->getCoins();
@@ -255,16 +252,16 @@ void MainMediator::handleNotification(const Notification& note) {
             nativeStage->removeChild(c->get());
         }
     } else if (n == F::THROTTLE_CHANGE) {
-        _fpsCheck->run(g_currScene);
+        _fpsCheck->run(_currScene);
     } else if (n == F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY) {
         unShowAllDialog();
-        if (g_currScene != LOBBY) changeScene(LOBBY);
+        if (_currScene != LOBBY) changeScene(LOBBY);
     }
 }
 
 void MainMediator::changeScene(const std::string& name) {
     if (name.empty()) return;
-    if (name == g_currScene) {
+    if (name == _currScene) {
         DebugMediator::error("changeScene repeat", name);
         return;
     }
@@ -274,7 +271,7 @@ void MainMediator::changeScene(const std::string& name) {
         return;
     }
     auto& fac = facade();
-    auto cur = _scenes.find(g_currScene);
+    auto cur = _scenes.find(_currScene);
     if (cur != _scenes.end()) {
         auto s = cur->second;
         s->clear();
@@ -282,7 +279,7 @@ void MainMediator::changeScene(const std::string& name) {
         if (s->view()) s->view()->removeFromParent();
         if (s->isGameScene()) fac.removeMediator("TableMediator");
         // The editor's test runs play on the trick play scene's models: nothing of it stays.
-        if (g_currScene == GAMEMAIN_TRICKSHOT_EDIT) {
+        if (_currScene == GAMEMAIN_TRICKSHOT_EDIT) {
             auto play = _scenes.find(GAMEMAIN_TRICKSHOT_PLAY);
             if (play != _scenes.end() && fac.hasMediator(play->second->getMediatorName())) {
                 play->second->clear();
@@ -302,8 +299,8 @@ void MainMediator::changeScene(const std::string& name) {
         fac.removeMediator("TableMediator");
         if (s->view()) _layers["_layerLobby"]->addChild(s->view());
     }
-    g_currScene = name;
-    _fpsCheck->run(g_currScene);
+    _currScene = name;
+    _fpsCheck->run(_currScene);
 }
 
 void MainMediator::showDialog(const AbstractDialogMediatorPtr& d) {

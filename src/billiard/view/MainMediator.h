@@ -53,7 +53,6 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     // The scene was made and can be entered.
     bool hasScene(const std::string& name) const { return _scenes.count(name) > 0; }
     static MainMediator* mediator();
-    static void resetForTests();
 
     const std::shared_ptr<platform::mvc::Mediator>& tableMediator() const { return _tableMediator; }
     bool isShowDialog() const { return _popUpWindowsCount > 0; }
@@ -86,6 +85,8 @@ class MainMediator : public platform::mvc::Mediator, public std::enable_shared_f
     void onRemove() override;
 
   private:
+    // Every main mediator starts in the loading scene.
+    std::string _currScene = LOADING;
     void changeScene(const std::string& name);
     void showDialog(const AbstractDialogMediatorPtr& d);
     void unShowDialog(const AbstractDialogMediatorPtr& d);

@@ -159,6 +159,29 @@ void Facade::clear() {
     for (const auto& [name, proxy] : _proxies) names.push_back(name);
     for (const std::string& name : names) removeProxy(name);
     _observers.clear();
+    // Moved out first: a kept object's destructor may reach the facade.
+    auto kept = std::move(_kept);
+    _kept.clear();
+    kept.clear();
+}
+
+void Facade::keepObject(const std::string& key, std::type_index type, std::shared_ptr<void> object) {
+    auto it = _kept.find(key);
+    if (it == _kept.end()) {
+        _kept.emplace(key, KeptEntry{type, std::move(object)});
+        return;
+    }
+    auto old = std::move(it->second.object);
+    it->second = KeptEntry{type, std::move(object)};
+    old.reset();  // after the swap: its destructor may reach the facade
+}
+
+void Facade::forget(const std::string& key) {
+    auto it = _kept.find(key);
+    if (it == _kept.end()) return;
+    auto old = std::move(it->second.object);
+    _kept.erase(it);
+    old.reset();
 }
 
 size_t Facade::observerCount(const std::string& name) const {

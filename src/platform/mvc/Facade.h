@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +63,34 @@ class Facade {
     void sendNotification(const std::string& name, std::any body = {});
     void notifyObservers(const Notification& note);
 
-    // Drops every registration (mediators and proxies get onRemove); for test isolation.
+    // Objects that live as long as this facade's registrations, one per key: a dialog made on
+    // its first opening and shown again, the openers' wiring. A key kept under another type reads
+    // as none.
+    template <class T>
+    std::shared_ptr<T> kept(const std::string& key) const {
+        auto it = _kept.find(key);
+        if (it == _kept.end() || it->second.type != std::type_index(typeid(T))) return nullptr;
+        return std::static_pointer_cast<T>(it->second.object);
+    }
+    template <class T>
+    void keep(const std::string& key, std::shared_ptr<T> object) {
+        keepObject(key, std::type_index(typeid(T)), std::move(object));
+    }
+    // The T kept under key, default-made on first use.
+    template <class T>
+    T& keptPart(const std::string& key) {
+        auto part = kept<T>(key);
+        if (!part) {
+            part = std::make_shared<T>();
+            keep(key, part);
+        }
+        return *part;
+    }
+    // Drops what is kept under key; the next opening makes it again.
+    void forget(const std::string& key);
+
+    // Drops every registration (mediators and proxies get onRemove) and every kept object, so a
+    // new start-up in the same process begins with fresh dialogs.
     void clear();
 
     size_t observerCount(const std::string& name) const;
@@ -75,6 +103,7 @@ class Facade {
     void addObserver(const std::string& name, std::shared_ptr<Observer> obs);
     void removeObserver(const std::string& name, const Observer* obs);
     void runCommand(const Notification& note);
+    void keepObject(const std::string& key, std::type_index type, std::shared_ptr<void> object);
 
     std::unordered_map<std::string, std::vector<std::shared_ptr<Observer>>> _observers;
     std::unordered_map<std::string, std::shared_ptr<Proxy>> _proxies;
@@ -89,6 +118,11 @@ class Facade {
         std::shared_ptr<Observer> observer;
     };
     std::unordered_map<std::string, CommandEntry> _commands;
+    struct KeptEntry {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::unordered_map<std::string, KeptEntry> _kept;
 };
 
 }  // namespace platform::mvc

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "billiard/LangCfgLoader.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/TC.h"
@@ -33,19 +35,33 @@ std::string readFixture(const std::string& name) {
 
 class ConfigsTest : public ::testing::Test {
   protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        SC::resetForTests();
-        CC::resetForTests();
-        TC::resetForTests();
-        S::clearForTests();
-    }
+    billiard::ConfigTables tables;  // this test's texts and settings
 };
 
 }  // namespace
 
 // --- SC ---
+
+// Each context's tables start from the start values and are read while they live; when the
+// newer ones go, the older ones are read again, whatever order they go in.
+TEST_F(ConfigsTest, TablesMadeLaterAreReadWhileTheyLive) {
+    CC::setLANG("zh-CN");
+    S::initLangCfg({"Pool"});
+    {
+        auto second = std::make_unique<billiard::ConfigTables>();
+        EXPECT_EQ(CC::LANG(), "en");
+        EXPECT_EQ(S::storedCount(), 0u);
+        auto third = std::make_unique<billiard::ConfigTables>();
+        TC::setCHAT_SP_HIDE_DUR(2);
+        second.reset();  // not the newest: the newest stays read
+        EXPECT_EQ(TC::CHAT_SP_HIDE_DUR(), 2);
+        EXPECT_EQ(&billiard::ConfigTables::current(), third.get());
+    }
+    EXPECT_EQ(&billiard::ConfigTables::current(), &tables);
+    EXPECT_EQ(CC::LANG(), "zh-CN");
+    EXPECT_EQ(S::gameName(), "Pool");
+    EXPECT_EQ(TC::CHAT_SP_HIDE_DUR(), 0.5);
+}
 
 TEST_F(ConfigsTest, StoreTypeSupportByEditionAndStore) {
     // Before the OS code is set neither edition flag holds, so everything is supported.

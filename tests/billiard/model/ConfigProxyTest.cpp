@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/TC.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -27,17 +28,13 @@ std::string withLevels(const std::string& level, const std::string& heart) {
 
 class ConfigProxyTest : public ::testing::Test {
   protected:
+    ConfigTables tables;  // this test's settings
     void SetUp() override {
-        CC::resetForTests();
         proxy.setTextSource([](const std::string& name) -> std::optional<std::string> {
             if (name == "feedName7") return std::string("Seven");
             if (name == "feedDescription7") return std::string("Seven {val}");
             return std::nullopt;
         });
-    }
-    void TearDown() override {
-        CC::resetForTests();
-        SC::resetForTests();
     }
 
     void loadFixtures() {
@@ -78,7 +75,7 @@ TEST_F(ConfigProxyTest, HandsSectionsOverInTheFixedOrder) {
     // the timing constants took theirs
     EXPECT_EQ(TC::CHAT_SP_SHOWING_DUR(), 4);
     EXPECT_EQ(TC::CHAT_SP_HIDE_DUR(), 0.75);
-    TC::resetForTests();
+    tables.tc = {};
     // the server list got its section too
     EXPECT_EQ(servers.servers().size(), 2u);
 }
@@ -154,9 +151,9 @@ TEST_F(ConfigProxyTest, EditionChoosesTheUpgradeRateAnalyticsAndOfferWallEntries
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        CC::resetForTests();
+        tables.cc = {};
         CC::setIsPcVer(r.pc);
-        SC::resetForTests();
+        tables.sc = {};
         if (!r.os.empty()) SC::setCLIENT_OS_VERSION(r.os);
         ConfigProxy p;
         p.setMobileConfigXML(parse(readFixture("mobile_config.xml"), "config"));

@@ -6,6 +6,7 @@
 #include "ModelTestSupport.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
@@ -18,18 +19,13 @@ namespace {
 
 class LocalSettingsTest : public ::testing::Test {
   protected:
+    ConfigTables tables;  // this test's settings
     void SetUp() override {
-        CC::resetForTests();
-        SC::resetForTests();
         so = std::make_unique<SOProxy>(data.options());
         cfg = std::make_unique<ConfigProxy>();
         cfg->setStore(so.get());
         cfg->setClock([this] { return clock; });
         cfg->setUuidSource([this] { return "uuid-" + std::to_string(++uuids); });
-    }
-    void TearDown() override {
-        CC::resetForTests();
-        SC::resetForTests();
     }
     void gameStep(int step) {
         cfg->setMobileConfigXML(

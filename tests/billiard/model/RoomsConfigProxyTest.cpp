@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/RoomsConfigProxy.h"
 
@@ -493,7 +494,7 @@ TEST_F(RoomsConfig, SupportChecks) {
 }
 
 TEST(RoomsConfigProxy, RoomsReadIntoTheRoomRecordAndLocalRoomsKeepTheComputersLevel) {
-    CC::resetForTests();
+    ConfigTables tables;
     RoomsConfigProxy rooms;
     pugi::xml_document online, local;
     ASSERT_TRUE(
@@ -526,5 +527,4 @@ TEST(RoomsConfigProxy, RoomsReadIntoTheRoomRecordAndLocalRoomsKeepTheComputersLe
     EXPECT_TRUE(rooms.robotLevelText("100203").empty());  // online rooms have none
     EXPECT_TRUE(rooms.robotLevelText("999999").empty());
     EXPECT_EQ(CC::MIN_COIN(), 25);
-    CC::resetForTests();
 }

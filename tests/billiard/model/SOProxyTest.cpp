@@ -7,6 +7,7 @@
 
 #include "ModelTestSupport.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/SOProxy.h"
@@ -322,7 +323,7 @@ TEST(SOProxy, DebugTextIsKeptOnlyWhileTheSwitchIsOn) {
 
 TEST(SOProxy, StoreDefaultsComeFromTheEditionTheRoomsAndTheHeartTable) {
     TempData data;
-    CC::resetForTests();
+    ConfigTables tables;
     CC::setIsPcVer(true);
     CC::setINIT_DIAMONDS(12);
     CC::setINIT_GOLDEN_COIN(34);
@@ -335,5 +336,4 @@ TEST(SOProxy, StoreDefaultsComeFromTheEditionTheRoomsAndTheHeartTable) {
     EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_GOLDEN_COIN), AmfValue(int32_t(34)));
     EXPECT_EQ(so.getConfigFromSO(SOProxy::LOCAL_HEART), AmfValue(int32_t(5)));
     EXPECT_EQ(so.getConfigFromSO(SOProxy::MOBILE_CTR), AmfValue(false));
-    CC::resetForTests();
 }

@@ -21,15 +21,12 @@ namespace {
 // rendered peak tells which sound played and how loud.
 class SoundsTest : public ::testing::Test {
   protected:
+    common::GlobeConfig device;  // this test's device class
     void SetUp() override {
-        common::GlobeConfigUtils::resetForTests();
         common::GlobeConfigUtils::init(false, "", "view", "sound");
         common::SoundUtils::setCurrent(&utils);
     }
-    void TearDown() override {
-        common::SoundUtils::setCurrent(nullptr);
-        common::GlobeConfigUtils::resetForTests();
-    }
+    void TearDown() override { common::SoundUtils::setCurrent(nullptr); }
     float peak() {
         std::vector<float> out(2 * 16);
         player.render(out.data(), 16);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/server/ServerFeedVo.h"
@@ -60,6 +61,7 @@ TEST(ExternalUtils, AFailingPageIsLoggedNotThrown) {
 // The bridge with every service recorded: the page's answers as the game sees them.
 class Bridge : public ::testing::Test {
   protected:
+    billiard::ConfigTables tables;  // this test's texts and settings
     void SetUp() override {
         ExternalUtils::setHostPage(&page);
         ExternalUtils::Services s;
@@ -88,7 +90,6 @@ class Bridge : public ::testing::Test {
     void TearDown() override {
         billiard::ModelLog::setSink(nullptr);
         ExternalUtils::reset();
-        billiard::CC::resetForTests();
     }
     std::vector<std::string> sentNames() const {
         std::vector<std::string> n;

@@ -7,6 +7,7 @@
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -45,6 +46,7 @@ std::vector<BallSimpleDataVo> layout() {
 
 class ReviewUtilsTest : public ::testing::Test {
   protected:
+    billiard::ConfigTables tables;  // this test's texts and settings
     void SetUp() override {
         PoolDatas::resetForTests();
         PoolDatas::setTableConfig(std::make_shared<Table01Config>());
@@ -56,10 +58,7 @@ class ReviewUtilsTest : public ::testing::Test {
         texts[482] = "One shot: {val1} balls, {val2} shot, {val3} counted";
         S::initLangCfg(texts);
     }
-    void TearDown() override {
-        S::clearForTests();
-        PoolDatas::resetForTests();
-    }
+    void TearDown() override { PoolDatas::resetForTests(); }
 
     // A detail of a whole game with these shots and specDatas clip fields.
     static std::shared_ptr<GameReviewFullVo> detail(const std::vector<HittingBallVo>& shots,

@@ -200,7 +200,7 @@ TEST_F(Scenes, CollisionErrorsBecomeBigGameErrors) {
 }
 
 TEST_F(Scenes, TheOutOfCoinsDialogIsReportedWithItsPositionAndTheCoins) {
-    DialogUtils::coinsSource = [] { return 35; };
+    DialogUtils::sources().coinsSource = [] { return 35; };
     auto p = probe({F::TRACKER_ACTION});
     send(F::SHOW_BREAK_DIALOG, std::string("GameOver_100101"));
     ASSERT_EQ(p->seen.size(), 1u);
@@ -208,7 +208,7 @@ TEST_F(Scenes, TheOutOfCoinsDialogIsReportedWithItsPositionAndTheCoins) {
     EXPECT_EQ(vo.action, "break");
     EXPECT_EQ(vo.label, "GameOver_100101");
     EXPECT_EQ(vo.value, 35);
-    DialogUtils::coinsSource = {};
+    DialogUtils::sources().coinsSource = {};
 }
 
 namespace {
@@ -262,7 +262,7 @@ TEST_F(Loading, PadOrPhoneClip) {
         CC::setIsPcVer(c.pcVer);
         CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
         CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
-        common::GlobeConfigUtils::resetForTests();
+        common::GlobeConfig device;  // this case's device class
         if (c.mobilePad) common::GlobeConfigUtils::initMobileSet(true, 1, 12, 1, "Pad", {}, "Pad", 0, 0, 1);
         platform::Sprite host;
         LoadingMediator m(&host);
@@ -271,7 +271,6 @@ TEST_F(Loading, PadOrPhoneClip) {
         EXPECT_FLOAT_EQ(pic->width(), c.design) << c.screenW << "x" << c.screenH;
         EXPECT_NEAR(pic->width() * m.clip()->scaleX(), CC::STAGE_WIDTH(), 0.01);
     }
-    common::GlobeConfigUtils::resetForTests();
 }
 
 TEST_F(Loading, ASceneThatCameWithinTheHundredMillisecondsKeepsItsBanner) {

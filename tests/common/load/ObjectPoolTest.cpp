@@ -28,8 +28,8 @@ namespace {
 
 class ObjectPoolTest : public ::testing::Test {
   protected:
+    common::GlobeConfig device;  // this test's device class
     void SetUp() override {
-        common::GlobeConfigUtils::resetForTests();
         common::GlobeConfigUtils::init(false, "", "view", "sound");
         common::GlobeConfigUtils::initMobileSet(false, 1, 14, 1.16666, "Phone600W", "Phone640", "Phone", 0, 0,
                                                 1.875);
@@ -39,10 +39,7 @@ class ObjectPoolTest : public ::testing::Test {
         opts.bytesPerFrame = 256;
         opts.errorLog = [this](const std::string& line) { errors.push_back(line); };
     }
-    void TearDown() override {
-        ObjectPool::setInstance(nullptr);
-        common::GlobeConfigUtils::resetForTests();
-    }
+    void TearDown() override { ObjectPool::setInstance(nullptr); }
 
     ObjectPool& pool() {
         if (!_pool) {

@@ -18,11 +18,8 @@ namespace {
 
 class SoundUtilsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        common::GlobeConfigUtils::resetForTests();
-        common::GlobeConfigUtils::init(false, "", "view", "sound");
-    }
-    void TearDown() override { common::GlobeConfigUtils::resetForTests(); }
+    common::GlobeConfig device;  // this test's device class
+    void SetUp() override { common::GlobeConfigUtils::init(false, "", "view", "sound"); }
 
     // Every class of the space is a steady level of 0.5; a new clip object on each lookup.
     std::shared_ptr<const platform::SoundClip> find(const std::string& name) {

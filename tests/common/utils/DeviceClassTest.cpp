@@ -9,6 +9,7 @@
 #include "common/utils/MobileUtils.h"
 #include "common/utils/ScreenUtils.h"
 
+using common::GlobeConfig;
 using common::GlobeConfigUtils;
 using common::MobileUtils;
 using common::ScreenUtils;
@@ -227,11 +228,8 @@ namespace {
 // Records what the classification asks of the client's settings and what it hands back.
 class FakeClient : public ::testing::Test {
   protected:
-    void SetUp() override { GlobeConfigUtils::resetForTests(); }
-    void TearDown() override {
-        MobileUtils::setClientHooks({});
-        GlobeConfigUtils::resetForTests();
-    }
+    GlobeConfig device;  // this test's device class
+    void TearDown() override { MobileUtils::setClientHooks({}); }
     void install(std::string os, bool ios) {
         MobileUtils::ClientHooks h;
         h.osCode = [os] { return os; };

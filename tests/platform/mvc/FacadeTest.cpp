@@ -276,3 +276,42 @@ TEST_F(FacadeTest, RemovalInsideANestedSendIsSeenByTheOuterDelivery) {
     facade.sendNotification("OUTER");
     EXPECT_EQ(log, (std::vector<std::string>{"A:OUTER", "C:INNER", "B:removed"}));
 }
+
+// Kept objects live as long as the facade's registrations: a key holds one object of one type,
+// a second keep replaces it, forget and clear drop it (destroying it once, with the facade usable
+// from its destructor).
+TEST(FacadeKeptTest, KeptObjectsGoWithForgetAndClear) {
+    struct Tracked {
+        explicit Tracked(std::function<void()> onGone) : gone(std::move(onGone)) {}
+        ~Tracked() { gone(); }
+        std::function<void()> gone;
+    };
+    Facade facade;
+    std::vector<std::string> gone;
+    auto tracked = [&](const std::string& name) {
+        return std::make_shared<Tracked>([&gone, &facade, name] {
+            gone.push_back(name);
+            facade.kept<Tracked>("a");  // the facade answers from a destructor
+        });
+    };
+
+    EXPECT_EQ(facade.kept<Tracked>("a"), nullptr);
+    facade.keep("a", tracked("first"));
+    ASSERT_NE(facade.kept<Tracked>("a"), nullptr);
+    EXPECT_EQ(facade.kept<int>("a"), nullptr);  // another type reads as none
+
+    facade.keep("a", tracked("second"));
+    EXPECT_EQ(gone, std::vector<std::string>{"first"});
+    facade.forget("a");
+    EXPECT_EQ(gone, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(facade.kept<Tracked>("a"), nullptr);
+    facade.forget("a");  // nothing kept: nothing happens
+
+    facade.keep("a", tracked("third"));
+    facade.keptPart<std::vector<int>>("list").push_back(7);
+    EXPECT_EQ(facade.keptPart<std::vector<int>>("list"), std::vector<int>{7});
+    facade.clear();
+    EXPECT_EQ(gone.back(), "third");
+    EXPECT_EQ(facade.kept<Tracked>("a"), nullptr);
+    EXPECT_TRUE(facade.keptPart<std::vector<int>>("list").empty());
+}

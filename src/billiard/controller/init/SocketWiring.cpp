@@ -45,8 +45,8 @@ void SocketWiring::connect(SocketProxy& socket) {
         return TableFigures::text(table.get(), platform::MainLoop::instance().nowMs());
     };
     v.setReEnterReason = [](const std::string& reason, bool showStartGameDialog) {
-        ReEnterOnlineRoomCommand::reEnterExistType = reason;
-        ReEnterOnlineRoomCommand::showStartGameDialog = showStartGameDialog;
+        ReEnterOnlineRoomCommand::reason().reEnterExistType = reason;
+        ReEnterOnlineRoomCommand::reason().showStartGameDialog = showStartGameDialog;
     };
     v.keepOpponentCue = [](const CueShopItemVo& cue) {
         if (auto* c = CueDatasProxy::proxy()) c->addCueShopItemVoAtSocket(cue);

@@ -25,14 +25,14 @@ void EnterOnlineRoomTimeOutCommand::execute(const platform::mvc::Notification& n
     std::string retryNote;
     std::any retryBody;
     if (friendRequest) {
-        ReEnterOnlineRoomCommand::reEnterExistType =
+        ReEnterOnlineRoomCommand::reason().reEnterExistType =
             "2,[VsFriendStartVo useDiamonds=" + std::string(friendRequest->useDiamonds ? "true" : "false") +
             " payDiamonds=" + std::to_string(friendRequest->payDiamonds) +
             " entryCode=" + friendRequest->entryCode + "]";
         retryNote = F::RE_ENTER_VF_ROOM;
         retryBody = *friendRequest;
     } else {
-        ReEnterOnlineRoomCommand::reEnterExistType = "2," + *text;
+        ReEnterOnlineRoomCommand::reason().reEnterExistType = "2," + *text;
         if (text->size() == 6) {
             auto* rooms = RoomsConfigProxy::proxy();
             RoomVoPtr room = rooms ? rooms->getOnlineRoomVoByRoomType(*text) : nullptr;
@@ -51,7 +51,7 @@ void EnterOnlineRoomTimeOutCommand::execute(const platform::mvc::Notification& n
             return;
         }
     }
-    ReEnterOnlineRoomCommand::showStartGameDialog = true;
+    ReEnterOnlineRoomCommand::reason().showStartGameDialog = true;
     sendNotification(F::UNSHOW_ALL_DIALOG);
     // Retry on the OK button; Return, the corner close and the back key go to the lobby.
     DialogUtils::showSystemInfo(

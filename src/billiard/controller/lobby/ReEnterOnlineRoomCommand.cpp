@@ -58,6 +58,10 @@ void returnRoom(const std::optional<std::string>& name, const std::string& roomT
 
 }  // namespace
 
+ReEnterOnlineRoomCommand::Reason& ReEnterOnlineRoomCommand::reason() {
+    return VarevedGameFacade::getInstance().keptPart<Reason>("ReEnterOnlineRoomCommand.reason");
+}
+
 void ReEnterOnlineRoomCommand::execute(const platform::mvc::Notification& note) {
     std::optional<std::string> name;
     if (auto* s = note.bodyAs<std::string>()) name = *s;
@@ -75,7 +79,7 @@ void ReEnterOnlineRoomCommand::execute(const platform::mvc::Notification& note) 
         }
         // Stops the table's simulation and any staged shot; the game model stays.
         send(F::GAME_OVER);
-        if (showStartGameDialog) {
+        if (reason().showStartGameDialog) {
             DialogUtils::showStartGame(request, true);
             send(F::SHOW_SYNC_INFO_AT_START_GAME_DIALOG, name ? std::any(*name) : std::any());
         }
@@ -87,7 +91,7 @@ void ReEnterOnlineRoomCommand::execute(const platform::mvc::Notification& note) 
             send(F::SUCCESS_OF_ENTER_ONLINE_ROOM);
             returnRoom(name, request.roomTypeStr());
         } else if (open) {
-            socket->sendSyncExistRoom(reEnterExistType);
+            socket->sendSyncExistRoom(reason().reEnterExistType);
         } else if (platform::MainLoop::instance().nowMs() - socket->lastConnectTimer() <
                        RECONNECT_TOKEN_WINDOW_MS &&
                    socket->enterRoomToken()) {

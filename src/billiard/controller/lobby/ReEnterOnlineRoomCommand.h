@@ -27,13 +27,13 @@ class ReEnterOnlineRoomCommand : public platform::mvc::SimpleCommand {
     // A kept token is tried again only this long after the match server's last room-ready.
     static constexpr int64_t RECONNECT_TOKEN_WINDOW_MS = 1700000;
 
-    // Set by whoever raises a re-entry, just before "RE_ENTER_ONLINE_ROOM"; they last for the run.
-    static inline std::string reEnterExistType;
-    static inline bool showStartGameDialog = false;
-    static void resetForTests() {
-        reEnterExistType.clear();
-        showStartGameDialog = false;
-    }
+    // Set by whoever raises a re-entry, just before "RE_ENTER_ONLINE_ROOM"; kept with the game's
+    // facade for the run.
+    struct Reason {
+        std::string reEnterExistType;
+        bool showStartGameDialog = false;
+    };
+    static Reason& reason();
 
     void execute(const platform::mvc::Notification& note) override;
 };

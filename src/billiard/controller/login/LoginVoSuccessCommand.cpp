@@ -79,8 +79,8 @@ void LoginVoSuccessCommand::moveOn(const LoginVo& vo) {
         return;
     }
     if (!u.dest.empty() && !u.messageEp.empty() && !u.fullname.empty()) {
-        ReEnterOnlineRoomCommand::showStartGameDialog = true;
-        ReEnterOnlineRoomCommand::reEnterExistType = "1";
+        ReEnterOnlineRoomCommand::reason().showStartGameDialog = true;
+        ReEnterOnlineRoomCommand::reason().reEnterExistType = "1";
         sendNotification(F::RE_ENTER_ONLINE_ROOM, u.fullname);
         return;
     }

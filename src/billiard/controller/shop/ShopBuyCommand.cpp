@@ -25,7 +25,7 @@ void sendNote(const std::string& n, std::any body = {}) {
     VarevedGameFacade::getInstance().sendNotification(n, std::move(body));
 }
 std::string itemName(int type) {
-    auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : CC::SHOP_ITEM_NAMES();
+    auto names = DialogUtils::shopItemNames();
     return type >= 1 && static_cast<size_t>(type) <= names.size() ? names[static_cast<size_t>(type - 1)] : "";
 }
 void tip(const std::string& text) {

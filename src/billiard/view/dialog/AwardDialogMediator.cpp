@@ -22,11 +22,6 @@ using F = VarevedGameFacade;
 
 namespace {
 
-std::shared_ptr<AwardDialogMediator>& instance() {
-    static std::shared_ptr<AwardDialogMediator> m;
-    return m;
-}
-
 std::optional<int32_t> readInt(const std::string& s) {
     if (s.empty() || s.size() > 10) return std::nullopt;
     size_t i = s[0] == '-' ? 1 : 0;
@@ -88,19 +83,15 @@ std::shared_ptr<AwardDialogMediator::Services> AwardDialogMediator::gameServices
 }
 
 std::shared_ptr<AwardDialogMediator> AwardDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<AwardDialogMediator>(NAME);
 }
 
 std::shared_ptr<AwardDialogMediator> AwardDialogMediator::create(std::shared_ptr<Services> services) {
     std::shared_ptr<AwardDialogMediator> m(
         new AwardDialogMediator(services ? std::move(services) : gameServices()));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void AwardDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 AwardDialogMediator::AwardDialogMediator(std::shared_ptr<Services> services)

@@ -39,7 +39,6 @@ class AwardDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<AwardDialogMediator> mediator();
     static std::shared_ptr<AwardDialogMediator> create(std::shared_ptr<Services> services = nullptr);
-    static void resetForTests();
 
     void prepareShow() override;
     void show() override;

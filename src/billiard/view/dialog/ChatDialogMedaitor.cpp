@@ -1,5 +1,6 @@
 #include "billiard/view/dialog/ChatDialogMedaitor.h"
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/socket/SocketProxy.h"
 #include "billiard/view/DebugMediator.h"
@@ -7,13 +8,6 @@
 #include "platform/display/Touch.h"
 
 namespace billiard {
-
-namespace {
-std::shared_ptr<ChatDialogMedaitor>& instance() {
-    static std::shared_ptr<ChatDialogMedaitor> m;
-    return m;
-}
-}  // namespace
 
 ChatDialogMedaitor::SendChat ChatDialogMedaitor::gameSender() {
     return [](int chatIdx) {
@@ -26,18 +20,14 @@ ChatDialogMedaitor::SendChat ChatDialogMedaitor::gameSender() {
 }
 
 std::shared_ptr<ChatDialogMedaitor> ChatDialogMedaitor::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ChatDialogMedaitor>(NAME);
 }
 
 std::shared_ptr<ChatDialogMedaitor> ChatDialogMedaitor::create(SendChat send) {
     std::shared_ptr<ChatDialogMedaitor> m(new ChatDialogMedaitor(send ? std::move(send) : gameSender()));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void ChatDialogMedaitor::resetForTests() {
-    instance().reset();
 }
 
 ChatDialogMedaitor::ChatDialogMedaitor(SendChat send)

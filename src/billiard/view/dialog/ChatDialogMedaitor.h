@@ -20,7 +20,6 @@ class ChatDialogMedaitor : public AbstractDialogMediator {
 
     static std::shared_ptr<ChatDialogMedaitor> mediator();
     static std::shared_ptr<ChatDialogMedaitor> create(SendChat send = nullptr);
-    static void resetForTests();
 
     // Phrase n (1 to 12) chosen.
     void choose(int chatIdx);

@@ -11,13 +11,6 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<ChoiceLoginDialogMedaitor>& instance() {
-    static std::shared_ptr<ChoiceLoginDialogMedaitor> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<ChoiceLoginDialogMedaitor::Services> ChoiceLoginDialogMedaitor::Services::game() {
     auto s = std::make_shared<Services>();
     s->saveLoginTipsOnStart = [] {
@@ -39,19 +32,15 @@ std::shared_ptr<ChoiceLoginDialogMedaitor::Services> ChoiceLoginDialogMedaitor::
 }
 
 std::shared_ptr<ChoiceLoginDialogMedaitor> ChoiceLoginDialogMedaitor::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ChoiceLoginDialogMedaitor>(NAME);
 }
 
 std::shared_ptr<ChoiceLoginDialogMedaitor> ChoiceLoginDialogMedaitor::create(
     std::shared_ptr<Services> services) {
     std::shared_ptr<ChoiceLoginDialogMedaitor> m(new ChoiceLoginDialogMedaitor(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void ChoiceLoginDialogMedaitor::resetForTests() {
-    instance().reset();
 }
 
 ChoiceLoginDialogMedaitor::ChoiceLoginDialogMedaitor(std::shared_ptr<Services> services)

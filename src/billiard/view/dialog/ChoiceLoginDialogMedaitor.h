@@ -29,7 +29,6 @@ class ChoiceLoginDialogMedaitor : public AbstractDialogMediator {
 
     static std::shared_ptr<ChoiceLoginDialogMedaitor> mediator();
     static std::shared_ptr<ChoiceLoginDialogMedaitor> create(std::shared_ptr<Services> services = nullptr);
-    static void resetForTests();
 
     void setData(RoomVoPtr room, int openPosition, bool showCheck);
     const RoomVoPtr& room() const { return _room; }

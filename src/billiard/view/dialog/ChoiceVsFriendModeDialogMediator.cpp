@@ -9,28 +9,17 @@ namespace billiard {
 using platform::mvc::Notification;
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<ChoiceVsFriendModeDialogMediator>& instance() {
-    static std::shared_ptr<ChoiceVsFriendModeDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<ChoiceVsFriendModeDialogMediator> ChoiceVsFriendModeDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ChoiceVsFriendModeDialogMediator>(NAME);
 }
 
 std::shared_ptr<ChoiceVsFriendModeDialogMediator> ChoiceVsFriendModeDialogMediator::create(
     MatchDialogServicesPtr services) {
     std::shared_ptr<ChoiceVsFriendModeDialogMediator> m(
         new ChoiceVsFriendModeDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void ChoiceVsFriendModeDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 bool ChoiceVsFriendModeDialogMediator::isEntryCode(const std::string& code) {

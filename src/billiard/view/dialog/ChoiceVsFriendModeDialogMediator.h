@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/MatchDialogServices.h"
-#include "billiard/model/data/client/VsFriendStartVo.h"
 #include "billiard/view/fui/dialog/UdChoiceVsFriend.h"
 
 namespace billiard {
@@ -22,7 +22,6 @@ class ChoiceVsFriendModeDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<ChoiceVsFriendModeDialogMediator> mediator();
     static std::shared_ptr<ChoiceVsFriendModeDialogMediator> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     // The request the dialog acts on when shown: a join with its code, a create, or none.
     void setData(std::optional<VsFriendStartVo> request) { _request = std::move(request); }

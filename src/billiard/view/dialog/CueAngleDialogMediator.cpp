@@ -10,26 +10,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<CueAngleDialogMediator>& instance() {
-    static std::shared_ptr<CueAngleDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<CueAngleDialogMediator> CueAngleDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<CueAngleDialogMediator>(NAME);
 }
 
 std::shared_ptr<CueAngleDialogMediator> CueAngleDialogMediator::create() {
     std::shared_ptr<CueAngleDialogMediator> m(new CueAngleDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void CueAngleDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 void CueAngleDialogMediator::wireDialog() {

@@ -18,7 +18,6 @@ class CueAngleDialogMediator : public AbstractDialogMediator {
     // The one instance of the run, made with its view on first use.
     static std::shared_ptr<CueAngleDialogMediator> mediator();
     static std::shared_ptr<CueAngleDialogMediator> create();
-    static void resetForTests();
     // Lets DialogUtils::showCueAngleDialog open this dialog (once at start-up).
     static void wireDialog();
 

@@ -13,15 +13,8 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<CueChoiceDialogMediator>& instance() {
-    static std::shared_ptr<CueChoiceDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<CueChoiceDialogMediator> CueChoiceDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<CueChoiceDialogMediator>(NAME);
 }
 
 std::shared_ptr<CueChoiceDialogMediator> CueChoiceDialogMediator::create() {
@@ -30,13 +23,9 @@ std::shared_ptr<CueChoiceDialogMediator> CueChoiceDialogMediator::create() {
 
 std::shared_ptr<CueChoiceDialogMediator> CueChoiceDialogMediator::create(Services services) {
     std::shared_ptr<CueChoiceDialogMediator> m(new CueChoiceDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void CueChoiceDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 void CueChoiceDialogMediator::wireDialog() {

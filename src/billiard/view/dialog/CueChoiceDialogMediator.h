@@ -33,7 +33,6 @@ class CueChoiceDialogMediator : public AbstractDialogMediator {
     static std::shared_ptr<CueChoiceDialogMediator> mediator();
     static std::shared_ptr<CueChoiceDialogMediator> create();
     static std::shared_ptr<CueChoiceDialogMediator> create(Services services);
-    static void resetForTests();
     // Lets DialogUtils::showCueoiceDialog open this dialog (once at start-up).
     static void wireDialog();
 

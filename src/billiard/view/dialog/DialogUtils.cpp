@@ -23,15 +23,12 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-std::function<int()> DialogUtils::coinsSource;
-std::function<int()> DialogUtils::diamondsSource;
-std::function<std::vector<std::string>()> DialogUtils::shopItemNames;
-std::function<int()> DialogUtils::minCoin;
-
 namespace {
+struct Hooks {
+    std::map<std::string, DialogUtils::DialogHook> byClass;
+};
 std::map<std::string, DialogUtils::DialogHook>& hooks() {
-    static std::map<std::string, DialogUtils::DialogHook> h;
-    return h;
+    return VarevedGameFacade::getInstance().keptPart<Hooks>("DialogUtils.hooks").byClass;
 }
 void sendNote(const std::string& n, std::any body = {}) {
     VarevedGameFacade::getInstance().sendNotification(n, std::move(body));
@@ -44,7 +41,7 @@ int purse(const std::function<int()>& hook, bool coins) {
     return coins ? player->getCoins() : player->getDiamonds();
 }
 std::string itemName(int index) {
-    auto names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : CC::SHOP_ITEM_NAMES();
+    auto names = DialogUtils::shopItemNames();
     return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
 }
 }  // namespace
@@ -58,12 +55,12 @@ void DialogUtils::unwire(const std::string& cls) {
 bool DialogUtils::isWired(const std::string& cls) {
     return hooks().count(cls) > 0;
 }
-void DialogUtils::clearForTests() {
-    hooks().clear();
-    coinsSource = {};
-    diamondsSource = {};
-    shopItemNames = {};
-    minCoin = {};
+DialogUtils::Sources& DialogUtils::sources() {
+    return VarevedGameFacade::getInstance().keptPart<Sources>("DialogUtils.sources");
+}
+std::vector<std::string> DialogUtils::shopItemNames() {
+    const auto& names = sources().shopItemNames;
+    return names ? names() : CC::SHOP_ITEM_NAMES();
 }
 
 bool DialogUtils::isShown(const std::string& cls) {
@@ -127,7 +124,7 @@ void DialogUtils::showFeedbackDialog(std::shared_ptr<platform::PixelImage> scree
 
 void DialogUtils::showConfirmBuyDialog(const ShopItem& item, int moneyType, int spendMoney,
                                        std::optional<std::vector<int>> usedAimTools) {
-    int diamonds = purse(diamondsSource, false), coins = purse(coinsSource, true);
+    int diamonds = purse(sources().diamondsSource, false), coins = purse(sources().coinsSource, true);
     bool enough = (moneyType == 1 && diamonds >= spendMoney) || (moneyType == 2 && coins >= spendMoney);
     std::string money = itemName(moneyType - 1);
     if (!enough) {
@@ -183,7 +180,8 @@ void DialogUtils::showConfirmBuyItem(const std::shared_ptr<CueShopItemVo>& cue, 
 }
 
 void DialogUtils::showBreakDialog() {
-    int coins = purse(coinsSource, true), min = minCoin ? minCoin() : CC::MIN_COIN();
+    int coins = purse(sources().coinsSource, true);
+    int min = sources().minCoin ? sources().minCoin() : CC::MIN_COIN();
     std::string msg = coins >= min ? S::breakTips1() : S::breakTips2();
     showSystemInfo(msg, true, true, std::nullopt, false, S::btReturn(), S::btTipsShop(),
                    NoteVo(F::OPEN_SHOP, std::string("2,1")), true, true, -1);

@@ -20,7 +20,7 @@ struct GameOverVo;
 // The one entry point through which every subsystem opens a dialog: find or create the
 // dialog's single instance, hand it the data, send "SHOW_DIALOG". Dialogs of other subsystems
 // are wired in by class name (wire) as they land; an opener of a dialog not wired yet logs an
-// error and shows nothing.
+// error and shows nothing. The wiring is kept with the game's facade: a cleared facade has none.
 class DialogUtils {
   public:
     // How to reach a dialog class: its instance (constructed on first use), its data setter and
@@ -46,12 +46,19 @@ class DialogUtils {
     static void unwire(const std::string& className);
     static bool isWired(const std::string& className);
 
-    // The player's balances as the openers read them (the player proxy wires these).
-    static std::function<int()> coinsSource;
-    static std::function<int()> diamondsSource;
-    // Shop item names by type - 1 and the coin minimum; the configuration's when not set.
-    static std::function<std::vector<std::string>()> shopItemNames;
-    static std::function<int()> minCoin;
+    // What the openers read in place of the player data and the configuration; kept with the
+    // game's facade, so a cleared facade has none set.
+    struct Sources {
+        // The player's balances as the openers read them (the player proxy wires these).
+        std::function<int()> coinsSource;
+        std::function<int()> diamondsSource;
+        // Shop item names by type - 1 and the coin minimum; the configuration's when not set.
+        std::function<std::vector<std::string>()> shopItemNames;
+        std::function<int()> minCoin;
+    };
+    static Sources& sources();
+    // The shop item names: the source's when set, else the configuration's.
+    static std::vector<std::string> shopItemNames();
 
     // The generic message dialog.
     static void showSystemInfo(const std::string& infoStr, bool canClose, bool includeOkBt,
@@ -123,8 +130,6 @@ class DialogUtils {
     static bool isShowOnlineGameOverDialog();
     static bool isShowOnlineStartGameDialog();
     static bool isShown(const std::string& className);
-
-    static void clearForTests();
 
   private:
     // Steps 1 to 3 of every opener; false when nothing was shown.

@@ -19,28 +19,20 @@ std::function<std::string()> FeedbackDialogMediator::perfTextSource;
 std::function<void()> FeedbackDialogMediator::clearDebugInfo;
 
 namespace {
-std::shared_ptr<FeedbackDialogMediator>& instance() {
-    static std::shared_ptr<FeedbackDialogMediator> m;
-    return m;
-}
 std::string domain() {
     return FeedbackDialogMediator::serverDomainSource ? FeedbackDialogMediator::serverDomainSource() : "";
 }
 }  // namespace
 
 std::shared_ptr<FeedbackDialogMediator> FeedbackDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<FeedbackDialogMediator>(NAME);
 }
 
 std::shared_ptr<FeedbackDialogMediator> FeedbackDialogMediator::create() {
     std::shared_ptr<FeedbackDialogMediator> m(new FeedbackDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void FeedbackDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 FeedbackDialogMediator::FeedbackDialogMediator()

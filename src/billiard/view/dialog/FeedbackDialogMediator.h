@@ -18,7 +18,6 @@ class FeedbackDialogMediator : public AbstractDialogMediator {
     static constexpr const char* _VIEW_CLASS = "DialogFeedback";
     static std::shared_ptr<FeedbackDialogMediator> mediator();
     static std::shared_ptr<FeedbackDialogMediator> create();
-    static void resetForTests();
 
     // What the version line and the call need of other subsystems.
     static std::function<std::string()> serverDomainSource;

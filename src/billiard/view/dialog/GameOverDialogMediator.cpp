@@ -15,10 +15,6 @@ using platform::mvc::Notification;
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<GameOverDialogMediator>& instance() {
-    static std::shared_ptr<GameOverDialogMediator> m;
-    return m;
-}
 
 // One result shown twice (the final table's return) is the same record; a new game's record
 // differs at least in its hit count, fouls, tasks or verdict.
@@ -44,19 +40,15 @@ bool sameResult(const DialogGameOverVo& a, const DialogGameOverVo& b) {
 }  // namespace
 
 std::shared_ptr<GameOverDialogMediator> GameOverDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<GameOverDialogMediator>(NAME);
 }
 
 std::shared_ptr<GameOverDialogMediator> GameOverDialogMediator::create(MatchDialogServicesPtr services) {
     std::shared_ptr<GameOverDialogMediator> m(
         new GameOverDialogMediator(NAME, VIEW_CLASS, nullptr, nullptr, std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void GameOverDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 GameOverDialogMediator::GameOverDialogMediator(std::string name, std::string viewClassName,

@@ -29,7 +29,6 @@ class GameOverDialogMediator : public AbstractDialogMediator {
     // The plain 8-ball dialog's one instance (never a subclass's); null until created.
     static std::shared_ptr<GameOverDialogMediator> mediator();
     static std::shared_ptr<GameOverDialogMediator> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     virtual void setData(const DialogGameOverVo& vo) { _vo = vo; }
     const DialogGameOverVo& data() const { return _vo; }

@@ -1,29 +1,20 @@
 #include "billiard/view/dialog/GameOverMultipleModeMediator.h"
 
+#include "billiard/VarevedGameFacade.h"
+
 namespace billiard {
 
-namespace {
-std::shared_ptr<GameOverMultipleModeMediator>& instance() {
-    static std::shared_ptr<GameOverMultipleModeMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<GameOverMultipleModeMediator> GameOverMultipleModeMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<GameOverMultipleModeMediator>(NAME);
 }
 
 std::shared_ptr<GameOverMultipleModeMediator> GameOverMultipleModeMediator::create(
     MatchDialogServicesPtr services) {
     std::shared_ptr<GameOverMultipleModeMediator> m(
         new GameOverMultipleModeMediator(std::make_shared<UdMultipleGameOver>(), std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void GameOverMultipleModeMediator::resetForTests() {
-    instance().reset();
 }
 
 GameOverMultipleModeMediator::GameOverMultipleModeMediator(std::shared_ptr<UdMultipleGameOver> view,

@@ -17,7 +17,6 @@ class GameOverMultipleModeMediator : public GameOverDialogMediator {
 
     static std::shared_ptr<GameOverMultipleModeMediator> mediator();
     static std::shared_ptr<GameOverMultipleModeMediator> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     void prepareShow() override;
     UdMultipleGameOver* multipleView() const { return _mView.get(); }

@@ -9,27 +9,16 @@ namespace billiard {
 using F = VarevedGameFacade;
 using common::StringUtils;
 
-namespace {
-std::shared_ptr<GameOverTimeModeMediator>& instance() {
-    static std::shared_ptr<GameOverTimeModeMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<GameOverTimeModeMediator> GameOverTimeModeMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<GameOverTimeModeMediator>(NAME);
 }
 
 std::shared_ptr<GameOverTimeModeMediator> GameOverTimeModeMediator::create(MatchDialogServicesPtr services) {
     std::shared_ptr<GameOverTimeModeMediator> m(
         new GameOverTimeModeMediator(std::make_shared<UdTimeModeGameOver>(), std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void GameOverTimeModeMediator::resetForTests() {
-    instance().reset();
 }
 
 GameOverTimeModeMediator::GameOverTimeModeMediator(std::shared_ptr<UdTimeModeGameOver> view,

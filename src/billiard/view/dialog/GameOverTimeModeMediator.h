@@ -19,7 +19,6 @@ class GameOverTimeModeMediator : public GameOverDialogMediator {
 
     static std::shared_ptr<GameOverTimeModeMediator> mediator();
     static std::shared_ptr<GameOverTimeModeMediator> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     void setData(const DialogGameOverVo& vo) override;
     void prepareShow() override;

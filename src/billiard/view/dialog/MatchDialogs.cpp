@@ -123,16 +123,4 @@ void MatchDialogs::unwire() {
         DialogUtils::unwire(cls);
 }
 
-void MatchDialogs::resetForTests() {
-    unwire();
-    StartGameDialogMediator::resetForTests();
-    StartGameMultipleModeMedaitor::resetForTests();
-    StartGameVsFriendCreateMedaitor::resetForTests();
-    ChoiceVsFriendModeDialogMediator::resetForTests();
-    GameOverDialogMediator::resetForTests();
-    GameOverMultipleModeMediator::resetForTests();
-    GameOverTimeModeMediator::resetForTests();
-    StartGameTimeModeMediator::resetForTests();
-}
-
 }  // namespace billiard

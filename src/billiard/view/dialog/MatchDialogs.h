@@ -17,8 +17,6 @@ class MatchDialogs {
   public:
     static void wire(MatchDialogServicesPtr services = nullptr);
     static void unwire();
-    // Forgets every instance (tests).
-    static void resetForTests();
 };
 
 }  // namespace billiard

@@ -18,10 +18,6 @@ namespace billiard {
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<MyReviewListMediator>& instance() {
-    static std::shared_ptr<MyReviewListMediator> m;
-    return m;
-}
 
 std::string dateText(const std::optional<double>& createdAt, int64_t nowMs) {
     return createdAt ? common::DateTimeUtils::getDateTimeDateShot1(int64_t(*createdAt), nowMs)
@@ -30,18 +26,14 @@ std::string dateText(const std::optional<double>& createdAt, int64_t nowMs) {
 }  // namespace
 
 std::shared_ptr<MyReviewListMediator> MyReviewListMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<MyReviewListMediator>(NAME);
 }
 
 std::shared_ptr<MyReviewListMediator> MyReviewListMediator::create(Env env) {
     std::shared_ptr<MyReviewListMediator> m(new MyReviewListMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void MyReviewListMediator::resetForTests() {
-    instance().reset();
 }
 
 MyReviewListMediator::MyReviewListMediator(Env env)
@@ -66,7 +58,7 @@ ReviewMySharedProxy* MyReviewListMediator::shareds() const {
 }
 
 std::string MyReviewListMediator::tipsText(const ReviewMyRecordProxy& c) {
-    const auto& names = DialogUtils::shopItemNames ? DialogUtils::shopItemNames() : CC::SHOP_ITEM_NAMES();
+    const auto& names = DialogUtils::shopItemNames();
     const int32_t type = c.cfgAwardType();
     const std::string item =
         type >= 1 && size_t(type) <= names.size() ? names[size_t(type - 1)] : std::string();

@@ -43,7 +43,6 @@ class MyReviewListMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<MyReviewListMediator> mediator();
     static std::shared_ptr<MyReviewListMediator> create(Env env = {});
-    static void resetForTests();
 
     static RowTexts recordRow(const GameReviewMyRecordVo& entry, int64_t nowMs);
     static RowTexts sharedRow(const GameReviewMySharedVo& entry, int64_t nowMs);

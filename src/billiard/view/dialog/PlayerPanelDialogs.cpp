@@ -80,12 +80,4 @@ void PlayerPanelDialogs::unwire() {
         DialogUtils::unwire(cls);
 }
 
-void PlayerPanelDialogs::resetForTests() {
-    unwire();
-    UserDetailOtherDialogMediator::resetForTests();
-    UserDetailMyDialogMediator::resetForTests();
-    ChoiceLoginDialogMedaitor::resetForTests();
-    ChatDialogMedaitor::resetForTests();
-}
-
 }  // namespace billiard

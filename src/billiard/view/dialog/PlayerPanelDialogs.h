@@ -22,7 +22,6 @@ class PlayerPanelDialogs {
     };
     static void wire(Services services = {});
     static void unwire();
-    static void resetForTests();
 };
 
 }  // namespace billiard

@@ -8,26 +8,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<RankAllDialogMediator>& instance() {
-    static std::shared_ptr<RankAllDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<RankAllDialogMediator> RankAllDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<RankAllDialogMediator>(NAME);
 }
 
 std::shared_ptr<RankAllDialogMediator> RankAllDialogMediator::create(RankDialogServicesPtr services) {
     std::shared_ptr<RankAllDialogMediator> m(new RankAllDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void RankAllDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 RankAllDialogMediator::RankAllDialogMediator(RankDialogServicesPtr services)

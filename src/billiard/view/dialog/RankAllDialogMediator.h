@@ -16,7 +16,6 @@ class RankAllDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<RankAllDialogMediator> mediator();
     static std::shared_ptr<RankAllDialogMediator> create(RankDialogServicesPtr services = nullptr);
-    static void resetForTests();
 
     void prepareShow() override;
     void handleNotification(const platform::mvc::Notification& note) override;

@@ -54,11 +54,4 @@ void RankDialogs::unwire() {
         DialogUtils::unwire(cls);
 }
 
-void RankDialogs::resetForTests() {
-    unwire();
-    RankAllDialogMediator::resetForTests();
-    RankOneListDialogMediator::resetForTests();
-    RateDialogMedaitor::resetForTests();
-}
-
 }  // namespace billiard

@@ -11,7 +11,6 @@ class RankDialogs {
   public:
     static void wire(RankDialogServicesPtr services = nullptr);
     static void unwire();
-    static void resetForTests();
 };
 
 }  // namespace billiard

@@ -12,26 +12,15 @@ namespace billiard {
 using F = VarevedGameFacade;
 using RD = RankDatasProxy;
 
-namespace {
-std::shared_ptr<RankOneListDialogMediator>& instance() {
-    static std::shared_ptr<RankOneListDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<RankOneListDialogMediator> RankOneListDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<RankOneListDialogMediator>(NAME);
 }
 
 std::shared_ptr<RankOneListDialogMediator> RankOneListDialogMediator::create(RankDialogServicesPtr services) {
     std::shared_ptr<RankOneListDialogMediator> m(new RankOneListDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void RankOneListDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 RankOneListDialogMediator::RankOneListDialogMediator(RankDialogServicesPtr services)

@@ -21,7 +21,6 @@ class RankOneListDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<RankOneListDialogMediator> mediator();
     static std::shared_ptr<RankOneListDialogMediator> create(RankDialogServicesPtr services = nullptr);
-    static void resetForTests();
 
     // The board's type, its period (-1: the week; a board kept for all time only always uses 1)
     // and the first row shown.

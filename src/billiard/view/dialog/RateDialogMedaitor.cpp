@@ -1,29 +1,19 @@
 #include "billiard/view/dialog/RateDialogMedaitor.h"
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 
 namespace billiard {
 
-namespace {
-std::shared_ptr<RateDialogMedaitor>& instance() {
-    static std::shared_ptr<RateDialogMedaitor> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<RateDialogMedaitor> RateDialogMedaitor::medaitor() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<RateDialogMedaitor>(NAME);
 }
 
 std::shared_ptr<RateDialogMedaitor> RateDialogMedaitor::create(RankDialogServicesPtr services) {
     std::shared_ptr<RateDialogMedaitor> m(new RateDialogMedaitor(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void RateDialogMedaitor::resetForTests() {
-    instance().reset();
 }
 
 RateDialogMedaitor::RateDialogMedaitor(RankDialogServicesPtr services)

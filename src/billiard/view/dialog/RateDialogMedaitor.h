@@ -19,7 +19,6 @@ class RateDialogMedaitor : public AbstractDialogMediator {
 
     static std::shared_ptr<RateDialogMedaitor> medaitor();
     static std::shared_ptr<RateDialogMedaitor> create(RankDialogServicesPtr services = nullptr);
-    static void resetForTests();
 
     void prepareShow() override;
     void onRate();

@@ -35,11 +35,4 @@ void ReviewDialogs::wire(MyReviewListMediator::Env listEnv, ReviewsClipsMediator
     DialogUtils::wire(ReviewsClipsMediator::NAME, std::move(clips));
 }
 
-void ReviewDialogs::resetForTests() {
-    MyReviewListMediator::resetForTests();
-    ReviewsClipsMediator::resetForTests();
-    DialogUtils::unwire(MyReviewListMediator::NAME);
-    DialogUtils::unwire(ReviewsClipsMediator::NAME);
-}
-
 }  // namespace billiard

@@ -10,7 +10,6 @@ namespace billiard {
 class ReviewDialogs {
   public:
     static void wire(MyReviewListMediator::Env listEnv = {}, ReviewsClipsMediator::Env clipsEnv = {});
-    static void resetForTests();
 };
 
 }  // namespace billiard

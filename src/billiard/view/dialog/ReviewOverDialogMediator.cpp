@@ -11,21 +11,15 @@ namespace billiard {
 using F = VarevedGameFacade;
 using platform::mvc::Notification;
 
-namespace {
-std::shared_ptr<ReviewOverDialogMediator>& instance() {
-    static std::shared_ptr<ReviewOverDialogMediator> m;
-    return m;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<ReviewOverDialogMediator> ReviewOverDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ReviewOverDialogMediator>(NAME);
 }
 
 std::shared_ptr<ReviewOverDialogMediator> ReviewOverDialogMediator::create(Services services) {
     std::shared_ptr<ReviewOverDialogMediator> m(new ReviewOverDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
 }
@@ -34,12 +28,6 @@ void ReviewOverDialogMediator::wireDialog(Services services) {
     auto hook = DialogUtils::hookOf<ReviewOverDialogMediator>(
         [services] { return ReviewOverDialogMediator::create(services); });
     DialogUtils::wire(NAME, std::move(hook));
-}
-
-void ReviewOverDialogMediator::resetForTests() {
-    if (instance()) instance()->setIsShowFalse();
-    instance().reset();
-    DialogUtils::unwire(NAME);
 }
 
 ReviewOverDialogMediator::ReviewOverDialogMediator(Services services)

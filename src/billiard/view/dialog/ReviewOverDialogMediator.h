@@ -36,7 +36,6 @@ class ReviewOverDialogMediator : public AbstractDialogMediator {
     static std::shared_ptr<ReviewOverDialogMediator> create(Services services = {});
     // Lets DialogUtils::showReviewOver open it (once at start-up).
     static void wireDialog(Services services = {});
-    static void resetForTests();
 
     void prepareShow() override;
     void setIsShowTrue() override;

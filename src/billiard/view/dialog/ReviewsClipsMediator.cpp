@@ -18,11 +18,6 @@ using F = VarevedGameFacade;
 namespace {
 constexpr size_t MAX_CLIPS = UdReviewClips::MAX_ITEM_COUNT - 1;
 
-std::shared_ptr<ReviewsClipsMediator>& instance() {
-    static std::shared_ptr<ReviewsClipsMediator> m;
-    return m;
-}
-
 std::string dateText(const std::optional<double>& createdAt, int64_t nowMs) {
     return createdAt ? common::DateTimeUtils::getDateTimeDateShot1(int64_t(*createdAt), nowMs)
                      : std::string();
@@ -43,20 +38,14 @@ std::optional<uint32_t> idOf(const std::any& body) {
 }  // namespace
 
 std::shared_ptr<ReviewsClipsMediator> ReviewsClipsMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ReviewsClipsMediator>(NAME);
 }
 
 std::shared_ptr<ReviewsClipsMediator> ReviewsClipsMediator::create(Env env) {
     std::shared_ptr<ReviewsClipsMediator> m(new ReviewsClipsMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void ReviewsClipsMediator::resetForTests() {
-    if (instance() && instance()->_nativeClick)
-        common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
-    instance().reset();
 }
 
 ReviewsClipsMediator::ReviewsClipsMediator(Env env)
@@ -195,6 +184,11 @@ void ReviewsClipsMediator::prepareShow() {
     selectRow(0);
     _view->fitTexts();
     platform::UIControl::validateTree(*_view);
+}
+
+// A dropped dialog leaves no copy handler behind on the native stage.
+ReviewsClipsMediator::~ReviewsClipsMediator() {
+    if (_nativeClick) common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
 }
 
 void ReviewsClipsMediator::setIsShowTrue() {

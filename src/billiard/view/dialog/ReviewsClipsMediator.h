@@ -46,7 +46,6 @@ class ReviewsClipsMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<ReviewsClipsMediator> mediator();
     static std::shared_ptr<ReviewsClipsMediator> create(Env env = {});
-    static void resetForTests();
 
     void setData(uint32_t reviewId, int type);
     void prepareShow() override;
@@ -70,6 +69,8 @@ class ReviewsClipsMediator : public AbstractDialogMediator {
     void onWatch();
     void onShare();
     void onCopy();
+
+    ~ReviewsClipsMediator() override;
 
   protected:
     explicit ReviewsClipsMediator(Env env);

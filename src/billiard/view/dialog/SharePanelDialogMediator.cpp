@@ -15,26 +15,17 @@ namespace {
 constexpr size_t MAX_PICTURE_BYTES = 4u << 20;
 constexpr uint32_t MAX_PICTURE_SIDE = 2048;
 
-std::shared_ptr<SharePanelDialogMediator>& instance() {
-    static std::shared_ptr<SharePanelDialogMediator> m;
-    return m;
-}
-
 }  // namespace
 
 std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<SharePanelDialogMediator>(NAME);
 }
 
 std::shared_ptr<SharePanelDialogMediator> SharePanelDialogMediator::create() {
     std::shared_ptr<SharePanelDialogMediator> m(new SharePanelDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void SharePanelDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 void SharePanelDialogMediator::showRequest(const platform::ShareSheet::Request& request) {

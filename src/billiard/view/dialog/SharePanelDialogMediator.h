@@ -16,7 +16,6 @@ class SharePanelDialogMediator : public AbstractDialogMediator {
     static constexpr const char* _VIEW_CLASS = "DialogSharePanel";
     static std::shared_ptr<SharePanelDialogMediator> mediator();
     static std::shared_ptr<SharePanelDialogMediator> create();
-    static void resetForTests();
     // Opens (or refills) the panel with the request: the one form the share sheet's show seam
     // needs.
     static void showRequest(const platform::ShareSheet::Request& request);

@@ -17,27 +17,19 @@ namespace billiard {
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<ShopDialogMediator>& instance() {
-    static std::shared_ptr<ShopDialogMediator> m;
-    return m;
-}
 // Tab index to item type: coins, aim tools, cues, diamond packs.
 constexpr int kTapTypeMap[4] = {2, 4, 7, 1};
 }  // namespace
 
 std::shared_ptr<ShopDialogMediator> ShopDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ShopDialogMediator>(NAME);
 }
 
 std::shared_ptr<ShopDialogMediator> ShopDialogMediator::create(Env env) {
     std::shared_ptr<ShopDialogMediator> m(new ShopDialogMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void ShopDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 int ShopDialogMediator::tabType(int index) {

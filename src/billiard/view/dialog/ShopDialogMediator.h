@@ -35,7 +35,6 @@ class ShopDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<ShopDialogMediator> mediator();
     static std::shared_ptr<ShopDialogMediator> create(Env env = {});
-    static void resetForTests();
 
     void setData(int type) { _initShopType = type; }
     void prepareShow() override;

@@ -32,11 +32,4 @@ void ShopDialogs::wire(ShopDialogMediator::Env env) {
     DialogUtils::wire(ShopItemPriceListDialogMediator::NAME, std::move(price));
 }
 
-void ShopDialogs::resetForTests() {
-    ShopDialogMediator::resetForTests();
-    ShopItemPriceListDialogMediator::resetForTests();
-    DialogUtils::unwire(ShopDialogMediator::NAME);
-    DialogUtils::unwire(ShopItemPriceListDialogMediator::NAME);
-}
-
 }  // namespace billiard

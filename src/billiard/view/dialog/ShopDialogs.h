@@ -8,7 +8,6 @@ namespace billiard {
 class ShopDialogs {
   public:
     static void wire(ShopDialogMediator::Env env = {});
-    static void resetForTests();
 };
 
 }  // namespace billiard

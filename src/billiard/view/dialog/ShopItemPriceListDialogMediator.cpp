@@ -9,26 +9,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<ShopItemPriceListDialogMediator>& instance() {
-    static std::shared_ptr<ShopItemPriceListDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<ShopItemPriceListDialogMediator> ShopItemPriceListDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<ShopItemPriceListDialogMediator>(NAME);
 }
 
 std::shared_ptr<ShopItemPriceListDialogMediator> ShopItemPriceListDialogMediator::create() {
     std::shared_ptr<ShopItemPriceListDialogMediator> m(new ShopItemPriceListDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void ShopItemPriceListDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 ShopItemPriceListDialogMediator::ShopItemPriceListDialogMediator()

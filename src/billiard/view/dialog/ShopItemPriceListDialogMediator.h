@@ -18,7 +18,6 @@ class ShopItemPriceListDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<ShopItemPriceListDialogMediator> mediator();
     static std::shared_ptr<ShopItemPriceListDialogMediator> create();
-    static void resetForTests();
 
     // cue: the same item when it is a cue, whose record is then the purchase.
     void setData(std::shared_ptr<ShopItemVo> item, std::shared_ptr<CueShopItemVo> cue = nullptr);

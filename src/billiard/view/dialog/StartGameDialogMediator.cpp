@@ -12,39 +12,31 @@ using platform::mvc::Notification;
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<StartGameDialogMediator>& instance() {
-    static std::shared_ptr<StartGameDialogMediator> m;
-    return m;
-}
-std::shared_ptr<StartGameDialogMediator>& active() {
-    static std::shared_ptr<StartGameDialogMediator> m;
-    return m;
-}
+// Where activeMediator() keeps the start dialog shown last.
+constexpr const char* ACTIVE_KEY = "StartGameDialogMediator.active";
 }  // namespace
 
 std::shared_ptr<StartGameDialogMediator> StartGameDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<StartGameDialogMediator>(NAME);
 }
 
 std::shared_ptr<StartGameDialogMediator> StartGameDialogMediator::create(MatchDialogServicesPtr services) {
     std::shared_ptr<StartGameDialogMediator> m(
         new StartGameDialogMediator(NAME, VIEW_CLASS, nullptr, std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
 }
 
 std::shared_ptr<StartGameDialogMediator> StartGameDialogMediator::activeMediator() {
-    return active();
+    return VarevedGameFacade::getInstance().kept<StartGameDialogMediator>(ACTIVE_KEY);
 }
 
 void StartGameDialogMediator::setActiveMediator(std::shared_ptr<StartGameDialogMediator> m) {
-    active() = std::move(m);
-}
-
-void StartGameDialogMediator::resetForTests() {
-    instance().reset();
-    active().reset();
+    if (m)
+        VarevedGameFacade::getInstance().keep(ACTIVE_KEY, std::move(m));
+    else
+        VarevedGameFacade::getInstance().forget(ACTIVE_KEY);
 }
 
 bool StartGameDialogMediator::isOnlineVsFriendRoom(const std::string& roomType) {

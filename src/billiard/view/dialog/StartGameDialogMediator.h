@@ -28,7 +28,6 @@ class StartGameDialogMediator : public AbstractDialogMediator {
     // The start dialog (plain or a variant) shown last; the game start closes it.
     static std::shared_ptr<StartGameDialogMediator> activeMediator();
     static void setActiveMediator(std::shared_ptr<StartGameDialogMediator> m);
-    static void resetForTests();
 
     void setData(const EnterGameVo& vo) { _enterGameVo = vo; }
     const EnterGameVo& enterGameVo() const { return _enterGameVo; }

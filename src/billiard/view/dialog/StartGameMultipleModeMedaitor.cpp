@@ -7,28 +7,17 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<StartGameMultipleModeMedaitor>& instance() {
-    static std::shared_ptr<StartGameMultipleModeMedaitor> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<StartGameMultipleModeMedaitor> StartGameMultipleModeMedaitor::medaitor() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<StartGameMultipleModeMedaitor>(NAME);
 }
 
 std::shared_ptr<StartGameMultipleModeMedaitor> StartGameMultipleModeMedaitor::create(
     MatchDialogServicesPtr services) {
     std::shared_ptr<StartGameMultipleModeMedaitor> m(
         new StartGameMultipleModeMedaitor(std::make_shared<UdMultipleStartGame>(), std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void StartGameMultipleModeMedaitor::resetForTests() {
-    instance().reset();
 }
 
 StartGameMultipleModeMedaitor::StartGameMultipleModeMedaitor(std::shared_ptr<UdMultipleStartGame> view,

@@ -19,7 +19,6 @@ class StartGameMultipleModeMedaitor : public StartGameDialogMediator {
 
     static std::shared_ptr<StartGameMultipleModeMedaitor> medaitor();
     static std::shared_ptr<StartGameMultipleModeMedaitor> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     void prepareShow() override;
     // The start button (local games only): "START_PLAY_GAME", then the dialog closes.

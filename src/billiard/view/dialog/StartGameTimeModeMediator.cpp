@@ -10,29 +10,21 @@ namespace billiard {
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<StartGameTimeModeMediator>& instance() {
-    static std::shared_ptr<StartGameTimeModeMediator> m;
-    return m;
-}
 std::string num(double v) {
     return common::NumberText::format(v);
 }
 }  // namespace
 
 std::shared_ptr<StartGameTimeModeMediator> StartGameTimeModeMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<StartGameTimeModeMediator>(NAME);
 }
 
 std::shared_ptr<StartGameTimeModeMediator> StartGameTimeModeMediator::create(
     MatchDialogServicesPtr services) {
     std::shared_ptr<StartGameTimeModeMediator> m(new StartGameTimeModeMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void StartGameTimeModeMediator::resetForTests() {
-    instance().reset();
 }
 
 StartGameTimeModeMediator::StartGameTimeModeMediator(MatchDialogServicesPtr services)

@@ -18,7 +18,6 @@ class StartGameTimeModeMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<StartGameTimeModeMediator> mediator();
     static std::shared_ptr<StartGameTimeModeMediator> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     void prepareShow() override;
     void show() override;

@@ -10,29 +10,17 @@ namespace billiard {
 using F = VarevedGameFacade;
 using Edition = MatchDialogServices::Edition;
 
-namespace {
-std::shared_ptr<StartGameVsFriendCreateMedaitor>& instance() {
-    static std::shared_ptr<StartGameVsFriendCreateMedaitor> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<StartGameVsFriendCreateMedaitor> StartGameVsFriendCreateMedaitor::medaitor() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<StartGameVsFriendCreateMedaitor>(NAME);
 }
 
 std::shared_ptr<StartGameVsFriendCreateMedaitor> StartGameVsFriendCreateMedaitor::create(
     MatchDialogServicesPtr services) {
     std::shared_ptr<StartGameVsFriendCreateMedaitor> m(new StartGameVsFriendCreateMedaitor(
         std::make_shared<UdStartGameVsFriendCreate>(), std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void StartGameVsFriendCreateMedaitor::resetForTests() {
-    if (instance()) instance()->setIsShowFalse();
-    instance().reset();
 }
 
 StartGameVsFriendCreateMedaitor::StartGameVsFriendCreateMedaitor(

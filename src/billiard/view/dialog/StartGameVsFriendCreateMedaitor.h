@@ -24,7 +24,6 @@ class StartGameVsFriendCreateMedaitor : public StartGameDialogMediator {
 
     static std::shared_ptr<StartGameVsFriendCreateMedaitor> medaitor();
     static std::shared_ptr<StartGameVsFriendCreateMedaitor> create(MatchDialogServicesPtr services);
-    static void resetForTests();
 
     // The request for the catalogue's online vs-friend room with this code and request id.
     void setInvite(const Invite& invite);

@@ -6,27 +6,15 @@
 
 namespace billiard {
 
-namespace {
-std::shared_ptr<SystemInfoDialogMedaitor>& instance() {
-    static std::shared_ptr<SystemInfoDialogMedaitor> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<SystemInfoDialogMedaitor> SystemInfoDialogMedaitor::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<SystemInfoDialogMedaitor>(NAME);
 }
 
 std::shared_ptr<SystemInfoDialogMedaitor> SystemInfoDialogMedaitor::create() {
     std::shared_ptr<SystemInfoDialogMedaitor> m(new SystemInfoDialogMedaitor());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void SystemInfoDialogMedaitor::resetForTests() {
-    if (instance()) instance()->stopTimer();
-    instance().reset();
 }
 
 SystemInfoDialogMedaitor::SystemInfoDialogMedaitor()
@@ -86,6 +74,11 @@ void SystemInfoDialogMedaitor::showText() {
 
 bool SystemInfoDialogMedaitor::timerRunning() const {
     return _timer && common::TimerUtils::isLive(*_timer);
+}
+
+// A dropped dialog's countdown stops with it.
+SystemInfoDialogMedaitor::~SystemInfoDialogMedaitor() {
+    stopTimer();
 }
 
 void SystemInfoDialogMedaitor::stopTimer() {

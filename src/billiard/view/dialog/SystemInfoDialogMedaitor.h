@@ -18,7 +18,6 @@ class SystemInfoDialogMedaitor : public AbstractDialogMediator {
     static constexpr const char* NAME = "SystemInfoDialogMedaitor";
     static std::shared_ptr<SystemInfoDialogMedaitor> mediator();
     static std::shared_ptr<SystemInfoDialogMedaitor> create();
-    static void resetForTests();
 
     void setData(const std::string& infoStr, bool canClose, bool includeOkBt,
                  const std::optional<std::string>& titleStr = std::nullopt, bool showWait = false,
@@ -39,6 +38,8 @@ class SystemInfoDialogMedaitor : public AbstractDialogMediator {
     bool okPressed() const { return _okPressed; }
     int overTime() const { return _overTime; }
     bool timerRunning() const;
+
+    ~SystemInfoDialogMedaitor() override;
 
   protected:
     SystemInfoDialogMedaitor();

@@ -40,11 +40,4 @@ void TaskDialogs::unwire() {
         DialogUtils::unwire(cls);
 }
 
-void TaskDialogs::resetForTests() {
-    unwire();
-    TaskListDialogMediator::resetForTests();
-    TaskInfoAtGameOverDialogMediator::resetForTests();
-    AwardDialogMediator::resetForTests();
-}
-
 }  // namespace billiard

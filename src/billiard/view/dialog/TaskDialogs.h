@@ -14,7 +14,6 @@ class TaskDialogs {
   public:
     static void wire(std::shared_ptr<AwardDialogMediator::Services> awards = nullptr);
     static void unwire();
-    static void resetForTests();
 };
 
 }  // namespace billiard

@@ -1,30 +1,20 @@
 #include "billiard/view/dialog/TaskInfoAtGameOverDialogMediator.h"
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/TaskProxy.h"
 
 namespace billiard {
 
-namespace {
-std::shared_ptr<TaskInfoAtGameOverDialogMediator>& instance() {
-    static std::shared_ptr<TaskInfoAtGameOverDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TaskInfoAtGameOverDialogMediator> TaskInfoAtGameOverDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TaskInfoAtGameOverDialogMediator>(NAME);
 }
 
 std::shared_ptr<TaskInfoAtGameOverDialogMediator> TaskInfoAtGameOverDialogMediator::create() {
     std::shared_ptr<TaskInfoAtGameOverDialogMediator> m(new TaskInfoAtGameOverDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TaskInfoAtGameOverDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 TaskInfoAtGameOverDialogMediator::TaskInfoAtGameOverDialogMediator()

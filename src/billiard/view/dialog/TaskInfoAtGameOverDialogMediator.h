@@ -16,7 +16,6 @@ class TaskInfoAtGameOverDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TaskInfoAtGameOverDialogMediator> mediator();
     static std::shared_ptr<TaskInfoAtGameOverDialogMediator> create();
-    static void resetForTests();
 
     void setDataTask(TaskInfoVoPtr normalTask, TaskInfoVoPtr dailyTask);
     void show() override;

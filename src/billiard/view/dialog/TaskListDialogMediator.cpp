@@ -2,32 +2,22 @@
 
 #include <algorithm>
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/TaskProxy.h"
 #include "billiard/view/DebugMediator.h"
 
 namespace billiard {
 
-namespace {
-std::shared_ptr<TaskListDialogMediator>& instance() {
-    static std::shared_ptr<TaskListDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TaskListDialogMediator> TaskListDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TaskListDialogMediator>(NAME);
 }
 
 std::shared_ptr<TaskListDialogMediator> TaskListDialogMediator::create() {
     std::shared_ptr<TaskListDialogMediator> m(new TaskListDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TaskListDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 TaskListDialogMediator::TaskListDialogMediator()

@@ -21,7 +21,6 @@ class TaskListDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TaskListDialogMediator> mediator();
     static std::shared_ptr<TaskListDialogMediator> create();
-    static void resetForTests();
 
     void show() override;
     // Chain 1 or 2 from the task model, on its current task.

@@ -52,11 +52,4 @@ void TrickDialogs::unwire() {
         DialogUtils::unwire(cls);
 }
 
-void TrickDialogs::resetForTests() {
-    unwire();
-    TrickListMediator::resetForTests();
-    TrickMyListMedaitor::resetForTests();
-    TrickPlayDialogMediator::resetForTests();
-}
-
 }  // namespace billiard

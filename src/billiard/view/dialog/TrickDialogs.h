@@ -12,7 +12,6 @@ class TrickDialogs {
   public:
     static void wire(TrickDialogServicesPtr services = nullptr);
     static void unwire();
-    static void resetForTests();
 };
 
 }  // namespace billiard

@@ -1,5 +1,6 @@
 #include "billiard/view/dialog/TrickEditAddBallsMediator.h"
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -7,26 +8,15 @@
 
 namespace billiard {
 
-namespace {
-std::shared_ptr<TrickEditAddBallsMediator>& instance() {
-    static std::shared_ptr<TrickEditAddBallsMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TrickEditAddBallsMediator> TrickEditAddBallsMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickEditAddBallsMediator>(NAME);
 }
 
 std::shared_ptr<TrickEditAddBallsMediator> TrickEditAddBallsMediator::create() {
     std::shared_ptr<TrickEditAddBallsMediator> m(new TrickEditAddBallsMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickEditAddBallsMediator::resetForTests() {
-    instance().reset();
 }
 
 void TrickEditAddBallsMediator::wireDialog() {

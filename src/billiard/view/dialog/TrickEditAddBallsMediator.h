@@ -18,7 +18,6 @@ class TrickEditAddBallsMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickEditAddBallsMediator> mediator();
     static std::shared_ptr<TrickEditAddBallsMediator> create();
-    static void resetForTests();
     // Lets DialogUtils::showTrickEditAddBallsDialog open this dialog (once at start-up).
     static void wireDialog();
 

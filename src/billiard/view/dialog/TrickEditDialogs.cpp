@@ -145,15 +145,4 @@ void TrickEditDialogs::wire(Services s) {
                       }));
 }
 
-void TrickEditDialogs::resetForTests() {
-    TrickStartEditDialogMediator::resetForTests();
-    TrickPublishDialogMediator::resetForTests();
-    TrickOptionDialogMediator::resetForTests();
-    TrickPublishFinishDialogMediator::resetForTests();
-    TrickQuitEditDialogMediator::resetForTests();
-    for (const char* name : {TrickOptionDialogMediator::NAME, TrickPublishFinishDialogMediator::NAME,
-                             TrickQuitEditDialogMediator::NAME})
-        DialogUtils::unwire(name);
-}
-
 }  // namespace billiard

@@ -20,7 +20,6 @@ class TrickEditDialogs {
     // The running game's models behind each dialog.
     static Services appServices();
     static void wire(Services services = appServices());
-    static void resetForTests();
 };
 
 }  // namespace billiard

@@ -21,11 +21,6 @@ using F = VarevedGameFacade;
 
 namespace {
 
-std::shared_ptr<TrickGameOverDialogMediator>& instance() {
-    static std::shared_ptr<TrickGameOverDialogMediator> m;
-    return m;
-}
-
 std::string replaceFirst(std::string text, const std::string& key, const std::string& value) {
     if (auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
     return text;
@@ -90,18 +85,14 @@ std::shared_ptr<TrickGameOverDialogMediator::Services> TrickGameOverDialogMediat
 }
 
 std::shared_ptr<TrickGameOverDialogMediator> TrickGameOverDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickGameOverDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickGameOverDialogMediator> TrickGameOverDialogMediator::create(ServicesPtr services) {
     std::shared_ptr<TrickGameOverDialogMediator> m(new TrickGameOverDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickGameOverDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 void TrickGameOverDialogMediator::wireDialog(ServicesPtr services) {

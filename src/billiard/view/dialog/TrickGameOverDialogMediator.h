@@ -50,7 +50,6 @@ class TrickGameOverDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickGameOverDialogMediator> mediator();
     static std::shared_ptr<TrickGameOverDialogMediator> create(ServicesPtr services = nullptr);
-    static void resetForTests();
     // The opener's hook under the mediator's name.
     static void wireDialog(ServicesPtr services = nullptr);
 

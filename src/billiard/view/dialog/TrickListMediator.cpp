@@ -10,26 +10,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<TrickListMediator>& instance() {
-    static std::shared_ptr<TrickListMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TrickListMediator> TrickListMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickListMediator>(NAME);
 }
 
 std::shared_ptr<TrickListMediator> TrickListMediator::create(TrickDialogServicesPtr services) {
     std::shared_ptr<TrickListMediator> m(new TrickListMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickListMediator::resetForTests() {
-    instance().reset();
 }
 
 TrickListMediator::TrickListMediator(TrickDialogServicesPtr services)

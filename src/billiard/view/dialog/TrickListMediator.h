@@ -20,7 +20,6 @@ class TrickListMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickListMediator> mediator();
     static std::shared_ptr<TrickListMediator> create(TrickDialogServicesPtr services = nullptr);
-    static void resetForTests();
 
     void setData(const std::string& roomType, int32_t startIdx);
     void publishNew() {}

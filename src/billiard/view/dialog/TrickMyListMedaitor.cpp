@@ -11,26 +11,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<TrickMyListMedaitor>& instance() {
-    static std::shared_ptr<TrickMyListMedaitor> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TrickMyListMedaitor> TrickMyListMedaitor::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickMyListMedaitor>(NAME);
 }
 
 std::shared_ptr<TrickMyListMedaitor> TrickMyListMedaitor::create(TrickDialogServicesPtr services) {
     std::shared_ptr<TrickMyListMedaitor> m(new TrickMyListMedaitor(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickMyListMedaitor::resetForTests() {
-    instance().reset();
 }
 
 const std::vector<int32_t>& TrickMyListMedaitor::tabTypes() {

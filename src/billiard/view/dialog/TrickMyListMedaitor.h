@@ -23,7 +23,6 @@ class TrickMyListMedaitor : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickMyListMedaitor> mediator();
     static std::shared_ptr<TrickMyListMedaitor> create(TrickDialogServicesPtr services = nullptr);
-    static void resetForTests();
 
     void prepareShow() override;
     void handleNotification(const platform::mvc::Notification& note) override;

@@ -2,16 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/view/DebugMediator.h"
 
 namespace billiard {
 
 namespace {
-std::shared_ptr<TrickOptionDialogMediator>& instance() {
-    static std::shared_ptr<TrickOptionDialogMediator> m;
-    return m;
-}
 
 // A member 1..3 of the options object; absent or 0 counts as 1. Throws for a value of another type.
 int choiceOf(const nlohmann::json& o, const char* key) {
@@ -28,18 +25,14 @@ bool tickedOf(const nlohmann::json& o, const char* key) {
 }  // namespace
 
 std::shared_ptr<TrickOptionDialogMediator> TrickOptionDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickOptionDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickOptionDialogMediator> TrickOptionDialogMediator::create(Env env) {
     std::shared_ptr<TrickOptionDialogMediator> m(new TrickOptionDialogMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickOptionDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 TrickOptionDialogMediator::TrickOptionDialogMediator(Env env)

@@ -25,7 +25,6 @@ class TrickOptionDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickOptionDialogMediator> mediator();
     static std::shared_ptr<TrickOptionDialogMediator> create(Env env);
-    static void resetForTests();
 
     void setData(const std::string& option, int trikcType);
     void prepareShow() override;

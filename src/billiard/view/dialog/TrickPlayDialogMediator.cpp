@@ -12,10 +12,6 @@ namespace billiard {
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<TrickPlayDialogMediator>& instance() {
-    static std::shared_ptr<TrickPlayDialogMediator> m;
-    return m;
-}
 
 std::string targetName(int32_t trickType) {
     switch (trickType) {
@@ -34,19 +30,14 @@ std::string targetName(int32_t trickType) {
 }  // namespace
 
 std::shared_ptr<TrickPlayDialogMediator> TrickPlayDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickPlayDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickPlayDialogMediator> TrickPlayDialogMediator::create(TrickDialogServicesPtr services) {
     std::shared_ptr<TrickPlayDialogMediator> m(new TrickPlayDialogMediator(std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickPlayDialogMediator::resetForTests() {
-    if (auto& m = instance()) *m->_alive = false;
-    instance().reset();
 }
 
 TrickPlayDialogMediator::TrickPlayDialogMediator(TrickDialogServicesPtr services)

@@ -22,7 +22,6 @@ class TrickPlayDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickPlayDialogMediator> mediator();
     static std::shared_ptr<TrickPlayDialogMediator> create(TrickDialogServicesPtr services = nullptr);
-    static void resetForTests();
 
     void setData(TrickServerInfoVoPtr record, int32_t trickId);
     void prepareShow() override;

@@ -20,10 +20,6 @@ namespace billiard {
 using F = VarevedGameFacade;
 
 namespace {
-std::shared_ptr<TrickPublishDialogMediator>& instance() {
-    static std::shared_ptr<TrickPublishDialogMediator> m;
-    return m;
-}
 
 // Hears the sync queue's answers for the publication while one waits, whether or not the dialog is
 // shown (a dialog is registered only while it is shown).
@@ -66,7 +62,7 @@ std::optional<int64_t> answerInteger(const SyncDatasVo& s) {
 }  // namespace
 
 std::shared_ptr<TrickPublishDialogMediator> TrickPublishDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickPublishDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickPublishDialogMediator> TrickPublishDialogMediator::create(Env env) {
@@ -75,14 +71,9 @@ std::shared_ptr<TrickPublishDialogMediator> TrickPublishDialogMediator::create(E
         throw std::runtime_error("the trick room information holds " + std::to_string(prices) +
                                  " solution prices, the publish dialog needs 4");
     std::shared_ptr<TrickPublishDialogMediator> m(new TrickPublishDialogMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickPublishDialogMediator::resetForTests() {
-    if (auto m = instance()) m->watchAnswers(false);
-    instance().reset();
 }
 
 TrickPublishDialogMediator::TrickPublishDialogMediator(Env env)

@@ -53,7 +53,6 @@ class TrickPublishDialogMediator : public AbstractDialogMediator {
     static std::shared_ptr<TrickPublishDialogMediator> mediator();
     // Throws std::runtime_error when the trick room offers fewer than four prices: no dialog then.
     static std::shared_ptr<TrickPublishDialogMediator> create(Env env);
-    static void resetForTests();
 
     void prepareShow() override;
 

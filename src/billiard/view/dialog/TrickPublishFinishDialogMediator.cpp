@@ -8,30 +8,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<TrickPublishFinishDialogMediator>& instance() {
-    static std::shared_ptr<TrickPublishFinishDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TrickPublishFinishDialogMediator> TrickPublishFinishDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickPublishFinishDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickPublishFinishDialogMediator> TrickPublishFinishDialogMediator::create(Env env) {
     std::shared_ptr<TrickPublishFinishDialogMediator> m(new TrickPublishFinishDialogMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickPublishFinishDialogMediator::resetForTests() {
-    if (auto m = instance(); m && m->_nativeClick) {
-        common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
-        m->_nativeClick = false;
-    }
-    instance().reset();
 }
 
 TrickPublishFinishDialogMediator::TrickPublishFinishDialogMediator(Env env)
@@ -76,6 +61,11 @@ void TrickPublishFinishDialogMediator::prepareShow() {
     _link.clear();
     if (_vo && _vo->id > 0) _link = (_env.openUrl ? _env.openUrl() : std::string()) + std::to_string(_vo->id);
     _view->linkTxt()->setText(_link);
+}
+
+// A dropped dialog leaves no copy handler behind on the native stage.
+TrickPublishFinishDialogMediator::~TrickPublishFinishDialogMediator() {
+    if (_nativeClick) common::Gpu2DUtils::remvoeCheckNativeStageMouseClick(COPY_CLICK_KEY);
 }
 
 void TrickPublishFinishDialogMediator::setIsShowTrue() {

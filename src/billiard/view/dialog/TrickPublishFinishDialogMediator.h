@@ -28,7 +28,6 @@ class TrickPublishFinishDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickPublishFinishDialogMediator> mediator();
     static std::shared_ptr<TrickPublishFinishDialogMediator> create(Env env);
-    static void resetForTests();
 
     void setData(std::shared_ptr<TrickServerInfoVo> vo);
     void prepareShow() override;
@@ -44,6 +43,8 @@ class TrickPublishFinishDialogMediator : public AbstractDialogMediator {
     UdTrickPublishFinish* view() const { return _view.get(); }
     const std::shared_ptr<TrickServerInfoVo>& record() const { return _vo; }
     const std::string& linkText() const { return _link; }
+
+    ~TrickPublishFinishDialogMediator() override;
 
   protected:
     explicit TrickPublishFinishDialogMediator(Env env);

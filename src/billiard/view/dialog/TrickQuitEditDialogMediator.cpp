@@ -7,26 +7,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<TrickQuitEditDialogMediator>& instance() {
-    static std::shared_ptr<TrickQuitEditDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TrickQuitEditDialogMediator> TrickQuitEditDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickQuitEditDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickQuitEditDialogMediator> TrickQuitEditDialogMediator::create() {
     std::shared_ptr<TrickQuitEditDialogMediator> m(new TrickQuitEditDialogMediator());
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickQuitEditDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 TrickQuitEditDialogMediator::TrickQuitEditDialogMediator()

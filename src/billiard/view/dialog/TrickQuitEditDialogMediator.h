@@ -16,7 +16,6 @@ class TrickQuitEditDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickQuitEditDialogMediator> mediator();
     static std::shared_ptr<TrickQuitEditDialogMediator> create();
-    static void resetForTests();
 
     UdTrickQuitEdit* view() const { return _view.get(); }
 

@@ -11,26 +11,15 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<TrickStartEditDialogMediator>& instance() {
-    static std::shared_ptr<TrickStartEditDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<TrickStartEditDialogMediator> TrickStartEditDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<TrickStartEditDialogMediator>(NAME);
 }
 
 std::shared_ptr<TrickStartEditDialogMediator> TrickStartEditDialogMediator::create(Env env) {
     std::shared_ptr<TrickStartEditDialogMediator> m(new TrickStartEditDialogMediator(std::move(env)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void TrickStartEditDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 TrickStartEditDialogMediator::TrickStartEditDialogMediator(Env env)

@@ -28,7 +28,6 @@ class TrickStartEditDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<TrickStartEditDialogMediator> mediator();
     static std::shared_ptr<TrickStartEditDialogMediator> create(Env env);
-    static void resetForTests();
 
     void prepareShow() override;
     void onTypeChange();

@@ -12,28 +12,17 @@ namespace billiard {
 
 using F = VarevedGameFacade;
 
-namespace {
-std::shared_ptr<UserDetailMyDialogMediator>& instance() {
-    static std::shared_ptr<UserDetailMyDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<UserDetailMyDialogMediator> UserDetailMyDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<UserDetailMyDialogMediator>(NAME);
 }
 
 std::shared_ptr<UserDetailMyDialogMediator> UserDetailMyDialogMediator::create(
     UserDetailServicesPtr services) {
     std::shared_ptr<UserDetailMyDialogMediator> m(
         new UserDetailMyDialogMediator(std::make_shared<UdUserDetailMy>(), std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void UserDetailMyDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 UserDetailMyDialogMediator::UserDetailMyDialogMediator(std::shared_ptr<UdUserDetailMy> view,

@@ -19,7 +19,6 @@ class UserDetailMyDialogMediator : public UserDetailOtherDialogMediator {
 
     static std::shared_ptr<UserDetailMyDialogMediator> mediator();
     static std::shared_ptr<UserDetailMyDialogMediator> create(UserDetailServicesPtr services = nullptr);
-    static void resetForTests();
 
     void setData(UserInfoVoPtr self, bool showLoginButtons) {
         _userInfoVo = std::move(self);

@@ -10,28 +10,17 @@ namespace billiard {
 using F = VarevedGameFacade;
 using common::StringUtils;
 
-namespace {
-std::shared_ptr<UserDetailOtherDialogMediator>& instance() {
-    static std::shared_ptr<UserDetailOtherDialogMediator> m;
-    return m;
-}
-}  // namespace
-
 std::shared_ptr<UserDetailOtherDialogMediator> UserDetailOtherDialogMediator::mediator() {
-    return instance();
+    return VarevedGameFacade::getInstance().kept<UserDetailOtherDialogMediator>(NAME);
 }
 
 std::shared_ptr<UserDetailOtherDialogMediator> UserDetailOtherDialogMediator::create(
     UserDetailServicesPtr services) {
     std::shared_ptr<UserDetailOtherDialogMediator> m(
         new UserDetailOtherDialogMediator(NAME, S::dialogTitlePlayerInfo(), nullptr, std::move(services)));
-    instance() = m;
+    VarevedGameFacade::getInstance().keep(NAME, m);
     m->setUp();
     return m;
-}
-
-void UserDetailOtherDialogMediator::resetForTests() {
-    instance().reset();
 }
 
 UserDetailOtherDialogMediator::UserDetailOtherDialogMediator(std::string name, std::string title,

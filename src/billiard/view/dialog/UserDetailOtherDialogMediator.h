@@ -23,7 +23,6 @@ class UserDetailOtherDialogMediator : public AbstractDialogMediator {
 
     static std::shared_ptr<UserDetailOtherDialogMediator> mediator();
     static std::shared_ptr<UserDetailOtherDialogMediator> create(UserDetailServicesPtr services = nullptr);
-    static void resetForTests();
 
     void setData(UserInfoVoPtr user) { _userInfoVo = std::move(user); }
     const UserInfoVoPtr& userInfoVo() const { return _userInfoVo; }

@@ -13,18 +13,8 @@ using namespace platform;
 std::function<void(const std::string&)> Gpu2DUtils::errorLog;
 
 namespace {
-struct Entry {
-    DisplayObject* target;
-    Gpu2DUtils::Handler handler;
-    std::vector<std::any> args;
-};
-struct Registry {
-    std::vector<std::string> keys;
-    std::map<std::string, Entry> entries;
-};
-Registry& reg() {
-    static Registry r;
-    return r;
+NativeClicks& reg() {
+    return NativeClicks::current();
 }
 void logError(const std::string& s) {
     if (Gpu2DUtils::errorLog) {
@@ -75,7 +65,7 @@ void Gpu2DUtils::addCheckNativeStageMouseClick(const std::string& key, DisplayOb
         return;
     }
     r.keys.push_back(key);
-    r.entries[key] = Entry{target, std::move(h), std::move(args)};
+    r.entries[key] = NativeClicks::Entry{target, std::move(h), std::move(args)};
 }
 
 void Gpu2DUtils::remvoeCheckNativeStageMouseClick(const std::string& key) {
@@ -93,7 +83,7 @@ void Gpu2DUtils::nativeStageClick(float x, float y) {
     for (auto& k : keys) {
         auto it = reg().entries.find(k);
         if (it == reg().entries.end()) continue;
-        Entry e = it->second;
+        NativeClicks::Entry e = it->second;
         if (!e.target || !onTouchableStage(e.target)) continue;
         DisplayObject* hit = e.target->stage()->hitTest({x, y});
         if (hit == e.target && e.handler) e.handler(e.args);
@@ -105,10 +95,6 @@ bool Gpu2DUtils::listening() {
 }
 size_t Gpu2DUtils::registered() {
     return reg().keys.size();
-}
-void Gpu2DUtils::clearForTests() {
-    reg().keys.clear();
-    reg().entries.clear();
 }
 
 }  // namespace common

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utils/InstalledList.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Touch.h"
 
@@ -35,7 +36,26 @@ class Gpu2DUtils {
     static size_t registered();
     // Where the registry's error lines go (the game's error logger).
     static std::function<void(const std::string&)> errorLog;
-    static void clearForTests();
+};
+
+// The keyed native-click handlers of one run: the game's context (the app, a test) makes one and
+// Gpu2DUtils registers into it while it lives, so a new one starts empty; the last made of those
+// alive is used. Without any, a process-wide one is used.
+class NativeClicks : public Installed<NativeClicks> {
+  public:
+    NativeClicks() = default;
+
+    struct Entry {
+        platform::DisplayObject* target = nullptr;
+        Gpu2DUtils::Handler handler;
+        std::vector<std::any> args;
+    };
+    std::vector<std::string> keys;  // in the order they were added
+    std::map<std::string, Entry> entries;
+
+  private:
+    friend class Installed<NativeClicks>;
+    explicit NativeClicks(DefaultTag tag) : Installed(tag) {}
 };
 
 }  // namespace common

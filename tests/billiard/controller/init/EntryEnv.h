@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/controller/init/AppEntry.h"
 #include "billiard/controller/init/StartupContext.h"
 #include "billiard/controller/init/StartupReset.h"
+#include "common/utils/GlobeConfigUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/device/DeviceOrientation.h"
 #include "platform/mvc/Mediator.h"
@@ -17,6 +19,8 @@
 // A start-up on a virtual clock with no window: the entry objects run their whole sequence, which
 // stops at the GPU stage (there is none here).
 struct EntryEnv {
+    billiard::ConfigTables tables;  // first: each start-up writes its own texts and settings
+    common::GlobeConfig device;
     std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(0);
     platform::MainLoop loop{clock};
     billiard::StartupContextPtr ctx = std::make_shared<billiard::StartupContext>();

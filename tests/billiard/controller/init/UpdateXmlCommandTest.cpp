@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ModelLog.h"
@@ -105,8 +106,8 @@ class ContentServer {
 
 class UpdateXmlCommandTest : public ::testing::Test {
   protected:
+    ConfigTables tables;  // this test's settings
     void SetUp() override {
-        CC::resetForTests();
         _dir = fs::temp_directory_path() / ("orv_update_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
@@ -138,7 +139,6 @@ class UpdateXmlCommandTest : public ::testing::Test {
         UpdateXmlCommand::setEnv({});
         common::FileUtils::setStorageFolder({});
         fs::remove_all(_dir);
-        CC::resetForTests();
     }
 
     // A configuration whose content host is the loopback server.

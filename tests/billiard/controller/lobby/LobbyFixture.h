@@ -115,7 +115,6 @@ class LobbyFixture : public DialogEnv {
         RemotingClient::create("http://lobby/amf", "https://lobby/amf", server, loop->timers())
             .setClientValues(versionOnly());
         CC::setClientVerStr("ver1");
-        ReEnterOnlineRoomCommand::resetForTests();
 
         config = std::make_shared<ConfigProxy>();
         facade().registerProxy(config);
@@ -159,7 +158,6 @@ class LobbyFixture : public DialogEnv {
         StartServices::install(nullptr);
         MatchServices::install(nullptr);
         RemotingClient::destroy();
-        ReEnterOnlineRoomCommand::resetForTests();
         CC::setClientVerStr("");
         CC::setMIN_COIN(0);
         DialogEnv::TearDown();

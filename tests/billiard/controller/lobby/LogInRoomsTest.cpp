@@ -74,7 +74,7 @@ TEST_F(LogInRooms, FriendRoomToJoinOrUnfinishedMatch) {
     apply(unfinished);
     ASSERT_EQ(countOf(F::RE_ENTER_ONLINE_ROOM), 1u);
     EXPECT_EQ(*recorder->lastBody<std::string>(F::RE_ENTER_ONLINE_ROOM), "1002030001");
-    EXPECT_EQ(ReEnterOnlineRoomCommand::reEnterExistType, "1");
+    EXPECT_EQ(ReEnterOnlineRoomCommand::reason().reEnterExistType, "1");
     EXPECT_TRUE(dialogShown("StartGameDialogMediator")) << "a log-in re-entry shows the waiting dialog";
     EXPECT_EQ(callsOf("returnRoom1102").size(), 1u);
 }

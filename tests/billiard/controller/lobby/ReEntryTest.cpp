@@ -34,8 +34,8 @@ class ReEntry : public LobbyFixture {
         socket->calls.clear();
     }
     void reEnter(std::optional<std::string> name, const std::string& reason, bool dialog) {
-        ReEnterOnlineRoomCommand::reEnterExistType = reason;
-        ReEnterOnlineRoomCommand::showStartGameDialog = dialog;
+        ReEnterOnlineRoomCommand::reason().reEnterExistType = reason;
+        ReEnterOnlineRoomCommand::reason().showStartGameDialog = dialog;
         send(F::RE_ENTER_ONLINE_ROOM, name ? std::any(*name) : std::any());
     }
 };
@@ -66,8 +66,8 @@ TEST_F(ReEntry, WatchdogDuringARoomRequestOffersTheRetry) {
         advance(20);
         ASSERT_TRUE(retryShown());
         EXPECT_FALSE(dialogShown("StartGameDialogMediator")) << "every other dialog closed first";
-        EXPECT_EQ(ReEnterOnlineRoomCommand::reEnterExistType, "2,100203");
-        EXPECT_TRUE(ReEnterOnlineRoomCommand::showStartGameDialog);
+        EXPECT_EQ(ReEnterOnlineRoomCommand::reason().reEnterExistType, "2,100203");
+        EXPECT_TRUE(ReEnterOnlineRoomCommand::reason().showStartGameDialog);
         EXPECT_EQ(info()->view()->okBt()->label(), S::btRty());
         EXPECT_EQ(info()->view()->exit1Bt()->label(), S::btReturn());
         player->setSelfCoins(c.coinsAtRetry);
@@ -102,17 +102,17 @@ TEST_F(ReEntry, TimeOutBodies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ReEnterOnlineRoomCommand::resetForTests();
+        ReEnterOnlineRoomCommand::reason() = {};
         recorder->clear();
         timeOut(c.body);
         if (!*c.retry) {
             EXPECT_EQ(countOf(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 1u);
             EXPECT_FALSE(retryShown());
-            EXPECT_FALSE(ReEnterOnlineRoomCommand::showStartGameDialog);
+            EXPECT_FALSE(ReEnterOnlineRoomCommand::reason().showStartGameDialog);
             continue;
         }
         ASSERT_TRUE(retryShown());
-        EXPECT_EQ(ReEnterOnlineRoomCommand::reEnterExistType, c.reason);
+        EXPECT_EQ(ReEnterOnlineRoomCommand::reason().reEnterExistType, c.reason);
         EXPECT_EQ(countOf(F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY), 0u);
         info()->view()->okBt()->trigger();
         EXPECT_EQ(countOf(c.retry), 1u);
@@ -268,7 +268,7 @@ TEST_F(ReEntry, WatchdogOverAnOpenConnection) {
     EXPECT_EQ(socket->watchdogMs, 15000);
     recorder->clear();
     advance(15010);
-    EXPECT_EQ(ReEnterOnlineRoomCommand::reEnterExistType, "onConnForceTimerComplete");
+    EXPECT_EQ(ReEnterOnlineRoomCommand::reason().reEnterExistType, "onConnForceTimerComplete");
     EXPECT_EQ(countOf(F::RE_ENTER_ONLINE_ROOM), 1u);
     EXPECT_FALSE(socket->connected());
     EXPECT_EQ(socket->watchdogMs, 13000);

@@ -103,8 +103,8 @@ class RecordingSocketProxy : public ISocketProxy {
         disconnect();
         using F = VarevedGameFacade;
         if (watchdogOnOpen) {
-            ReEnterOnlineRoomCommand::showStartGameDialog = false;
-            ReEnterOnlineRoomCommand::reEnterExistType = "onConnForceTimerComplete";
+            ReEnterOnlineRoomCommand::reason().showStartGameDialog = false;
+            ReEnterOnlineRoomCommand::reason().reEnterExistType = "onConnForceTimerComplete";
             raise(F::RE_ENTER_ONLINE_ROOM, fullname() ? std::any(*fullname()) : std::any());
         } else if (fullname()) {
             raise(F::ENTER_ONLINE_ROOM_TIME_OUT, *fullname());

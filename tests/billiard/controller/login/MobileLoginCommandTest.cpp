@@ -68,7 +68,7 @@ TEST_F(MobileLogin, TheCredentialTheRequestAndTheSceneChooseTheCall) {
         TearDown();
         SetUp();
         storeCredentials(*tokens, c.creds);
-        if (c.loading) MainMediator::resetForTests();
+        if (c.loading) mainAtLoading();
         const size_t before = server->count();
         const std::string hostBefore = servers->serverDomain();
         loginWith(c.requestType ? std::optional<ClinetLoginVo>(ClinetLoginVo(*c.requestType)) : std::nullopt);
@@ -196,7 +196,7 @@ TEST_F(MobileLogin, TheExpiredDialogYesLogsInToTheNetworkNoLogsInAgainWithTheReq
 
     // At start-up with a QQ id: "No" starts a new attempt with the request that failed; with the
     // keys gone the loading scene logs in by device.
-    MainMediator::resetForTests();
+    mainAtLoading();
     tokens->setQqMobileKey("QQ-ID-1", "QQ-KEY-1", 1);
     loginWith(ClinetLoginVo(3));
     ASSERT_EQ(server->call(lastLogin()).method, "qqMobileLogin1501");

@@ -104,7 +104,7 @@ TEST_F(Session, TheApplyOrderPerEditionSceneAndRequest) {
         TearDown();
         SetUp();
         CC::setIsPcVer(c.pc);
-        if (c.loading) MainMediator::resetForTests();
+        if (c.loading) mainAtLoading();
         auto vo = answer();
         if (c.request) vo->clientLoginVo = ClinetLoginVo(3);
         vo->reviewId = c.reviewId;
@@ -332,7 +332,7 @@ TEST_F(Session, ThePhoneDuplicateDialogBackLogsInAgainContinueGoesToTheLobby) {
 // The whole order for a Facebook player at start-up on a phone: the returned records' owners hear
 // of them first, then "LOGIN_SUCCESS", the scene choice, the merge check and the friend list.
 TEST_F(Session, TheFifteenStepsInOrder) {
-    MainMediator::resetForTests();
+    mainAtLoading();
     auto watch = probe({F::SYNC_DATAS_SUCCESS, F::LOGIN_SUCCESS, F::UNSHOW_ALL_DIALOG,
                         F::CHECK_LOCAL_GAME_DATA, F::GET_FACEBOOK_FRIENDS});
     auto vo = answer("1003001");

@@ -94,7 +94,6 @@ class ShopFixture : public DialogEnv {
                    F::TIMEMODE_RESUME, F::MOBILE_LOGIN, F::GC_SUBMIT_SCORE_TOTAL_COINS});
     }
     void TearDown() override {
-        ShopDialogs::resetForTests();
         shop.reset();
         player.reset();
         config.reset();

@@ -36,7 +36,6 @@ class SpinDialog : public DialogEnv {
         notes = probe({F::UPDATE_GUIDE_ANGLE, F::UNSHOW_DIALOG, F::UNSHOW_ALL_DIALOG, F::SHOW_TOP_TIPS});
     }
     void TearDown() override {
-        CueAngleDialogMediator::resetForTests();
         AbstractGameDataProxy::clearCurrProxy();
         stage->removeChildren();
         DialogEnv::TearDown();

@@ -18,6 +18,7 @@
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/FuiTrace.h"
+#include "common/fui/utils/Gpu2DUtils.h"
 #include "common/fui/utils/TweenUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
@@ -65,10 +66,6 @@ class DialogEnv : public ::testing::Test {
         facade().registerMediator(main);
     }
     void TearDown() override {
-        billiard::SystemInfoDialogMedaitor::resetForTests();
-        billiard::FeedbackDialogMediator::resetForTests();
-        billiard::DialogUtils::clearForTests();
-        billiard::MainMediator::resetForTests();
         billiard::MainMediator::sceneFactories().clear();
         billiard::MainMediator::tableMediatorFactory = {};
         facade().clear();
@@ -80,6 +77,12 @@ class DialogEnv : public ::testing::Test {
         common::FuiTrace::setSink({});
     }
     static billiard::VarevedGameFacade& facade() { return billiard::VarevedGameFacade::getInstance(); }
+    // A new main mediator, still in the loading scene as at start-up.
+    void mainAtLoading() {
+        facade().removeMediator(billiard::MainMediator::NAME);
+        main = std::make_shared<billiard::MainMediator>(std::make_shared<billiard::Gpu2DMain>());
+        facade().registerMediator(main);
+    }
     static void send(const std::string& n, std::any body = {}) {
         facade().sendNotification(n, std::move(body));
     }
@@ -100,6 +103,7 @@ class DialogEnv : public ::testing::Test {
         return billiard::DebugMediator::debugTxt().find(part) != std::string::npos;
     }
 
+    common::NativeClicks clicks;  // this test's keyed native clicks
     std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<platform::MainLoop> loop;
     platform::Juggler juggler;

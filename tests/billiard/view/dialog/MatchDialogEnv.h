@@ -27,8 +27,6 @@ class MatchDialogEnv : public DialogEnv {
         billiard::MatchDialogs::wire(services());
     }
     void TearDown() override {
-        billiard::MatchDialogs::resetForTests();
-        common::Gpu2DUtils::clearForTests();
         store.reset();
         DialogEnv::TearDown();
     }

@@ -2,8 +2,8 @@
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/S.h"
-#include "billiard/model/data/server/BuyAtShopVo.h"
 #include "billiard/model/data/client/VsFriendStartVo.h"
+#include "billiard/model/data/server/BuyAtShopVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "billiard/view/dialog/TopTipsVo.h"
@@ -47,12 +47,12 @@ class Openers : public DialogEnv {
   protected:
     void SetUp() override {
         DialogEnv::SetUp();
-        DialogUtils::shopItemNames = [] {
+        DialogUtils::sources().shopItemNames = [] {
             return std::vector<std::string>{"Diamonds", "Gold coins", "Silver coins", "Golden aim"};
         };
-        DialogUtils::coinsSource = [this] { return coins; };
-        DialogUtils::diamondsSource = [this] { return diamonds; };
-        DialogUtils::minCoin = [] { return 500; };
+        DialogUtils::sources().coinsSource = [this] { return coins; };
+        DialogUtils::sources().diamondsSource = [this] { return diamonds; };
+        DialogUtils::sources().minCoin = [] { return 500; };
     }
     std::shared_ptr<SystemInfoDialogMedaitor> info() { return SystemInfoDialogMedaitor::mediator(); }
     int coins = 0, diamonds = 0;
@@ -286,8 +286,8 @@ TEST(Jpeg, EncodesAndRefusesEmptyPictures) {
 
 // Without hooks the balance comes from the registered player data; without player data it is 0.
 TEST_F(Openers, BalanceComesFromThePlayerDataWhenNoHookIsSet) {
-    DialogUtils::coinsSource = {};
-    DialogUtils::diamondsSource = {};
+    DialogUtils::sources().coinsSource = {};
+    DialogUtils::sources().diamondsSource = {};
     auto p = probe({F::SHOW_TOP_TIPS, F::BUY_SHOP_ITEM});
     DialogUtils::ShopItem pack{2, 5000, "coins5000", {}};
     DialogUtils::showBreakDialog();  // nobody registered: no coins
@@ -312,7 +312,7 @@ TEST_F(Openers, BalanceComesFromThePlayerDataWhenNoHookIsSet) {
     EXPECT_EQ(p->seen.back(), F::SHOW_TOP_TIPS);
     EXPECT_EQ(main->dialogCount(), 0);
 
-    DialogUtils::coinsSource = [] { return 0; };  // a hook still wins
+    DialogUtils::sources().coinsSource = [] { return 0; };  // a hook still wins
     DialogUtils::showBreakDialog();
     EXPECT_EQ(info()->shownText(), S::breakTips2());
 }

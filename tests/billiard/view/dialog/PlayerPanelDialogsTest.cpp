@@ -68,7 +68,6 @@ class PlayerPanelDialogsTest : public DialogEnv {
         computerDetail.userId = "1";
     }
     void TearDown() override {
-        PlayerPanelDialogs::resetForTests();
         stage->removeChildren();
         DialogEnv::TearDown();
     }
@@ -164,7 +163,10 @@ TEST_F(PlayerPanelDialogsTest, ChoosingAButtonStoresTheCheckBoxByPositionThenClo
 
 TEST_F(PlayerPanelDialogsTest, ThePcEditionOffersNoWeibo) {
     for (bool isPc : {true, false}) {
-        PlayerPanelDialogs::resetForTests();
+        PlayerPanelDialogs::unwire();
+        for (const char* name : {UserDetailOtherDialogMediator::NAME, UserDetailMyDialogMediator::NAME,
+                                 ChoiceLoginDialogMedaitor::NAME, ChatDialogMedaitor::NAME})
+            facade().forget(name);
         pc = isPc;
         PlayerPanelDialogs::Services s;
         s.choiceLogin = std::make_shared<ChoiceLoginDialogMedaitor::Services>();

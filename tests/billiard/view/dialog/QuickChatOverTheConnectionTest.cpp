@@ -8,13 +8,7 @@ namespace {
 
 using F = VarevedGameFacade;
 
-class QuickChatOverTheConnection : public SocketFixture {
-  protected:
-    void TearDown() override {
-        ChatDialogMedaitor::resetForTests();
-        SocketFixture::TearDown();
-    }
-};
+class QuickChatOverTheConnection : public SocketFixture {};
 
 TEST_F(QuickChatOverTheConnection, PhraseNGoesOutAsItsNumber) {
     beginMatch("u1");

@@ -86,11 +86,7 @@ class RankDialogsTest : public DialogEnv {
         self->userId = "200777";
         self->username = "Alice";
     }
-    void TearDown() override {
-        RankDialogs::resetForTests();
-        DialogUtils::clearForTests();
-        DialogEnv::TearDown();
-    }
+    void TearDown() override { DialogEnv::TearDown(); }
 
     Call take() {
         EXPECT_FALSE(calls.empty());

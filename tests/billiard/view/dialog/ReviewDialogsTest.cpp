@@ -98,10 +98,7 @@ class ReviewDialogsTest : public DialogEnv {
         notes = probe({F::REVIEW_RESUME, F::SHOW_TOP_TIPS, F::REVIEW_START_WATCH_GAME_REVIEW,
                        F::REVIEW_START_SHARE_GAME_REVIEW, F::COPY_TEXT_TO_CLIPBOARD});
     }
-    void TearDown() override {
-        ReviewDialogs::resetForTests();
-        DialogEnv::TearDown();
-    }
+    void TearDown() override { DialogEnv::TearDown(); }
 
     Call take(const std::string& method) {
         for (auto it = calls.begin(); it != calls.end(); ++it)
@@ -381,7 +378,7 @@ TEST_F(ReviewDialogsTest, NoMoreStopsTheSpinnerAndKeepsThePageControls) {
 }
 
 TEST_F(ReviewDialogsTest, TheHintNamesTheAwardAndTheKeptGames) {
-    DialogUtils::shopItemNames = [] { return std::vector<std::string>{"Diamonds", "Gold coins"}; };
+    DialogUtils::sources().shopItemNames = [] { return std::vector<std::string>{"Diamonds", "Gold coins"}; };
     myRecords->setConfigFromOnline("10,2,20,5,30");
     const std::string text = MyReviewListMediator::tipsText(*myRecords);
     EXPECT_EQ(text,
@@ -396,7 +393,7 @@ TEST_F(ReviewDialogsTest, TheHintNamesTheAwardAndTheKeptGames) {
     close(*m);
     m = openList();
     EXPECT_EQ(m->view()->tipsLab()->text(), text);
-    DialogUtils::shopItemNames = nullptr;
+    DialogUtils::sources().shopItemNames = nullptr;
 }
 
 TEST_F(ReviewDialogsTest, ClosingResumesAndARowOpensItsClips) {

@@ -36,10 +36,7 @@ class ReviewOverDialogTest : public DialogEnv {
         notes = probe({F::REVIEW_START_WATCH_GAME_REVIEW, F::REVIEW_START_SHARE_GAME_REVIEW,
                        F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::COPY_TEXT_TO_CLIPBOARD, F::REVIEW_PAUSE});
     }
-    void TearDown() override {
-        ReviewOverDialogMediator::resetForTests();
-        DialogEnv::TearDown();
-    }
+    void TearDown() override { DialogEnv::TearDown(); }
     static ReviewWatchInfo info(int32_t reviewType, uint32_t recordType, uint32_t clipType, int32_t clipId,
                                 const std::string& owner, int32_t sourceId = 0) {
         ReviewWatchInfo i;

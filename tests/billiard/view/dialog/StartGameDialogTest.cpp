@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "DropMatchDialogs.h"
 #include "MatchDialogEnv.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/AndroidShareVo.h"
@@ -308,7 +309,7 @@ TEST_F(MultipleStartDialog, PhonesOfTheMobileEditionsHideTheBanner) {
                           {MatchDialogServices::Edition::Android, true, false},
                           {MatchDialogServices::Edition::Pc, false, false}};
     for (const auto& c : cases) {
-        MatchDialogs::resetForTests();
+        dropMatchDialogs();
         svc.reset();
         edition = c.edition;
         pad = c.pad;
@@ -370,7 +371,7 @@ TEST_F(VsFriendCreateDialog, ShareAndInviteByEdition) {
         {MatchDialogServices::Edition::Pc, S::btCopy(), F::COPY_TEXT_TO_CLIPBOARD, false},
     };
     for (const auto& c : cases) {
-        MatchDialogs::resetForTests();
+        dropMatchDialogs();
         svc.reset();
         edition = c.edition;
         MatchDialogs::wire(services());

@@ -169,6 +169,25 @@ TEST_F(MessageDialog, EveryWayOfClosingStopsTheCountdown) {
     }
 }
 
+// The dialog is kept by the game's facade: a new start-up (a cleared facade and a new main
+// mediator) drops it with its countdown, and the next opening makes a new one.
+TEST_F(MessageDialog, AClearedFacadeDropsTheDialogAndItsCountdown) {
+    DialogUtils::showSystemInfo("Back in {val}", true, true, std::nullopt, false, std::nullopt, std::nullopt,
+                                std::nullopt, false, false, 30);
+    std::weak_ptr<SystemInfoDialogMedaitor> first = dlg();
+    ASSERT_TRUE(first.lock() && first.lock()->timerRunning());
+    const size_t timersBefore = common::TimerUtils::liveCount();
+    facade().clear();
+    EXPECT_EQ(dlg(), nullptr);
+    mainAtLoading();  // the old main mediator let go of its open dialogs
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(common::TimerUtils::liveCount(), timersBefore - 1);
+
+    DialogUtils::showSystemInfo("Again", true, true);
+    ASSERT_NE(dlg(), nullptr);
+    EXPECT_EQ(dlg()->shownText(), "Again");
+}
+
 TEST_F(MessageDialog, SecondShowWhileOpenKeepsTheOldText) {
     DialogUtils::showSystemInfo("first", true, true);
     DialogUtils::showSystemInfo("second", false, true, std::string("New"));

@@ -62,7 +62,6 @@ class TaskDialogsTest : public DialogEnv {
         TaskDialogs::wire(awards);
     }
     void TearDown() override {
-        TaskDialogs::resetForTests();
         tasks.reset();
         DialogEnv::TearDown();
     }

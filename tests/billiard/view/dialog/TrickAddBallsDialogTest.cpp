@@ -29,7 +29,6 @@ class AddBallsDialog : public DialogEnv {
         notes = probe({F::TRICK_ADD_BALL_VIEW_AT_EDIT});
     }
     void TearDown() override {
-        TrickEditAddBallsMediator::resetForTests();
         stage->removeChildren();
         DialogEnv::TearDown();
         edit.reset();

@@ -116,11 +116,6 @@ class TrickDialogsTest : public DialogEnv {
         heard = probe({F::TRICK_GET_BALL_STR, F::TRICK_SHARE_INFO, F::COPY_TRICK_URL, F::START_EDIT_TRICK,
                        F::TRICK_SHOW_START_CREATE_DIALOG});
     }
-    void TearDown() override {
-        TrickDialogs::resetForTests();
-        DialogUtils::clearForTests();
-        DialogEnv::TearDown();
-    }
     Call take(const std::string& method) {
         EXPECT_FALSE(calls.empty()) << "expected " << method;
         if (calls.empty()) return {};
@@ -578,7 +573,6 @@ TEST_F(TrickDialogsTest, PlayWaitsForTheTrickState) {
 // Play (which closes every dialog) and opening it again log no missing or doubled key.
 TEST_F(TrickDialogsTest, TheDetailDialogsKeyedClickIsAddedAndRemovedOncePerOpening) {
     using common::Gpu2DUtils;
-    Gpu2DUtils::clearForTests();
     std::vector<std::string> registryErrors;
     Gpu2DUtils::errorLog = [&registryErrors](const std::string& l) { registryErrors.push_back(l); };
     auto game = TrickDialogServices::game();
@@ -609,7 +603,6 @@ TEST_F(TrickDialogsTest, TheDetailDialogsKeyedClickIsAddedAndRemovedOncePerOpeni
     Gpu2DUtils::remvoeCheckNativeStageMouseClick(TrickPlayDialogMediator::COPY_CLICK_KEY);
     EXPECT_EQ(registryErrors.size(), 1u);
     Gpu2DUtils::errorLog = nullptr;
-    Gpu2DUtils::clearForTests();
 }
 
 TEST_F(TrickDialogsTest, PlayWithoutTheStateShowsTheServerFailure) {

@@ -32,11 +32,6 @@ class TrickEditorDialogs : public DialogEnv {
                        F::TRICK_SHARE_INFO, F::TRICK_GET_BALL_STR, F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY,
                        F::ADD_SYNC_DATAS});
     }
-    void TearDown() override {
-        TrickEditDialogs::resetForTests();
-        common::Gpu2DUtils::clearForTests();
-        DialogEnv::TearDown();
-    }
     std::shared_ptr<TrickOptionDialogMediator> openOptions(const std::string& text, int type) {
         DialogUtils::showTrickOption(text, type);
         auto m = TrickOptionDialogMediator::mediator();

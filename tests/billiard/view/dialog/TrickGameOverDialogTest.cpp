@@ -54,10 +54,7 @@ class TrickGameOverDialog : public DialogEnv {
     }
 
   public:
-    void TearDown() override {
-        TrickGameOverDialogMediator::resetForTests();
-        DialogEnv::TearDown();
-    }
+    void TearDown() override { DialogEnv::TearDown(); }
     TrickGameOverDialogMediator& dialog() const { return *TrickGameOverDialogMediator::mediator(); }
     UdTrickGameOver& view() const { return *dialog().trickView(); }
     void open(int type, bool fromData) { DialogUtils::showTrickGameOver(type, 57, fromData); }
@@ -208,7 +205,7 @@ TEST_F(TrickGameOverDialog, CopyRunsInTheNativeClickWhileShownAndOnTheButtonOffT
 
 TEST_F(TrickGameOverDialog, OnThePcTheCopyButtonAloneCopiesNothing) {
     pcVer = true;
-    TrickGameOverDialogMediator::resetForTests();
+    facade().forget(TrickGameOverDialogMediator::NAME);
     open(2, false);
     view().copyBt()->trigger();
     EXPECT_TRUE(sent.empty());

@@ -56,10 +56,7 @@ class TrickPublishing : public DialogEnv {
                    F::TRICK_START_TEST, F::TRICK_START_REEDIT, F::TRICK_START_EDIT_TEST,
                    F::CLOSE_ALL_DIALOG_AND_RETURN_LOBBY, F::DUPL_IN_GAME_TRICK, F::TRICK_START_DEL_MY_BY_ID});
     }
-    void TearDown() override {
-        TrickEditDialogs::resetForTests();
-        DialogEnv::TearDown();
-    }
+    void TearDown() override { DialogEnv::TearDown(); }
 
     std::shared_ptr<TrickStartEditDialogMediator> openCreate() {
         DialogUtils::showStartEditTrickshotDialog();

@@ -169,10 +169,7 @@ class Screens : public ::testing::TestWithParam<Shot> {
         h = static_cast<int>(common::ScreenUtils::realScreenHeight());
     }
     void TearDown() override {
-        SystemInfoDialogMedaitor::resetForTests();
-        FeedbackDialogMediator::resetForTests();
-        MainMediator::resetForTests();
-        env.reset();
+        env.reset();  // its facade drops the kept dialogs
     }
     std::string name(const std::string& what) const {
         return what + "_" + (GetParam().pad ? "1280x720" : "720x1280") + "_" + GetParam().lang;

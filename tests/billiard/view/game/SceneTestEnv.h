@@ -9,6 +9,7 @@
 #include "TableTestEnv.h"
 #include "billiard/LangCfgLoader.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/TC.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
@@ -32,6 +33,7 @@ namespace billiard::testing {
 // scene reaches outside the game is recorded.
 class SceneTestEnv : public TableTestEnv {
   protected:
+    ConfigTables tables;  // this test's texts and settings
     enum class Screen { Pc, Pad16x10, Phone };
 
     void TearDown() override {
@@ -42,7 +44,6 @@ class SceneTestEnv : public TableTestEnv {
         scene.reset();
         TableTestEnv::TearDown();
         common::FuiTrace::setSink({});
-        TC::resetForTests();
         common::TimerUtils::releaseAll();
         common::TweenUtils::setJuggler(nullptr);
         platform::Theme::setCurrent(nullptr);
@@ -79,7 +80,7 @@ class SceneTestEnv : public TableTestEnv {
                                      std::string(ORVANTA_SOURCE_DIR) + "/assets/layouts"});
         store->startLoad();
         theme = std::make_unique<BaseThemes>();
-        TC::resetForTests();
+        tables.tc = {};
 
         UiNormalGame::Env view;
         view.base.cues.clock = &frames;

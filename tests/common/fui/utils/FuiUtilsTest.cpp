@@ -37,6 +37,7 @@ std::string fixtures() {
 // A store over the fixture layouts with one badge texture, at a pinned scale factor.
 class Fui : public ::testing::Test {
   protected:
+    NativeClicks clicks;  // this test's keyed clicks
     void SetUp() override {
         FuiTrace::setSink([](const std::string&) {});
         FuiTrace::reset();
@@ -48,7 +49,6 @@ class Fui : public ::testing::Test {
     void TearDown() override {
         UIElementFactory::setScaleFactorOverride(0);
         FuiTrace::setSink({});
-        Gpu2DUtils::clearForTests();
     }
     LayoutElement make(const json& node) {
         LayoutElement e;

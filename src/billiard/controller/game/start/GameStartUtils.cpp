@@ -22,7 +22,15 @@
 
 namespace billiard {
 
-std::string GameStartUtils::_postAns2;
+namespace {
+struct PerformReport {
+    std::string postAns2;
+};
+}  // namespace
+
+std::string& GameStartUtils::report() {
+    return VarevedGameFacade::getInstance().keptPart<PerformReport>("GameStartUtils.postAns2").postAns2;
+}
 
 namespace {
 
@@ -125,24 +133,25 @@ void GameStartUtils::testPerform() {
         ss.setBallScale(stored->get<double>());
         return;
     }
+    report().clear();  // each test writes its own report
     double scale = skipTestPerform();
     double seconds = 0;
     const int radius = ss.viewBallRadius();
     if (scale < 1) {
         scale = 1;
         seconds = ss.drawTest(radius, 450 * 2);
-        _postAns2 = std::to_string(radius) + ",2," + num(seconds);
+        report() = std::to_string(radius) + ",2," + num(seconds);
         if (seconds > 2) {
             if (seconds < 3) {
                 seconds = ss.drawTest(radius, 450 * 2);
-                _postAns2 += ";" + std::to_string(radius) + ",2," + num(seconds);
+                report() += ";" + std::to_string(radius) + ",2," + num(seconds);
                 if (seconds > 2) scale = -1;
             } else {
                 scale = -1;
             }
         }
     }
-    _postAns2 += ":" + num(scale);
+    report() += ":" + num(scale);
     svc.setConfigToSO("cn_BALL_SCALE", scale);
     ss.setBallScale(scale);
     GAActionVo ga;
@@ -150,7 +159,7 @@ void GameStartUtils::testPerform() {
     ga.label = ss.screenLabel();
     ga.value = common::Math2::toInt(seconds);
     send(F::TRACKER_ACTION, ga);
-    svc.setConfigToSO("ANS_STEP_2", _postAns2);
+    svc.setConfigToSO("ANS_STEP_2", postAns2());
 }
 
 void GameStartUtils::postAnalyics() {

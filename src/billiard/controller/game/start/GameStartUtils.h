@@ -30,8 +30,8 @@ class GameStartUtils {
     static void testPerform();
     static double skipTestPerform();
     static void postAnalyics();
-    static const std::string& postAns2() { return _postAns2; }
-    static void resetForTests() { _postAns2.clear(); }
+    // The second step's report, kept with the game's facade until the next performance test.
+    static const std::string& postAns2() { return report(); }
 
     static bool checkHasEnoughCoins(const std::string& roomType, const std::string& position);
     static EnterGameVo genEnterGameVoByRoomType(const std::string& roomType);
@@ -57,7 +57,7 @@ class GameStartUtils {
 
   private:
     static void closeStartDialogsLater();
-    static std::string _postAns2;
+    static std::string& report();
 };
 
 }  // namespace billiard

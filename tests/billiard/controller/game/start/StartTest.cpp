@@ -52,7 +52,6 @@ class StartTest : public MatchTestEnv {
         ss.rooms[std::to_string(ONLINE_ROOM)] = {200, 200, false, false};
         ss.rooms["108003"] = {25, 25, false, false};
         common::Math2::setRandomSource(&rnd);
-        GameStartUtils::resetForTests();
     }
     void TearDown() override {
         StartHittingBallWithVoCommand::killHitDelays();
@@ -481,7 +480,6 @@ TEST_F(StartTest, PerformanceTest) {
         svc.store = json::object();
         ss.drawSeconds = c.seconds;
         ss.drawRuns = 0;
-        GameStartUtils::resetForTests();
         GameStartUtils::testPerform();
         EXPECT_EQ(GameStartUtils::postAns2(), c.result);
         EXPECT_EQ(svc.store["cn_BALL_SCALE"], c.scale);
@@ -497,7 +495,6 @@ TEST_F(StartTest, PerformanceTest) {
     SC::setCLIENT_OS_VERSION(std::string(SC::_CLIENT_TYPE_IOS));
     ss.os = "iPad1,1 OS 5";
     svc.store = json::object();
-    GameStartUtils::resetForTests();
     GameStartUtils::testPerform();
     EXPECT_EQ(GameStartUtils::postAns2(), ":1.5");
     EXPECT_EQ(svc.store["cn_BALL_SCALE"], 1.5);

@@ -8,14 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/TC.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FuiTrace.h"
 #include "common/fui/utils/TweenUtils.h"
-#include "billiard/LangCfgLoader.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
@@ -27,6 +28,7 @@
 struct CompEnv {
     enum Screen { PC_1280x720, PHONE_540x960, PHONE_720x1280 };
 
+    billiard::ConfigTables tables;  // first: everything below writes this run's texts and settings
     std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
     std::unique_ptr<platform::MainLoop> loop;
     platform::Juggler juggler;
@@ -71,11 +73,10 @@ struct CompEnv {
         store->startLoad();
         theme = std::make_unique<billiard::BaseThemes>();
         common::FuiTrace::setSink([this](const std::string& l) { trace.push_back(l); });
-        billiard::TC::resetForTests();
+        tables.tc = {};
     }
     ~CompEnv() {
         common::FuiTrace::setSink({});
-        billiard::TC::resetForTests();
         billiard::VarevedGameFacade::getInstance().clear();
         common::TimerUtils::releaseAll();
         common::TweenUtils::setJuggler(nullptr);

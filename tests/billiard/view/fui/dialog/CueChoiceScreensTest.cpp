@@ -70,7 +70,6 @@ class CueChoiceScreens : public DialogScreensEnv {
         cues->updateCueDatas("1,cue1002,35;1,cue1003,200,1;1,cue1,50;1,cue2,0;6,cue1003");
     }
     void TearDown() override {
-        CueChoiceDialogMediator::resetForTests();
         DialogScreensEnv::TearDown();
         pics.reset();
         cues.reset();

@@ -117,13 +117,8 @@ class DialogScreensEnv : public ::testing::TestWithParam<Shot> {
     }
 
     void TearDown() override {
-        MatchDialogs::resetForTests();
-        SystemInfoDialogMedaitor::resetForTests();
-        DialogUtils::clearForTests();
-        MainMediator::resetForTests();
         F::getInstance().clear();
         main.reset();
-        common::Gpu2DUtils::clearForTests();
         common::TimerUtils::releaseAll();
         common::TweenUtils::setJuggler(nullptr);
         platform::MainLoop::setInstance(nullptr);
@@ -246,6 +241,7 @@ class DialogScreensEnv : public ::testing::TestWithParam<Shot> {
     static inline std::string reason;
 
     std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>(1000);
+    common::NativeClicks clicks;  // this test's keyed native clicks
     std::unique_ptr<platform::MainLoop> loop;
     platform::Juggler juggler;
     std::unique_ptr<common::A> store;

@@ -106,7 +106,6 @@ class PlayerPanelScreens : public DialogScreensEnv {
         PlayerPanelDialogs::wire(s);
     }
     void TearDown() override {
-        PlayerPanelDialogs::resetForTests();
         UserInfoHelper::setPhotoLoader(nullptr);
         DialogScreensEnv::TearDown();
         photos.reset();

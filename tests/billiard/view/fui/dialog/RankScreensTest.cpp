@@ -85,7 +85,6 @@ class RankScreens : public DialogScreensEnv {
         RankDialogs::wire(s);
     }
     void TearDown() override {
-        RankDialogs::resetForTests();
         model.reset();
         DialogScreensEnv::TearDown();
     }

@@ -4,6 +4,7 @@
 // watch the review just recorded, on the PC and phone screens in both languages.
 #include <gtest/gtest.h>
 
+#include "../../dialog/DropMatchDialogs.h"
 #include "DialogScreensEnv.h"
 #include "billiard/utils/ReviewUtils.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
@@ -43,7 +44,6 @@ class ReviewReplayScreens : public DialogScreensEnv {
             F::getInstance().removeMediator(WatchReviewGameMainMediator::NAME);
             scene.reset();
         }
-        ReviewOverDialogMediator::resetForTests();
         DialogScreensEnv::TearDown();
     }
 
@@ -290,7 +290,7 @@ TEST_P(ReviewReplayScreens, ReviewOverSharedWithLink) {
 
 TEST_P(ReviewReplayScreens, GameOverOffersToWatchTheReview) {
     backdrop(true);
-    MatchDialogs::resetForTests();
+    dropMatchDialogs();
     auto s = services();
     s->reviewSavedId = [] { return 57u; };
     MatchDialogs::wire(s);

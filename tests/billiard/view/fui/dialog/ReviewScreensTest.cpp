@@ -69,14 +69,13 @@ class ReviewScreens : public DialogScreensEnv {
         ce.nowMs = le.nowMs;
         ce.reviewOpenUrl = [] { return std::string("http://127.0.0.1:8080/oa.html?r"); };
         ce.isPcVer = [] { return GetParam().pad; };
-        DialogUtils::shopItemNames = [] {
+        DialogUtils::sources().shopItemNames = [] {
             return std::vector<std::string>{S::shopDiamond(), S::shopGCoin()};
         };
         ReviewDialogs::wire(le, ce);
     }
     void TearDown() override {
-        ReviewDialogs::resetForTests();
-        DialogUtils::shopItemNames = nullptr;
+        DialogUtils::sources().shopItemNames = nullptr;
         records.reset();
         shareds.reset();
         DialogScreensEnv::TearDown();

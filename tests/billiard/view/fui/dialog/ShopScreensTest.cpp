@@ -76,7 +76,6 @@ class ShopScreens : public DialogScreensEnv {
         ShopDialogs::wire();
     }
     void TearDown() override {
-        ShopDialogs::resetForTests();
         shop.reset();
         player.reset();
         CC::setFACEBOOK_CURRENCY("");

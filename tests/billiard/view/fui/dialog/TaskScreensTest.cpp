@@ -51,7 +51,6 @@ class TaskScreens : public DialogScreensEnv {
         TaskDialogs::wire(awards);
     }
     void TearDown() override {
-        TaskDialogs::resetForTests();
         tasks.reset();
         DialogScreensEnv::TearDown();
     }

@@ -40,10 +40,7 @@ class TrickEditScreens : public DialogScreensEnv {
         s.publish.logError = [this](const std::string& line) { traces.push_back(line); };
         TrickEditDialogs::wire(s);
     }
-    void TearDown() override {
-        TrickEditDialogs::resetForTests();
-        DialogScreensEnv::TearDown();
-    }
+    void TearDown() override { DialogScreensEnv::TearDown(); }
     void expectButtons(const platform::PixelImage& img,
                        std::initializer_list<platform::DisplayObject*> buttons) {
         int i = 0;

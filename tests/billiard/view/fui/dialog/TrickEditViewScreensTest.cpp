@@ -60,7 +60,6 @@ class TrickEditViewScreens : public DialogScreensEnv {
             if (view->parent()) view->removeFromParent();
             view.reset();
         }
-        TrickEditAddBallsMediator::resetForTests();
         if (edit) F::getInstance().removeProxy(TrickEditProxy::NAME);
         edit.reset();
         PoolDatas::resetForTests();

@@ -33,10 +33,7 @@ class TrickGameOverScreens : public DialogScreensEnv {
         s->isPcVer = [] { return GetParam().pad; };
         TrickGameOverDialogMediator::wireDialog(s);
     }
-    void TearDown() override {
-        TrickGameOverDialogMediator::resetForTests();
-        DialogScreensEnv::TearDown();
-    }
+    void TearDown() override { DialogScreensEnv::TearDown(); }
     UdTrickGameOver& show(int type, bool fromData) {
         DialogUtils::showTrickGameOver(type, 57, fromData);
         auto d = TrickGameOverDialogMediator::mediator();

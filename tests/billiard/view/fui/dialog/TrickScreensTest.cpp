@@ -100,10 +100,7 @@ class TrickScreens : public DialogScreensEnv {
         s->logError = [](const std::string&) {};
         TrickDialogs::wire(s);
     }
-    void TearDown() override {
-        TrickDialogs::resetForTests();
-        DialogScreensEnv::TearDown();
-    }
+    void TearDown() override { DialogScreensEnv::TearDown(); }
     void expectRow(const platform::PixelImage& img, TrickRoomItemComp* row) {
         ASSERT_TRUE(row->visible());
         expectText(img, row->titleLab(), 20, "title");

@@ -70,8 +70,6 @@ class BarsScreens : public ::testing::TestWithParam<Shot> {
     }
     void TearDown() override {
         if (area) area->removeFromParent();
-        CueAngleDialogMediator::resetForTests();
-        MainMediator::resetForTests();
         bars.clear();
         env.reset();
     }

@@ -7,6 +7,7 @@
 
 #include "../../../../../platform/gfx/SharedGl.h"
 #include "../CompEnv.h"
+#include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/TC.h"
 #include "billiard/model/ConfigProxy.h"
@@ -132,7 +133,7 @@ TEST_P(SeatScreens, SeatPanelsWithTraysFoulsClockAndTheAimStrip) {
         << err;
     config.setConfigXML(levels);
     config.initConfig();
-    TC::resetForTests();  // this configuration has no chat bubble times
+    ConfigTables::current().tc = {};  // this configuration has no chat bubble times
     seat1->initUserInfo(player("7", zh ? "\xE5\xB0\x8F\xE6\x98\x8E" : "Player One", 120));
     seat2->initUserInfo(player(
         "1", zh ? "\xE7\x94\xB5\xE8\x84\x91\xE9\xAB\x98\xE6\x89\x8B\xE4\xB8\x80\xE5\x8F\xB7" : "Computer",
