@@ -234,8 +234,11 @@ class Lobby {
                 done = true;
             });
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done && std::chrono::steady_clock::now() < until) {
+        // Poll before looking at the clock: a process stalled past the deadline still takes an
+        // answer that came in meanwhile.
+        for (;;) {
             _transport.poll();
+            if (done || std::chrono::steady_clock::now() >= until) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (!done) error = destination + "." + method + ": no answer";
