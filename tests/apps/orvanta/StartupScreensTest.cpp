@@ -122,7 +122,8 @@ TEST(StartupScreens, TheTableOnTheBackgroundLayerAfterStartUp) {
             run.app->screenshot(std::string("startup_table_") + orvanta::editionInfo(e).name).empty());
         platform::PixelImage img = run.app->frame();
         ASSERT_GT(img.width, 0);
-        const uint32_t centre = img.pixel(img.width / 2, img.height / 2);
+        // A little below the middle: the "Start game!" caption lies across the middle itself.
+        const uint32_t centre = img.pixel(img.width / 2, img.height / 2 + img.height / 10);
         EXPECT_GT(greenOf(centre), redOf(centre) + 40) << "felt in the middle";
         EXPECT_GT(greenOf(centre), blueOf(centre) + 20);
         if (e == Edition::Pc) {
