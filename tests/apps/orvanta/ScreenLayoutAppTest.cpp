@@ -329,13 +329,10 @@ struct Walk {
     const char* tag;
 };
 
-// The pads are left out for now: their time-mode and trick scenes and the replay still put
-// controls under the side bars and the banner.
 const Walk kWalks[] = {
-    {Edition::Pc, 1280, 720, "en-GB", "en"},
-    {Edition::Pc, 1280, 720, "zh_CN.UTF-8", "zh"},
-    {Edition::Phone, 540, 960, "en-GB", "en"},
-    {Edition::Phone, 540, 960, "zh_CN.UTF-8", "zh"},
+    {Edition::Pc, 1280, 720, "en-GB", "en"},   {Edition::Pc, 1280, 720, "zh_CN.UTF-8", "zh"},
+    {Edition::Phone, 540, 960, "en-GB", "en"}, {Edition::Phone, 540, 960, "zh_CN.UTF-8", "zh"},
+    {Edition::Pad, 1024, 768, "en-GB", "en"},  {Edition::Pad, 1024, 768, "zh_CN.UTF-8", "zh"},
 };
 
 std::string nameOf(const Walk& w) {

@@ -203,6 +203,15 @@ double AbstractUiGame::leftBarEnd() const {
     return std::max(0.0, end);
 }
 
+double AbstractUiGame::rightBarEnd() const {
+    if (!_mobile || !_cueCtr2) return 0;
+    const double s = scenelayout::scale();
+    const Column col = centerColumn();
+    const double end = (col.x + col.width - (ScreenUtils::realScreenWidth() - _cueCtr2->barView().width())) /
+                       (s > 0 ? s : 1);
+    return std::max(0.0, end);
+}
+
 void AbstractUiGame::placeAimTools(const std::optional<Aims::Services>& services, double x, double y) {
     const double s = scenelayout::scale();
     // On the mobile editions the side bars run down the screen's edges: the tools keep clear.
@@ -219,8 +228,8 @@ void AbstractUiGame::setCueBarsTop(double top) {
         if (!bar) continue;
         auto data = bar->barView().layoutData() ? *bar->barView().layoutData() : platform::AnchorLayoutData{};
         double y = top * scenelayout::scale();
-        if (auto* mobile = dynamic_cast<CueCtrBarMobile*>(bar); mobile && !ScreenUtils::isPad()) {
-            // A phone's bar keeps its lowest control, the spin button, above the banner; its
+        if (auto* mobile = dynamic_cast<CueCtrBarMobile*>(bar)) {
+            // A mobile bar keeps its lowest control, the spin button, above the banner; its
             // background runs on down the screen.
             platform::UIControl::validateTree(*mobile);
             const double reach = mobile->spinBt().getBounds(mobile).bottom();

@@ -128,6 +128,8 @@ class AbstractUiGame : public platform::Sprite {
     void placeAimTools(const std::optional<Aims::Services>& services, double x, double y);
     // Where the left side bar ends in the centre column, in design units (0 without side bars).
     double leftBarEnd() const;
+    // How far the right side bar reaches into the centre column from its right edge, likewise.
+    double rightBarEnd() const;
     static constexpr double BAR_GAP = 8;
     // The cue control bars start lower, below the scene's top widgets.
     void setCueBarsTop(double top);

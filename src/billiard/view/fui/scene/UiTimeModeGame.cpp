@@ -1,5 +1,7 @@
 #include "billiard/view/fui/scene/UiTimeModeGame.h"
 
+#include <cmath>
+
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
@@ -28,6 +30,12 @@ UiTimeModeGame::UiTimeModeGame(Env env) : AbstractUiGame(env.base) {
     buildPowAndAngle();
     buildOptionButtons();
     if (_mobile) setCueBarsTop(35);
+    // A 4:3 pad has no room for both under the top bar and above the banner: its bars rise into
+    // the top bar's ends, which lie beneath them (the bar's boxes stay in the middle, clear).
+    const auto bars = _mobile && _cueCtr1 ? _cueCtr1->barView().layoutData() : nullptr;
+    if (bars && !std::isnan(bars->top) && bars->top < _timeModeVal->height()) {
+        _rootLg->setChildIndex(_timeModeVal.get(), _rootLg->getChildIndex(_cuesRootCtr.get()));
+    }
 }
 
 void UiTimeModeGame::buildPowAndAngle() {
@@ -47,7 +55,8 @@ void UiTimeModeGame::buildOptionButtons() {
         _choiceCueBt->setPosition(290, 60);
         _centerLg->addChild(_choiceCueBt);
     } else {
-        _optionButtonsGroup = row(-6);
+        // The pads' buttons are drawn to their edges: a row of them must not overlap.
+        _optionButtonsGroup = row(pad ? 2 : -6);
         _optionButtonsGroup->setWidth(static_cast<float>(170 * s));
         _optionButtonsGroup->setLayoutData(anchor({}, 45, pad ? 80 : 60));
     }

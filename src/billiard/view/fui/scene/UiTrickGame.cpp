@@ -1,5 +1,7 @@
 #include "billiard/view/fui/scene/UiTrickGame.h"
 
+#include <algorithm>
+
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
@@ -42,8 +44,24 @@ void UiTrickGame::buildAims(const Env& env) {
 
 void UiTrickGame::buildPowAndAngle() {
     const bool pad = ScreenUtils::isPad();
-    // Left of the panel on pads and the PC, under it on phones.
-    placePowAndAngle(pad ? 0.85 : 0.46, pad ? anchor(12, 6) : anchor({}, 98, {}, {}, 0));
+    // Left of the panel on pads and the PC, under it on phones; on the 4:3 pad the left side bar
+    // runs down the screen's edge there, and the group starts past it.
+    const double left = std::max(12.0, leftBarEnd() + BAR_GAP);
+    placePowAndAngle(pad ? 0.85 : 0.46, pad ? anchor(left, 6) : anchor({}, 98, {}, {}, 0));
+    if (pad && _mobile) shrinkBesidePanel(*_cuePowAndAngleCtr, left);
+}
+
+// The 4:3 pad's side bars leave less room beside the panel: a group moved past a bar shrinks as
+// far as needed to end short of the panel.
+void UiTrickGame::shrinkBesidePanel(platform::DisplayObject& group, double edge) {
+    if (!_trickGameInfo) return;
+    const double s = scenelayout::scale();
+    platform::UIControl::validateTree(group);
+    platform::UIControl::validateTree(*_trickGameInfo);
+    const double besidePanel = (centerColumn().width - _trickGameInfo->getBounds(_centerLg.get()).width) / 2;
+    const double room = besidePanel - (edge + BAR_GAP / 2) * s;
+    const double w = group.getBounds(_centerLg.get()).width;
+    if (room > 0 && w > room) group.setScale(static_cast<float>(group.scaleX() * room / w));
 }
 
 void UiTrickGame::buildOptionButtons() {
@@ -56,8 +74,9 @@ void UiTrickGame::buildOptionButtons() {
         _optionButtonsGroup->addChild(_choiceCueBt);
         _optionButtonsGroup->setLayoutData(anchor({}, {}, 10, 3));
     } else if (pad) {
+        // Short of the right side bar, where it runs down the screen's edge (the 4:3 pad).
         _optionButtonsGroup = row(6);
-        _optionButtonsGroup->setLayoutData(anchor({}, 8, 12));
+        _optionButtonsGroup->setLayoutData(anchor({}, 8, std::max(12.0, rightBarEnd() + BAR_GAP)));
     } else {
         _optionButtonsGroup = row(2);
         _optionButtonsGroup->setLayoutData(anchor({}, 98, 8));
@@ -67,6 +86,7 @@ void UiTrickGame::buildOptionButtons() {
     _optionButtonsGroup->addChild(_closeBt);
     _optionButtonsGroup->setName("optionButtonsGroup");
     _centerLg->addChild(_optionButtonsGroup);
+    if (pad && _mobile) shrinkBesidePanel(*_optionButtonsGroup, std::max(12.0, rightBarEnd() + BAR_GAP));
 }
 
 }  // namespace billiard

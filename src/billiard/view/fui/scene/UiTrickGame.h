@@ -36,6 +36,8 @@ class UiTrickGame : public AbstractUiGame {
 
   private:
     void buildPowAndAngle();
+    // Shrinks a group beside the panel, `edge` design units from the screen's side, to fit there.
+    void shrinkBesidePanel(platform::DisplayObject& group, double edge);
     void buildOptionButtons();
     void buildAims(const Env& env);
 };

@@ -39,6 +39,11 @@ double phoneBottom() {
     return scenelayout::phoneBannerHeight() / scaleFactor() + PHONE_BANNER_GAP;
 }
 
+// Design units of the pads' banner (none on the PC), under which the bottom rows start.
+double padBanner() {
+    return scenelayout::bannerHeight() / scaleFactor();
+}
+
 std::shared_ptr<platform::Button> button(const char* name, double width, bool red) {
     auto b = FUIUtils::genButton(nullptr, width, BT_H, red);
     b->setName(name);
@@ -157,7 +162,7 @@ void UiWatchReview::buildSeats() {
     _centerLg->addChild(_titleLab);
 
     nlohmann::json shotsProps =
-        _pad ? nlohmann::json{{FUIUtils::HORIZONTAL_CENTER, -36}, {FUIUtils::BOTTOM, 14}}
+        _pad ? nlohmann::json{{FUIUtils::HORIZONTAL_CENTER, -36}, {FUIUtils::BOTTOM, padBanner() + 14}}
              : nlohmann::json{{FUIUtils::LEFT, 8}, {FUIUtils::BOTTOM, phoneBottom() + PHONE_ROW_STEP}};
     _leftShots = std::make_unique<WithBgLabel>(StyleNames::LABEL_REGULAR_CENTER, 132, 32, &shotsProps, 8, 5);
     _leftShots->view()->setName("leftShotsLab");
@@ -196,10 +201,10 @@ void UiWatchReview::buildButtons() {
         rows->setName("reviewButtons");
         rows->addChild(first);
         rows->addChild(second);
-        rows->setLayoutData(anchor(10, {}, {}, 4));
+        rows->setLayoutData(anchor(10, {}, {}, padBanner() + 4));
         _centerLg->addChild(rows);
 
-        nlohmann::json boxProps = {{FUIUtils::RIGHT, 10}, {FUIUtils::BOTTOM, 14}};
+        nlohmann::json boxProps = {{FUIUtils::RIGHT, 10}, {FUIUtils::BOTTOM, padBanner() + 14}};
         TextBgCont box(URL_W + COPY_W + 24, URL_H, &boxProps);
         nlohmann::json urlProps = {
             {FUIUtils::LEFT, 10}, {FUIUtils::VERTICAL_CENTER, 0}, {FUIUtils::WIDTH, URL_W}};
