@@ -289,7 +289,7 @@ TEST_P(OpponentAimApp, TheOpponentsStickTurnsAndDrawsBackAsRelayed) {
         const char* name;
         double angle;
         int power;
-    } aims[] = {{"first", -0.5, 0}, {"second", 0.7, 90}};
+    } aims[] = {{"first", -0.5, 0}, {"second", 0.7, 60}};
     std::vector<StickOnScreen> seen;
     std::vector<platform::PixelImage> pictures;
     for (const Aim& a : aims) {
