@@ -1,5 +1,6 @@
 #include "billiard/collision/CollisionEngine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -96,7 +97,11 @@ inline SweepBox sweepOf(const BallData& b, double limit) {
 }
 
 inline SweepBox pointOf(const BallData& b) {
-    return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
+    const double x = b.positionX();
+    const double y = b.positionY();
+    if (!(std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4))
+        return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
+    return {x, x, y, y};
 }
 
 // A box grown by `gap` on every side, and whether another box lies wholly outside it; without
@@ -199,10 +204,148 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
-// What one sub-step's search knows of the set at its start (the world's step buffers): the balls in
-// play in set order, which of them move, and their sweep boxes, by place in that order. Only a
-// capture changes a ball during the search, and a captured ball takes no further part, so these
-// stay true until the contact is resolved. The buffers keep their capacity from step to step.
+// The pair search's sets over one step, in the world's step buffers, by position in the set. At the
+// start of a step every ball in play gets the box it sweeps over the whole step, and each ball the
+// set of balls whose boxes come near its own; pairs of two resting balls are left out, as the search
+// never tests them. A ball that moves on unchanged stays inside the box it got, so the sets stay
+// sound through the step: only the balls of a resolved contact get a new box, from where they are
+// over the time that remains, and their entries are redone. Captured balls leave the in-play set.
+// Bit sets are read in ascending order, so the pairs come in set order, as the rules visit them.
+template <bool kOneWord>
+class StepSets {
+  public:
+    StepSets(TableWorld::StepBuffers& b, const std::vector<BallPtr>& balls, double gap)
+        : n_(balls.size()), words_(kOneWord ? 1 : (n_ + 63) / 64), gap_(gap) {
+        b.balls.resize(n_);
+        b.boxes.resize(n_);
+        b.inPlay.resize(words_);
+        b.moving.resize(words_);
+        b.near.resize(n_ * words_);
+        if (b.byLeft.size() != n_) {
+            b.byLeft.resize(n_);
+            for (size_t i = 0; i < n_; ++i) b.byLeft[i] = static_cast<std::uint32_t>(i);
+        }
+        ball_ = b.balls.data();
+        box_ = b.boxes.data();
+        inPlay_ = b.inPlay.data();
+        moving_ = b.moving.data();
+        near_ = b.near.data();
+        byLeft_ = b.byLeft.data();
+        for (size_t i = 0; i < n_; ++i) ball_[i] = balls[i].get();
+    }
+
+    size_t words() const { return kOneWord ? 1 : words_; }
+    BallData& ball(size_t i) const { return *ball_[i]; }
+    std::uint64_t* inPlaySet() const { return inPlay_; }
+    std::uint64_t* movingSet() const { return moving_; }
+    const std::uint64_t* near(size_t i) const { return near_ + i * words(); }
+
+    static size_t wordOf(size_t i) { return kOneWord ? 0 : i >> 6; }
+    static bool has(const std::uint64_t* set, size_t i) { return (set[wordOf(i)] >> (i & 63)) & 1; }
+    static void put(std::uint64_t* set, size_t i, bool on) {
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        set[wordOf(i)] = on ? set[wordOf(i)] | bit : set[wordOf(i)] & ~bit;
+    }
+
+    // Every set from the balls as they are, the boxes over `limit`. The balls in play are ordered by
+    // the left edges of their boxes (an insertion sort from the last step's order, which the balls
+    // keep nearly; balls out of play last), and each is compared only with the following ones up
+    // to its grown right edge.
+    void build(double limit) {
+        std::fill(inPlay_, inPlay_ + words(), 0);
+        std::fill(moving_, moving_ + words(), 0);
+        std::fill(near_, near_ + n_ * words(), 0);
+        size_t count = 0;
+        for (size_t i = 0; i < n_; ++i) {
+            const BallData& b = *ball_[i];
+            if (!inPlay(b)) {
+                box_[i].minX = kUnbounded;
+                continue;
+            }
+            ++count;
+            put(inPlay_, i, true);
+            const bool m = b.isMoving();
+            put(moving_, i, m);
+            box_[i] = m ? sweepOf(b, limit) : pointOf(b);
+        }
+        for (size_t p = 1; p < n_; ++p) {
+            const std::uint32_t v = byLeft_[p];
+            const double key = box_[v].minX;
+            size_t q = p;
+            for (; q > 0 && box_[byLeft_[q - 1]].minX > key; --q) byLeft_[q] = byLeft_[q - 1];
+            byLeft_[q] = v;
+        }
+        for (size_t p = 0; p < count; ++p) {
+            const std::uint32_t i = byLeft_[p];
+            const bool movingI = has(moving_, i);
+            const SweepBox g = grown(box_[i], gap_);
+            std::uint64_t* rowI = near_ + i * words();
+            for (size_t q = p + 1; q < count; ++q) {
+                const std::uint32_t j = byLeft_[q];
+                const SweepBox& b = box_[j];
+                if (b.minX > g.maxX) break;
+                if (!(movingI || has(moving_, j)) || (b.maxY < g.minY) | (b.minY > g.maxY)) continue;
+                put(rowI, j, true);
+                put(near_ + j * words(), i, true);
+            }
+        }
+    }
+
+    // Ball i was captured: it takes no further part.
+    void leave(size_t i) {
+        put(inPlay_, i, false);
+        put(moving_, i, false);
+    }
+
+    // Ball i took part in a contact: whether it moves now, its box from here over `limit` and its
+    // entries anew. A ball out of play keeps none.
+    void redo(size_t i, double limit) {
+        if (!has(inPlay_, i)) return;
+        const BallData& b = *ball_[i];
+        const bool movingI = b.isMoving();
+        put(moving_, i, movingI);
+        box_[i] = movingI ? sweepOf(b, limit) : pointOf(b);
+        const SweepBox g = grown(box_[i], gap_);
+        std::uint64_t* rowI = near_ + i * words();
+        for (size_t w = 0; w < words(); ++w) {
+            std::uint64_t others = inPlay_[w] & ~(wordOf(i) == w ? std::uint64_t{1} << (i & 63) : 0);
+            const std::uint64_t movingOthers = movingI ? ~std::uint64_t{0} : moving_[w];
+            std::uint64_t nearI = 0;
+            while (others) {
+                const size_t j = (w << 6) + static_cast<size_t>(std::countr_zero(others));
+                const std::uint64_t bit = others & (0 - others);
+                others ^= bit;
+                if ((movingOthers & bit) && !outside(g, box_[j])) {
+                    nearI |= bit;
+                    put(near_ + j * words(), i, true);
+                } else {
+                    put(near_ + j * words(), i, false);
+                }
+            }
+            rowI[w] = nearI;
+        }
+    }
+
+  private:
+    size_t n_, words_;
+    double gap_;
+    BallData** ball_;
+    SweepBox* box_;
+    std::uint64_t* inPlay_;
+    std::uint64_t* moving_;
+    std::uint64_t* near_;
+    std::uint32_t* byLeft_;
+};
+
+// Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
+template <class F>
+inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
+    while (bits) {
+        const size_t i = base + static_cast<size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        f(i);
+    }
+}
 
 inline bool turnsOrientation(const BallData& b, Orientation orientation) {
     return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
@@ -255,11 +398,11 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
     return step(shownWorld(), balls, time, book, sounds, orientation);
 }
 
-bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
-                           ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
-    const TableCushions* cushionsOrNull = cushions(world);
-    if (!cushionsOrNull) return false;  // no geometry: nothing to step
-    const TableCushions& cushions = *cushionsOrNull;
+namespace {
+
+template <bool kOneWord>
+bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vector<BallPtr>& balls,
+              double time, ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
     const TableConfigBase& table = cushions.table();
     const double diamSquare = cushions.diamSquare;
     const double nearLeft = cushions.nearLeft;
@@ -267,97 +410,90 @@ bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls,
     const double nearTop = cushions.nearTop;
     const double nearBottom = cushions.nearBottom;
     const double pocketSq = cushions.pocketDistSquare;
-    const double pairGap = cushions.pairGap;
-    const size_t n = balls.size();
-    TableWorld::StepBuffers& scratch = world.stepBuffers;
-    if (scratch.order.size() < n) {
-        scratch.order.resize(n);
-        scratch.moving.resize(n);
-        scratch.boxes.resize(n);
-    }
-    std::uint32_t* const order = scratch.order.data();
-    unsigned char* const movingAt = scratch.moving.data();
-    SweepBox* const boxAt = scratch.boxes.data();
+    StepSets<kOneWord> sets(world.stepBuffers, balls, cushions.pairGap);
+    const size_t words = sets.words();
+    std::uint64_t* const inPlaySet = sets.inPlaySet();
+    std::uint64_t* const movingSet = sets.movingSet();
+    sets.build(time);
 
     double remaining = time;
     int& subSteps = world.subSteps;
     subSteps = 0;
     bool moved = false;
     while (remaining > kMin) {
-        if (++subSteps >= MAX_SUB_STEPS + 1) {
-            subSteps = MAX_SUB_STEPS;
+        if (++subSteps >= CollisionEngine::MAX_SUB_STEPS + 1) {
+            subSteps = CollisionEngine::MAX_SUB_STEPS;
             break;
         }
         const double limit = remaining;
         double best = remaining;
         Candidate chosen;
-        size_t inPlayCount = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const BallData& b = *balls[i];
-            if (!inPlay(b)) continue;
-            const size_t k = inPlayCount++;
-            order[k] = static_cast<std::uint32_t>(i);
-            movingAt[k] = b.isMoving();
-            boxAt[k] = movingAt[k] ? sweepOf(b, limit) : pointOf(b);
-        }
-        for (size_t k = 0; k < inPlayCount; ++k) {
-            if (!movingAt[k]) continue;
-            BallData& A = *balls[order[k]];
-            const SweepBox& boxA = boxAt[k];
-            const SweepBox nearA = grown(boxA, pairGap);
-            auto test = [&](size_t m) {
-                BallData& B = *balls[order[m]];
-                if (!inPlay(B)) return;  // captured in this sub-step
-                double t, a;
-                if (!ballBallTime(A, B, diamSquare, t, a)) return;
-                if (t <= 0)
-                    t = kMin;
-                else if (t - kMin > best)
-                    return;
-                if (t < best) {
-                    best = t;
-                    chosen = {CollisionPoint::Kind::Ball, true, &A, &B, nullptr, nullptr, t, a,
-                              A.positionClone()};
+        size_t chosenA = 0, chosenB = 0;
+        for (size_t w = 0; w < words; ++w) {
+            forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t a) {
+                BallData& A = sets.ball(a);
+                const std::uint64_t* nearA = sets.near(a);
+                // In set order: the balls before A only when at rest (a moving one tested this pair
+                // as A), then every ball after A.
+                const std::uint64_t before = (std::uint64_t{1} << (a & 63)) - 1;
+                for (size_t v = 0; v < words; ++v) {
+                    std::uint64_t others = nearA[v] & inPlaySet[v];
+                    if (v < w)
+                        others &= ~movingSet[v];
+                    else if (v == w)
+                        others &= ~(movingSet[v] & before);
+                    forEachBit(others, v << 6, [&](size_t m) {
+                        BallData& B = sets.ball(m);
+                        double t, sp;
+                        if (!ballBallTime(A, B, diamSquare, t, sp)) return;
+                        if (t <= 0)
+                            t = kMin;
+                        else if (t - kMin > best)
+                            return;
+                        if (t < best) {
+                            best = t;
+                            chosen = {CollisionPoint::Kind::Ball, true, &A, &B, nullptr, nullptr, t, sp,
+                                      A.positionClone()};
+                            chosenA = a;
+                            chosenB = m;
+                        }
+                    });
                 }
-            };
-            // In set order: the balls before A only when at rest (a moving one tested this pair
-            // as A), then every ball after A.
-            for (size_t m = 0; m < k; ++m)
-                if (!movingAt[m] && !outside(nearA, boxAt[m])) test(m);
-            for (size_t m = k + 1; m < inPlayCount; ++m)
-                if (!outside(nearA, boxAt[m])) test(m);
-            const double ex = A.positionX() + A.velocityX() * limit;
-            const double ey = A.positionY() + A.velocityY() * limit;
-            const double minX = ex < A.positionX() ? ex : A.positionX();
-            const double maxX = ex > A.positionX() ? ex : A.positionX();
-            const double minY = ey < A.positionY() ? ey : A.positionY();
-            const double maxY = ey > A.positionY() ? ey : A.positionY();
-            if (!(minX <= nearLeft || maxX >= nearRight || minY <= nearTop || maxY >= nearBottom)) continue;
-            for (const Vector2D& P : table.POCKET_POS) {
-                const double dx = P.x - A.positionX();
-                const double dy = P.y - A.positionY();
-                if (dx * dx + dy * dy < pocketSq) {
-                    A.setState(BallData::nSTATE_IN_POCKET);
-                    A.setPocketPoint(&P);
-                    A.stopMoving();
-                    break;
+                const double ex = A.positionX() + A.velocityX() * limit;
+                const double ey = A.positionY() + A.velocityY() * limit;
+                const double minX = ex < A.positionX() ? ex : A.positionX();
+                const double maxX = ex > A.positionX() ? ex : A.positionX();
+                const double minY = ey < A.positionY() ? ey : A.positionY();
+                const double maxY = ey > A.positionY() ? ey : A.positionY();
+                if (!(minX <= nearLeft || maxX >= nearRight || minY <= nearTop || maxY >= nearBottom)) return;
+                for (const Vector2D& P : table.POCKET_POS) {
+                    const double dx = P.x - A.positionX();
+                    const double dy = P.y - A.positionY();
+                    if (dx * dx + dy * dy < pocketSq) {
+                        A.setState(BallData::nSTATE_IN_POCKET);
+                        A.setPocketPoint(&P);
+                        A.stopMoving();
+                        sets.leave(a);
+                        return;
+                    }
                 }
-            }
-            if (!inPlay(A)) continue;
-            cushionSearch(A, cushions, best, chosen, boxA);
+                const double bestBefore = best;
+                cushionSearch(A, cushions, best, chosen, sweepOf(A, limit));
+                if (best != bestBefore) chosenA = a;
+            });
         }
 
         double dt = remaining;
         const bool event = best < limit && chosen.any;
+        const bool isBall = chosen.kind == CollisionPoint::Kind::Ball;
         if (event) {
             dt = chosen.time;
-            const bool isBall = chosen.kind == CollisionPoint::Kind::Ball;
             // A ball keeps its first two contacts only; a contact neither ball keeps needs no record.
             if (chosen.a->collisionPoints().size() < 2 ||
                 (isBall && chosen.b->collisionPoints().size() < 2)) {
-                const std::shared_ptr<CollisionPoint> record = makeRecord(chosen);
-                chosen.a->addCollision(record);
-                if (isBall) chosen.b->addCollision(record);
+                std::shared_ptr<CollisionPoint> record = makeRecord(chosen);
+                if (isBall) chosen.a->addCollision(record);
+                (isBall ? chosen.b : chosen.a)->addCollision(std::move(record));
             }
             if (isBall) {
                 if (book && !book->firstCollisionBall)
@@ -366,18 +502,42 @@ bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls,
                 book->collisionLineCount += 1;
             }
         }
-        for (size_t k = 0; k < inPlayCount; ++k) {
-            if (!movingAt[k]) continue;
-            BallData& b = *balls[order[k]];
-            if (!inPlay(b)) continue;
-            b.move(dt);
-            moved = true;
-        }
-        if (event) resolveChosen(chosen, sounds);
+        for (size_t w = 0; w < words; ++w)
+            forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t i) {
+                sets.ball(i).move(dt);
+                moved = true;
+            });
         remaining = remaining - dt;
+        if (event) {
+            resolveChosen(chosen, sounds);
+            sets.redo(chosenA, remaining);
+            if (isBall) sets.redo(chosenB, remaining);
+        }
     }
-    const bool hadSpin = updateAllVelocityOf(balls, time, orientation);
+    // Friction, in set order, for the balls in play that move (the sets hold exactly these).
+    bool hadSpin = false;
+    for (size_t w = 0; w < words; ++w)
+        forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t i) {
+            BallData& b = sets.ball(i);
+            if (b.hasSpin()) {
+                if (turnsOrientation(b, orientation)) b.rotate(time);
+                hadSpin = true;
+            }
+            Collision::updateVelocity(b, time);
+        });
     return hadSpin || moved;
+}
+
+}  // namespace
+
+bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
+                           ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return false;  // no geometry: nothing to step
+    // One word of bits holds the sets of any table's balls; larger sets take as many as they need.
+    if (balls.size() <= 64)
+        return stepWith<true>(world, *cushionsOrNull, balls, time, book, sounds, orientation);
+    return stepWith<false>(world, *cushionsOrNull, balls, time, book, sounds, orientation);
 }
 
 void CollisionEngine::turnCollision(TableWorld& world, const std::shared_ptr<CollisionPoint>& point) {
