@@ -523,7 +523,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
                 if (turnsOrientation(b, orientation)) b.rotate(time);
                 hadSpin = true;
             }
-            Collision::updateVelocity(b, time);
+            Collision::frictionStep(b, time);
         });
     return hadSpin || moved;
 }
@@ -589,7 +589,7 @@ bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, dou
             if (turnsOrientation(b, orientation)) b.rotate(time);
             hadSpin = true;
         }
-        Collision::updateVelocity(b, time);
+        Collision::frictionStep(b, time);
     }
     return hadSpin;
 }
