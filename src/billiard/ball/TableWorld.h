@@ -112,13 +112,13 @@ class TableWorld {
     // What the stepper keeps between steps: the cushion constants of the geometry in use (made by
     // the collision layer when it first meets that geometry) and buffers that keep their capacity.
     struct StepBuffers {
-        std::vector<BallData*> balls;
         std::vector<SweepBox> boxes;
         // Bit sets over ball positions, `words` 64-bit words each: the balls in play, the moving
-        // ones, and per ball the balls its box comes near.
-        std::vector<std::uint64_t> inPlay, moving, near;
-        // The positions by left box edge; kept from step to step, where it changes little.
-        std::vector<std::uint32_t> byLeft;
+        // ones, those whose box keeps clear of the cushions, and per ball the balls its box comes near.
+        std::vector<std::uint64_t> inPlay, moving, clear, near;
+        // The positions by left box edge, kept from step to step, where it changes little; and the
+        // moving and resting balls in that order.
+        std::vector<std::uint32_t> byLeft, movers, resters;
     };
     std::shared_ptr<const TableCushions> cushionsCache;
     StepBuffers stepBuffers;

@@ -211,33 +211,46 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
 // sound through the step: only the balls of a resolved contact get a new box, from where they are
 // over the time that remains, and their entries are redone. Captured balls leave the in-play set.
 // Bit sets are read in ascending order, so the pairs come in set order, as the rules visit them.
+// The same boxes tell which moving balls keep well clear of the rectangle where the cushion search
+// begins: their exact test there would fail, so it is passed over.
 template <bool kOneWord>
 class StepSets {
   public:
-    StepSets(TableWorld::StepBuffers& b, const std::vector<BallPtr>& balls, double gap)
-        : n_(balls.size()), words_(kOneWord ? 1 : (n_ + 63) / 64), gap_(gap) {
-        b.balls.resize(n_);
+    StepSets(TableWorld::StepBuffers& b, const std::vector<BallPtr>& balls, const TableCushions& cushions)
+        : n_(balls.size()),
+          words_(kOneWord ? 1 : (n_ + 63) / 64),
+          gap_(cushions.pairGap),
+          clearLeft_(cushions.nearLeft + kClearMargin),
+          clearRight_(cushions.nearRight - kClearMargin),
+          clearTop_(cushions.nearTop + kClearMargin),
+          clearBottom_(cushions.nearBottom - kClearMargin),
+          ball_(balls.data()) {
         b.boxes.resize(n_);
         b.inPlay.resize(words_);
         b.moving.resize(words_);
+        b.clear.resize(words_);
         b.near.resize(n_ * words_);
+        b.movers.resize(n_);
+        b.resters.resize(n_);
         if (b.byLeft.size() != n_) {
             b.byLeft.resize(n_);
             for (size_t i = 0; i < n_; ++i) b.byLeft[i] = static_cast<std::uint32_t>(i);
         }
-        ball_ = b.balls.data();
         box_ = b.boxes.data();
         inPlay_ = b.inPlay.data();
         moving_ = b.moving.data();
+        clear_ = b.clear.data();
         near_ = b.near.data();
         byLeft_ = b.byLeft.data();
-        for (size_t i = 0; i < n_; ++i) ball_[i] = balls[i].get();
+        movers_ = b.movers.data();
+        resters_ = b.resters.data();
     }
 
     size_t words() const { return kOneWord ? 1 : words_; }
     BallData& ball(size_t i) const { return *ball_[i]; }
     std::uint64_t* inPlaySet() const { return inPlay_; }
     std::uint64_t* movingSet() const { return moving_; }
+    const std::uint64_t* clearSet() const { return clear_; }
     const std::uint64_t* near(size_t i) const { return near_ + i * words(); }
 
     static size_t wordOf(size_t i) { return kOneWord ? 0 : i >> 6; }
@@ -249,42 +262,65 @@ class StepSets {
 
     // Every set from the balls as they are, the boxes over `limit`. The balls in play are ordered by
     // the left edges of their boxes (an insertion sort from the last step's order, which the balls
-    // keep nearly; balls out of play last), and each is compared only with the following ones up
-    // to its grown right edge.
+    // keep nearly; balls out of play last). Each moving ball is compared with the moving balls
+    // after it up to its grown right edge, and with the resting balls between its grown edges.
     void build(double limit) {
         std::fill(inPlay_, inPlay_ + words(), 0);
         std::fill(moving_, moving_ + words(), 0);
+        std::fill(clear_, clear_ + words(), 0);
         std::fill(near_, near_ + n_ * words(), 0);
-        size_t count = 0;
         for (size_t i = 0; i < n_; ++i) {
             const BallData& b = *ball_[i];
             if (!inPlay(b)) {
                 box_[i].minX = kUnbounded;
                 continue;
             }
-            ++count;
             put(inPlay_, i, true);
-            const bool m = b.isMoving();
-            put(moving_, i, m);
-            box_[i] = m ? sweepOf(b, limit) : pointOf(b);
+            if (b.isMoving()) {
+                put(moving_, i, true);
+                box_[i] = sweepOf(b, limit);
+                put(clear_, i, isClear(box_[i]));
+            } else {
+                box_[i] = pointOf(b);
+            }
         }
-        for (size_t p = 1; p < n_; ++p) {
+        size_t movers = 0, resters = 0;
+        for (size_t p = 0; p < n_; ++p) {
             const std::uint32_t v = byLeft_[p];
             const double key = box_[v].minX;
             size_t q = p;
             for (; q > 0 && box_[byLeft_[q - 1]].minX > key; --q) byLeft_[q] = byLeft_[q - 1];
             byLeft_[q] = v;
         }
-        for (size_t p = 0; p < count; ++p) {
+        for (size_t p = 0; p < n_; ++p) {
             const std::uint32_t i = byLeft_[p];
-            const bool movingI = has(moving_, i);
+            if (!has(inPlay_, i)) break;
+            if (has(moving_, i))
+                movers_[movers++] = i;
+            else
+                resters_[resters++] = i;
+        }
+        size_t firstRester = 0;
+        for (size_t p = 0; p < movers; ++p) {
+            const std::uint32_t i = movers_[p];
             const SweepBox g = grown(box_[i], gap_);
             std::uint64_t* rowI = near_ + i * words();
-            for (size_t q = p + 1; q < count; ++q) {
-                const std::uint32_t j = byLeft_[q];
+            for (size_t q = p + 1; q < movers; ++q) {
+                const std::uint32_t j = movers_[q];
                 const SweepBox& b = box_[j];
                 if (b.minX > g.maxX) break;
-                if (!(movingI || has(moving_, j)) || (b.maxY < g.minY) | (b.minY > g.maxY)) continue;
+                if ((b.maxY < g.minY) | (b.minY > g.maxY)) continue;
+                put(rowI, j, true);
+                put(near_ + j * words(), i, true);
+            }
+            // The grown left edges grow with the movers' order, so the resting balls left of one
+            // lie left of all that follow.
+            while (firstRester < resters && box_[resters_[firstRester]].maxX < g.minX) ++firstRester;
+            for (size_t q = firstRester; q < resters; ++q) {
+                const std::uint32_t j = resters_[q];
+                const SweepBox& b = box_[j];
+                if (b.minX > g.maxX) break;
+                if ((b.maxX < g.minX) | (b.maxY < g.minY) | (b.minY > g.maxY)) continue;
                 put(rowI, j, true);
                 put(near_ + j * words(), i, true);
             }
@@ -305,6 +341,7 @@ class StepSets {
         const bool movingI = b.isMoving();
         put(moving_, i, movingI);
         box_[i] = movingI ? sweepOf(b, limit) : pointOf(b);
+        put(clear_, i, movingI && isClear(box_[i]));
         const SweepBox g = grown(box_[i], gap_);
         std::uint64_t* rowI = near_ + i * words();
         for (size_t w = 0; w < words(); ++w) {
@@ -327,14 +364,25 @@ class StepSets {
     }
 
   private:
+    // Far more than the rounding of a ball's positions within a step.
+    static constexpr double kClearMargin = 1e-6;
+    bool isClear(const SweepBox& b) const {
+        return (b.minX > clearLeft_) & (b.maxX < clearRight_) & (b.minY > clearTop_) &
+               (b.maxY < clearBottom_);
+    }
+
     size_t n_, words_;
     double gap_;
-    BallData** ball_;
+    double clearLeft_, clearRight_, clearTop_, clearBottom_;
+    const BallPtr* ball_;
     SweepBox* box_;
     std::uint64_t* inPlay_;
     std::uint64_t* moving_;
+    std::uint64_t* clear_;
     std::uint64_t* near_;
     std::uint32_t* byLeft_;
+    std::uint32_t* movers_;
+    std::uint32_t* resters_;
 };
 
 // Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
@@ -410,7 +458,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
     const double nearTop = cushions.nearTop;
     const double nearBottom = cushions.nearBottom;
     const double pocketSq = cushions.pocketDistSquare;
-    StepSets<kOneWord> sets(world.stepBuffers, balls, cushions.pairGap);
+    StepSets<kOneWord> sets(world.stepBuffers, balls, cushions);
     const size_t words = sets.words();
     std::uint64_t* const inPlaySet = sets.inPlaySet();
     std::uint64_t* const movingSet = sets.movingSet();
@@ -459,6 +507,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
                         }
                     });
                 }
+                if (StepSets<kOneWord>::has(sets.clearSet(), a)) return;
                 const double ex = A.positionX() + A.velocityX() * limit;
                 const double ey = A.positionY() + A.velocityY() * limit;
                 const double minX = ex < A.positionX() ? ex : A.positionX();
