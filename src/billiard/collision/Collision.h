@@ -52,7 +52,7 @@ class Collision {
     static double getAngle(double x, double y);
 };
 
-inline void Collision::frictionStep(BallData& ball, double time) {
+[[gnu::always_inline]] inline void Collision::frictionStep(BallData& ball, double time) {
     const double R = ball.radius();
     double vx = ball.velocityX();
     double vy = ball.velocityY();

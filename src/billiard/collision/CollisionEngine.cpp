@@ -204,6 +204,16 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
+// Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
+template <class F>
+inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
+    while (bits) {
+        const size_t i = base + static_cast<size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        f(i);
+    }
+}
+
 // The pair search's sets over one step, in the world's step buffers, by position in the set. At the
 // start of a step every ball in play gets the box it sweeps over the whole step, and each ball the
 // set of balls whose boxes come near its own; pairs of two resting balls are left out, as the search
@@ -345,21 +355,19 @@ class StepSets {
         const SweepBox g = grown(box_[i], gap_);
         std::uint64_t* rowI = near_ + i * words();
         for (size_t w = 0; w < words(); ++w) {
-            std::uint64_t others = inPlay_[w] & ~(wordOf(i) == w ? std::uint64_t{1} << (i & 63) : 0);
-            const std::uint64_t movingOthers = movingI ? ~std::uint64_t{0} : moving_[w];
+            const std::uint64_t self = wordOf(i) == w ? std::uint64_t{1} << (i & 63) : 0;
+            const std::uint64_t movers = inPlay_[w] & moving_[w] & ~self;
+            // A resting ball's set holds moving balls only.
+            const std::uint64_t others = movingI ? inPlay_[w] & ~self : movers;
             std::uint64_t nearI = 0;
-            while (others) {
-                const size_t j = (w << 6) + static_cast<size_t>(std::countr_zero(others));
-                const std::uint64_t bit = others & (0 - others);
-                others ^= bit;
-                if ((movingOthers & bit) && !outside(g, box_[j])) {
-                    nearI |= bit;
-                    put(near_ + j * words(), i, true);
-                } else {
-                    put(near_ + j * words(), i, false);
-                }
-            }
+            forEachBit(others, w << 6, [&](size_t j) {
+                nearI |= static_cast<std::uint64_t>(!outside(g, box_[j])) << (j & 63);
+            });
             rowI[w] = nearI;
+            // Of the other sets only the moving balls' are read before they are redone: a resting
+            // ball starts to move only in a contact, which redoes its set.
+            forEachBit(movers, w << 6,
+                       [&](size_t j) { put(near_ + j * words(), i, (nearI >> (j & 63)) & 1); });
         }
     }
 
@@ -384,16 +392,6 @@ class StepSets {
     std::uint32_t* movers_;
     std::uint32_t* resters_;
 };
-
-// Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
-template <class F>
-inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
-    while (bits) {
-        const size_t i = base + static_cast<size_t>(std::countr_zero(bits));
-        bits &= bits - 1;
-        f(i);
-    }
-}
 
 inline bool turnsOrientation(const BallData& b, Orientation orientation) {
     return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
