@@ -275,24 +275,29 @@ class StepSets {
     // keep nearly; balls out of play last). Each moving ball is compared with the moving balls
     // after it up to its grown right edge, and with the resting balls between its grown edges.
     void build(double limit) {
-        std::fill(inPlay_, inPlay_ + words(), 0);
-        std::fill(moving_, moving_ + words(), 0);
-        std::fill(clear_, clear_ + words(), 0);
         std::fill(near_, near_ + n_ * words(), 0);
-        for (size_t i = 0; i < n_; ++i) {
-            const BallData& b = *ball_[i];
-            if (!inPlay(b)) {
-                box_[i].minX = kUnbounded;
-                continue;
+        for (size_t w = 0; w < words(); ++w) {
+            std::uint64_t inPlayW = 0, movingW = 0, clearW = 0;
+            const size_t end = std::min(n_, (w + 1) << 6);
+            for (size_t i = w << 6; i < end; ++i) {
+                const BallData& b = *ball_[i];
+                if (!inPlay(b)) {
+                    box_[i].minX = kUnbounded;
+                    continue;
+                }
+                const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+                inPlayW |= bit;
+                if (b.isMoving()) {
+                    movingW |= bit;
+                    box_[i] = sweepOf(b, limit);
+                    if (isClear(box_[i])) clearW |= bit;
+                } else {
+                    box_[i] = pointOf(b);
+                }
             }
-            put(inPlay_, i, true);
-            if (b.isMoving()) {
-                put(moving_, i, true);
-                box_[i] = sweepOf(b, limit);
-                put(clear_, i, isClear(box_[i]));
-            } else {
-                box_[i] = pointOf(b);
-            }
+            inPlay_[w] = inPlayW;
+            moving_[w] = movingW;
+            clear_[w] = clearW;
         }
         size_t movers = 0, resters = 0;
         for (size_t p = 0; p < n_; ++p) {
