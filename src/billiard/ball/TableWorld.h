@@ -113,6 +113,7 @@ class TableWorld {
     // the collision layer when it first meets that geometry) and buffers that keep their capacity.
     struct StepBuffers {
         std::vector<SweepBox> boxes;
+        std::vector<double> edges;  // the boxes' edges, one run per edge
         // Bit sets over ball positions, `words` 64-bit words each: the balls in play, the moving
         // ones, those whose box keeps clear of the cushions, and per ball the balls its box comes near.
         std::vector<std::uint64_t> inPlay, moving, clear, near;

@@ -4,7 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableBounds.h"
@@ -246,6 +250,20 @@ class StepSets {
             b.byLeft.resize(n_);
             for (size_t i = 0; i < n_; ++i) b.byLeft[i] = static_cast<std::uint32_t>(i);
         }
+        if constexpr (kOneWord) {
+            // The boxes once more, side by side by edge, for the pair filter; an odd set gets one
+            // more box, outside every other.
+            nPad_ = (n_ + 1) & ~size_t{1};
+            b.edges.resize(4 * nPad_);
+            minX_ = b.edges.data();
+            maxX_ = minX_ + nPad_;
+            minY_ = maxX_ + nPad_;
+            maxY_ = minY_ + nPad_;
+            for (size_t j = n_; j < nPad_; ++j) {
+                minX_[j] = minY_[j] = kUnbounded;
+                maxX_[j] = maxY_[j] = -kUnbounded;
+            }
+        }
         box_ = b.boxes.data();
         inPlay_ = b.inPlay.data();
         moving_ = b.moving.data();
@@ -289,15 +307,24 @@ class StepSets {
                 inPlayW |= bit;
                 if (b.isMoving()) {
                     movingW |= bit;
-                    box_[i] = sweepOf(b, limit);
+                    setBox(i, sweepOf(b, limit));
                     if (isClear(box_[i])) clearW |= bit;
                 } else {
-                    box_[i] = pointOf(b);
+                    setBox(i, pointOf(b));
                 }
             }
             inPlay_[w] = inPlayW;
             moving_[w] = movingW;
             clear_[w] = clearW;
+        }
+        // Few moving balls: each against all the others at once, two boxes to an instruction,
+        // costs less than ordering the set. Only the moving balls' sets are read, and each is whole.
+        if constexpr (kOneWord) {
+            if (std::popcount(moving_[0]) <= kDirectMovers) {
+                forEachBit(moving_[0], 0,
+                           [&](size_t i) { near_[i] = nearOf(grown(box_[i], gap_), inPlay_[0], i); });
+                return;
+            }
         }
         size_t movers = 0, resters = 0;
         for (size_t p = 0; p < n_; ++p) {
@@ -355,7 +382,7 @@ class StepSets {
         const BallData& b = *ball_[i];
         const bool movingI = b.isMoving();
         put(moving_, i, movingI);
-        box_[i] = movingI ? sweepOf(b, limit) : pointOf(b);
+        setBox(i, movingI ? sweepOf(b, limit) : pointOf(b));
         put(clear_, i, movingI && isClear(box_[i]));
         const SweepBox g = grown(box_[i], gap_);
         std::uint64_t* rowI = near_ + i * words();
@@ -365,9 +392,12 @@ class StepSets {
             // A resting ball's set holds moving balls only.
             const std::uint64_t others = movingI ? inPlay_[w] & ~self : movers;
             std::uint64_t nearI = 0;
-            forEachBit(others, w << 6, [&](size_t j) {
-                nearI |= static_cast<std::uint64_t>(!outside(g, box_[j])) << (j & 63);
-            });
+            if constexpr (kOneWord)
+                nearI = nearOf(g, others, i);
+            else
+                forEachBit(others, w << 6, [&](size_t j) {
+                    nearI |= static_cast<std::uint64_t>(!outside(g, box_[j])) << (j & 63);
+                });
             rowI[w] = nearI;
             // Of the other sets only the moving balls' are read before they are redone: a resting
             // ball starts to move only in a contact, which redoes its set.
@@ -377,6 +407,42 @@ class StepSets {
     }
 
   private:
+    // Where ordering the set starts to cost less (measured on the break and on open tables).
+    static constexpr int kDirectMovers = 6;
+
+    void setBox(size_t i, const SweepBox& b) {
+        box_[i] = b;
+        if constexpr (kOneWord) {
+            minX_[i] = b.minX;
+            maxX_[i] = b.maxX;
+            minY_[i] = b.minY;
+            maxY_[i] = b.maxY;
+        }
+    }
+
+    // The balls of `among` (one word) whose boxes are not outside g, ball i left out: `outside` on
+    // two boxes at a time where the CPU has the instructions (NaN compares false there as well).
+    std::uint64_t nearOf(const SweepBox& g, std::uint64_t among, size_t i) const {
+        std::uint64_t far = 0;
+#if defined(__SSE2__)
+        const __m128d loX = _mm_set1_pd(g.minX), hiX = _mm_set1_pd(g.maxX);
+        const __m128d loY = _mm_set1_pd(g.minY), hiY = _mm_set1_pd(g.maxY);
+        for (size_t j = 0; j < nPad_; j += 2) {
+            const __m128d f = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(_mm_loadu_pd(maxX_ + j), loX),
+                                                  _mm_cmpgt_pd(_mm_loadu_pd(minX_ + j), hiX)),
+                                        _mm_or_pd(_mm_cmplt_pd(_mm_loadu_pd(maxY_ + j), loY),
+                                                  _mm_cmpgt_pd(_mm_loadu_pd(minY_ + j), hiY)));
+            far |= static_cast<std::uint64_t>(_mm_movemask_pd(f)) << j;
+        }
+#else
+        for (size_t j = 0; j < n_; ++j)
+            far |= static_cast<std::uint64_t>((maxX_[j] < g.minX) | (minX_[j] > g.maxX) |
+                                              (maxY_[j] < g.minY) | (minY_[j] > g.maxY))
+                   << j;
+#endif
+        return ~far & among & ~(std::uint64_t{1} << i);
+    }
+
     // Far more than the rounding of a ball's positions within a step.
     static constexpr double kClearMargin = 1e-6;
     bool isClear(const SweepBox& b) const {
@@ -394,6 +460,8 @@ class StepSets {
     std::uint64_t* clear_;
     std::uint64_t* near_;
     std::uint32_t* byLeft_;
+    size_t nPad_ = 0;
+    double *minX_ = nullptr, *maxX_ = nullptr, *minY_ = nullptr, *maxY_ = nullptr;
     std::uint32_t* movers_;
     std::uint32_t* resters_;
 };
