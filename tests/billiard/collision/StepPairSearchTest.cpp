@@ -13,6 +13,7 @@
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
+#include "common/math/SeededRandom.h"
 
 // The stepper passes over pairs, vertices and segments it can prove are not met, and keeps what it
 // knows of the set from sub-step to sub-step. Here it runs beside a plain stepper that tests every
@@ -28,14 +29,10 @@ namespace {
 
 constexpr double kMin = 1e-11;
 
-struct SplitMix {
-    std::uint64_t s;
-    double next() {
-        std::uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
-    }
+struct Random {
+    common::SeededRandom g;
+    explicit Random(std::uint64_t seed) : g(seed) {}
+    double next() { return g.next(); }
     double in(double lo, double hi) { return lo + next() * (hi - lo); }
 };
 
@@ -224,7 +221,7 @@ std::vector<BallPtr> setOf(const std::vector<Ball>& spec) {
 }
 
 // Dense racks, touching rows, scatters, pocket runs, huge speeds, far-off balls and big sets.
-std::vector<Ball> layout(SplitMix& r, int kind) {
+std::vector<Ball> layout(Random& r, int kind) {
     std::vector<Ball> out;
     auto spin = [&](Ball& b) {
         if (r.next() < 0.5) {
@@ -370,7 +367,7 @@ class StepPairSearch : public ::testing::Test {
 TEST_F(StepPairSearch, AgreesWithEveryPairTestedOnEachKindOfLayout) {
     const char* names[] = {"rack", "scatter", "touching", "pockets", "extremes", "big set"};
     for (int kind = 0; kind < 6; ++kind) {
-        SplitMix r{static_cast<std::uint64_t>(1000 + kind)};
+        Random r(static_cast<std::uint64_t>(1000 + kind));
         const int runs = kind == 5 ? 3 : kind == 4 ? 1 : 25;
         for (int run = 0; run < runs; ++run) {
             std::string why;
@@ -380,7 +377,7 @@ TEST_F(StepPairSearch, AgreesWithEveryPairTestedOnEachKindOfLayout) {
 }
 
 TEST_F(StepPairSearch, AgreesWhenTheSetIsChangedBetweenSteps) {
-    SplitMix r{77};
+    Random r(77);
     for (int run = 0; run < 15; ++run) {
         std::string why;
         EXPECT_TRUE(agree(layout(r, run % 2), why, true)) << "run " << run << ": " << why;
@@ -389,7 +386,7 @@ TEST_F(StepPairSearch, AgreesWhenTheSetIsChangedBetweenSteps) {
 
 // One world steps sets of different sizes in turn; what it keeps between steps must not leak.
 TEST_F(StepPairSearch, OneWorldStepsSetsOfDifferentSizes) {
-    SplitMix r{5};
+    Random r(5);
     const std::vector<Ball> small = layout(r, 2), big = layout(r, 5);
     std::vector<BallPtr> s1 = setOf(small), s2 = setOf(big), p1 = setOf(small), p2 = setOf(big);
     ShotBookkeeping b1, b2, q1, q2;
