@@ -120,6 +120,10 @@ class TableWorld {
         // The positions by left box edge, kept from step to step, where it changes little; and the
         // moving and resting balls in that order.
         std::vector<std::uint32_t> byLeft, movers, resters;
+        // For sets of one word: the balls whose kept box still holds, those whose kept set is whole,
+        // and the pair gap the sets were made with.
+        std::uint64_t keptBoxes = 0, keptSets = 0;
+        double keptGap = 0;
     };
     std::shared_ptr<const TableCushions> cushionsCache;
     StepBuffers stepBuffers;

@@ -238,7 +238,14 @@ class StepSets {
           clearRight_(cushions.nearRight - kClearMargin),
           clearTop_(cushions.nearTop + kClearMargin),
           clearBottom_(cushions.nearBottom - kClearMargin),
-          ball_(balls.data()) {
+          ball_(balls.data()),
+          kept_(b) {
+        // What the last step kept holds only for a set of the same size and the same pair gap.
+        if (b.byLeft.size() != n_ || b.keptGap != gap_) {
+            b.keptBoxes = 0;
+            b.keptSets = 0;
+            b.keptGap = gap_;
+        }
         b.boxes.resize(n_);
         b.inPlay.resize(words_);
         b.moving.resize(words_);
@@ -369,10 +376,58 @@ class StepSets {
         }
     }
 
+    // The sets for a step of `time`. A table's few balls keep their boxes and sets from step to step:
+    // a moving ball gets a box over several steps, and while what it sweeps in a step stays inside
+    // that box, the sets made with it still hold. Only a ball that left its box (or that entered
+    // play, or began to move, since its set was made) gets a new box and set; many such balls make
+    // all anew. Larger sets are made anew every step.
+    void update(double time) {
+        extra_ = kOneWord ? (kHorizon - 1) * time : 0;
+        if constexpr (!kOneWord) {
+            build(time);
+            return;
+        } else {
+            std::uint64_t inPlayW = 0, movingW = 0, clearW = 0, stale = 0;
+            for (size_t i = 0; i < n_; ++i) {
+                const BallData& b = *ball_[i];
+                if (!inPlay(b)) continue;
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                inPlayW |= bit;
+                if (b.isMoving()) {
+                    movingW |= bit;
+                    const SweepBox now = sweepOf(b, time);
+                    if (isClear(now)) clearW |= bit;
+                    if (!within(now, box_[i])) stale |= bit;
+                } else if (!within(pointOf(b), box_[i])) {
+                    stale |= bit;
+                }
+            }
+            std::uint64_t& keptBoxes = kept_.keptBoxes;
+            std::uint64_t& keptSets = kept_.keptSets;
+            keptBoxes &= inPlayW;
+            keptSets &= movingW;
+            stale |= (inPlayW & ~keptBoxes) | (movingW & ~keptSets);
+            inPlay_[0] = inPlayW;
+            moving_[0] = movingW;
+            if (std::popcount(stale) > kRedoLimit) {
+                build(kHorizon * time);
+                keptBoxes = inPlayW;
+                keptSets = movingW;
+            } else {
+                forEachBit(stale, 0, [&](size_t i) { redo(i, time); });
+            }
+            clear_[0] = clearW;
+        }
+    }
+
     // Ball i was captured: it takes no further part.
     void leave(size_t i) {
         put(inPlay_, i, false);
         put(moving_, i, false);
+        if constexpr (kOneWord) {
+            kept_.keptBoxes &= ~(std::uint64_t{1} << i);
+            kept_.keptSets &= ~(std::uint64_t{1} << i);
+        }
     }
 
     // Ball i took part in a contact: whether it moves now, its box from here over `limit` and its
@@ -382,8 +437,14 @@ class StepSets {
         const BallData& b = *ball_[i];
         const bool movingI = b.isMoving();
         put(moving_, i, movingI);
-        setBox(i, movingI ? sweepOf(b, limit) : pointOf(b));
+        setBox(i, movingI ? sweepOf(b, limit + extra_) : pointOf(b));
         put(clear_, i, movingI && isClear(box_[i]));
+        if constexpr (kOneWord) {
+            // A resting ball's set holds the moving balls only.
+            kept_.keptBoxes |= std::uint64_t{1} << i;
+            kept_.keptSets =
+                movingI ? kept_.keptSets | std::uint64_t{1} << i : kept_.keptSets & ~(std::uint64_t{1} << i);
+        }
         const SweepBox g = grown(box_[i], gap_);
         std::uint64_t* rowI = near_ + i * words();
         for (size_t w = 0; w < words(); ++w) {
@@ -409,6 +470,14 @@ class StepSets {
   private:
     // Where ordering the set starts to cost less (measured on the break and on open tables).
     static constexpr int kDirectMovers = 6;
+    // Steps a kept box covers, and the number of balls that get new boxes singly.
+    static constexpr int kHorizon = 3;
+    static constexpr int kRedoLimit = 4;
+
+    static bool within(const SweepBox& inner, const SweepBox& outer) {
+        return (inner.minX >= outer.minX) & (inner.maxX <= outer.maxX) & (inner.minY >= outer.minY) &
+               (inner.maxY <= outer.maxY);
+    }
 
     void setBox(size_t i, const SweepBox& b) {
         box_[i] = b;
@@ -460,6 +529,8 @@ class StepSets {
     std::uint64_t* clear_;
     std::uint64_t* near_;
     std::uint32_t* byLeft_;
+    TableWorld::StepBuffers& kept_;
+    double extra_ = 0;
     size_t nPad_ = 0;
     double *minX_ = nullptr, *maxX_ = nullptr, *minY_ = nullptr, *maxY_ = nullptr;
     std::uint32_t* movers_;
@@ -533,7 +604,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
     const size_t words = sets.words();
     std::uint64_t* const inPlaySet = sets.inPlaySet();
     std::uint64_t* const movingSet = sets.movingSet();
-    sets.build(time);
+    sets.update(time);
 
     double remaining = time;
     int& subSteps = world.subSteps;
