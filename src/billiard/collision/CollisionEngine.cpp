@@ -471,7 +471,7 @@ class StepSets {
     // Where ordering the set starts to cost less (measured on the break and on open tables).
     static constexpr int kDirectMovers = 6;
     // Steps a kept box covers, and the number of balls that get new boxes singly.
-    static constexpr int kHorizon = 3;
+    static constexpr int kHorizon = 8;
     static constexpr int kRedoLimit = 4;
 
     static bool within(const SweepBox& inner, const SweepBox& outer) {
