@@ -240,37 +240,35 @@ class StepSets {
           clearBottom_(cushions.nearBottom - kClearMargin),
           ball_(balls.data()),
           kept_(b) {
+        nPad_ = (n_ + 1) & ~size_t{1};
         // What the last step kept holds only for a set of the same size and the same pair gap.
         if (b.byLeft.size() != n_ || b.keptGap != gap_) {
             b.keptBoxes = 0;
             b.keptSets = 0;
             b.keptGap = gap_;
         }
-        b.boxes.resize(n_);
-        b.inPlay.resize(words_);
-        b.moving.resize(words_);
-        b.clear.resize(words_);
-        b.near.resize(n_ * words_);
-        b.movers.resize(n_);
-        b.resters.resize(n_);
         if (b.byLeft.size() != n_) {
+            b.boxes.resize(n_);
+            b.inPlay.resize(words_);
+            b.moving.resize(words_);
+            b.clear.resize(words_);
+            b.near.resize(n_ * words_);
+            b.movers.resize(n_);
+            b.resters.resize(n_);
             b.byLeft.resize(n_);
             for (size_t i = 0; i < n_; ++i) b.byLeft[i] = static_cast<std::uint32_t>(i);
-        }
-        if constexpr (kOneWord) {
-            // The boxes once more, side by side by edge, for the pair filter; an odd set gets one
-            // more box, outside every other.
-            nPad_ = (n_ + 1) & ~size_t{1};
+            // The boxes once more, side by side by edge, for the pair filter of sets of one word;
+            // an odd set gets one more box, outside every other.
             b.edges.resize(4 * nPad_);
-            minX_ = b.edges.data();
-            maxX_ = minX_ + nPad_;
-            minY_ = maxX_ + nPad_;
-            maxY_ = minY_ + nPad_;
             for (size_t j = n_; j < nPad_; ++j) {
-                minX_[j] = minY_[j] = kUnbounded;
-                maxX_[j] = maxY_[j] = -kUnbounded;
+                b.edges[j] = b.edges[2 * nPad_ + j] = kUnbounded;
+                b.edges[nPad_ + j] = b.edges[3 * nPad_ + j] = -kUnbounded;
             }
         }
+        minX_ = b.edges.data();
+        maxX_ = minX_ + nPad_;
+        minY_ = maxX_ + nPad_;
+        maxY_ = minY_ + nPad_;
         box_ = b.boxes.data();
         inPlay_ = b.inPlay.data();
         moving_ = b.moving.data();
@@ -398,7 +396,8 @@ class StepSets {
                     const SweepBox now = sweepOf(b, time);
                     if (isClear(now)) clearW |= bit;
                     if (!within(now, box_[i])) stale |= bit;
-                } else if (!within(pointOf(b), box_[i])) {
+                } else if (!within({b.positionX(), b.positionX(), b.positionY(), b.positionY()}, box_[i])) {
+                    // (NaN is never within: such a ball is redone every step)
                     stale |= bit;
                 }
             }

@@ -384,24 +384,26 @@ TEST_F(StepPairSearch, AgreesWhenTheSetIsChangedBetweenSteps) {
     }
 }
 
-// One world steps sets of different sizes in turn; what it keeps between steps must not leak.
-TEST_F(StepPairSearch, OneWorldStepsSetsOfDifferentSizes) {
+// One world steps several sets in turn, of the same size and of different sizes; what it keeps
+// between steps must not leak from one to another.
+TEST_F(StepPairSearch, OneWorldStepsSeveralSetsInTurn) {
     Random r(5);
-    const std::vector<Ball> small = layout(r, 2), big = layout(r, 5);
-    std::vector<BallPtr> s1 = setOf(small), s2 = setOf(big), p1 = setOf(small), p2 = setOf(big);
-    ShotBookkeeping b1, b2, q1, q2;
+    const std::vector<std::vector<Ball>> layouts = {layout(r, 2), layout(r, 2), layout(r, 5), layout(r, 1)};
+    std::vector<std::vector<BallPtr>> fast, plain;
+    for (const auto& l : layouts) {
+        fast.push_back(setOf(l));
+        plain.push_back(setOf(l));
+    }
+    std::vector<ShotBookkeeping> fastBooks(layouts.size()), plainBooks(layouts.size());
     const double R = world.ballConfig->RADIUS;
     int subSteps = 0;
-    for (int step = 0; step < 120; ++step) {
-        CollisionEngine::step(world, s1, PoolDatas::timerMileSec, &b1, nullptr);
-        CollisionEngine::step(world, s2, PoolDatas::timerMileSec, &b2, nullptr);
-        plainStep(*world.tableConfig, R, world.ballConfig->DIAM_SQUARE, p1, PoolDatas::timerMileSec, q1,
-                  subSteps);
-        plainStep(*world.tableConfig, R, world.ballConfig->DIAM_SQUARE, p2, PoolDatas::timerMileSec, q2,
-                  subSteps);
-        ASSERT_EQ(differs(s1, p1), "") << "step " << step;
-        ASSERT_EQ(differs(s2, p2), "") << "step " << step;
-    }
+    for (int step = 0; step < 150; ++step)
+        for (size_t k = 0; k < layouts.size(); ++k) {
+            CollisionEngine::step(world, fast[k], PoolDatas::timerMileSec, &fastBooks[k], nullptr);
+            plainStep(*world.tableConfig, R, world.ballConfig->DIAM_SQUARE, plain[k], PoolDatas::timerMileSec,
+                      plainBooks[k], subSteps);
+            ASSERT_EQ(differs(fast[k], plain[k]), "") << "set " << k << " step " << step;
+        }
 }
 
 }  // namespace
