@@ -406,4 +406,48 @@ TEST_F(StepPairSearch, OneWorldStepsSeveralSetsInTurn) {
         }
 }
 
+// Changes the stepper cannot see coming: a ball stopped and set going again by its owner, a ball
+// taken out of play and put back where it was. Each must still meet the ball that came near it
+// meanwhile.
+TEST_F(StepPairSearch, BallsChangedByTheirOwnerStillMeetWhatCameNear) {
+    struct Case {
+        const char* name;
+        std::vector<Ball> balls;
+        // Applied to both copies after each step; returns nothing.
+        void (*touch)(std::vector<BallPtr>&, int step);
+    };
+    const Case cases[] = {
+        {"stopped, then nudged towards a ball that arrived meanwhile",
+         {{200, 189, 20, 0, 0, 0, 0}, {520, 189, -320, 0, 0, 0, 0}},
+         [](std::vector<BallPtr>& set, int step) {
+             if (step == 0) set[0]->stopMoving();
+             if (step > 0 && set[0]->velocityX() == 0 && set[1]->positionX() - set[0]->positionX() < 45)
+                 set[0]->setVelocity(0.01, 0);
+         }},
+        {"taken out of play, then put back in another ball's path",
+         {{100, 189, 600, 0, 0, 0, 0}, {420, 189, 0, 0, 0, 0, 0}},
+         [](std::vector<BallPtr>& set, int step) {
+             if (step == 1) set[1]->setState(BallData::nSTATE_IN_NONE);
+             if (step > 1 && set[1]->state() == BallData::nSTATE_IN_NONE &&
+                 set[1]->positionX() - set[0]->positionX() < 60)
+                 set[1]->setState(BallData::nSTATE_IN_PLAY);
+         }},
+    };
+    const double R = world.ballConfig->RADIUS;
+    for (const Case& c : cases) {
+        std::vector<BallPtr> fast = setOf(c.balls), plain = setOf(c.balls);
+        ShotBookkeeping fastBook, plainBook;
+        int subSteps = 0;
+        for (int step = 0; step < 300; ++step) {
+            CollisionEngine::step(world, fast, PoolDatas::timerMileSec, &fastBook, nullptr);
+            plainStep(*world.tableConfig, R, world.ballConfig->DIAM_SQUARE, plain, PoolDatas::timerMileSec,
+                      plainBook, subSteps);
+            ASSERT_EQ(differs(fast, plain), "") << c.name << ", step " << step;
+            c.touch(fast, step);
+            c.touch(plain, step);
+        }
+        EXPECT_EQ(plainBook.firstCollisionBall != nullptr, true) << c.name << ": the balls were to meet";
+    }
+}
+
 }  // namespace
