@@ -218,15 +218,15 @@ inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
     }
 }
 
-// The pair search's sets over one step, in the world's step buffers, by position in the set. At the
-// start of a step every ball in play gets the box it sweeps over the whole step, and each ball the
-// set of balls whose boxes come near its own; pairs of two resting balls are left out, as the search
-// never tests them. A ball that moves on unchanged stays inside the box it got, so the sets stay
-// sound through the step: only the balls of a resolved contact get a new box, from where they are
-// over the time that remains, and their entries are redone. Captured balls leave the in-play set.
-// Bit sets are read in ascending order, so the pairs come in set order, as the rules visit them.
-// The same boxes tell which moving balls keep well clear of the rectangle where the cushion search
-// begins: their exact test there would fail, so it is passed over.
+// The pair search's sets, in the world's step buffers, by position in the set. Every ball in play
+// has a box that holds what it sweeps over the time it is used for, and each moving ball the set
+// of balls whose boxes come near its own; resting balls' sets are not read, as the search never
+// tests two resting balls. A ball that moves on unchanged stays inside its box, so the sets stay
+// sound: the balls of a resolved contact get a new box, from where they are, and their entries
+// are redone; captured balls leave the in-play set. Bit sets are read in ascending order, so the
+// pairs come in set order, as the rules visit them. The boxes also tell which moving balls keep
+// well clear of the rectangle where the cushion search begins: their exact test there would fail,
+// so it is passed over.
 template <bool kOneWord>
 class StepSets {
   public:
