@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "SameBallState.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableWorld.h"
 #include "billiard/collision/Collision.h"
@@ -149,56 +149,10 @@ bool plainStep(const TableConfigBase& t, double R, double diamSquare, const std:
     return hadSpin || moved;
 }
 
-std::uint64_t bitsOf(double v) {
-    if (std::isnan(v)) v = std::nan("");
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// The first difference between the two sets, or empty.
+// The first ball that differs between the two sets, or empty.
 std::string differs(const std::vector<BallPtr>& x, const std::vector<BallPtr>& y) {
-    for (size_t i = 0; i < x.size(); ++i) {
-        const BallData& a = *x[i];
-        const BallData& b = *y[i];
-        const double av[] = {a.positionX(),
-                             a.positionY(),
-                             a.last_positionX(),
-                             a.last_positionY(),
-                             a.velocityX(),
-                             a.velocityY(),
-                             a.wX(),
-                             a.wY(),
-                             a.wZ(),
-                             a.pocketVelo()};
-        const double bv[] = {b.positionX(),
-                             b.positionY(),
-                             b.last_positionX(),
-                             b.last_positionY(),
-                             b.velocityX(),
-                             b.velocityY(),
-                             b.wX(),
-                             b.wY(),
-                             b.wZ(),
-                             b.pocketVelo()};
-        for (size_t k = 0; k < std::size(av); ++k)
-            if (bitsOf(av[k]) != bitsOf(bv[k]))
-                return "ball " + std::to_string(i) + " field " + std::to_string(k) + ": " +
-                       std::to_string(av[k]) + " vs " + std::to_string(bv[k]);
-        if (a.state() != b.state() || a.pocketPoint() != b.pocketPoint())
-            return "ball " + std::to_string(i) + " state or pocket";
-        if (a.collisionPoints().size() != b.collisionPoints().size())
-            return "ball " + std::to_string(i) + " contact count";
-        for (size_t k = 0; k < a.collisionPoints().size(); ++k) {
-            const CollisionPoint& p = *a.collisionPoints()[k];
-            const CollisionPoint& q = *b.collisionPoints()[k];
-            if (p.kind != q.kind || bitsOf(p.time) != bitsOf(q.time) ||
-                bitsOf(p.speed2) != bitsOf(q.speed2) ||
-                bitsOf(p.ballPosition.x) != bitsOf(q.ballPosition.x) ||
-                bitsOf(p.ballPosition.y) != bitsOf(q.ballPosition.y) || p.ball->number() != q.ball->number())
-                return "ball " + std::to_string(i) + " contact " + std::to_string(k);
-        }
-    }
+    for (size_t i = 0; i < x.size(); ++i)
+        if (!collisiontests::sameState(*x[i], *y[i])) return "ball " + std::to_string(i);
     return {};
 }
 
