@@ -112,9 +112,18 @@ class TableWorld {
     // What the stepper keeps between steps: the cushion constants of the geometry in use (made by
     // the collision layer when it first meets that geometry) and buffers that keep their capacity.
     struct StepBuffers {
-        std::vector<std::uint32_t> order;
-        std::vector<unsigned char> moving;
         std::vector<SweepBox> boxes;
+        std::vector<double> edges;  // the boxes' edges, one run per edge
+        // Bit sets over ball positions, `words` 64-bit words each: the balls in play, the moving
+        // ones, those whose box keeps clear of the cushions, and per ball the balls its box comes near.
+        std::vector<std::uint64_t> inPlay, moving, clear, near;
+        // The positions by left box edge, kept from step to step, where it changes little; and the
+        // moving and resting balls in that order.
+        std::vector<std::uint32_t> byLeft, movers, resters;
+        // For sets of one word: the balls whose kept box still holds, those whose kept set is whole,
+        // and the pair gap the sets were made with.
+        std::uint64_t keptBoxes = 0, keptSets = 0;
+        double keptGap = 0;
     };
     std::shared_ptr<const TableCushions> cushionsCache;
     StepBuffers stepBuffers;

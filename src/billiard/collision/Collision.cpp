@@ -17,60 +17,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void Collision::updateVelocity(BallData& ball, double time, bool force) {
     if (!force && (ball.state() != BallData::nSTATE_IN_PLAY || !ball.isMoving())) return;
-    const double R = ball.radius();
-    double vx = ball.velocityX();
-    double vy = ball.velocityY();
-    double wx = ball.wX();
-    double wy = ball.wY();
-    double wz = ball.wZ();
-
-    // sliding velocity of the contact point
-    const double ux = -vx - wy * R;
-    const double uy = -vy + wx * R;
-    const double u2 = ux * ux + uy * uy;
-    // Below 1e-17 the root is under 0.5e-8 and rounds to 0, as a rolling ball's does: such a ball
-    // skips the root, the rounding and the division, which give 0 for both s and ts.
-    double s = 0;
-    double ts = 0;
-    if (!(u2 < 1e-17)) {
-        s = std::sqrt(u2);
-        if (s != 0) s = Math2::round(s, 8);
-        ts = (ROLL_PARENT * s) / 490;
-    }
-    const double s0 = std::sqrt(vx * vx + vy * vy);
-
-    if (ts > MIN) {
-        ts = Math2::round(ts, 8);
-        const double t1 = ts < time ? ts : time;
-        const double k = ((t1 * MASS) * SLID_FORCE) / s;
-        const double dx = ux * k;
-        const double dy = uy * k;
-        vx = vx + dx;
-        vy = vy + dy;
-        wx = wx - (TURN_I * dy) / R;
-        wy = wy + (TURN_I * dx) / R;
-    }
-    if (ts < time) {
-        const double k = (24.5 * (time - ts)) / s0;
-        double f = 1 - k;
-        if (!(f > 0)) f = 0;
-        vx = vx * f;
-        vy = vy * f;
-        wx = vy / R;
-        wy = -vx / R;
-    }
-    if (wz != 0) {
-        const double d = 196 * time;
-        if (wz > 0) {
-            wz = wz - d;
-            if (wz < 0) wz = 0;
-        } else {
-            wz = wz + d;
-            if (wz > 0) wz = 0;
-        }
-    }
-    ball.setVelocity(vx, vy);
-    ball.setW(wx, wy, wz);
+    frictionStep(ball, time);
 }
 
 void Collision::updateVelocityInPocket(Vector2D& velo, common::Vector3D& w, double radius, double time) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "billiard/ball/BallData.h"
+#include "common/math/Math2.h"
 #include "common/math/SimpleMatrix3D.h"
 #include "common/math/Vector2D.h"
 
 namespace billiard {
-
-class BallData;
 
 // What the segment contact-time test derives from a segment's two ends alone. The table's
 // cushions keep these from when the geometry is first used (TableCushions), so the test does not
@@ -33,6 +33,9 @@ class Collision {
     static constexpr double MIN = 1e-11;
 
     static void updateVelocity(BallData& ball, double time, bool force = false);
+    // updateVelocity's friction on a ball already known to be in play and moving; inline, as the
+    // stepper runs it for every moving ball of every step.
+    static void frictionStep(BallData& ball, double time);
     static void updateVelocityInPocket(common::Vector2D& velo, common::Vector3D& w, double radius,
                                        double time);
     static void ballBallCollision(BallData& ball1, BallData& ball2);
@@ -48,5 +51,62 @@ class Collision {
                                         const SegmentConstants& seg, double time);
     static double getAngle(double x, double y);
 };
+
+[[gnu::always_inline]] inline void Collision::frictionStep(BallData& ball, double time) {
+    const double R = ball.radius();
+    double vx = ball.velocityX();
+    double vy = ball.velocityY();
+    double wx = ball.wX();
+    double wy = ball.wY();
+    double wz = ball.wZ();
+
+    // sliding velocity of the contact point
+    const double ux = -vx - wy * R;
+    const double uy = -vy + wx * R;
+    const double u2 = ux * ux + uy * uy;
+    // Below 1e-17 the root is under 0.5e-8 and rounds to 0, as a rolling ball's does: such a ball
+    // skips the root, the rounding and the division, which give 0 for both s and ts.
+    double s = 0;
+    double ts = 0;
+    if (!(u2 < 1e-17)) {
+        s = std::sqrt(u2);
+        if (s != 0) s = common::Math2::round(s, 8);
+        ts = (ROLL_PARENT * s) / 490;
+    }
+    const double s0 = std::sqrt(vx * vx + vy * vy);
+
+    if (ts > MIN) {
+        ts = common::Math2::round(ts, 8);
+        const double t1 = ts < time ? ts : time;
+        const double k = ((t1 * MASS) * SLID_FORCE) / s;
+        const double dx = ux * k;
+        const double dy = uy * k;
+        vx = vx + dx;
+        vy = vy + dy;
+        wx = wx - (TURN_I * dy) / R;
+        wy = wy + (TURN_I * dx) / R;
+    }
+    if (ts < time) {
+        const double k = (24.5 * (time - ts)) / s0;
+        double f = 1 - k;
+        if (!(f > 0)) f = 0;
+        vx = vx * f;
+        vy = vy * f;
+        wx = vy / R;
+        wy = -vx / R;
+    }
+    if (wz != 0) {
+        const double d = 196 * time;
+        if (wz > 0) {
+            wz = wz - d;
+            if (wz < 0) wz = 0;
+        } else {
+            wz = wz + d;
+            if (wz > 0) wz = 0;
+        }
+    }
+    ball.setVelocity(vx, vy);
+    ball.setW(wx, wy, wz);
+}
 
 }  // namespace billiard

@@ -1,9 +1,14 @@
 #include "billiard/collision/CollisionEngine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableBounds.h"
@@ -96,7 +101,11 @@ inline SweepBox sweepOf(const BallData& b, double limit) {
 }
 
 inline SweepBox pointOf(const BallData& b) {
-    return {b.positionX(), b.positionX(), b.positionY(), b.positionY()};
+    const double x = b.positionX();
+    const double y = b.positionY();
+    if (!(std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4))
+        return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
+    return {x, x, y, y};
 }
 
 // A box grown by `gap` on every side, and whether another box lies wholly outside it; without
@@ -199,10 +208,333 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
-// What one sub-step's search knows of the set at its start (the world's step buffers): the balls in
-// play in set order, which of them move, and their sweep boxes, by place in that order. Only a
-// capture changes a ball during the search, and a captured ball takes no further part, so these
-// stay true until the contact is resolved. The buffers keep their capacity from step to step.
+// Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
+template <class F>
+inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
+    while (bits) {
+        const size_t i = base + static_cast<size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        f(i);
+    }
+}
+
+// The pair search's sets, in the world's step buffers, by position in the set. Every ball in play
+// has a box that holds what it sweeps over the time it is used for, and each moving ball the set
+// of balls whose boxes come near its own; resting balls' sets are not read, as the search never
+// tests two resting balls. A ball that moves on unchanged stays inside its box, so the sets stay
+// sound: the balls of a resolved contact get a new box, from where they are, and their entries
+// are redone; captured balls leave the in-play set. Bit sets are read in ascending order, so the
+// pairs come in set order, as the rules visit them. The boxes also tell which moving balls keep
+// well clear of the rectangle where the cushion search begins: their exact test there would fail,
+// so it is passed over.
+template <bool kOneWord>
+class StepSets {
+  public:
+    StepSets(TableWorld::StepBuffers& b, const std::vector<BallPtr>& balls, const TableCushions& cushions)
+        : n_(balls.size()),
+          words_(kOneWord ? 1 : (n_ + 63) / 64),
+          gap_(cushions.pairGap),
+          clearLeft_(cushions.nearLeft + kClearMargin),
+          clearRight_(cushions.nearRight - kClearMargin),
+          clearTop_(cushions.nearTop + kClearMargin),
+          clearBottom_(cushions.nearBottom - kClearMargin),
+          ball_(balls.data()),
+          kept_(b) {
+        nPad_ = (n_ + 1) & ~size_t{1};
+        // What the last step kept holds only for a set of the same size and the same pair gap.
+        if (b.byLeft.size() != n_ || b.keptGap != gap_) {
+            b.keptBoxes = 0;
+            b.keptSets = 0;
+            b.keptGap = gap_;
+        }
+        if (b.byLeft.size() != n_) {
+            b.boxes.resize(n_);
+            b.inPlay.resize(words_);
+            b.moving.resize(words_);
+            b.clear.resize(words_);
+            b.near.resize(n_ * words_);
+            b.movers.resize(n_);
+            b.resters.resize(n_);
+            b.byLeft.resize(n_);
+            for (size_t i = 0; i < n_; ++i) b.byLeft[i] = static_cast<std::uint32_t>(i);
+            // The boxes once more, side by side by edge, for the pair filter of sets of one word;
+            // an odd set gets one more box, outside every other.
+            b.edges.resize(4 * nPad_);
+            for (size_t j = n_; j < nPad_; ++j) {
+                b.edges[j] = b.edges[2 * nPad_ + j] = kUnbounded;
+                b.edges[nPad_ + j] = b.edges[3 * nPad_ + j] = -kUnbounded;
+            }
+        }
+        minX_ = b.edges.data();
+        maxX_ = minX_ + nPad_;
+        minY_ = maxX_ + nPad_;
+        maxY_ = minY_ + nPad_;
+        box_ = b.boxes.data();
+        inPlay_ = b.inPlay.data();
+        moving_ = b.moving.data();
+        clear_ = b.clear.data();
+        near_ = b.near.data();
+        byLeft_ = b.byLeft.data();
+        movers_ = b.movers.data();
+        resters_ = b.resters.data();
+    }
+
+    size_t words() const { return kOneWord ? 1 : words_; }
+    BallData& ball(size_t i) const { return *ball_[i]; }
+    std::uint64_t* inPlaySet() const { return inPlay_; }
+    std::uint64_t* movingSet() const { return moving_; }
+    const std::uint64_t* clearSet() const { return clear_; }
+    const std::uint64_t* near(size_t i) const { return near_ + i * words(); }
+
+    static size_t wordOf(size_t i) { return kOneWord ? 0 : i >> 6; }
+    static bool has(const std::uint64_t* set, size_t i) { return (set[wordOf(i)] >> (i & 63)) & 1; }
+    static void put(std::uint64_t* set, size_t i, bool on) {
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        set[wordOf(i)] = on ? set[wordOf(i)] | bit : set[wordOf(i)] & ~bit;
+    }
+
+    // Every set from the balls as they are, the boxes over `limit`. The balls in play are ordered by
+    // the left edges of their boxes (an insertion sort from the last step's order, which the balls
+    // keep nearly; balls out of play last). Each moving ball is compared with the moving balls
+    // after it up to its grown right edge, and with the resting balls between its grown edges.
+    void build(double limit) {
+        std::fill(near_, near_ + n_ * words(), 0);
+        for (size_t w = 0; w < words(); ++w) {
+            std::uint64_t inPlayW = 0, movingW = 0, clearW = 0;
+            const size_t end = std::min(n_, (w + 1) << 6);
+            for (size_t i = w << 6; i < end; ++i) {
+                const BallData& b = *ball_[i];
+                if (!inPlay(b)) {
+                    box_[i].minX = kUnbounded;
+                    continue;
+                }
+                const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+                inPlayW |= bit;
+                if (b.isMoving()) {
+                    movingW |= bit;
+                    setBox(i, sweepOf(b, limit));
+                    if (isClear(box_[i])) clearW |= bit;
+                } else {
+                    setBox(i, pointOf(b));
+                }
+            }
+            inPlay_[w] = inPlayW;
+            moving_[w] = movingW;
+            clear_[w] = clearW;
+        }
+        // Few moving balls: each against all the others at once, two boxes to an instruction,
+        // costs less than ordering the set. Only the moving balls' sets are read, and each is whole.
+        if constexpr (kOneWord) {
+            if (std::popcount(moving_[0]) <= kDirectMovers) {
+                forEachBit(moving_[0], 0,
+                           [&](size_t i) { near_[i] = nearOf(grown(box_[i], gap_), inPlay_[0], i); });
+                return;
+            }
+        }
+        size_t movers = 0, resters = 0;
+        for (size_t p = 0; p < n_; ++p) {
+            const std::uint32_t v = byLeft_[p];
+            const double key = box_[v].minX;
+            size_t q = p;
+            for (; q > 0 && box_[byLeft_[q - 1]].minX > key; --q) byLeft_[q] = byLeft_[q - 1];
+            byLeft_[q] = v;
+        }
+        for (size_t p = 0; p < n_; ++p) {
+            const std::uint32_t i = byLeft_[p];
+            if (!has(inPlay_, i)) break;
+            if (has(moving_, i))
+                movers_[movers++] = i;
+            else
+                resters_[resters++] = i;
+        }
+        size_t firstRester = 0;
+        for (size_t p = 0; p < movers; ++p) {
+            const std::uint32_t i = movers_[p];
+            const SweepBox g = grown(box_[i], gap_);
+            std::uint64_t* rowI = near_ + i * words();
+            for (size_t q = p + 1; q < movers; ++q) {
+                const std::uint32_t j = movers_[q];
+                const SweepBox& b = box_[j];
+                if (b.minX > g.maxX) break;
+                if ((b.maxY < g.minY) | (b.minY > g.maxY)) continue;
+                put(rowI, j, true);
+                put(near_ + j * words(), i, true);
+            }
+            // The grown left edges grow with the movers' order, so the resting balls left of one
+            // lie left of all that follow.
+            while (firstRester < resters && box_[resters_[firstRester]].maxX < g.minX) ++firstRester;
+            for (size_t q = firstRester; q < resters; ++q) {
+                const std::uint32_t j = resters_[q];
+                const SweepBox& b = box_[j];
+                if (b.minX > g.maxX) break;
+                if ((b.maxX < g.minX) | (b.maxY < g.minY) | (b.minY > g.maxY)) continue;
+                put(rowI, j, true);
+                put(near_ + j * words(), i, true);
+            }
+        }
+    }
+
+    // The sets for a step of `time`. A table's few balls keep their boxes and sets from step to step:
+    // a moving ball gets a box over several steps, and while what it sweeps in a step stays inside
+    // that box, the sets made with it still hold. Only a ball that left its box (or that entered
+    // play, or began to move, since its set was made) gets a new box and set; many such balls make
+    // all anew. Larger sets are made anew every step.
+    void update(double time) {
+        extra_ = kOneWord ? (kHorizon - 1) * time : 0;
+        if constexpr (!kOneWord) {
+            build(time);
+            return;
+        } else {
+            std::uint64_t inPlayW = 0, movingW = 0, clearW = 0, stale = 0;
+            for (size_t i = 0; i < n_; ++i) {
+                const BallData& b = *ball_[i];
+                if (!inPlay(b)) continue;
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                inPlayW |= bit;
+                if (b.isMoving()) {
+                    movingW |= bit;
+                    const SweepBox now = sweepOf(b, time);
+                    if (isClear(now)) clearW |= bit;
+                    if (!within(now, box_[i])) stale |= bit;
+                } else if (!within({b.positionX(), b.positionX(), b.positionY(), b.positionY()}, box_[i])) {
+                    // (NaN is never within: such a ball is redone every step)
+                    stale |= bit;
+                }
+            }
+            std::uint64_t& keptBoxes = kept_.keptBoxes;
+            std::uint64_t& keptSets = kept_.keptSets;
+            keptBoxes &= inPlayW;
+            keptSets &= movingW;
+            stale |= (inPlayW & ~keptBoxes) | (movingW & ~keptSets);
+            inPlay_[0] = inPlayW;
+            moving_[0] = movingW;
+            if (std::popcount(stale) > kRedoLimit) {
+                build(kHorizon * time);
+                keptBoxes = inPlayW;
+                keptSets = movingW;
+            } else {
+                forEachBit(stale, 0, [&](size_t i) { redo(i, time); });
+            }
+            clear_[0] = clearW;
+        }
+    }
+
+    // Ball i was captured: it takes no further part.
+    void leave(size_t i) {
+        put(inPlay_, i, false);
+        put(moving_, i, false);
+        if constexpr (kOneWord) {
+            kept_.keptBoxes &= ~(std::uint64_t{1} << i);
+            kept_.keptSets &= ~(std::uint64_t{1} << i);
+        }
+    }
+
+    // Ball i took part in a contact: whether it moves now, its box from here over `limit` and its
+    // entries anew. A ball out of play keeps none.
+    void redo(size_t i, double limit) {
+        if (!has(inPlay_, i)) return;
+        const BallData& b = *ball_[i];
+        const bool movingI = b.isMoving();
+        put(moving_, i, movingI);
+        setBox(i, movingI ? sweepOf(b, limit + extra_) : pointOf(b));
+        put(clear_, i, movingI && isClear(box_[i]));
+        if constexpr (kOneWord) {
+            // A resting ball's set holds the moving balls only.
+            kept_.keptBoxes |= std::uint64_t{1} << i;
+            kept_.keptSets =
+                movingI ? kept_.keptSets | std::uint64_t{1} << i : kept_.keptSets & ~(std::uint64_t{1} << i);
+        }
+        const SweepBox g = grown(box_[i], gap_);
+        std::uint64_t* rowI = near_ + i * words();
+        for (size_t w = 0; w < words(); ++w) {
+            const std::uint64_t self = wordOf(i) == w ? std::uint64_t{1} << (i & 63) : 0;
+            const std::uint64_t movers = inPlay_[w] & moving_[w] & ~self;
+            // A resting ball's set holds moving balls only.
+            const std::uint64_t others = movingI ? inPlay_[w] & ~self : movers;
+            std::uint64_t nearI = 0;
+            if constexpr (kOneWord)
+                nearI = nearOf(g, others, i);
+            else
+                forEachBit(others, w << 6, [&](size_t j) {
+                    nearI |= static_cast<std::uint64_t>(!outside(g, box_[j])) << (j & 63);
+                });
+            rowI[w] = nearI;
+            // Of the other sets only the moving balls' are read before they are redone: a resting
+            // ball starts to move only in a contact, which redoes its set.
+            forEachBit(movers, w << 6,
+                       [&](size_t j) { put(near_ + j * words(), i, (nearI >> (j & 63)) & 1); });
+        }
+    }
+
+  private:
+    // Where ordering the set starts to cost less (measured on the break and on open tables).
+    static constexpr int kDirectMovers = 6;
+    // Steps a kept box covers, and the number of balls that get new boxes singly.
+    static constexpr int kHorizon = 8;
+    static constexpr int kRedoLimit = 4;
+
+    static bool within(const SweepBox& inner, const SweepBox& outer) {
+        return (inner.minX >= outer.minX) & (inner.maxX <= outer.maxX) & (inner.minY >= outer.minY) &
+               (inner.maxY <= outer.maxY);
+    }
+
+    void setBox(size_t i, const SweepBox& b) {
+        box_[i] = b;
+        if constexpr (kOneWord) {
+            minX_[i] = b.minX;
+            maxX_[i] = b.maxX;
+            minY_[i] = b.minY;
+            maxY_[i] = b.maxY;
+        }
+    }
+
+    // The balls of `among` (one word) whose boxes are not outside g, ball i left out: `outside` on
+    // two boxes at a time where the CPU has the instructions (NaN compares false there as well).
+    std::uint64_t nearOf(const SweepBox& g, std::uint64_t among, size_t i) const {
+        std::uint64_t far = 0;
+#if defined(__SSE2__)
+        const __m128d loX = _mm_set1_pd(g.minX), hiX = _mm_set1_pd(g.maxX);
+        const __m128d loY = _mm_set1_pd(g.minY), hiY = _mm_set1_pd(g.maxY);
+        for (size_t j = 0; j < nPad_; j += 2) {
+            const __m128d f = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(_mm_loadu_pd(maxX_ + j), loX),
+                                                  _mm_cmpgt_pd(_mm_loadu_pd(minX_ + j), hiX)),
+                                        _mm_or_pd(_mm_cmplt_pd(_mm_loadu_pd(maxY_ + j), loY),
+                                                  _mm_cmpgt_pd(_mm_loadu_pd(minY_ + j), hiY)));
+            far |= static_cast<std::uint64_t>(_mm_movemask_pd(f)) << j;
+        }
+#else
+        for (size_t j = 0; j < n_; ++j)
+            far |= static_cast<std::uint64_t>((maxX_[j] < g.minX) | (minX_[j] > g.maxX) |
+                                              (maxY_[j] < g.minY) | (minY_[j] > g.maxY))
+                   << j;
+#endif
+        return ~far & among & ~(std::uint64_t{1} << i);
+    }
+
+    // Far more than the rounding of a ball's positions within a step.
+    static constexpr double kClearMargin = 1e-6;
+    bool isClear(const SweepBox& b) const {
+        return (b.minX > clearLeft_) & (b.maxX < clearRight_) & (b.minY > clearTop_) &
+               (b.maxY < clearBottom_);
+    }
+
+    size_t n_, words_;
+    double gap_;
+    double clearLeft_, clearRight_, clearTop_, clearBottom_;
+    const BallPtr* ball_;
+    SweepBox* box_;
+    std::uint64_t* inPlay_;
+    std::uint64_t* moving_;
+    std::uint64_t* clear_;
+    std::uint64_t* near_;
+    std::uint32_t* byLeft_;
+    TableWorld::StepBuffers& kept_;
+    double extra_ = 0;
+    size_t nPad_ = 0;
+    double *minX_ = nullptr, *maxX_ = nullptr, *minY_ = nullptr, *maxY_ = nullptr;
+    std::uint32_t* movers_;
+    std::uint32_t* resters_;
+};
 
 inline bool turnsOrientation(const BallData& b, Orientation orientation) {
     return orientation == Orientation::All || (orientation == Orientation::OfShownBalls && b.ballView());
@@ -255,11 +587,11 @@ bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotB
     return step(shownWorld(), balls, time, book, sounds, orientation);
 }
 
-bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
-                           ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
-    const TableCushions* cushionsOrNull = cushions(world);
-    if (!cushionsOrNull) return false;  // no geometry: nothing to step
-    const TableCushions& cushions = *cushionsOrNull;
+namespace {
+
+template <bool kOneWord>
+bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vector<BallPtr>& balls,
+              double time, ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
     const TableConfigBase& table = cushions.table();
     const double diamSquare = cushions.diamSquare;
     const double nearLeft = cushions.nearLeft;
@@ -267,97 +599,91 @@ bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls,
     const double nearTop = cushions.nearTop;
     const double nearBottom = cushions.nearBottom;
     const double pocketSq = cushions.pocketDistSquare;
-    const double pairGap = cushions.pairGap;
-    const size_t n = balls.size();
-    TableWorld::StepBuffers& scratch = world.stepBuffers;
-    if (scratch.order.size() < n) {
-        scratch.order.resize(n);
-        scratch.moving.resize(n);
-        scratch.boxes.resize(n);
-    }
-    std::uint32_t* const order = scratch.order.data();
-    unsigned char* const movingAt = scratch.moving.data();
-    SweepBox* const boxAt = scratch.boxes.data();
+    StepSets<kOneWord> sets(world.stepBuffers, balls, cushions);
+    const size_t words = sets.words();
+    std::uint64_t* const inPlaySet = sets.inPlaySet();
+    std::uint64_t* const movingSet = sets.movingSet();
+    sets.update(time);
 
     double remaining = time;
     int& subSteps = world.subSteps;
     subSteps = 0;
     bool moved = false;
     while (remaining > kMin) {
-        if (++subSteps >= MAX_SUB_STEPS + 1) {
-            subSteps = MAX_SUB_STEPS;
+        if (++subSteps >= CollisionEngine::MAX_SUB_STEPS + 1) {
+            subSteps = CollisionEngine::MAX_SUB_STEPS;
             break;
         }
         const double limit = remaining;
         double best = remaining;
         Candidate chosen;
-        size_t inPlayCount = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const BallData& b = *balls[i];
-            if (!inPlay(b)) continue;
-            const size_t k = inPlayCount++;
-            order[k] = static_cast<std::uint32_t>(i);
-            movingAt[k] = b.isMoving();
-            boxAt[k] = movingAt[k] ? sweepOf(b, limit) : pointOf(b);
-        }
-        for (size_t k = 0; k < inPlayCount; ++k) {
-            if (!movingAt[k]) continue;
-            BallData& A = *balls[order[k]];
-            const SweepBox& boxA = boxAt[k];
-            const SweepBox nearA = grown(boxA, pairGap);
-            auto test = [&](size_t m) {
-                BallData& B = *balls[order[m]];
-                if (!inPlay(B)) return;  // captured in this sub-step
-                double t, a;
-                if (!ballBallTime(A, B, diamSquare, t, a)) return;
-                if (t <= 0)
-                    t = kMin;
-                else if (t - kMin > best)
-                    return;
-                if (t < best) {
-                    best = t;
-                    chosen = {CollisionPoint::Kind::Ball, true, &A, &B, nullptr, nullptr, t, a,
-                              A.positionClone()};
+        size_t chosenA = 0, chosenB = 0;
+        for (size_t w = 0; w < words; ++w) {
+            forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t a) {
+                BallData& A = sets.ball(a);
+                const std::uint64_t* nearA = sets.near(a);
+                // In set order: the balls before A only when at rest (a moving one tested this pair
+                // as A), then every ball after A.
+                const std::uint64_t before = (std::uint64_t{1} << (a & 63)) - 1;
+                for (size_t v = 0; v < words; ++v) {
+                    std::uint64_t others = nearA[v] & inPlaySet[v];
+                    if (v < w)
+                        others &= ~movingSet[v];
+                    else if (v == w)
+                        others &= ~(movingSet[v] & before);
+                    forEachBit(others, v << 6, [&](size_t m) {
+                        BallData& B = sets.ball(m);
+                        double t, sp;
+                        if (!ballBallTime(A, B, diamSquare, t, sp)) return;
+                        if (t <= 0)
+                            t = kMin;
+                        else if (t - kMin > best)
+                            return;
+                        if (t < best) {
+                            best = t;
+                            chosen = {CollisionPoint::Kind::Ball, true, &A, &B, nullptr, nullptr, t, sp,
+                                      A.positionClone()};
+                            chosenA = a;
+                            chosenB = m;
+                        }
+                    });
                 }
-            };
-            // In set order: the balls before A only when at rest (a moving one tested this pair
-            // as A), then every ball after A.
-            for (size_t m = 0; m < k; ++m)
-                if (!movingAt[m] && !outside(nearA, boxAt[m])) test(m);
-            for (size_t m = k + 1; m < inPlayCount; ++m)
-                if (!outside(nearA, boxAt[m])) test(m);
-            const double ex = A.positionX() + A.velocityX() * limit;
-            const double ey = A.positionY() + A.velocityY() * limit;
-            const double minX = ex < A.positionX() ? ex : A.positionX();
-            const double maxX = ex > A.positionX() ? ex : A.positionX();
-            const double minY = ey < A.positionY() ? ey : A.positionY();
-            const double maxY = ey > A.positionY() ? ey : A.positionY();
-            if (!(minX <= nearLeft || maxX >= nearRight || minY <= nearTop || maxY >= nearBottom)) continue;
-            for (const Vector2D& P : table.POCKET_POS) {
-                const double dx = P.x - A.positionX();
-                const double dy = P.y - A.positionY();
-                if (dx * dx + dy * dy < pocketSq) {
-                    A.setState(BallData::nSTATE_IN_POCKET);
-                    A.setPocketPoint(&P);
-                    A.stopMoving();
-                    break;
+                if (StepSets<kOneWord>::has(sets.clearSet(), a)) return;
+                const double ex = A.positionX() + A.velocityX() * limit;
+                const double ey = A.positionY() + A.velocityY() * limit;
+                const double minX = ex < A.positionX() ? ex : A.positionX();
+                const double maxX = ex > A.positionX() ? ex : A.positionX();
+                const double minY = ey < A.positionY() ? ey : A.positionY();
+                const double maxY = ey > A.positionY() ? ey : A.positionY();
+                if (!(minX <= nearLeft || maxX >= nearRight || minY <= nearTop || maxY >= nearBottom)) return;
+                for (const Vector2D& P : table.POCKET_POS) {
+                    const double dx = P.x - A.positionX();
+                    const double dy = P.y - A.positionY();
+                    if (dx * dx + dy * dy < pocketSq) {
+                        A.setState(BallData::nSTATE_IN_POCKET);
+                        A.setPocketPoint(&P);
+                        A.stopMoving();
+                        sets.leave(a);
+                        return;
+                    }
                 }
-            }
-            if (!inPlay(A)) continue;
-            cushionSearch(A, cushions, best, chosen, boxA);
+                const double bestBefore = best;
+                cushionSearch(A, cushions, best, chosen, sweepOf(A, limit));
+                if (best != bestBefore) chosenA = a;
+            });
         }
 
         double dt = remaining;
         const bool event = best < limit && chosen.any;
+        const bool isBall = chosen.kind == CollisionPoint::Kind::Ball;
         if (event) {
             dt = chosen.time;
-            const bool isBall = chosen.kind == CollisionPoint::Kind::Ball;
             // A ball keeps its first two contacts only; a contact neither ball keeps needs no record.
             if (chosen.a->collisionPoints().size() < 2 ||
                 (isBall && chosen.b->collisionPoints().size() < 2)) {
-                const std::shared_ptr<CollisionPoint> record = makeRecord(chosen);
-                chosen.a->addCollision(record);
-                if (isBall) chosen.b->addCollision(record);
+                std::shared_ptr<CollisionPoint> record = makeRecord(chosen);
+                if (isBall) chosen.a->addCollision(record);
+                (isBall ? chosen.b : chosen.a)->addCollision(std::move(record));
             }
             if (isBall) {
                 if (book && !book->firstCollisionBall)
@@ -366,18 +692,42 @@ bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls,
                 book->collisionLineCount += 1;
             }
         }
-        for (size_t k = 0; k < inPlayCount; ++k) {
-            if (!movingAt[k]) continue;
-            BallData& b = *balls[order[k]];
-            if (!inPlay(b)) continue;
-            b.move(dt);
-            moved = true;
-        }
-        if (event) resolveChosen(chosen, sounds);
+        for (size_t w = 0; w < words; ++w)
+            forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t i) {
+                sets.ball(i).move(dt);
+                moved = true;
+            });
         remaining = remaining - dt;
+        if (event) {
+            resolveChosen(chosen, sounds);
+            sets.redo(chosenA, remaining);
+            if (isBall) sets.redo(chosenB, remaining);
+        }
     }
-    const bool hadSpin = updateAllVelocityOf(balls, time, orientation);
+    // Friction, in set order, for the balls in play that move (the sets hold exactly these).
+    bool hadSpin = false;
+    for (size_t w = 0; w < words; ++w)
+        forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t i) {
+            BallData& b = sets.ball(i);
+            if (b.hasSpin()) {
+                if (turnsOrientation(b, orientation)) b.rotate(time);
+                hadSpin = true;
+            }
+            Collision::frictionStep(b, time);
+        });
     return hadSpin || moved;
+}
+
+}  // namespace
+
+bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
+                           ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return false;  // no geometry: nothing to step
+    // One word of bits holds the sets of any table's balls; larger sets take as many as they need.
+    if (balls.size() <= 64)
+        return stepWith<true>(world, *cushionsOrNull, balls, time, book, sounds, orientation);
+    return stepWith<false>(world, *cushionsOrNull, balls, time, book, sounds, orientation);
 }
 
 void CollisionEngine::turnCollision(TableWorld& world, const std::shared_ptr<CollisionPoint>& point) {
@@ -429,7 +779,7 @@ bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, dou
             if (turnsOrientation(b, orientation)) b.rotate(time);
             hadSpin = true;
         }
-        Collision::updateVelocity(b, time);
+        Collision::frictionStep(b, time);
     }
     return hadSpin;
 }

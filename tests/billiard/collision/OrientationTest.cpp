@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SameBallState.h"
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/CollisionEngine.h"
@@ -23,9 +24,7 @@ using common::Vector2D;
 
 namespace {
 
-std::uint64_t bits(double v) {
-    return std::bit_cast<std::uint64_t>(v);
-}
+using collisiontests::sameState;
 
 bool isIdentity(const common::SimpleMatrix3D& m) {
     return m.n11 == 1 && m.n22 == 1 && m.n33 == 1 && m.n12 == 0 && m.n13 == 0 && m.n21 == 0 && m.n23 == 0 &&
@@ -49,44 +48,6 @@ std::vector<BallPtr> build(const Layout& l) {
     }
     CollisionEngine::strikeCueBall(*set.back(), l.shot, l.shot.power);
     return set;
-}
-
-// Everything of a ball that the physics or the rules read, bit for bit.
-bool sameState(const BallData& a, const BallData& b) {
-    if (a.number() != b.number() || a.state() != b.state() || a.pocketPoint() != b.pocketPoint())
-        return false;
-    const double va[] = {a.positionX(),
-                         a.positionY(),
-                         a.last_positionX(),
-                         a.last_positionY(),
-                         a.velocityX(),
-                         a.velocityY(),
-                         a.wX(),
-                         a.wY(),
-                         a.wZ(),
-                         a.pocketVelo()};
-    const double vb[] = {b.positionX(),
-                         b.positionY(),
-                         b.last_positionX(),
-                         b.last_positionY(),
-                         b.velocityX(),
-                         b.velocityY(),
-                         b.wX(),
-                         b.wY(),
-                         b.wZ(),
-                         b.pocketVelo()};
-    for (size_t i = 0; i < std::size(va); ++i)
-        if (bits(va[i]) != bits(vb[i])) return false;
-    const auto& ka = a.collisionPoints();
-    const auto& kb = b.collisionPoints();
-    if (ka.size() != kb.size()) return false;
-    for (size_t i = 0; i < ka.size(); ++i)
-        if (ka[i]->kind != kb[i]->kind || bits(ka[i]->time) != bits(kb[i]->time) ||
-            bits(ka[i]->ballPosition.x) != bits(kb[i]->ballPosition.x) ||
-            bits(ka[i]->ballPosition.y) != bits(kb[i]->ballPosition.y) ||
-            ka[i]->ball->number() != kb[i]->ball->number())
-            return false;
-    return true;
 }
 
 class OrientationTest : public ::testing::Test {
