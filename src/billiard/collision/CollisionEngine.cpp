@@ -1,5 +1,6 @@
 #include "billiard/collision/CollisionEngine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -160,6 +161,135 @@ void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Can
         cushionSearchIn<true>(A, cushions, best, chosen, box);
     else
         cushionSearchIn<false>(A, cushions, best, chosen, box);
+}
+
+// The one-ball search's cushion scan over the ball's straight path up to `limit`, a time no later
+// than the earliest contact already known. A vertex or segment whose run's circle lies more than a
+// radius plus one unit from that path cannot be touched by then: its test, whose rounding is far
+// finer than that unit (positions within 1e4, speeds within 1e6, a travel within 1e5 per axis),
+// would reject it or give a later time, so it is passed over. A segment nearly parallel to the path
+// is always tested (there the segment test's own rounding grows without bound). The tests keep the
+// order of VERTEXS then EDGES, so ties go as in a full scan; outside those ranges it is a full scan.
+void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen, double limit) {
+    const auto& vertexRuns = cushions.vertexRuns();
+    const auto& edgeRuns = cushions.edgeRuns();
+    const double x = A.positionX();
+    const double y = A.positionY();
+    const double vx = A.velocityX();
+    const double vy = A.velocityY();
+    const double ex = vx * limit;
+    const double ey = vy * limit;
+    if (!(limit >= 0 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
+          std::fabs(vy) <= 1e6 && std::fabs(ex) <= 1e5 && std::fabs(ey) <= 1e5) ||
+        vertexRuns.empty()) {
+        cushionSearchIn<false>(A, cushions, best, chosen, {});
+        return;
+    }
+    const double reach = A.radius() + 1;
+    const double len2 = ex * ex + ey * ey;
+    // The runs whose circle comes within reach of the path from the centre to the centre + (ex, ey).
+    auto nearRuns = [&](const std::vector<CushionRun>& runs) {
+        std::uint64_t near = 0;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const CushionRun& r = runs[k];
+            const double dx = r.cx - x;
+            const double dy = r.cy - y;
+            const double s = dx * ex + dy * ey;
+            double d2;
+            if (s <= 0) {
+                d2 = dx * dx + dy * dy;
+            } else if (s >= len2) {
+                const double fx = dx - ex, fy = dy - ey;
+                d2 = fx * fx + fy * fy;
+            } else {
+                const double c = dx * ey - dy * ex;
+                d2 = (c * c) / len2;
+            }
+            const double m = r.radius + reach;
+            if (!(d2 > m * m)) near |= std::uint64_t{1} << k;
+        }
+        return near;
+    };
+    const std::uint64_t nearEdges = nearRuns(edgeRuns);
+    const std::uint64_t nearVertexs = cushions.runsShared ? nearEdges : nearRuns(vertexRuns);
+    const auto& vertexs = cushions.table().VERTEXS;
+    for (std::size_t k = 0; k < vertexRuns.size(); ++k) {
+        if (!((nearVertexs >> k) & 1)) continue;
+        for (std::uint32_t i = vertexRuns[k].begin; i < vertexRuns[k].end; ++i) {
+            const Vector2D& V = vertexs[i];
+            const double t = Collision::ballPointCollisionTime(A, V, best);
+            if (t < best) {
+                best = t;
+                chosen = {CollisionPoint::Kind::Point,
+                          true,
+                          &A,
+                          nullptr,
+                          &V,
+                          nullptr,
+                          t,
+                          A.velocityModulo2(),
+                          A.positionClone()};
+            }
+        }
+    }
+    const double parallelLimit = 1e-6 * std::sqrt(vx * vx + vy * vy);
+    std::uint64_t parallel = 0;
+    const auto& directions = cushions.directions();
+    for (std::size_t k = 0; k < directions.size(); ++k) {
+        const auto& d = directions[k];
+        if (!(std::fabs(d.dx * (-vy) + d.dy * vx) >= parallelLimit * d.len))
+            parallel |= std::uint64_t{1} << k;
+    }
+    const auto& edges = cushions.edges();
+    const auto& directionOf = cushions.directionOf();
+    for (std::size_t k = 0; k < edgeRuns.size(); ++k) {
+        const CushionRun& r = edgeRuns[k];
+        const bool away = !((nearEdges >> k) & 1);
+        if (away && !(r.directions & parallel)) continue;
+        for (std::uint32_t i = r.begin; i < r.end; ++i) {
+            if (away && !((std::uint64_t{1} << directionOf[i]) & parallel)) continue;
+            const CushionEdge& E = edges[i];
+            const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
+            if (t < best) {
+                best = t;
+                chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
+                          A.positionClone()};
+            }
+        }
+    }
+}
+
+// The longest an unlimited search needs to look: until the path leaves the box of every vertex and
+// segment grown by a radius and two units (no contact lies beyond it), or, when no ball is met, the
+// earliest contact with a long segment, by the very test the scan repeats (so the scan ends on that
+// contact or an earlier one). The long segments enclose the field, so that path is short unless
+// the ball heads into a pocket.
+double unlimitedBound(const BallData& b, const TableCushions& cushions, double best) {
+    const double g = b.radius() + 2;
+    const double x = b.positionX();
+    const double y = b.positionY();
+    const double vx = b.velocityX();
+    const double vy = b.velocityY();
+    double limit = best;
+    auto axis = [&limit](double p, double v, double lo, double hi) {
+        if (v > 0)
+            limit = std::min(limit, (hi - p) / v);
+        else if (v < 0)
+            limit = std::min(limit, (lo - p) / v);
+        else if (!(p >= lo && p <= hi))
+            limit = 0;  // never inside
+    };
+    axis(x, vx, cushions.extentMinX - g, cushions.extentMaxX + g);
+    axis(y, vy, cushions.extentMinY - g, cushions.extentMaxY + g);
+    if (!(limit >= 0)) limit = 0;  // leaving it already, or no velocity
+    if (best == kUnbounded) {
+        for (const std::uint32_t i : cushions.longEdges()) {
+            const CushionEdge& E = cushions.edges()[i];
+            const double t = Collision::ballLineCollisionTime(b, E.edge->start, E.seg, limit);
+            if (t < limit) limit = t;
+        }
+    }
+    return limit;
 }
 
 void resolveBalls(BallData& a, BallData& b, ICollisionSounds* sounds) {
@@ -488,7 +618,7 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableW
         }
     }
     if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any)
-        cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
+        reachSearch(ball, cushions, best, chosen, time <= 1 ? best : unlimitedBound(ball, cushions, best));
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
 }
