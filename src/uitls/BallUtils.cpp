@@ -321,6 +321,7 @@ bool bankIntoBall(billiard::TableWorld& world, BallData& B, const BallData& sour
     B.move(k->time);
     d = d + BallUtils::get2BallsDist(source, B);
     Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
+    if (!CollisionEngine::canMeetBall(world, B, target)) return false;
     k = searchUnlimited(world, B);
     if (!isBallContactWith(k, target)) return false;
     const Vector2D P = B.positionClone();
@@ -362,9 +363,10 @@ InPocketPow BallUtils::getToPocketPow(billiard::TableWorld& world, BallData& sou
 }
 
 int BallUtils::moveBallToPocket(billiard::TableWorld& world, BallData& targetBall) {
-    auto k = searchUnlimited(world, targetBall);
-    if (!k || k->kind != CollisionPoint::Kind::Pocket) return STATE_BALL_NOT_COLLISON_POCKET;
-    const Vector2D pocket = *static_cast<const billiard::BPocketCollisionPoint&>(*k).point;
+    // Only a capture at the start counts, and a capture comes before any other contact.
+    const Vector2D* captured = CollisionEngine::pocketCapturing(world, targetBall);
+    if (!captured) return STATE_BALL_NOT_COLLISON_POCKET;
+    const Vector2D pocket = *captured;
     if (!std::isfinite(targetBall.velocityX()) || !std::isfinite(targetBall.velocityY()))
         return STATE_VELO_TO_LOW;
     const double dist = world.tableConfig->IN_POCKET_DIST;
@@ -381,6 +383,7 @@ int BallUtils::moveBallToPocket(billiard::TableWorld& world, BallData& targetBal
 double BallUtils::ballMoveAndHitBall(billiard::TableWorld& world, BallData& sourceBall, const Vector2D& velo,
                                      const BallData& targetBall, const Vector2D& hitPositon) {
     sourceBall.setVelocityWithPoint(velo);
+    if (!CollisionEngine::canMeetBall(world, sourceBall, targetBall.number())) return -1;
     auto k = searchUnlimited(world, sourceBall);
     if (!isBallContactWith(k, targetBall.number())) return -1;
     sourceBall.move(k->time);

@@ -617,10 +617,110 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableW
                 ball.positionClone()};
         }
     }
-    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any)
-        reachSearch(ball, cushions, best, chosen, time <= 1 ? best : unlimitedBound(ball, cushions, best));
+    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any) {
+        if (time <= 1)
+            cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
+        else
+            reachSearch(ball, cushions, best, chosen, unlimitedBound(ball, cushions, best));
+    }
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
+}
+
+bool CollisionEngine::canMeetBall(TableWorld& world, const BallData& ball, int number, int exceptBallNumber) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return false;  // the search finds nothing
+    for (const BallPtr& bp : world.balls) {
+        const BallData& B = *bp;
+        if (B.number() != number || !inPlay(B) || B.number() == ball.number() ||
+            B.number() == exceptBallNumber)
+            continue;
+        double t, a;
+        if (ballBallTime(ball, B, cushionsOrNull->diamSquare, t, a)) return true;
+    }
+    return false;
+}
+
+const Vector2D* CollisionEngine::pocketCapturing(TableWorld& world, const BallData& ball) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return nullptr;
+    const TableConfigBase& table = cushionsOrNull->table();
+    const Vector2D* found = nullptr;
+    for (const Vector2D& P : table.POCKET_POS) {
+        const double dx = P.x - ball.positionX();
+        const double dy = P.y - ball.positionY();
+        if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) found = &P;  // the last one, as the search
+    }
+    return found;
+}
+
+namespace {
+
+// The distance from (x, y) to the nearest vertex or segment.
+double cushionDistance(const TableCushions& cushions, double x, double y) {
+    double d2 = kUnbounded;
+    // The vertices are the segments' ends when the runs are shared: the segments' distance covers them.
+    if (!cushions.runsShared) {
+        for (const Vector2D& V : cushions.table().VERTEXS) {
+            const double dx = V.x - x, dy = V.y - y;
+            d2 = std::min(d2, dx * dx + dy * dy);
+        }
+    }
+    for (const CushionEdge& E : cushions.edges()) {
+        const Vector2D& a = E.edge->start;
+        const Vector2D& b = E.edge->end;
+        const double ux = b.x - a.x, uy = b.y - a.y;
+        const double px = x - a.x, py = y - a.y;
+        const double u2 = ux * ux + uy * uy;
+        const double s = px * ux + py * uy;
+        double dx = px, dy = py;
+        if (s >= u2) {
+            dx = x - b.x;
+            dy = y - b.y;
+        } else if (s > 0) {
+            const double f = s / u2;
+            dx = px - ux * f;
+            dy = py - uy * f;
+        }
+        d2 = std::min(d2, dx * dx + dy * dy);
+    }
+    return std::sqrt(d2);
+}
+
+}  // namespace
+
+double CollisionEngine::searchClearance(TableWorld& world, const BallData& ball, int exceptBallNumber) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return 0;
+    const TableCushions& cushions = *cushionsOrNull;
+    const double x = ball.positionX();
+    const double y = ball.positionY();
+    if (!(std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4)) return 0;
+    double ballD2 = kUnbounded;
+    for (const BallPtr& bp : world.balls) {
+        const BallData& B = *bp;
+        if (!inPlay(B) || B.number() == ball.number() || B.number() == exceptBallNumber) continue;
+        if (B.velocityX() != 0 || B.velocityY() != 0) return 0;  // it would close in too
+        const double dx = B.positionX() - x, dy = B.positionY() - y;
+        ballD2 = std::min(ballD2, dx * dx + dy * dy);
+    }
+    double pocketD2 = kUnbounded;
+    for (const Vector2D& P : cushions.table().POCKET_POS) {
+        const double dx = P.x - x, dy = P.y - y;
+        pocketD2 = std::min(pocketD2, dx * dx + dy * dy);
+    }
+    double cushionGap;
+    if (cushions.hasFreeBox && x > cushions.freeMinX && x < cushions.freeMaxX && y > cushions.freeMinY &&
+        y < cushions.freeMaxY)
+        cushionGap = std::min(std::min(x - cushions.freeMinX, cushions.freeMaxX - x),
+                              std::min(y - cushions.freeMinY, cushions.freeMaxY - y));
+    else
+        cushionGap = cushionDistance(cushions, x, y);
+    const double c =
+        std::min({std::sqrt(ballD2) - std::sqrt(cushions.diamSquare),
+                  std::sqrt(pocketD2) - std::sqrt(cushions.pocketDistSquare), cushionGap - ball.radius()}) -
+        1;
+    return c > 0 ? c : 0;  // NaN too
 }
 
 void CollisionEngine::strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power) {

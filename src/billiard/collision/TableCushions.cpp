@@ -57,6 +57,18 @@ TableCushions::TableCushions(std::shared_ptr<const TableConfigBase> table,
     };
     for (const CushionEdge& c : edges_) extend(c.minX, c.maxX, c.minY, c.maxY);
     for (const common::Vector2D& v : table_->VERTEXS) extend(v.x, v.x, v.y, v.y);
+    freeMinX = table_->TABLE_RECT.left;
+    freeMaxX = table_->TABLE_RECT.right;
+    freeMinY = table_->TABLE_RECT.top;
+    freeMaxY = table_->TABLE_RECT.bottom;
+    auto outsideFree = [this](double x0, double x1, double y0, double y1) {
+        return x1 <= freeMinX || x0 >= freeMaxX || y1 <= freeMinY || y0 >= freeMaxY;
+    };
+    hasFreeBox = freeMinX < freeMaxX && freeMinY < freeMaxY;
+    for (const CushionEdge& c : edges_)
+        hasFreeBox = hasFreeBox && outsideFree(c.minX, c.maxX, c.minY, c.maxY);
+    for (const common::Vector2D& v : table_->VERTEXS)
+        hasFreeBox = hasFreeBox && outsideFree(v.x, v.x, v.y, v.y);
     if (directions_.size() > 64) return;
 
     // Runs of neighbours in order that fit a square of eight radii (a pocket's jaws and back); a

@@ -60,6 +60,10 @@ class TableCushions {
     // vertexRuns() and edgeRuns() are the same cut, and each segment run's circle holds its
     // run's vertices.
     bool runsShared = false;
+    // A box about the field with no vertex or segment inside it (TABLE_RECT when that holds, else
+    // empty): from a point inside, the nearest of them is no nearer than the box's nearest side.
+    bool hasFreeBox = false;
+    double freeMinX = 0, freeMaxX = 0, freeMinY = 0, freeMaxY = 0;
     // The box holding every vertex and segment.
     double extentMinX = 0, extentMaxX = 0, extentMinY = 0, extentMaxY = 0;
 

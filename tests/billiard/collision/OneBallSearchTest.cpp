@@ -192,3 +192,76 @@ TEST_F(OneBallSearchTest, RunsAlongTheCushionLinesAsTheFullScan) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cheap answers agree with the search they stand for, on random layouts and rays.
+TEST_F(OneBallSearchTest, QuickAnswersAgreeWithTheSearch) {
+    common::SeededRandom rnd(2024);
+    int clearSteps = 0;
+    for (int layout = 0; layout < 30; ++layout) {
+        layBalls(rnd, 1 + layout % 15);
+        for (int i = 0; i < 300; ++i) {
+            BallData ball(0, 12);
+            ball.setState(BallData::nSTATE_IN_PLAY);
+            ball.setPosition(344 + (rnd.next() - 0.5) * 720, 189 + (rnd.next() - 0.5) * 400);
+            const double ang = rnd.next() * 2 * Math2::PI;
+            const double speed = i % 3 == 0 ? 1 : 20 + rnd.next() * 3000;
+            ball.setVelocity(std::cos(ang) * speed, std::sin(ang) * speed);
+            TableWorld& world = PoolDatas::world();
+
+            auto k = CollisionEngine::findFirstCollisionBall(ball, kInf);
+            const int number = 1 + i % 15;
+            const bool endsOn = k && k->kind == CollisionPoint::Kind::Ball &&
+                                static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
+            if (endsOn) {
+                EXPECT_TRUE(CollisionEngine::canMeetBall(world, ball, number));
+            }
+            const Vector2D* pocket = CollisionEngine::pocketCapturing(world, ball);
+            if (k && k->kind == CollisionPoint::Kind::Pocket) {
+                EXPECT_EQ(pocket, static_cast<const BPCollisionPoint&>(*k).point);
+            } else {
+                EXPECT_EQ(pocket, nullptr);
+            }
+
+            // A step whose whole travel stays within the clearance finds nothing.
+            const double clear = CollisionEngine::searchClearance(world, ball);
+            for (const double step : {0.033, 0.33, 1.0}) {
+                const double travel = (std::fabs(ball.velocityX()) + std::fabs(ball.velocityY())) * step;
+                if (!(travel < clear)) continue;
+                ++clearSteps;
+                EXPECT_EQ(CollisionEngine::findFirstCollisionBall(ball, step), nullptr)
+                    << ball.positionX() << " " << ball.positionY() << " clearance " << clear;
+                // The search's own time limit reaches exactly to the clearance.
+                BallData aimed(0, 12);
+                aimed.setState(BallData::nSTATE_IN_PLAY);
+                aimed.setPosition(ball.positionX(), ball.positionY());
+                aimed.setVelocity(ball.velocityX() / speed * clear / step,
+                                  ball.velocityY() / speed * clear / step);
+                EXPECT_EQ(CollisionEngine::findFirstCollisionBall(aimed, step), nullptr);
+            }
+        }
+    }
+    EXPECT_GT(clearSteps, 500);
+}
+
+TEST_F(OneBallSearchTest, NoClearanceBesideAMovingBallOrOnAContact) {
+    BallPtr five = std::make_shared<BallData>(5, 12);
+    five->setState(BallData::nSTATE_IN_PLAY);
+    five->setPosition(300, 189);
+    PoolDatas::setBalls({five}, nullptr);
+    BallData ball(0, 12);
+    ball.setState(BallData::nSTATE_IN_PLAY);
+    ball.setPosition(200, 189);
+    EXPECT_NEAR(CollisionEngine::searchClearance(PoolDatas::world(), ball), 100 - 24 - 1, 1e-9);
+    EXPECT_NEAR(CollisionEngine::searchClearance(PoolDatas::world(), ball, 5), 189 - 34 - 12 - 1, 1e-9);
+    five->setVelocity(0, 1);
+    EXPECT_EQ(CollisionEngine::searchClearance(PoolDatas::world(), ball), 0);
+    five->setVelocity(0, 0);
+    ball.setPosition(276, 189);  // touching
+    EXPECT_EQ(CollisionEngine::searchClearance(PoolDatas::world(), ball), 0);
+    ball.setPosition(30, 30);  // in a corner pocket's capture zone
+    EXPECT_EQ(CollisionEngine::searchClearance(PoolDatas::world(), ball), 0);
+}
+
+}  // namespace
