@@ -9,6 +9,7 @@
 #include "billiard/ball/TableBounds.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
+#include "billiard/collision/TableCushions.h"
 #include "common/math/DetTrig.h"
 #include "common/math/Math2.h"
 
@@ -392,9 +393,20 @@ double BallUtils::ballMoveAndHitBall(billiard::TableWorld& world, BallData& sour
 
 Vector2D BallUtils::getVeloAsBallCollisonEdge(billiard::TableWorld& world, const BallData& ball,
                                               const BallData& refHitBall, const billiard::EdgeDataVo& edge) {
-    const double a = Collision::getAngle(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
-    const double c = Math2::cos(-a);
-    const double s = Math2::sin(-a);
+    double c, s;
+    const billiard::TableCushions* cushions = CollisionEngine::cushions(world);
+    const auto& bigEdges = world.tableConfig->BIG_EDGE;
+    if (cushions && &cushions->table() == world.tableConfig.get() && !bigEdges.empty() &&
+        &edge >= bigEdges.data() && &edge < bigEdges.data() + bigEdges.size()) {
+        // One of the table's long cushions: its turn was derived once.
+        const auto& turn = cushions->bigEdgeTurns()[static_cast<std::size_t>(&edge - bigEdges.data())];
+        c = turn.cos;
+        s = turn.sin;
+    } else {
+        const double a = Collision::getAngle(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
+        c = Math2::cos(-a);
+        s = Math2::sin(-a);
+    }
     const Vector2D B = Math2::rotateCalculate(ball.positionX(), ball.positionY(), s, c, true);
     const Vector2D H = Math2::rotateCalculate(refHitBall.positionX(), refHitBall.positionY(), s, c, true);
     const Vector2D E = Math2::rotateCalculate(edge.start.x, edge.start.y, s, c, true);

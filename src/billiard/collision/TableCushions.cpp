@@ -57,6 +57,13 @@ TableCushions::TableCushions(std::shared_ptr<const TableConfigBase> table,
     };
     for (const CushionEdge& c : edges_) extend(c.minX, c.maxX, c.minY, c.maxY);
     for (const common::Vector2D& v : table_->VERTEXS) extend(v.x, v.x, v.y, v.y);
+    for (const EdgeDataVo& e : table_->BIG_EDGE) {
+        Turn t;
+        t.angle = Collision::getAngle(e.end.x - e.start.x, e.end.y - e.start.y);
+        t.cos = common::Math2::cos(-t.angle);
+        t.sin = common::Math2::sin(-t.angle);
+        bigEdgeTurns_.push_back(t);
+    }
     freeMinX = table_->TABLE_RECT.left;
     freeMaxX = table_->TABLE_RECT.right;
     freeMinY = table_->TABLE_RECT.top;

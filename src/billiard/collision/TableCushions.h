@@ -64,6 +64,12 @@ class TableCushions {
     // empty): from a point inside, the nearest of them is no nearer than the box's nearest side.
     bool hasFreeBox = false;
     double freeMinX = 0, freeMaxX = 0, freeMinY = 0, freeMaxY = 0;
+    // For each BIG_EDGE entry, Collision::getAngle of its direction and Math2::cos and Math2::sin
+    // of minus that angle, as the computer's bank geometry turns by them.
+    struct Turn {
+        double angle = 0, cos = 0, sin = 0;
+    };
+    const std::vector<Turn>& bigEdgeTurns() const { return bigEdgeTurns_; }
     // The box holding every vertex and segment.
     double extentMinX = 0, extentMaxX = 0, extentMinY = 0, extentMaxY = 0;
 
@@ -84,6 +90,7 @@ class TableCushions {
     std::vector<Direction> directions_;
     std::vector<std::uint32_t> directionOf_;
     std::vector<std::uint32_t> longEdges_;
+    std::vector<Turn> bigEdgeTurns_;
 };
 
 }  // namespace billiard
