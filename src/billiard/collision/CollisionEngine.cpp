@@ -187,11 +187,15 @@ void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candi
     }
     const double reach = A.radius() + 1;
     const double len2 = ex * ex + ey * ey;
-    // The runs whose circle comes within reach of the path from the centre to the centre + (ex, ey).
+    // The runs whose box and circle both come within reach of the path from the centre to the
+    // centre + (ex, ey).
+    const double loX = std::min(x, x + ex) - reach, hiX = std::max(x, x + ex) + reach;
+    const double loY = std::min(y, y + ey) - reach, hiY = std::max(y, y + ey) + reach;
     auto nearRuns = [&](const std::vector<CushionRun>& runs) {
         std::uint64_t near = 0;
         for (std::size_t k = 0; k < runs.size(); ++k) {
             const CushionRun& r = runs[k];
+            if ((r.maxX < loX) | (r.minX > hiX) | (r.maxY < loY) | (r.minY > hiY)) continue;
             const double dx = r.cx - x;
             const double dy = r.cy - y;
             const double s = dx * ex + dy * ey;

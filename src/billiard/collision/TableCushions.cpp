@@ -109,6 +109,10 @@ TableCushions::TableCushions(std::shared_ptr<const TableConfigBase> table,
                 minY = std::min(minY, p.y);
                 maxY = std::max(maxY, p.y);
             }
+            r.minX = minX;
+            r.maxX = maxX;
+            r.minY = minY;
+            r.maxY = maxY;
             r.cx = (minX + maxX) / 2;
             r.cy = (minY + maxY) / 2;
             for (const auto& p : pts) r.radius = std::max(r.radius, std::hypot(p.x - r.cx, p.y - r.cy));

@@ -26,6 +26,7 @@ struct CushionEdge {
 struct CushionRun {
     std::uint32_t begin = 0, end = 0;
     double cx = 0, cy = 0, radius = 0;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;  // the points' bounding box
     std::uint64_t directions = 0;
 };
 
