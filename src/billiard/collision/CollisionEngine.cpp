@@ -217,9 +217,10 @@ void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candi
     const std::uint64_t nearEdges = nearRuns(edgeRuns);
     const std::uint64_t nearVertexs = cushions.runsShared ? nearEdges : nearRuns(vertexRuns);
     const auto& vertexs = cushions.table().VERTEXS;
-    for (std::size_t k = 0; k < vertexRuns.size(); ++k) {
-        if (!((nearVertexs >> k) & 1)) continue;
-        for (std::uint32_t i = vertexRuns[k].begin; i < vertexRuns[k].end; ++i) {
+    // The near runs in order, lowest bit first.
+    for (std::uint64_t m = nearVertexs; m; m &= m - 1) {
+        const CushionRun& r = vertexRuns[static_cast<std::size_t>(std::countr_zero(m))];
+        for (std::uint32_t i = r.begin; i < r.end; ++i) {
             const Vector2D& V = vertexs[i];
             const double t = Collision::ballPointCollisionTime(A, V, best);
             if (t < best) {
@@ -246,10 +247,15 @@ void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candi
     }
     const auto& edges = cushions.edges();
     const auto& directionOf = cushions.directionOf();
-    for (std::size_t k = 0; k < edgeRuns.size(); ++k) {
+    // The runs to visit: the near ones, and the away ones holding a nearly parallel segment.
+    std::uint64_t visit = nearEdges;
+    if (parallel)
+        for (std::size_t k = 0; k < edgeRuns.size(); ++k)
+            if (edgeRuns[k].directions & parallel) visit |= std::uint64_t{1} << k;
+    for (std::uint64_t m = visit; m; m &= m - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(m));
         const CushionRun& r = edgeRuns[k];
         const bool away = !((nearEdges >> k) & 1);
-        if (away && !(r.directions & parallel)) continue;
         for (std::uint32_t i = r.begin; i < r.end; ++i) {
             if (away && !((std::uint64_t{1} << directionOf[i]) & parallel)) continue;
             const CushionEdge& E = edges[i];
