@@ -112,6 +112,32 @@ inline bool outside(const SweepBox& grownBox, const SweepBox& b) {
            (b.minY > grownBox.maxY);
 }
 
+// One vertex's or segment's contact test against `best`; an earlier contact becomes the candidate.
+inline void testVertex(BallData& A, const Vector2D& V, double& best, Candidate& chosen) {
+    const double t = Collision::ballPointCollisionTime(A, V, best);
+    if (t < best) {
+        best = t;
+        chosen = {CollisionPoint::Kind::Point,
+                  true,
+                  &A,
+                  nullptr,
+                  &V,
+                  nullptr,
+                  t,
+                  A.velocityModulo2(),
+                  A.positionClone()};
+    }
+}
+
+inline void testEdge(BallData& A, const CushionEdge& E, double& best, Candidate& chosen) {
+    const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
+    if (t < best) {
+        best = t;
+        chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
+                  A.positionClone()};
+    }
+}
+
 // Vertex then segment search for one ball against `best`. `box` is what the ball sweeps up to the
 // search's time limit: a vertex or segment more than a radius plus one unit outside it cannot be
 // touched within that time, and its test, whose rounding is far finer than that unit, would reject
@@ -125,19 +151,7 @@ void cushionSearchIn(BallData& A, const TableCushions& cushions, double& best, C
     const double loY = box.minY - reach, hiY = box.maxY + reach;
     for (const Vector2D& V : cushions.table().VERTEXS) {
         if (bounded && ((V.x < loX) | (V.x > hiX) | (V.y < loY) | (V.y > hiY))) continue;
-        const double t = Collision::ballPointCollisionTime(A, V, best);
-        if (t < best) {
-            best = t;
-            chosen = {CollisionPoint::Kind::Point,
-                      true,
-                      &A,
-                      nullptr,
-                      &V,
-                      nullptr,
-                      t,
-                      A.velocityModulo2(),
-                      A.positionClone()};
-        }
+        testVertex(A, V, best, chosen);
     }
     const double vx = A.velocityX();
     const double vy = A.velocityY();
@@ -146,12 +160,7 @@ void cushionSearchIn(BallData& A, const TableCushions& cushions, double& best, C
         if (bounded && ((E.maxX < loX) | (E.minX > hiX) | (E.maxY < loY) | (E.minY > hiY)) &&
             std::fabs(E.seg.dx * (-vy) + E.seg.dy * vx) >= parallelLimit * E.seg.len)
             continue;
-        const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
-        if (t < best) {
-            best = t;
-            chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
-                      A.positionClone()};
-        }
+        testEdge(A, E, best, chosen);
     }
 }
 
@@ -222,19 +231,7 @@ void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candi
         const CushionRun& r = vertexRuns[static_cast<std::size_t>(std::countr_zero(m))];
         for (std::uint32_t i = r.begin; i < r.end; ++i) {
             const Vector2D& V = vertexs[i];
-            const double t = Collision::ballPointCollisionTime(A, V, best);
-            if (t < best) {
-                best = t;
-                chosen = {CollisionPoint::Kind::Point,
-                          true,
-                          &A,
-                          nullptr,
-                          &V,
-                          nullptr,
-                          t,
-                          A.velocityModulo2(),
-                          A.positionClone()};
-            }
+            testVertex(A, V, best, chosen);
         }
     }
     const double parallelLimit = 1e-6 * std::sqrt(vx * vx + vy * vy);
@@ -259,12 +256,7 @@ void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candi
         for (std::uint32_t i = r.begin; i < r.end; ++i) {
             if (away && !((std::uint64_t{1} << directionOf[i]) & parallel)) continue;
             const CushionEdge& E = edges[i];
-            const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
-            if (t < best) {
-                best = t;
-                chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
-                          A.positionClone()};
-            }
+            testEdge(A, E, best, chosen);
         }
     }
 }
