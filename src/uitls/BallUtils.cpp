@@ -9,6 +9,7 @@
 #include "billiard/ball/TableBounds.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
+#include "billiard/collision/TableCushions.h"
 #include "common/math/DetTrig.h"
 #include "common/math/Math2.h"
 
@@ -321,6 +322,7 @@ bool bankIntoBall(billiard::TableWorld& world, BallData& B, const BallData& sour
     B.move(k->time);
     d = d + BallUtils::get2BallsDist(source, B);
     Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
+    if (!CollisionEngine::canMeetBall(world, B, target)) return false;
     k = searchUnlimited(world, B);
     if (!isBallContactWith(k, target)) return false;
     const Vector2D P = B.positionClone();
@@ -362,9 +364,10 @@ InPocketPow BallUtils::getToPocketPow(billiard::TableWorld& world, BallData& sou
 }
 
 int BallUtils::moveBallToPocket(billiard::TableWorld& world, BallData& targetBall) {
-    auto k = searchUnlimited(world, targetBall);
-    if (!k || k->kind != CollisionPoint::Kind::Pocket) return STATE_BALL_NOT_COLLISON_POCKET;
-    const Vector2D pocket = *static_cast<const billiard::BPocketCollisionPoint&>(*k).point;
+    // Only a capture at the start counts, and a capture comes before any other contact.
+    const Vector2D* captured = CollisionEngine::pocketCapturing(world, targetBall);
+    if (!captured) return STATE_BALL_NOT_COLLISON_POCKET;
+    const Vector2D pocket = *captured;
     if (!std::isfinite(targetBall.velocityX()) || !std::isfinite(targetBall.velocityY()))
         return STATE_VELO_TO_LOW;
     const double dist = world.tableConfig->IN_POCKET_DIST;
@@ -381,6 +384,7 @@ int BallUtils::moveBallToPocket(billiard::TableWorld& world, BallData& targetBal
 double BallUtils::ballMoveAndHitBall(billiard::TableWorld& world, BallData& sourceBall, const Vector2D& velo,
                                      const BallData& targetBall, const Vector2D& hitPositon) {
     sourceBall.setVelocityWithPoint(velo);
+    if (!CollisionEngine::canMeetBall(world, sourceBall, targetBall.number())) return -1;
     auto k = searchUnlimited(world, sourceBall);
     if (!isBallContactWith(k, targetBall.number())) return -1;
     sourceBall.move(k->time);
@@ -389,9 +393,20 @@ double BallUtils::ballMoveAndHitBall(billiard::TableWorld& world, BallData& sour
 
 Vector2D BallUtils::getVeloAsBallCollisonEdge(billiard::TableWorld& world, const BallData& ball,
                                               const BallData& refHitBall, const billiard::EdgeDataVo& edge) {
-    const double a = Collision::getAngle(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
-    const double c = Math2::cos(-a);
-    const double s = Math2::sin(-a);
+    double c, s;
+    const billiard::TableCushions* cushions = CollisionEngine::cushions(world);
+    const auto& bigEdges = world.tableConfig->BIG_EDGE;
+    if (cushions && &cushions->table() == world.tableConfig.get() && !bigEdges.empty() &&
+        &edge >= bigEdges.data() && &edge < bigEdges.data() + bigEdges.size()) {
+        // One of the table's long cushions: its turn was derived once.
+        const auto& turn = cushions->bigEdgeTurns()[static_cast<std::size_t>(&edge - bigEdges.data())];
+        c = turn.cos;
+        s = turn.sin;
+    } else {
+        const double a = Collision::getAngle(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
+        c = Math2::cos(-a);
+        s = Math2::sin(-a);
+    }
     const Vector2D B = Math2::rotateCalculate(ball.positionX(), ball.positionY(), s, c, true);
     const Vector2D H = Math2::rotateCalculate(refHitBall.positionX(), refHitBall.positionY(), s, c, true);
     const Vector2D E = Math2::rotateCalculate(edge.start.x, edge.start.y, s, c, true);

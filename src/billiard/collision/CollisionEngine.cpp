@@ -120,6 +120,32 @@ inline bool outside(const SweepBox& grownBox, const SweepBox& b) {
            (b.minY > grownBox.maxY);
 }
 
+// One vertex's or segment's contact test against `best`; an earlier contact becomes the candidate.
+inline void testVertex(BallData& A, const Vector2D& V, double& best, Candidate& chosen) {
+    const double t = Collision::ballPointCollisionTime(A, V, best);
+    if (t < best) {
+        best = t;
+        chosen = {CollisionPoint::Kind::Point,
+                  true,
+                  &A,
+                  nullptr,
+                  &V,
+                  nullptr,
+                  t,
+                  A.velocityModulo2(),
+                  A.positionClone()};
+    }
+}
+
+inline void testEdge(BallData& A, const CushionEdge& E, double& best, Candidate& chosen) {
+    const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
+    if (t < best) {
+        best = t;
+        chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
+                  A.positionClone()};
+    }
+}
+
 // Vertex then segment search for one ball against `best`. `box` is what the ball sweeps up to the
 // search's time limit: a vertex or segment more than a radius plus one unit outside it cannot be
 // touched within that time, and its test, whose rounding is far finer than that unit, would reject
@@ -133,19 +159,7 @@ void cushionSearchIn(BallData& A, const TableCushions& cushions, double& best, C
     const double loY = box.minY - reach, hiY = box.maxY + reach;
     for (const Vector2D& V : cushions.table().VERTEXS) {
         if (bounded && ((V.x < loX) | (V.x > hiX) | (V.y < loY) | (V.y > hiY))) continue;
-        const double t = Collision::ballPointCollisionTime(A, V, best);
-        if (t < best) {
-            best = t;
-            chosen = {CollisionPoint::Kind::Point,
-                      true,
-                      &A,
-                      nullptr,
-                      &V,
-                      nullptr,
-                      t,
-                      A.velocityModulo2(),
-                      A.positionClone()};
-        }
+        testVertex(A, V, best, chosen);
     }
     const double vx = A.velocityX();
     const double vy = A.velocityY();
@@ -154,12 +168,7 @@ void cushionSearchIn(BallData& A, const TableCushions& cushions, double& best, C
         if (bounded && ((E.maxX < loX) | (E.minX > hiX) | (E.maxY < loY) | (E.minY > hiY)) &&
             std::fabs(E.seg.dx * (-vy) + E.seg.dy * vx) >= parallelLimit * E.seg.len)
             continue;
-        const double t = Collision::ballLineCollisionTime(A, E.edge->start, E.seg, best);
-        if (t < best) {
-            best = t;
-            chosen = {CollisionPoint::Kind::Line, true, &A, nullptr, nullptr, &E, t, A.velocityModulo2(),
-                      A.positionClone()};
-        }
+        testEdge(A, E, best, chosen);
     }
 }
 
@@ -169,6 +178,128 @@ void cushionSearch(BallData& A, const TableCushions& cushions, double& best, Can
         cushionSearchIn<true>(A, cushions, best, chosen, box);
     else
         cushionSearchIn<false>(A, cushions, best, chosen, box);
+}
+
+// The one-ball search's cushion scan over the ball's straight path up to `limit`, a time no later
+// than the earliest contact already known. A vertex or segment whose run's circle lies more than a
+// radius plus one unit from that path cannot be touched by then: its test, whose rounding is far
+// finer than that unit (positions within 1e4, speeds within 1e6, a travel within 1e5 per axis),
+// would reject it or give a later time, so it is passed over. A segment nearly parallel to the path
+// is always tested (there the segment test's own rounding grows without bound). The tests keep the
+// order of VERTEXS then EDGES, so ties go as in a full scan; outside those ranges it is a full scan.
+void reachSearch(BallData& A, const TableCushions& cushions, double& best, Candidate& chosen, double limit) {
+    const auto& vertexRuns = cushions.vertexRuns();
+    const auto& edgeRuns = cushions.edgeRuns();
+    const double x = A.positionX();
+    const double y = A.positionY();
+    const double vx = A.velocityX();
+    const double vy = A.velocityY();
+    const double ex = vx * limit;
+    const double ey = vy * limit;
+    if (!(limit >= 0 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
+          std::fabs(vy) <= 1e6 && std::fabs(ex) <= 1e5 && std::fabs(ey) <= 1e5) ||
+        vertexRuns.empty()) {
+        cushionSearchIn<false>(A, cushions, best, chosen, {});
+        return;
+    }
+    const double reach = A.radius() + 1;
+    const double len2 = ex * ex + ey * ey;
+    // The runs whose box and circle both come within reach of the path from the centre to the
+    // centre + (ex, ey).
+    const double loX = std::min(x, x + ex) - reach, hiX = std::max(x, x + ex) + reach;
+    const double loY = std::min(y, y + ey) - reach, hiY = std::max(y, y + ey) + reach;
+    auto nearRuns = [&](const std::vector<CushionRun>& runs) {
+        std::uint64_t near = 0;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const CushionRun& r = runs[k];
+            if ((r.maxX < loX) | (r.minX > hiX) | (r.maxY < loY) | (r.minY > hiY)) continue;
+            const double dx = r.cx - x;
+            const double dy = r.cy - y;
+            const double s = dx * ex + dy * ey;
+            double d2;
+            if (s <= 0) {
+                d2 = dx * dx + dy * dy;
+            } else if (s >= len2) {
+                const double fx = dx - ex, fy = dy - ey;
+                d2 = fx * fx + fy * fy;
+            } else {
+                const double c = dx * ey - dy * ex;
+                d2 = (c * c) / len2;
+            }
+            const double m = r.radius + reach;
+            if (!(d2 > m * m)) near |= std::uint64_t{1} << k;
+        }
+        return near;
+    };
+    const std::uint64_t nearEdges = nearRuns(edgeRuns);
+    const std::uint64_t nearVertexs = cushions.runsShared ? nearEdges : nearRuns(vertexRuns);
+    const auto& vertexs = cushions.table().VERTEXS;
+    // The near runs in order, lowest bit first.
+    for (std::uint64_t m = nearVertexs; m; m &= m - 1) {
+        const CushionRun& r = vertexRuns[static_cast<std::size_t>(std::countr_zero(m))];
+        for (std::uint32_t i = r.begin; i < r.end; ++i) {
+            const Vector2D& V = vertexs[i];
+            testVertex(A, V, best, chosen);
+        }
+    }
+    const double parallelLimit = 1e-6 * std::sqrt(vx * vx + vy * vy);
+    std::uint64_t parallel = 0;
+    const auto& directions = cushions.directions();
+    for (std::size_t k = 0; k < directions.size(); ++k) {
+        const auto& d = directions[k];
+        if (!(std::fabs(d.dx * (-vy) + d.dy * vx) >= parallelLimit * d.len))
+            parallel |= std::uint64_t{1} << k;
+    }
+    const auto& edges = cushions.edges();
+    const auto& directionOf = cushions.directionOf();
+    // The runs to visit: the near ones, and the away ones holding a nearly parallel segment.
+    std::uint64_t visit = nearEdges;
+    if (parallel)
+        for (std::size_t k = 0; k < edgeRuns.size(); ++k)
+            if (edgeRuns[k].directions & parallel) visit |= std::uint64_t{1} << k;
+    for (std::uint64_t m = visit; m; m &= m - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(m));
+        const CushionRun& r = edgeRuns[k];
+        const bool away = !((nearEdges >> k) & 1);
+        for (std::uint32_t i = r.begin; i < r.end; ++i) {
+            if (away && !((std::uint64_t{1} << directionOf[i]) & parallel)) continue;
+            const CushionEdge& E = edges[i];
+            testEdge(A, E, best, chosen);
+        }
+    }
+}
+
+// The longest an unlimited search needs to look: until the path leaves the box of every vertex and
+// segment grown by a radius and two units (no contact lies beyond it), or, when no ball is met, the
+// earliest contact with a long segment, by the very test the scan repeats (so the scan ends on that
+// contact or an earlier one). The long segments enclose the field, so that path is short unless
+// the ball heads into a pocket.
+double unlimitedBound(const BallData& b, const TableCushions& cushions, double best) {
+    const double g = b.radius() + 2;
+    const double x = b.positionX();
+    const double y = b.positionY();
+    const double vx = b.velocityX();
+    const double vy = b.velocityY();
+    double limit = best;
+    auto axis = [&limit](double p, double v, double lo, double hi) {
+        if (v > 0)
+            limit = std::min(limit, (hi - p) / v);
+        else if (v < 0)
+            limit = std::min(limit, (lo - p) / v);
+        else if (!(p >= lo && p <= hi))
+            limit = 0;  // never inside
+    };
+    axis(x, vx, cushions.extentMinX - g, cushions.extentMaxX + g);
+    axis(y, vy, cushions.extentMinY - g, cushions.extentMaxY + g);
+    if (!(limit >= 0)) limit = 0;  // leaving it already, or no velocity
+    if (best == kUnbounded) {
+        for (const std::uint32_t i : cushions.longEdges()) {
+            const CushionEdge& E = cushions.edges()[i];
+            const double t = Collision::ballLineCollisionTime(b, E.edge->start, E.seg, limit);
+            if (t < limit) limit = t;
+        }
+    }
+    return limit;
 }
 
 void resolveBalls(BallData& a, BallData& b, ICollisionSounds* sounds) {
@@ -837,10 +968,110 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableW
                 ball.positionClone()};
         }
     }
-    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any)
-        cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
+    if (chosen.kind != CollisionPoint::Kind::Pocket || !chosen.any) {
+        if (time <= 1)
+            cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
+        else
+            reachSearch(ball, cushions, best, chosen, unlimitedBound(ball, cushions, best));
+    }
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
+}
+
+bool CollisionEngine::canMeetBall(TableWorld& world, const BallData& ball, int number, int exceptBallNumber) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return false;  // the search finds nothing
+    for (const BallPtr& bp : world.balls) {
+        const BallData& B = *bp;
+        if (B.number() != number || !inPlay(B) || B.number() == ball.number() ||
+            B.number() == exceptBallNumber)
+            continue;
+        double t, a;
+        if (ballBallTime(ball, B, cushionsOrNull->diamSquare, t, a)) return true;
+    }
+    return false;
+}
+
+const Vector2D* CollisionEngine::pocketCapturing(TableWorld& world, const BallData& ball) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return nullptr;
+    const TableConfigBase& table = cushionsOrNull->table();
+    const Vector2D* found = nullptr;
+    for (const Vector2D& P : table.POCKET_POS) {
+        const double dx = P.x - ball.positionX();
+        const double dy = P.y - ball.positionY();
+        if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) found = &P;  // the last one, as the search
+    }
+    return found;
+}
+
+namespace {
+
+// The distance from (x, y) to the nearest vertex or segment.
+double cushionDistance(const TableCushions& cushions, double x, double y) {
+    double d2 = kUnbounded;
+    // The vertices are the segments' ends when the runs are shared: the segments' distance covers them.
+    if (!cushions.runsShared) {
+        for (const Vector2D& V : cushions.table().VERTEXS) {
+            const double dx = V.x - x, dy = V.y - y;
+            d2 = std::min(d2, dx * dx + dy * dy);
+        }
+    }
+    for (const CushionEdge& E : cushions.edges()) {
+        const Vector2D& a = E.edge->start;
+        const Vector2D& b = E.edge->end;
+        const double ux = b.x - a.x, uy = b.y - a.y;
+        const double px = x - a.x, py = y - a.y;
+        const double u2 = ux * ux + uy * uy;
+        const double s = px * ux + py * uy;
+        double dx = px, dy = py;
+        if (s >= u2) {
+            dx = x - b.x;
+            dy = y - b.y;
+        } else if (s > 0) {
+            const double f = s / u2;
+            dx = px - ux * f;
+            dy = py - uy * f;
+        }
+        d2 = std::min(d2, dx * dx + dy * dy);
+    }
+    return std::sqrt(d2);
+}
+
+}  // namespace
+
+double CollisionEngine::searchClearance(TableWorld& world, const BallData& ball, int exceptBallNumber) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return 0;
+    const TableCushions& cushions = *cushionsOrNull;
+    const double x = ball.positionX();
+    const double y = ball.positionY();
+    if (!(std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4)) return 0;
+    double ballD2 = kUnbounded;
+    for (const BallPtr& bp : world.balls) {
+        const BallData& B = *bp;
+        if (!inPlay(B) || B.number() == ball.number() || B.number() == exceptBallNumber) continue;
+        if (B.velocityX() != 0 || B.velocityY() != 0) return 0;  // it would close in too
+        const double dx = B.positionX() - x, dy = B.positionY() - y;
+        ballD2 = std::min(ballD2, dx * dx + dy * dy);
+    }
+    double pocketD2 = kUnbounded;
+    for (const Vector2D& P : cushions.table().POCKET_POS) {
+        const double dx = P.x - x, dy = P.y - y;
+        pocketD2 = std::min(pocketD2, dx * dx + dy * dy);
+    }
+    double cushionGap;
+    if (cushions.hasFreeBox && x > cushions.freeMinX && x < cushions.freeMaxX && y > cushions.freeMinY &&
+        y < cushions.freeMaxY)
+        cushionGap = std::min(std::min(x - cushions.freeMinX, cushions.freeMaxX - x),
+                              std::min(y - cushions.freeMinY, cushions.freeMaxY - y));
+    else
+        cushionGap = cushionDistance(cushions, x, y);
+    const double c =
+        std::min({std::sqrt(ballD2) - std::sqrt(cushions.diamSquare),
+                  std::sqrt(pocketD2) - std::sqrt(cushions.pocketDistSquare), cushionGap - ball.radius()}) -
+        1;
+    return c > 0 ? c : 0;  // NaN too
 }
 
 void CollisionEngine::strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power) {

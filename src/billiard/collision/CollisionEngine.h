@@ -65,6 +65,18 @@ class CollisionEngine {
                                                                     BallData& ball, double time = 1,
                                                                     int exceptBallNumber = -1);
     static void resolve(CollisionPoint& point, ICollisionSounds* sounds);
+    // Cheap answers to what findFirstCollisionBall(world, ball, unlimited, exceptBallNumber) would
+    // report, for callers that only ask one question of it. canMeetBall is false only when no
+    // ball numbered `number` lies in the ball's way, so the search cannot end on one.
+    // pocketCapturing is the pocket whose capture the search reports, or null when it reports
+    // none.
+    static bool canMeetBall(TableWorld& world, const BallData& ball, int number, int exceptBallNumber = -1);
+    static const common::Vector2D* pocketCapturing(TableWorld& world, const BallData& ball);
+    // How far the ball's centre may travel from where it stands, along any path, with every
+    // findFirstCollisionBall(world, ball, time <= 1, exceptBallNumber) on the way finding nothing:
+    // the gap to the nearest ball, pocket capture zone, vertex or segment, less a unit for the
+    // tests' rounding. 0 when another ball moves or the ball lies beyond the ranges the tests keep.
+    static double searchClearance(TableWorld& world, const BallData& ball, int exceptBallNumber = -1);
     static bool updateAllVelocityOf(const std::vector<BallPtr>& balls, double time, Orientation orientation);
 
     // The cushion constants of the world's geometry, derived when the search first meets that

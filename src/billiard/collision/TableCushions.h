@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,16 @@ struct CushionEdge {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;  // the segment's bounding box
 };
 
+// A run of consecutive vertices or segments and a circle that holds them all: a search passes
+// over the whole run when its path stays clear of the circle. `directions` marks the segment
+// directions (TableCushions::directions) the run holds.
+struct CushionRun {
+    std::uint32_t begin = 0, end = 0;
+    double cx = 0, cy = 0, radius = 0;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;  // the points' bounding box
+    std::uint64_t directions = 0;
+};
+
 // The constants the stepper and the one-ball search take from one table and ball geometry,
 // derived once by the same operations the per-call formulas used, so every value is the same
 // double. It keeps both geometries alive: contact records point into the table's own entries.
@@ -33,6 +44,35 @@ class TableCushions {
     }
     // In EDGES order.
     const std::vector<CushionEdge>& edges() const { return edges_; }
+    // VERTEXS and EDGES cut into runs, in order; empty when the geometry has more distinct
+    // segment directions or runs than a mask holds (the searches then scan element by element).
+    const std::vector<CushionRun>& vertexRuns() const { return vertexRuns_; }
+    const std::vector<CushionRun>& edgeRuns() const { return edgeRuns_; }
+    // The distinct segment directions (dx, dy, len of SegmentConstants, up to sign) and, by EDGES
+    // index, which one each segment has: the parallel test gives the same for the whole class.
+    struct Direction {
+        double dx = 0, dy = 0, len = 0;
+    };
+    const std::vector<Direction>& directions() const { return directions_; }
+    const std::vector<std::uint32_t>& directionOf() const { return directionOf_; }
+    // The long segments (EDGES indices): a ball on the field heading anywhere but into a pocket
+    // meets one of them, so their earliest contact bounds an unlimited search.
+    const std::vector<std::uint32_t>& longEdges() const { return longEdges_; }
+    // vertexRuns() and edgeRuns() are the same cut, and each segment run's circle holds its
+    // run's vertices.
+    bool runsShared = false;
+    // A box about the field with no vertex or segment inside it (TABLE_RECT when that holds, else
+    // empty): from a point inside, the nearest of them is no nearer than the box's nearest side.
+    bool hasFreeBox = false;
+    double freeMinX = 0, freeMaxX = 0, freeMinY = 0, freeMaxY = 0;
+    // For each BIG_EDGE entry, Collision::getAngle of its direction and Math2::cos and Math2::sin
+    // of minus that angle, as the computer's bank geometry turns by them.
+    struct Turn {
+        double angle = 0, cos = 0, sin = 0;
+    };
+    const std::vector<Turn>& bigEdgeTurns() const { return bigEdgeTurns_; }
+    // The box holding every vertex and segment.
+    double extentMinX = 0, extentMaxX = 0, extentMinY = 0, extentMaxY = 0;
 
     // The field rectangle brought in by one radius: only a ball whose sweep reaches these is
     // tested against the pockets and cushions.
@@ -46,6 +86,12 @@ class TableCushions {
     std::shared_ptr<const TableConfigBase> table_;
     std::shared_ptr<const BallConfigBase> balls_;
     std::vector<CushionEdge> edges_;
+    std::vector<CushionRun> vertexRuns_;
+    std::vector<CushionRun> edgeRuns_;
+    std::vector<Direction> directions_;
+    std::vector<std::uint32_t> directionOf_;
+    std::vector<std::uint32_t> longEdges_;
+    std::vector<Turn> bigEdgeTurns_;
 };
 
 }  // namespace billiard

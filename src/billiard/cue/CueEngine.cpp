@@ -1,5 +1,6 @@
 #include "billiard/cue/CueEngine.h"
 
+#include <cmath>
 #include <limits>
 
 #include "billiard/ball/PoolDatas.h"
@@ -57,7 +58,25 @@ int struckNumber(const CollisionPoint& k) {
 
 std::shared_ptr<CollisionPoint> CueEngine::simMoveBall(TableWorld& world, BallData& ball, double timerStep,
                                                        int exceptNumber) {
+    // While the ball stays within the clearance measured at some point of the leg, a step's search
+    // would find nothing and is skipped. (|vx| + |vy|) * step bounds the step's travel. A clearance
+    // too short for the next step is not measured again for a few steps, where searches are cheaper.
+    double clear = 0;
+    int measureAfter = 0;
     for (int i = 0; i < MAX_LEG_STEPS; ++i) {
+        const double travel = (std::fabs(ball.velocityX()) + std::fabs(ball.velocityY())) * timerStep;
+        if (!(travel < clear) && i >= measureAfter) {
+            clear = CollisionEngine::searchClearance(world, ball, exceptNumber);
+            if (!(travel < clear)) measureAfter = i + 3;
+        }
+        if (travel < clear) {
+            clear = clear - travel;
+            ball.move(timerStep);
+            Collision::updateVelocity(ball, timerStep, true);
+            if (!ball.isMoving()) return nullptr;
+            continue;
+        }
+        clear = 0;
         auto k = CollisionEngine::findFirstCollisionBall(world, ball, timerStep, exceptNumber);
         if (k) {
             ball.move(k->time);

@@ -69,6 +69,17 @@ bool contactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
            static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
 }
 
+// Whether b moving straight along dir first meets the ball numbered `number`; the search is
+// skipped when no such ball lies in the way.
+bool pathMeets(const BallData& b, const Vector2D& dir, int number) {
+    Copies c;
+    auto m = c.of(b);
+    m->setVelocity(dir.x, dir.y);
+    if (!CollisionEngine::canMeetBall(PoolDatas::world(), *m, number)) return false;
+    return contactWith(CollisionEngine::findFirstCollisionBall(*m, std::numeric_limits<double>::infinity()),
+                       number);
+}
+
 bool isPocket(const std::shared_ptr<CollisionPoint>& k) {
     return k && k->kind == CollisionPoint::Kind::Pocket;
 }
@@ -319,7 +330,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData&
         Vector2D u = sub({target.positionX() + dx, target.positionY() + dy}, cue.position());
         if (u.modulo2() == 0) continue;
         u = unit(u);
-        if (contactWith(pathTest(cue, u), target.number())) found = u;
+        if (pathMeets(cue, u, target.number())) found = u;
     }
     if (!found) return std::nullopt;
     PointAndVo vo;
