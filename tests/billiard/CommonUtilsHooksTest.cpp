@@ -75,7 +75,7 @@ TEST_F(InitDevice, AndroidTablet2048x1536) {
     EXPECT_EQ(ScreenUtils::screenType(), "pad_4_3");
     EXPECT_EQ(ScreenUtils::gpu2dScaleFactor(), 2);
     EXPECT_EQ(ScreenUtils::gpu2d43Width(), 2048);
-    EXPECT_EQ(ScreenUtils::scene3DFullScale(), 0.390625);
+    EXPECT_EQ(ScreenUtils::scene3DFullScale(), 832.0 / 2048);  // a touch pad's wider 3D area
     EXPECT_EQ(ScreenUtils::showScreenHeight(), 1536);
     // The stage reset keeps the pad orientation whatever the argument order.
     billiard::CC::resetStageSize(1536, 2048);

@@ -7,6 +7,7 @@ namespace common {
 namespace {
 
 const ScreenUtils::ConfigData kRows[3] = {
+    // A PC window laid out as a 4:3 pad: its bar runs along the bottom, under the table.
     {ScreenUtils::SCREEN_TYPE_PAD_4_3, true, 800, 600, 56, 90, 1024, 768},
     {ScreenUtils::SCREEN_TYPE_PAD_16_10, true, 960, 600, 137, 90, 1228, 768},
     // The phone's 3D area is wide enough for the table, rails and all, to fit between the two
@@ -15,11 +16,18 @@ const ScreenUtils::ConfigData kRows[3] = {
     {ScreenUtils::SCREEN_TYPE_PHONE_16_9, false, 562.5, 1000, 168.5, 92.25, 540, 960},
 };
 
+// A touch 4:3 pad: its side bars run down the screen's edges and the banner along the bottom, so
+// its 3D area is wider, for the table, rails and all, to lie between the bars (centred across),
+// and the table's picture ends where the banner begins (90 dp of the screen's 768 dp).
+const ScreenUtils::ConfigData kTouchPad43 = {
+    ScreenUtils::SCREEN_TYPE_PAD_4_3, true, 832, 624, 72, 103.125, 1024, 768};
+
 }  // namespace
 
 ScreenUtils::Metrics ScreenUtils::_m;
 
-const ScreenUtils::ConfigData& ScreenUtils::configData(const std::string& screenType) {
+const ScreenUtils::ConfigData& ScreenUtils::configData(const std::string& screenType, int clientType) {
+    if (screenType == SCREEN_TYPE_PAD_4_3 && clientType != CLIENT_OS_PC) return kTouchPad43;
     for (const ConfigData& row : kRows)
         if (screenType == row.screenType) return row;
     return kRows[2];
@@ -91,7 +99,7 @@ ScreenUtils::Metrics ScreenUtils::compute(double screenX, double screenY, double
             m.screenType = SCREEN_TYPE_PHONE_16_9;
             break;
     }
-    const ConfigData& row = configData(m.screenType);
+    const ConfigData& row = configData(m.screenType, clientType);
     m.isPad = row.isPad;
     m.realScreenWidth = m.isPad ? m.maxSize : m.minSize;
     m.realScreenHeight = m.isPad ? m.minSize : m.maxSize;

@@ -15,7 +15,7 @@ class ScreenUtils {
     static constexpr const char* SCREEN_TYPE_PAD_16_10 = "pad_16_10";
     static constexpr const char* SCREEN_TYPE_PHONE_16_9 = "phone_16_9";
 
-    struct ConfigData {  // one row of CONFIG_DATAS
+    struct ConfigData {  // one row of CONFIG_DATAS; the 3D lengths are in scene units
         const char* screenType;
         bool isPad;
         double scene3DScreenWidth;
@@ -25,7 +25,8 @@ class ScreenUtils {
         double gpu2dScreenWidth;
         double gpu2dScreenHeight;
     };
-    static const ConfigData& configData(const std::string& screenType);
+    // The row of a screen type; a 4:3 screen has one row for the PC and one for touch pads.
+    static const ConfigData& configData(const std::string& screenType, int clientType);
 
     struct Metrics {
         double minSize = 0, maxSize = 0, dpi = 0;

@@ -22,6 +22,7 @@
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/ReviewUtils.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/ReviewOverDialogMediator.h"
 #include "billiard/view/dialog/ReviewsClipsMediator.h"
@@ -164,7 +165,7 @@ size_t colours(const platform::PixelImage& img) {
     return seen.size();
 }
 
-// The replay scene and its dialogs over the live table on the PC and phone screens, in both
+// The replay scene and its dialogs over the live table on the PC, pad and phone screens, in both
 // languages: the whole game, paused, the clips dialog over it, a clip, and the review-over dialog
 // before and after the review is shared.
 class ReviewReplayScreensApp : public ReviewReplayApp, public ::testing::WithParamInterface<Screen> {
@@ -179,7 +180,8 @@ class ReviewReplayScreensApp : public ReviewReplayApp, public ::testing::WithPar
         EXPECT_GT(colours(run.app->frame()), 20u) << name;
     }
     // The phone's controls at the bottom lie clear of the advert banner the game shows there; the
-    // PC's link stays inside its own box, clear of its copy button.
+    // pad's lie clear of it and of the table picture, rails and pockets included; the PC's (and
+    // the pad's) link stays inside its own box, clear of its copy button.
     void expectControlsInTheOpen(UiWatchReview& v) {
         std::vector<std::pair<const char*, platform::DisplayObject*>> parts = {
             {"pause", v.pauseBt()},
@@ -188,6 +190,27 @@ class ReviewReplayScreensApp : public ReviewReplayApp, public ::testing::WithPar
             {"go to clips", v.gotoBt()},
             {"whole game", v.watchOrigionBt()},
             {"strokes left", v.leftShotsBox()}};
+        if (GetParam().edition == orvanta::Edition::Pad) {
+            for (auto [what, o] : std::initializer_list<std::pair<const char*, platform::DisplayObject*>>{
+                     {"to lobby", v.toLobbyBt()}, {"my reviews", v.myReviewsBt()}, {"copy", v.copyBt()}})
+                parts.emplace_back(what, o);
+            auto* ads = run.app->adverts();
+            ASSERT_TRUE(ads);
+            const auto banner = ads->bannerRect();
+            ASSERT_GT(banner.height, 0) << "no banner laid out";
+            const auto table =
+                ProxyGpuStage::instance()->gpu2dGameBgRoot()->tablePicture()->getBounds(nullptr);
+            for (const auto& [what, o] : parts) {
+                if (!v.placed(o->name()) || !o->visible()) continue;
+                const auto b = o->getBounds(nullptr);
+                EXPECT_LE(b.bottom(), banner.y + 0.5) << what << " lies under the banner";
+                EXPECT_TRUE(b.bottom() <= table.y + 0.5 || b.y >= table.bottom() - 0.5 ||
+                            b.right() <= table.x + 0.5 || b.x >= table.right() - 0.5)
+                    << what << " lies over the table at " << b.x << "," << b.y << " " << b.width << "x"
+                    << b.height;
+                EXPECT_GE(b.height, 24) << what << " is drawn too small to tap";
+            }
+        }
         if (GetParam().edition == orvanta::Edition::Phone) {
             auto* ads = run.app->adverts();
             ASSERT_TRUE(ads);
@@ -255,6 +278,8 @@ TEST_P(ReviewReplayScreensApp, TheSceneAndItsDialogs) {
 INSTANTIATE_TEST_SUITE_P(Screens, ReviewReplayScreensApp,
                          ::testing::Values(Screen{orvanta::Edition::Pc, "en-GB", "pc_en"},
                                            Screen{orvanta::Edition::Pc, "zh_CN.UTF-8", "pc_zh-CN"},
+                                           Screen{orvanta::Edition::Pad, "en-GB", "pad_en"},
+                                           Screen{orvanta::Edition::Pad, "zh_CN.UTF-8", "pad_zh-CN"},
                                            Screen{orvanta::Edition::Phone, "en-GB", "phone_en"},
                                            Screen{orvanta::Edition::Phone, "zh_CN.UTF-8", "phone_zh-CN"}),
                          [](const ::testing::TestParamInfo<Screen>& i) {

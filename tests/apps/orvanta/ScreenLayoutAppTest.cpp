@@ -1,7 +1,8 @@
 // Every screen as laid out in the running game, in each edition and the sizes it is run at: the
 // display tree is walked after layout and every enabled control must be reachable (on the screen,
 // clear of the advert banner, and the topmost thing at its middle); in a match the table's
-// cushions and its six pockets must also be clear of the scene's widgets and the banner. Every
+// cushions and its six pockets must also be clear of the scene's widgets and the banner, the
+// touch editions' side bars clear of the table picture and, on the PC, every control. Every
 // other screen of each edition (the time-mode, trick and review scenes, the multiple-mode match
 // and the dialogs a player opens) is walked in both languages: no enabled control there lies
 // under another control, the banner or the screen edge. A screenshot of each screen is kept.
@@ -36,6 +37,7 @@
 #include "billiard/view/fui/dialog/UdTimeModeStartGame.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
+#include "billiard/view/game/WatchReviewGameMainMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/sdk/StageAdvertSdk.h"
 #include "platform/ui/Button.h"
@@ -187,6 +189,27 @@ std::vector<std::string> unreachableControls(platform::Stage& stage, const platf
     return out;
 }
 
+// The enabled controls of a subtree that lie over the table picture, its rails and pockets
+// included, one a line.
+std::vector<std::string> controlsOverTheTable(platform::Stage& stage, platform::DisplayObject* root) {
+    platform::UIControl::validateTree(stage);
+    const auto& table = ProxyGpuStage::instance()->gpu2dGameBgRoot()->tablePicture();
+    const auto picture = table->getBounds(nullptr);
+    std::vector<platform::DisplayObject*> controls;
+    collect(root, stage.stageWidth() * stage.stageHeight(), controls);
+    std::vector<std::string> out;
+    for (platform::DisplayObject* c : controls) {
+        const auto b = c->getBounds(nullptr);
+        const float w = std::min(b.right(), picture.right()) - std::max(b.x, picture.x);
+        const float h = std::min(b.bottom(), picture.bottom()) - std::max(b.y, picture.y);
+        if (w > 0.5f && h > 0.5f)
+            out.push_back("over the table: " + describe(c) + " (table " + std::to_string(picture.x) + "," +
+                          std::to_string(picture.y) + " " + std::to_string(picture.width) + "x" +
+                          std::to_string(picture.height) + ")");
+    }
+    return out;
+}
+
 // The drawn leaves of a subtree whose bounds hold the point.
 void drawnAt(const platform::DisplayObject* o, float x, float y,
              std::vector<const platform::DisplayObject*>& out) {
@@ -296,10 +319,10 @@ TEST_P(ScreenLayout, EveryControlIsReachableAndTheTableIsClear) {
             drawnAt(ui.uiCont().get(), at.x, at.y, over);
             for (const auto* o : over) ADD_FAILURE() << what << " under " << describe(o);
         }
-        // On a phone the side bars run down the screen's edges: the whole table picture, its
-        // long rails too, lies between them, and the chat button keeps off it as well. (The
-        // 4:3 pads share their table with the PC, whose bar lies along the bottom.)
-        if (s.edition == Edition::Phone) {
+        // On the touch editions the side bars run down the screen's edges: the whole table
+        // picture, its rails too, lies between them, and the chat button keeps off it as well. On
+        // the PC no control at all lies over the table's rails or pockets.
+        if (mobile) {
             const auto picture = table->getBounds(nullptr);
             std::vector<platform::DisplayObject*> beside{&ui.cueCtr1()->barView(), &ui.cueCtr2()->barView(),
                                                          ui.chatBt().get()};
@@ -311,6 +334,8 @@ TEST_P(ScreenLayout, EveryControlIsReachableAndTheTableIsClear) {
                     << "the table's rails under " << describe(o) << " (table " << picture.x << ","
                     << picture.y << " " << picture.width << "x" << picture.height << ")";
             }
+        } else {
+            for (const std::string& line : controlsOverTheTable(stage, &stage)) ADD_FAILURE() << line;
         }
     }
     EXPECT_FALSE(run.app->screenshot("layout_match_" + name).empty());
@@ -582,6 +607,15 @@ TEST_P(ScreenWalk, NoControlOfAnyScreenIsUnderAnotherTheBannerOrTheEdge) {
     ASSERT_TRUE(until([] { return MainMediator::currScene() == MainMediator::GAMEMAIN_WATCH_REVIEW; }));
     run->app->advance(1500);
     check("review");
+    // The viewer's controls lie off the table, on the pads too, where the banner meets its rail.
+    // (The phone's lower rows still touch the outer edge of its bottom rail, clear of the pockets.)
+    if (GetParam().edition != Edition::Phone) {
+        auto review = F::getInstance().retrieveMediatorAs<WatchReviewGameMainMediator>(
+            WatchReviewGameMainMediator::NAME);
+        ASSERT_TRUE(review);
+        for (const std::string& line : controlsOverTheTable(stage(), &review->uiWatchReview()))
+            ADD_FAILURE() << "review: " << line;
+    }
     checkDialog("review_over", "ReviewOverDialogMediator", [] { DialogUtils::showReviewOver(); });
     ASSERT_TRUE(backToLobby());
 

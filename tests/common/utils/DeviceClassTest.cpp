@@ -223,6 +223,48 @@ TEST(ScreenMetrics, UsableHeightOfPhones) {
         EXPECT_DOUBLE_EQ(m.showScreenHeight, c.show);
     }
 }
+// A 4:3 screen is one screen type on the PC and on touch pads, but a touch pad's side bars and
+// banner take its edges: its 3D area is wider, so the table picture (748 x 438 units from table
+// point (-30, -30)) lies centred across and ends where the 90 dp banner of its 768 dp begins.
+TEST(ScreenMetrics, TouchPadsShowTheTableSmallerThanThePc) {
+    const auto pc = ScreenUtils::compute(1024, 768, 96, ScreenUtils::CLIENT_OS_PC);
+    EXPECT_EQ(pc.screenType, "pad_4_3");
+    EXPECT_EQ(pc.scene3DScreenWidth, 800);
+    EXPECT_EQ(pc.scene3DScreenHeight, 600);
+    EXPECT_EQ(pc.scene3DSkipX, 56);
+    EXPECT_EQ(pc.scene3DSkipY, 90);
+    EXPECT_DOUBLE_EQ(pc.tableScale, 1.28);
+
+    struct Case {
+        double w, h;
+        int client;
+    };
+    for (const Case& c :
+         {Case{1024, 768, ScreenUtils::CLIENT_OS_ANDROID}, Case{2048, 1536, ScreenUtils::CLIENT_OS_ANDROID},
+          Case{800, 600, ScreenUtils::CLIENT_OS_ANDROID}, Case{1024, 768, ScreenUtils::CLIENT_OS_IOS}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " client " + std::to_string(c.client));
+        const auto m = ScreenUtils::compute(c.w, c.h, 160, c.client);
+        ASSERT_EQ(m.screenType, "pad_4_3");
+        EXPECT_TRUE(m.isPad);
+        EXPECT_EQ(m.scene3DScreenWidth, 832);
+        EXPECT_EQ(m.scene3DScreenHeight, 624);
+        EXPECT_EQ(m.scene3DSkipX, 72);
+        EXPECT_EQ(m.scene3DSkipY, 103.125);
+        EXPECT_DOUBLE_EQ(m.tableScale, c.w / 832);
+        EXPECT_DOUBLE_EQ(m.scene3DTargetHeight, c.h);
+        EXPECT_DOUBLE_EQ(m.gpu2dScaleFactor, c.w / 1024);
+        const double ts = m.tableScale;
+        // The playing field's centre, x 344, on the screen's centre line; the picture's sides
+        // equally far in from the edges.
+        EXPECT_NEAR((344 + m.scene3DSkipX) * ts, c.w / 2, 1e-9);
+        const double left = (-30 + m.scene3DSkipX) * ts, right = (718 + m.scene3DSkipX) * ts;
+        EXPECT_NEAR(left, c.w - right, 1e-9);
+        EXPECT_NEAR(left, 42 * c.w / 832, 1e-9);
+        // The picture's bottom (table y -30) on the banner's top edge.
+        EXPECT_DOUBLE_EQ(m.scene3DTargetHeight - (-30 + m.scene3DSkipY) * ts, c.h * (1 - 90.0 / 768));
+    }
+}
+
 namespace {
 
 // Records what the classification asks of the client's settings and what it hands back.

@@ -11,7 +11,8 @@ using namespace platform;
 
 namespace {
 
-// The three screen types: 3D design size, skips, and whether the table is turned (phones).
+// The screen types (the 4:3 one as the PC and as a touch pad lays it out): 3D design size, skips, and whether
+// the table is turned (phones).
 struct ScreenCase {
     const char* name;
     double designW, designH, skipX, skipY;
@@ -60,7 +61,8 @@ TEST_P(CameraMapping, BallAndTablePictureShareScreenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraMapping,
-                         ::testing::Values(ScreenCase{"pad_4_3", 800, 600, 56, 90, false, 1024},
+                         ::testing::Values(ScreenCase{"pc_4_3", 800, 600, 56, 90, false, 1024},
+                                           ScreenCase{"pad_4_3", 832, 624, 72, 103.125, false, 1024},
                                            ScreenCase{"pad_16_10", 960, 600, 137, 90, false, 1280},
                                            ScreenCase{"phone_16_9", 562.5, 1000, 168.5, 92.25, true, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -204,10 +204,10 @@ TEST(BitmapDataUtils, CurrentMetricsFollowTheScreen) {
     billiard::PoolDatas::resetForTests();
     common::ScreenUtils::initScreen(1024, 768, 160, common::ScreenUtils::CLIENT_OS_ANDROID);
     const M pad = M::current();
-    EXPECT_NEAR(pad.scale, 1.28, 1e-9);
+    EXPECT_NEAR(pad.scale, 1024.0 / 832, 1e-9);  // the touch pad's 3D area is 832 wide
     EXPECT_TRUE(pad.isPad);
     EXPECT_EQ(pad.radius, 12);
-    EXPECT_EQ(BitmapDataUtils::drawBDLine(3, 0).width(), 16 + 2 * 4) << "L ceil(15.36), w ceil(3.84)";
+    EXPECT_EQ(BitmapDataUtils::drawBDLine(3, 0).width(), 15 + 2 * 4) << "L ceil(14.77), w ceil(3.69)";
     common::ScreenUtils::initScreen(540, 960, 160, common::ScreenUtils::CLIENT_OS_ANDROID);
     EXPECT_FALSE(M::current().isPad);
 }

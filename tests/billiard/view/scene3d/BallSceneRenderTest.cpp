@@ -42,7 +42,8 @@ struct ScreenType {
 };
 
 const ScreenType kScreens[] = {
-    {"pad_4_3", 800, 600, 56, 90, false, 800, {344, 210, -400}},
+    {"pc_4_3", 800, 600, 56, 90, false, 800, {344, 210, -400}},
+    {"pad_4_3", 832, 624, 72, 103.125, false, 1024, {344, 208.875, -400}},
     {"pad_16_10", 960, 600, 137, 90, false, 1280, {343, 210, -400}},
     {"phone_16_9", 562.5, 1000, 168.5, 92.25, true, 540, {331.5, 189, -400}},
 };
@@ -235,7 +236,7 @@ TEST_F(BallScene, ScreenshotsOfTheLitRackWithShadowsAndADrop) {
     const std::string assets = std::filesystem::path(View3DUtils::defaultLibraryDir()).parent_path().string();
     if (!std::filesystem::exists(std::filesystem::path(assets) / "textures" / "1x" / "table.json"))
         GTEST_SKIP() << "the art is not built";
-    for (const ScreenType& s : {kScreens[1], kScreens[2]}) {
+    for (const ScreenType& s : {kScreens[1], kScreens[2], kScreens[3]}) {
         SCOPED_TRACE(s.name);
         TableStage t(s);
         ViewGuard guard{view};

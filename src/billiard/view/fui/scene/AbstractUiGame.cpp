@@ -1,12 +1,14 @@
 #include "billiard/view/fui/scene/AbstractUiGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <string>
 
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/fui/AbstractOptionsButton.h"
 #include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
@@ -14,6 +16,7 @@
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/display/Matrix2D.h"
 #include "platform/ui/AnchorLayout.h"
 
 namespace billiard {
@@ -48,6 +51,19 @@ void AbstractUiGame::setGameCont(platform::DisplayObject& cont) {
         cont.setPosition(static_cast<float>(ScreenUtils::realScreenWidth() - ScreenUtils::scene3DSkipY() / F),
                          static_cast<float>(T - ScreenUtils::scene3DSkipX() / F));
     }
+}
+
+platform::Rect2D AbstractUiGame::tablePictureBounds() {
+    platform::Sprite probe;
+    setGameCont(probe);
+    const platform::Matrix2D m = probe.transformationMatrix();
+    const double ts = ScreenUtils::tableScale();
+    const float x0 = static_cast<float>(-Gpu2DGameBg::TABLE_SKIP_X * ts),
+                y0 = static_cast<float>(-Gpu2DGameBg::TABLE_SKIP_Y * ts),
+                x1 = static_cast<float>((Gpu2DGameBg::TABLE_PICTURE_W - Gpu2DGameBg::TABLE_SKIP_X) * ts),
+                y1 = static_cast<float>((Gpu2DGameBg::TABLE_PICTURE_H - Gpu2DGameBg::TABLE_SKIP_Y) * ts);
+    const platform::Point2D a = m.apply(x0, y0), b = m.apply(x1, y1);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 AbstractUiGame::Column AbstractUiGame::centerColumn() {

@@ -61,6 +61,8 @@ class AbstractUiGame : public platform::Sprite {
     // containers with it, so the table picture, the aiming guide, the 3D balls and the touch
     // layer share one table coordinate system.
     static void setGameCont(platform::DisplayObject& container);
+    // The table picture's rectangle on the screen, rails and all, as setGameCont places it.
+    static platform::Rect2D tablePictureBounds();
 
     // Where the centre column lies: the whole width, except on "pad_16_10", where it is the
     // centred 4:3 part.

@@ -140,15 +140,15 @@ void UiNormalGame::buildOptionButtons() {
 
 void UiNormalGame::buildAimsAndChat(const Env& env) {
     const bool pad = ScreenUtils::isPad();
-    // Off the table: on pads in the band under the seat panels, on phones (no room beside the
-    // bars) at the top of the left bar, which starts lower.
-    const double aimsY = _mobile ? (pad ? PAD_AIMS_TOP : PHONE_BARS_TOP) : (pad ? 140 : 110);
+    // Off the table: on pads and the PC in the band under the seat panels, on phones (no room
+    // beside the bars) at the top of the left bar, which starts lower.
+    const double aimsY = _mobile ? (pad ? PAD_AIMS_TOP : PHONE_BARS_TOP) : PC_AIMS_TOP;
     placeAimTools(env.aims, _mobile && !pad ? 0 : 12, aimsY);
     // Right of the aim tools, wherever they had to go.
     const double s = scenelayout::scale();
     const double chatX = std::max(80.0, (_aimTools->x() + _aimTools->width()) / (s > 0 ? s : 1) + BAR_GAP);
     nlohmann::json chatProps = {{FUIUtils::X, chatX},
-                                {FUIUtils::Y, _mobile && pad ? PAD_AIMS_TOP : (pad ? 140 : 110)},
+                                {FUIUtils::Y, aimsY},
                                 {FUIUtils::SCALE_X, pad ? 1 : 0.8},
                                 {FUIUtils::SCALE_Y, pad ? 1 : 0.8}};
     _chatBt = std::make_shared<ChatButton>(&chatProps);

@@ -22,6 +22,8 @@ class UiNormalGame : public AbstractUiGame {
     static constexpr double PHONE_AIMS_ROW = 44;
     // On pads the aim tools and the chat button sit this far down, under the seat panels.
     static constexpr double PAD_AIMS_TOP = 70;
+    // On the PC they sit between the seat panels and the table's top rail.
+    static constexpr double PC_AIMS_TOP = 76;
     static constexpr const char* SCREEN_PAD_4_3 = "pad_4_3";
     static constexpr double MULTI_BOX_WIDTH = 120;
     static constexpr double PAD_OPTIONS_WIDTH = 424;  // the pads' option buttons around the spin group

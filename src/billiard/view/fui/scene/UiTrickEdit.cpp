@@ -5,11 +5,9 @@
 
 #include "billiard/configs/S.h"
 #include "billiard/model/TrickEditProxy.h"
-#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
-#include "platform/display/Matrix2D.h"
 
 namespace billiard {
 
@@ -47,17 +45,7 @@ UiTrickEdit::~UiTrickEdit() {
 }
 
 double UiTrickEdit::phoneTableTop() {
-    // The game containers' placement, applied to the table picture's far corners.
-    platform::Sprite probe;
-    setGameCont(probe);
-    const platform::Matrix2D m = probe.transformationMatrix();
-    const double ts = ScreenUtils::tableScale();
-    const double farX = (Gpu2DGameBg::TABLE_PICTURE_W - Gpu2DGameBg::TABLE_SKIP_X) * ts;
-    const double nearY = -Gpu2DGameBg::TABLE_SKIP_Y * ts;
-    const double farY = (Gpu2DGameBg::TABLE_PICTURE_H - Gpu2DGameBg::TABLE_SKIP_Y) * ts;
-    const double a = m.apply(static_cast<float>(farX), static_cast<float>(nearY)).y;
-    const double b = m.apply(static_cast<float>(farX), static_cast<float>(farY)).y;
-    return std::min(a, b);
+    return tablePictureBounds().y;
 }
 
 void UiTrickEdit::placeEditPanel() {

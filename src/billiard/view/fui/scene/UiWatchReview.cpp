@@ -44,6 +44,14 @@ double padBanner() {
     return scenelayout::bannerHeight() / scaleFactor();
 }
 
+// Pads: the two button rows and the link box, a row apart, at the bottom edge.
+constexpr double PAD_ROW_GAP = 4, PAD_BOTTOM_GAP = 4;
+// Where the rows go above the table: the band from the seat panels' bottom to the table's top
+// rail, their groups side by side a gap apart and at least a margin off the column's edges.
+constexpr double PAD_BAND_GAP = 3, PAD_STRIP_GAP = 8, PAD_STRIP_MARGIN = 10;
+// The small player panels' top and design height; the strokes left beside seat 1's marker.
+constexpr double PANEL_TOP = 6, PANEL_HEIGHT = 87, SHOTS_BESIDE_QIAO = 36;
+
 std::shared_ptr<platform::Button> button(const char* name, double width, bool red) {
     auto b = FUIUtils::genButton(nullptr, width, BT_H, red);
     b->setName(name);
@@ -68,12 +76,21 @@ UiWatchReview::UiWatchReview() : UiWatchReview(Env{}) {}
 UiWatchReview::UiWatchReview(Env env)
     : AbstractUiGame(env.base), _pad(env.pad ? *env.pad : ScreenUtils::isPad()) {
     setName("uiWatchReview");
+    _rowsAboveTable = _pad && !rowsFitUnderTable();
     // Nobody aims or shoots in a replay: the cue bars stay out of sight, also on the PC edition
     // where hidden bars are otherwise drawn faintly.
     if (_cuesRootCtr) _cuesRootCtr->setVisible(false);
     buildTop();
     buildSeats();
     buildButtons();
+}
+
+bool UiWatchReview::rowsFitUnderTable() {
+    // The PC has room under the table; on a touch pad the banner meets the table's bottom rail.
+    const double s = scaleFactor();
+    const double room =
+        ScreenUtils::realScreenHeight() - scenelayout::bannerHeight() - tablePictureBounds().bottom();
+    return room >= (2 * BT_H + PAD_ROW_GAP + PAD_BOTTOM_GAP) * s;
 }
 
 void UiWatchReview::buildTop() {
@@ -113,8 +130,8 @@ void UiWatchReview::buildSeats() {
     _oppo = std::make_shared<UserinfoSimple>();
     _oppo->setName("oppo");
     for (auto* p : {_self.get(), _oppo.get()}) p->setScale(panel);
-    _self->setLayoutData(anchor(8, 6));
-    _oppo->setLayoutData(anchor({}, 6, 8));
+    _self->setLayoutData(anchor(8, PANEL_TOP));
+    _oppo->setLayoutData(anchor({}, PANEL_TOP, 8));
     _centerLg->addChild(_self);
     _centerLg->addChild(_oppo);
 
@@ -153,17 +170,22 @@ void UiWatchReview::buildSeats() {
     _vsLab = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_REGULAR_CENTER_BOLD);
     _vsLab->setName("vsLab");
     _vsLab->setText(S::strVs());
-    _vsLab->setLayoutData(anchor({}, _pad ? 78 : 42, {}, {}, 0));
+    const double vsTop = _pad ? 78 : 42;
+    _vsLab->setLayoutData(anchor({}, vsTop, {}, {}, 0));
     _centerLg->addChild(_vsLab);
     nlohmann::json titleProps = {{FUIUtils::WIDTH, _pad ? 420 : 360}};
     _titleLab = FUIUtils::genLabelWithStyleName(StyleNames::LABEL_YELLOW_CENTER_REGULAR, &titleProps);
     _titleLab->setName("titleLab");
-    _titleLab->setLayoutData(anchor({}, _pad ? 100 : 62, {}, {}, 0));
+    // With the rows above the table the title takes the place of the "vs": a clip has no second
+    // seat, a whole game no title.
+    _titleLab->setLayoutData(anchor({}, _rowsAboveTable ? vsTop : (_pad ? 100 : 62), {}, {}, 0));
     _centerLg->addChild(_titleLab);
 
     nlohmann::json shotsProps =
-        _pad ? nlohmann::json{{FUIUtils::HORIZONTAL_CENTER, -36}, {FUIUtils::BOTTOM, padBanner() + 14}}
-             : nlohmann::json{{FUIUtils::LEFT, 8}, {FUIUtils::BOTTOM, phoneBottom() + PHONE_ROW_STEP}};
+        _rowsAboveTable
+            ? nlohmann::json{{FUIUtils::LEFT, side + SHOTS_BESIDE_QIAO}, {FUIUtils::TOP, qiaoTop + 4}}
+        : _pad ? nlohmann::json{{FUIUtils::HORIZONTAL_CENTER, -36}, {FUIUtils::BOTTOM, padBanner() + 14}}
+               : nlohmann::json{{FUIUtils::LEFT, 8}, {FUIUtils::BOTTOM, phoneBottom() + PHONE_ROW_STEP}};
     _leftShots = std::make_unique<WithBgLabel>(StyleNames::LABEL_REGULAR_CENTER, 132, 32, &shotsProps, 8, 5);
     _leftShots->view()->setName("leftShotsLab");
     _leftShots->label()->setText(S::trickLeftShots() + ": 10");
@@ -197,12 +219,6 @@ void UiWatchReview::buildButtons() {
         second->addChild(_shareBt);
         second->addChild(_toLobbyBt);
         second->addChild(_myReviewsBt);
-        auto rows = column(4);
-        rows->setName("reviewButtons");
-        rows->addChild(first);
-        rows->addChild(second);
-        rows->setLayoutData(anchor(10, {}, {}, padBanner() + 4));
-        _centerLg->addChild(rows);
 
         nlohmann::json boxProps = {{FUIUtils::RIGHT, 10}, {FUIUtils::BOTTOM, padBanner() + 14}};
         TextBgCont box(URL_W + COPY_W + 24, URL_H, &boxProps);
@@ -215,7 +231,17 @@ void UiWatchReview::buildButtons() {
         box.addView(_copyBt);
         _urlBox = box.view();
         _urlBox->setName("urlBox");
-        _centerLg->addChild(_urlBox);
+        if (_rowsAboveTable) {
+            placeStripAboveTable(first, second);
+        } else {
+            auto rows = column(PAD_ROW_GAP);
+            rows->setName("reviewButtons");
+            rows->addChild(first);
+            rows->addChild(second);
+            rows->setLayoutData(anchor(10, {}, {}, padBanner() + PAD_BOTTOM_GAP));
+            _centerLg->addChild(rows);
+            _centerLg->addChild(_urlBox);
+        }
     } else {
         auto first = row(6);
         first->setName("reviewButtons");
@@ -227,6 +253,28 @@ void UiWatchReview::buildButtons() {
         _gotoSlot->setLayoutData(anchor({}, {}, 8, phoneBottom()));
         _centerLg->addChild(_gotoSlot);
     }
+}
+
+void UiWatchReview::placeStripAboveTable(const std::shared_ptr<platform::LayoutGroup>& first,
+                                         const std::shared_ptr<platform::LayoutGroup>& second) {
+    // The first row, the link box and the second row side by side in the band between the seat
+    // panels and the table, drawn smaller as far as the band's height or the column's width needs.
+    const double s = scaleFactor();
+    auto strip = row(PAD_STRIP_GAP);
+    strip->setName("reviewButtons");
+    strip->addChild(first);
+    strip->addChild(_urlBox);
+    strip->addChild(second);
+    platform::UIControl::validateTree(*strip);
+    const double bandTop = PANEL_TOP + PANEL_HEIGHT * PAD_PANEL_SCALE + PAD_BAND_GAP;
+    const double bandBottom = tablePictureBounds().y / s - PAD_BAND_GAP;
+    const double w = strip->width() / s, h = strip->height() / s;
+    double f = 1;
+    if (w > 0) f = std::min(f, (centerColumn().width / s - 2 * PAD_STRIP_MARGIN) / w);
+    if (h > 0 && bandBottom > bandTop) f = std::min(f, (bandBottom - bandTop) / h);
+    strip->setScale(static_cast<float>(f));
+    strip->setLayoutData(anchor({}, bandTop + std::max(0.0, (bandBottom - bandTop - h * f) / 2), {}, {}, 0));
+    _centerLg->addChild(strip);
 }
 
 void UiWatchReview::fitUrlLab() {

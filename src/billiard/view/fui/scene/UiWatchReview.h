@@ -74,9 +74,15 @@ class UiWatchReview : public AbstractUiGame {
     void buildTop();
     void buildSeats();
     void buildButtons();
+    // Whether the pads' two button rows fit between the table and the bottom edge (or banner).
+    static bool rowsFitUnderTable();
+    void placeStripAboveTable(const std::shared_ptr<platform::LayoutGroup>& first,
+                              const std::shared_ptr<platform::LayoutGroup>& second);
     platform::DisplayObjectPtr partObject(const std::string& part) const;
 
     bool _pad = true;
+    // On a touch pad the banner leaves no room under the table: the rows go above it.
+    bool _rowsAboveTable = false;
     std::shared_ptr<UserinfoSimple> _self, _oppo;
     std::shared_ptr<platform::Label> _vsLab, _titleLab, _selfName, _oppoName, _urlLab;
     std::shared_ptr<SeatQiao> _qiao1, _qiao2;

@@ -48,8 +48,8 @@ TEST_F(Markers, OnlyOverListedBallsInPlay) {
     const int expected[] = {1, 3, 9};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i]);
-        EXPECT_NEAR(v.marker(i).x(), (100 + 30 * expected[i]) * 1.28, 1e-3);
-        EXPECT_NEAR(v.marker(i).y(), (50 + 10 * expected[i]) * 1.28, 1e-3);
+        EXPECT_NEAR(v.marker(i).x(), (100 + 30 * expected[i]) * guidetest::kPad43Scale, 1e-3);
+        EXPECT_NEAR(v.marker(i).y(), (50 + 10 * expected[i]) * guidetest::kPad43Scale, 1e-3);
         EXPECT_EQ(v.marker(i).alpha(), 1);
     }
     EXPECT_TRUE(errors.empty());
@@ -138,7 +138,7 @@ TEST_F(Markers, MoreBallsThanMarkersAreIgnoredAndLogged) {
 // The markers flash on the frames of the layer the guide is built for.
 TEST_F(Markers, FlashOnTheGivenClock) {
     platform::Stage stage(800, 600);
-    AimsView& v = make(guidetest::kPad800, &stage.clock());
+    AimsView& v = make(guidetest::kPadDesign, &stage.clock());
     rack();
     v.showHitTipsByBallNumbers({1});
     for (int i = 0; i < 75; ++i) stage.advanceTime(20);

@@ -16,6 +16,7 @@ using guidetest::Canned;
 using guidetest::FakeStick;
 using guidetest::GuideTest;
 using guidetest::kPad43;
+using guidetest::kPad43Scale;
 
 namespace {
 
@@ -278,22 +279,22 @@ TEST_F(GuideTest, GuideLengthThreeEndsTheDeflectionWithinThirtySixUnits) {
     EXPECT_NEAR(band.image()->x() + band.image()->width(), 36, 1e-4) << "a fading band reaches the end";
 }
 
-// At s = 1.28 every place and length is scaled; angles are not.
+// At s = 1024 / 832 every place and length is scaled; angles are not.
 TEST_F(GuideTest, TableScaleScalesPlacesAndLengths) {
     AimsView& v = make(kPad43);
-    ASSERT_NEAR(v.scale(), 1.28, 1e-9);
+    ASSERT_NEAR(v.scale(), kPad43Scale, 1e-9);
     Canned c = ballHit();
     c.apply();
     draw(v, 0, 10, 10);
     const LineAimSpr& first = v.gLine(0);
-    EXPECT_NEAR(first.x(), 100 * 1.28, 1e-3);
-    EXPECT_NEAR(first.y(), 100 * 1.28, 1e-3);
-    EXPECT_NEAR(first.image()->width(), (200 - 24 + 4) * 1.28, 1e-3);
-    EXPECT_NEAR(first.image()->x(), 12 * 1.28 - 2, 1e-4);
-    EXPECT_NEAR(v.gCircle0().x(), 300 * 1.28, 1e-3);
-    EXPECT_NEAR(v.gCircle0().y(), 100 * 1.28, 1e-3);
-    EXPECT_NEAR(v.tLine(0).x(), 324 * 1.28, 1e-3);
-    EXPECT_FLOAT_EQ(v.marker(0).scaleX(), static_cast<float>(1.5 * 1.28));
+    EXPECT_NEAR(first.x(), 100 * kPad43Scale, 1e-3);
+    EXPECT_NEAR(first.y(), 100 * kPad43Scale, 1e-3);
+    EXPECT_NEAR(first.image()->width(), (200 - 24 + 4) * kPad43Scale, 1e-3);
+    EXPECT_NEAR(first.image()->x(), 12 * kPad43Scale - 2, 1e-4);
+    EXPECT_NEAR(v.gCircle0().x(), 300 * kPad43Scale, 1e-3);
+    EXPECT_NEAR(v.gCircle0().y(), 100 * kPad43Scale, 1e-3);
+    EXPECT_NEAR(v.tLine(0).x(), 324 * kPad43Scale, 1e-3);
+    EXPECT_FLOAT_EQ(v.marker(0).scaleX(), static_cast<float>(1.5 * kPad43Scale));
 }
 
 // The ghost ball touching the cue ball leaves _gLine0 less than its margins: it is hidden, the
@@ -417,10 +418,10 @@ TEST_F(GuideTest, CueStickLink) {
     EXPECT_EQ(stick->x(), 5) << "making it current only stores the link";
 
     v.updateCuePosition();
-    EXPECT_NEAR(v.getCuePositionX(), 200 * 1.28, 1e-9);
-    EXPECT_NEAR(v.getCuePositionY(), 150 * 1.28, 1e-9);
-    EXPECT_NEAR(stick->x(), 256, 1e-3);
-    EXPECT_NEAR(stick->y(), 192, 1e-3);
+    EXPECT_NEAR(v.getCuePositionX(), 200 * kPad43Scale, 1e-9);
+    EXPECT_NEAR(v.getCuePositionY(), 150 * kPad43Scale, 1e-9);
+    EXPECT_NEAR(stick->x(), 200 * kPad43Scale, 1e-3);
+    EXPECT_NEAR(stick->y(), 150 * kPad43Scale, 1e-3);
 
     ballHit().apply();
     struct Turn {

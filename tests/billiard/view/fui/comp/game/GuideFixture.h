@@ -23,9 +23,11 @@ struct ScreenArea {
     double w, h;
     int clientType;
 };
-// 800 x 600 is the pad's design size: s = 1.
-inline const ScreenArea kPad800{800, 600, common::ScreenUtils::CLIENT_OS_ANDROID};
+// 832 x 624 is the touch pad's 3D design size: s = 1.
+inline const ScreenArea kPadDesign{832, 624, common::ScreenUtils::CLIENT_OS_ANDROID};
+// The 4:3 pad: s is its width over that design width.
 inline const ScreenArea kPad43{1024, 768, common::ScreenUtils::CLIENT_OS_ANDROID};
+inline constexpr double kPad43Scale = 1024.0 / 832;
 
 // One result of the aim prediction, written into CueEngine's fields as a prediction leaves them.
 struct Canned {
@@ -103,7 +105,7 @@ class GuideTest : public ::testing::Test {
         Canned{}.apply();
     }
 
-    billiard::AimsView& make(const ScreenArea& screen = kPad800, platform::FrameClock* clock = nullptr) {
+    billiard::AimsView& make(const ScreenArea& screen = kPadDesign, platform::FrameClock* clock = nullptr) {
         common::ScreenUtils::initScreen(screen.w, screen.h, 160, screen.clientType);
         store = std::make_unique<common::A>(std::vector<std::string>{});
         if (!noMarkerTexture) {
