@@ -92,8 +92,9 @@ class TableWorld {
     ShotBookkeeping book;
     // The table's sound layer; none plays nothing.
     ICollisionSounds* sounds = nullptr;
-    // Sub-steps made by the last step on this world.
+    // Sub-steps made by the last step on this world, and the balls it sent into a pocket.
     int subSteps = 0;
+    int captures = 0;
     AimPrediction aim;
 
     // Returns the old set to the free lists, then installs `value`. The list is copied first, so

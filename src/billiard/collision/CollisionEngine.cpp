@@ -723,6 +723,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
                         A.setPocketPoint(&P);
                         A.stopMoving();
                         sets.leave(a);
+                        ++world.captures;
                         return;
                     }
                 }
@@ -781,6 +782,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
 
 bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
                            ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
+    world.captures = 0;
     const TableCushions* cushionsOrNull = cushions(world);
     if (!cushionsOrNull) return false;  // no geometry: nothing to step
     // One word of bits holds the sets of any table's balls; larger sets take as many as they need.
