@@ -210,6 +210,13 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
+// Whether the set `bits` holds more than k positions: for the small k of the step, cheaper than a
+// count where the CPU has no instruction for it (and at once for an empty set).
+inline bool moreThan(std::uint64_t bits, int k) {
+    for (int i = 0; i < k && bits; ++i) bits &= bits - 1;
+    return bits != 0;
+}
+
 // Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
 template <class F>
 inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
@@ -329,7 +336,7 @@ class StepSets {
         // Few moving balls: each against all the others at once, two boxes to an instruction,
         // costs less than ordering the set. Only the moving balls' sets are read, and each is whole.
         if constexpr (kOneWord) {
-            if (std::popcount(moving_[0]) <= kDirectMovers) {
+            if (!moreThan(moving_[0], kDirectMovers)) {
                 forEachBit(moving_[0], 0,
                            [&](size_t i) { near_[i] = nearOf(grown(box_[i], gap_), inPlay_[0], i); });
                 return;
@@ -398,7 +405,7 @@ class StepSets {
             stale |= (inPlayW & ~keptBoxes) | (movingW & ~keptSets);
             inPlay_[0] = inPlayW;
             moving_[0] = movingW;
-            if (std::popcount(stale) > kRedoLimit) {
+            if (moreThan(stale, kRedoLimit)) {
                 build(kHorizon * time);
                 keptBoxes = inPlayW;
                 keptSets = movingW;
@@ -766,11 +773,12 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
     }
     // Friction, in set order, for the balls in play that move (the sets hold exactly these).
     bool hadSpin = false;
+    const bool turns = orientation != Orientation::Skip;
     for (size_t w = 0; w < words; ++w)
         forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t i) {
             BallData& b = sets.ball(i);
             if (b.hasSpin()) {
-                if (turnsOrientation(b, orientation)) b.rotate(time);
+                if (turns && turnsOrientation(b, orientation)) b.rotate(time);
                 hadSpin = true;
             }
             Collision::frictionStep(b, time);
