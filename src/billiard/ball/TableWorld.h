@@ -92,8 +92,9 @@ class TableWorld {
     ShotBookkeeping book;
     // The table's sound layer; none plays nothing.
     ICollisionSounds* sounds = nullptr;
-    // Sub-steps made by the last step on this world.
+    // Sub-steps made by the last step on this world, and the balls it sent into a pocket.
     int subSteps = 0;
+    int captures = 0;
     AimPrediction aim;
 
     // Returns the old set to the free lists, then installs `value`. The list is copied first, so
@@ -114,6 +115,8 @@ class TableWorld {
     struct StepBuffers {
         std::vector<SweepBox> boxes;
         std::vector<double> edges;  // the boxes' edges, one run per edge
+        // The boxes' corners once more, per ball (minX, minY, maxX, maxY): x and y side by side.
+        std::vector<double> corners;
         // Bit sets over ball positions, `words` 64-bit words each: the balls in play, the moving
         // ones, those whose box keeps clear of the cushions, and per ball the balls its box comes near.
         std::vector<std::uint64_t> inPlay, moving, clear, near;

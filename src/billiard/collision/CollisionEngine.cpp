@@ -26,6 +26,8 @@ namespace {
 
 constexpr double kMin = 1e-11;
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+// Where sweep boxes hold (see sweepOf): positions, speeds and times within these.
+constexpr double kPosRange = 1e4, kVelRange = 1e6, kTimeRange = 1;
 
 // The search keeps the candidate as plain data; only the chosen event becomes a record, and only
 // when a ball still has room to keep it.
@@ -92,8 +94,8 @@ inline SweepBox sweepOf(const BallData& b, double limit) {
     const double y = b.positionY();
     const double vx = b.velocityX();
     const double vy = b.velocityY();
-    if (!(limit <= 1 && std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4 && std::fabs(vx) <= 1e6 &&
-          std::fabs(vy) <= 1e6))
+    if (!(limit <= kTimeRange && std::fabs(x) <= kPosRange && std::fabs(y) <= kPosRange &&
+          std::fabs(vx) <= kVelRange && std::fabs(vy) <= kVelRange))
         return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
     const double ex = x + vx * limit;
     const double ey = y + vy * limit;
@@ -103,7 +105,7 @@ inline SweepBox sweepOf(const BallData& b, double limit) {
 inline SweepBox pointOf(const BallData& b) {
     const double x = b.positionX();
     const double y = b.positionY();
-    if (!(std::fabs(x) <= 1e4 && std::fabs(y) <= 1e4))
+    if (!(std::fabs(x) <= kPosRange && std::fabs(y) <= kPosRange))
         return {-kUnbounded, kUnbounded, -kUnbounded, kUnbounded};
     return {x, x, y, y};
 }
@@ -339,6 +341,13 @@ void resolveChosen(const Candidate& c, ICollisionSounds* sounds) {
     }
 }
 
+// Whether the set `bits` holds more than k positions: for the small k of the step, cheaper than a
+// count where the CPU has no instruction for it (and at once for an empty set).
+inline bool moreThan(std::uint64_t bits, int k) {
+    for (int i = 0; i < k && bits; ++i) bits &= bits - 1;
+    return bits != 0;
+}
+
 // Calls f(i) for the positions in the set `bits` (one word, `base` its first position), ascending.
 template <class F>
 inline void forEachBit(std::uint64_t bits, size_t base, F&& f) {
@@ -391,6 +400,7 @@ class StepSets {
             // The boxes once more, side by side by edge, for the pair filter of sets of one word;
             // an odd set gets one more box, outside every other.
             b.edges.resize(4 * nPad_);
+            b.corners.resize(4 * n_);
             for (size_t j = n_; j < nPad_; ++j) {
                 b.edges[j] = b.edges[2 * nPad_ + j] = kUnbounded;
                 b.edges[nPad_ + j] = b.edges[3 * nPad_ + j] = -kUnbounded;
@@ -401,6 +411,7 @@ class StepSets {
         minY_ = maxX_ + nPad_;
         maxY_ = minY_ + nPad_;
         box_ = b.boxes.data();
+        corners_ = b.corners.data();
         inPlay_ = b.inPlay.data();
         moving_ = b.moving.data();
         clear_ = b.clear.data();
@@ -456,7 +467,7 @@ class StepSets {
         // Few moving balls: each against all the others at once, two boxes to an instruction,
         // costs less than ordering the set. Only the moving balls' sets are read, and each is whole.
         if constexpr (kOneWord) {
-            if (std::popcount(moving_[0]) <= kDirectMovers) {
+            if (!moreThan(moving_[0], kDirectMovers)) {
                 forEachBit(moving_[0], 0,
                            [&](size_t i) { near_[i] = nearOf(grown(box_[i], gap_), inPlay_[0], i); });
                 return;
@@ -517,21 +528,7 @@ class StepSets {
             return;
         } else {
             std::uint64_t inPlayW = 0, movingW = 0, clearW = 0, stale = 0;
-            for (size_t i = 0; i < n_; ++i) {
-                const BallData& b = *ball_[i];
-                if (!inPlay(b)) continue;
-                const std::uint64_t bit = std::uint64_t{1} << i;
-                inPlayW |= bit;
-                if (b.isMoving()) {
-                    movingW |= bit;
-                    const SweepBox now = sweepOf(b, time);
-                    if (isClear(now)) clearW |= bit;
-                    if (!within(now, box_[i])) stale |= bit;
-                } else if (!within({b.positionX(), b.positionX(), b.positionY(), b.positionY()}, box_[i])) {
-                    // (NaN is never within: such a ball is redone every step)
-                    stale |= bit;
-                }
-            }
+            check(time, inPlayW, movingW, clearW, stale);
             std::uint64_t& keptBoxes = kept_.keptBoxes;
             std::uint64_t& keptSets = kept_.keptSets;
             keptBoxes &= inPlayW;
@@ -539,7 +536,7 @@ class StepSets {
             stale |= (inPlayW & ~keptBoxes) | (movingW & ~keptSets);
             inPlay_[0] = inPlayW;
             moving_[0] = movingW;
-            if (std::popcount(stale) > kRedoLimit) {
+            if (moreThan(stale, kRedoLimit)) {
                 build(kHorizon * time);
                 keptBoxes = inPlayW;
                 keptSets = movingW;
@@ -548,6 +545,69 @@ class StepSets {
             }
             clear_[0] = clearW;
         }
+    }
+
+    // The balls in play, the moving ones, the moving ones whose box over `time` keeps clear of the
+    // cushions, and those whose kept box no longer holds what they sweep over `time` (a resting
+    // ball: its centre). The same boxes as sweepOf and the same tests as within and isClear; with
+    // SSE2, x and y at once.
+    void check(double time, std::uint64_t& inPlayW, std::uint64_t& movingW, std::uint64_t& clearW,
+               std::uint64_t& stale) const {
+#if defined(__SSE2__)
+        const __m128d t = _mm_set1_pd(time);
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+        const __m128d posRange = _mm_set1_pd(kPosRange), velRange = _mm_set1_pd(kVelRange);
+        const __m128d clearLo = _mm_setr_pd(clearLeft_, clearTop_);
+        const __m128d clearHi = _mm_setr_pd(clearRight_, clearBottom_);
+        const __m128d everywhereLo = _mm_set1_pd(-kUnbounded), everywhereHi = _mm_set1_pd(kUnbounded);
+        const bool timeInRange = time <= kTimeRange;
+        for (size_t i = 0; i < n_; ++i) {
+            const BallData& b = *ball_[i];
+            if (!inPlay(b)) continue;
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            inPlayW |= bit;
+            const __m128d p = _mm_setr_pd(b.positionX(), b.positionY());
+            const __m128d keptLo = _mm_loadu_pd(corners_ + 4 * i);
+            const __m128d keptHi = _mm_loadu_pd(corners_ + 4 * i + 2);
+            __m128d lo = p, hi = p;
+            if (b.isMoving()) {
+                movingW |= bit;
+                const __m128d v = _mm_setr_pd(b.velocityX(), b.velocityY());
+                const __m128d e = _mm_add_pd(p, _mm_mul_pd(v, t));
+                const int inRange =
+                    _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(_mm_and_pd(p, magnitude), posRange),
+                                               _mm_cmple_pd(_mm_and_pd(v, magnitude), velRange)));
+                if (inRange == 3 && timeInRange) {
+                    lo = _mm_min_pd(e, p);
+                    hi = _mm_max_pd(e, p);
+                } else {
+                    lo = everywhereLo;
+                    hi = everywhereHi;
+                }
+                if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(lo, clearLo), _mm_cmplt_pd(hi, clearHi))) == 3)
+                    clearW |= bit;
+            }
+            // (NaN is never within: such a ball is redone every step)
+            if (_mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(lo, keptLo), _mm_cmple_pd(hi, keptHi))) != 3)
+                stale |= bit;
+        }
+#else
+        for (size_t i = 0; i < n_; ++i) {
+            const BallData& b = *ball_[i];
+            if (!inPlay(b)) continue;
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            inPlayW |= bit;
+            if (b.isMoving()) {
+                movingW |= bit;
+                const SweepBox now = sweepOf(b, time);
+                if (isClear(now)) clearW |= bit;
+                if (!within(now, box_[i])) stale |= bit;
+            } else if (!within({b.positionX(), b.positionX(), b.positionY(), b.positionY()}, box_[i])) {
+                // (NaN is never within: such a ball is redone every step)
+                stale |= bit;
+            }
+        }
+#endif
     }
 
     // Ball i was captured: it takes no further part.
@@ -616,6 +676,11 @@ class StepSets {
             maxX_[i] = b.maxX;
             minY_[i] = b.minY;
             maxY_[i] = b.maxY;
+            double* c = corners_ + 4 * i;
+            c[0] = b.minX;
+            c[1] = b.minY;
+            c[2] = b.maxX;
+            c[3] = b.maxY;
         }
     }
 
@@ -654,6 +719,7 @@ class StepSets {
     double clearLeft_, clearRight_, clearTop_, clearBottom_;
     const BallPtr* ball_;
     SweepBox* box_;
+    double* corners_;
     std::uint64_t* inPlay_;
     std::uint64_t* moving_;
     std::uint64_t* clear_;
@@ -795,6 +861,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
                         A.setPocketPoint(&P);
                         A.stopMoving();
                         sets.leave(a);
+                        ++world.captures;
                         return;
                     }
                 }
@@ -837,11 +904,12 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
     }
     // Friction, in set order, for the balls in play that move (the sets hold exactly these).
     bool hadSpin = false;
+    const bool turns = orientation != Orientation::Skip;
     for (size_t w = 0; w < words; ++w)
         forEachBit(movingSet[w] & inPlaySet[w], w << 6, [&](size_t i) {
             BallData& b = sets.ball(i);
             if (b.hasSpin()) {
-                if (turnsOrientation(b, orientation)) b.rotate(time);
+                if (turns && turnsOrientation(b, orientation)) b.rotate(time);
                 hadSpin = true;
             }
             Collision::frictionStep(b, time);
@@ -853,6 +921,7 @@ bool stepWith(TableWorld& world, const TableCushions& cushions, const std::vecto
 
 bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
                            ShotBookkeeping* book, ICollisionSounds* sounds, Orientation orientation) {
+    world.captures = 0;
     const TableCushions* cushionsOrNull = cushions(world);
     if (!cushionsOrNull) return false;  // no geometry: nothing to step
     // One word of bits holds the sets of any table's balls; larger sets take as many as they need.

@@ -40,6 +40,9 @@ SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
     TableWorld world;
     world.tableConfig = PoolDatas::tableConfig;
     world.ballConfig = PoolDatas::ballConfig;
+    // Every replay on the default table's geometry shares its cushion constants.
+    CollisionEngine::cushions(PoolDatas::world());
+    world.cushionsCache = PoolDatas::world().cushionsCache;
     return run(world, datas, hitVos);
 }
 
@@ -95,6 +98,8 @@ SimRunResult SimCollisionEngine::run(TableWorld& world, const std::vector<BallSi
             }
             moving = CollisionEngine::step(world, slots, PoolDatas::timerMileSec, &book, nullptr);
             ++report.steps;
+            // Only the first step and a step that captured a ball leave balls to take off.
+            if (report.steps > 1 && world.captures == 0) continue;
             for (const BallPtr& s : slots) {
                 if (s->state() == BallData::nSTATE_IN_POCKET) report.pocketed.push_back(s->number());
                 if (s->state() != BallData::nSTATE_IN_PLAY) s->setState(BallData::nSTATE_POCKETED);

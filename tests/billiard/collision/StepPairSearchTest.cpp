@@ -286,6 +286,10 @@ class StepPairSearch : public ::testing::Test {
                                      PoolDatas::timerMileSec, plainBook, subSteps);
             why = differs(fast, plain);
             if (why.empty() && (a != b || world.subSteps != subSteps)) why = "result or sub-steps";
+            // Balls still in a pocket's state were captured by this step (earlier ones dropped).
+            int captured = 0;
+            for (const BallPtr& s : plain) captured += s->state() == BallData::nSTATE_IN_POCKET;
+            if (why.empty() && world.captures != captured) why = "captures";
             if (why.empty() &&
                 (fastBook.collisionLineCount != plainBook.collisionLineCount ||
                  (fastBook.firstCollisionBall == nullptr) != (plainBook.firstCollisionBall == nullptr) ||
