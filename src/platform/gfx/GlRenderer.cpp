@@ -433,6 +433,12 @@ void GlRenderer::drawQuads(const QuadList& list) {
         }
         ++d.pending;
         ++_stats.quads;
+        // Shoelace over the corners in outline order (top-left, top-right, bottom-right, bottom-left).
+        const QuadVertex *p0 = &q.v[0], *p1 = &q.v[1], *p2 = &q.v[3], *p3 = &q.v[2];
+        const float area =
+            0.5f * std::fabs((p0->x * p1->y - p1->x * p0->y) + (p1->x * p2->y - p2->x * p1->y) +
+                             (p2->x * p3->y - p3->x * p2->y) + (p3->x * p0->y - p0->x * p3->y));
+        _stats.fillPixels += static_cast<double>(area) * d.vpW / d.stageW * d.vpH / d.stageH;
     }
 }
 

@@ -56,13 +56,17 @@ class GlRenderer {
     // Uploads (or refreshes) a source; returns the GL texture name, 0 on failure.
     unsigned textureFor(TextureSource& src);
 
+    // What was asked of the driver since the last reset: draw calls, 2D quads, texture uploads
+    // and the target pixels the 2D quads cover (overdraw included).
     struct Stats {
         int drawCalls = 0;
         int quads = 0;
         int uploads = 0;
+        double fillPixels = 0;
     };
     const Stats& stats() const { return _stats; }
     void resetStats() { _stats = {}; }
+    void restoreStats(const Stats& s) { _stats = s; }
 
   private:
     struct Impl;
