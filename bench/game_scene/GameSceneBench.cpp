@@ -49,6 +49,7 @@
 #include "platform/gfx/GlContext.h"
 #include "platform/gfx/GlRenderer.h"
 #include "platform/gfx/GpuStage.h"
+#include "platform/gfx/Screenshot.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/Button.h"
 
@@ -256,6 +257,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
         glFinish();  // count the GPU's work, not just the queueing
     }
     if (!breakReady()) state.SkipWithError("the turn ended while aiming");
+    // A look at the frame measured, to compare renderers by (ORVANTA_BENCH_SHOTS set).
+    if (std::getenv("ORVANTA_BENCH_SHOTS"))
+        app.screenshot(full ? "bench_game_scene_full" : "bench_game_scene_table");
     mainLayer.setVisible(true);
     reportFrames(state, *gl);
 }
@@ -369,6 +373,9 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
             glFinish();  // count the GPU's work, not just the queueing
         }
         reportFrames(state, r);
+        if (std::getenv("ORVANTA_BENCH_SHOTS"))
+            platform::Screenshot::save(r.readPixels(0, 0, 1920, 1080),
+                                       withSticks ? "bench_stage_sticks" : "bench_stage_table");
     }
     PoolDatas::resetForTests();
 }

@@ -68,6 +68,20 @@ void main() {
 }
 )";
 
+// The same without masks, for the batches that have none: a software rasteriser runs every
+// branch of a shader for every pixel, so the mask code would cost two texture reads a pixel.
+const char* kFrag2DPlain = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vWorld;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTex, vUv);
+}
+)";
+
 const char* kVert3D = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -161,6 +175,12 @@ class GlTexture final : public TextureGpuData {
     GLuint name = 0;
     uint64_t version = 0;
     uint64_t owner = 0;
+    // Texel rectangles (x0, y0, x1, y1 inclusive) found opaque or not, for the uploaded version.
+    struct Coverage {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    std::vector<Coverage> coverage;
     ~GlTexture() override {
         if (name && owner == g_liveRenderer) glDeleteTextures(1, &name);
     }
@@ -202,10 +222,16 @@ void applyBlend(BlendMode m, bool opaque) {
 
 constexpr int kMaxQuads = 16384;
 
+// Quads at least this large in target pixels that cover with full alpha are drawn without
+// blending: the result is the same (one times the source plus zero times the target), and a
+// software rasteriser saves reading and blending every sample under them.
+constexpr float kOpaqueMinPixels = 64 * 64;
+
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint prog2d = 0, prog3d = 0;
+    GLuint prog2d = 0, prog2dPlain = 0, prog3d = 0;
+    GLint uPlainStage = -1, uPlainTex = -1;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLint uStage = -1, uTex = -1, uMask0 = -1, uMask1 = -1, uMaskCount = -1, uMaskRow0 = -1, uMaskRow1 = -1,
           uMaskUv = -1, uMaskTex = -1;
@@ -216,6 +242,7 @@ struct GlRenderer::Impl {
     int pending = 0;
     TextureSource* batchTex = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
+    bool batchOpaque = false;
     int batchMask = -2;
     const QuadList* batchList = nullptr;
     int pixelW = 0, pixelH = 0;
@@ -231,8 +258,11 @@ GlRenderer::GlRenderer() : _d(std::make_unique<Impl>()) {
     d.id = g_nextRendererId++;
     g_liveRenderer = d.id;
     d.prog2d = link(kVert2D, kFrag2D);
+    d.prog2dPlain = link(kVert2D, kFrag2DPlain);
     d.prog3d = link(kVert3D, kFrag3D);
-    if (!d.prog2d || !d.prog3d) return;
+    if (!d.prog2d || !d.prog2dPlain || !d.prog3d) return;
+    d.uPlainStage = glGetUniformLocation(d.prog2dPlain, "uStage");
+    d.uPlainTex = glGetUniformLocation(d.prog2dPlain, "uTex");
     d.uStage = glGetUniformLocation(d.prog2d, "uStage");
     d.uTex = glGetUniformLocation(d.prog2d, "uTex");
     d.uMask0 = glGetUniformLocation(d.prog2d, "uMask0");
@@ -292,12 +322,13 @@ GlRenderer::~GlRenderer() {
     if (d.vbo) glDeleteBuffers(1, &d.vbo);
     if (d.vao) glDeleteVertexArrays(1, &d.vao);
     if (d.prog2d) glDeleteProgram(d.prog2d);
+    if (d.prog2dPlain) glDeleteProgram(d.prog2dPlain);
     if (d.prog3d) glDeleteProgram(d.prog3d);
     if (g_liveRenderer == d.id) g_liveRenderer = 0;
 }
 
 bool GlRenderer::ok() const {
-    return _d->prog2d && _d->prog3d;
+    return _d->prog2d && _d->prog2dPlain && _d->prog3d;
 }
 
 unsigned GlRenderer::textureFor(TextureSource& src) {
@@ -416,14 +447,24 @@ void GlRenderer::drawDisplayList(const DisplayObject& root, const Matrix2D& base
 void GlRenderer::drawQuads(const QuadList& list) {
     Impl& d = *_d;
     if (!ok()) return;
+    const float toTarget = static_cast<float>(d.vpW) / d.stageW * static_cast<float>(d.vpH) / d.stageH;
     for (const DrawQuad& q : list.quads) {
         TextureSource* tex = q.texture ? q.texture : d.white.get();
+        // Shoelace over the corners in outline order (top-left, top-right, bottom-right, bottom-left).
+        const QuadVertex *p0 = &q.v[0], *p1 = &q.v[1], *p2 = &q.v[3], *p3 = &q.v[2];
+        const float area = 0.5f *
+                           std::fabs((p0->x * p1->y - p1->x * p0->y) + (p1->x * p2->y - p2->x * p1->y) +
+                                     (p2->x * p3->y - p3->x * p2->y) + (p3->x * p0->y - p0->x * p3->y)) *
+                           toTarget;
+        const bool opaque = area >= kOpaqueMinPixels && q.a >= 1.f && q.mask < 0 &&
+                            q.blend == BlendMode::Normal && coversOpaque(*tex, q);
         if (d.pending > 0 && (tex != d.batchTex || q.blend != d.batchBlend || q.mask != d.batchMask ||
-                              &list != d.batchList || d.pending >= kMaxQuads)) {
+                              opaque != d.batchOpaque || &list != d.batchList || d.pending >= kMaxQuads)) {
             flush();
         }
         d.batchTex = tex;
         d.batchBlend = q.blend;
+        d.batchOpaque = opaque;
         d.batchMask = q.mask;
         d.batchList = &list;
         float a = q.a;
@@ -433,13 +474,44 @@ void GlRenderer::drawQuads(const QuadList& list) {
         }
         ++d.pending;
         ++_stats.quads;
-        // Shoelace over the corners in outline order (top-left, top-right, bottom-right, bottom-left).
-        const QuadVertex *p0 = &q.v[0], *p1 = &q.v[1], *p2 = &q.v[3], *p3 = &q.v[2];
-        const float area =
-            0.5f * std::fabs((p0->x * p1->y - p1->x * p0->y) + (p1->x * p2->y - p2->x * p1->y) +
-                             (p2->x * p3->y - p3->x * p2->y) + (p3->x * p0->y - p0->x * p3->y));
-        _stats.fillPixels += static_cast<double>(area) * d.vpW / d.stageW * d.vpH / d.stageH;
+        _stats.fillPixels += area;
     }
+}
+
+bool GlRenderer::coversOpaque(TextureSource& src, const DrawQuad& q) {
+    const int W = src.width(), H = src.height();
+    const auto& px = src.pixels();
+    if (W <= 0 || H <= 0 || px.size() < static_cast<size_t>(W) * H * 4) return false;
+    textureFor(src);  // the coverage kept belongs to the uploaded version
+    auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
+    if (!t) return false;
+    if (t->version != src.version()) t->coverage.clear();
+    float u0 = q.v[0].u, u1 = u0, v0 = q.v[0].v, v1 = v0;
+    for (const QuadVertex& v : q.v) {
+        u0 = std::min(u0, v.u), u1 = std::max(u1, v.u);
+        v0 = std::min(v0, v.v), v1 = std::max(v1, v.v);
+    }
+    // Every texel a filtered sample inside the quad can reach: one beyond the edges.
+    const int x0 = std::clamp(static_cast<int>(std::floor(u0 * W)) - 1, 0, W - 1),
+              x1 = std::clamp(static_cast<int>(std::ceil(u1 * W)) + 1, 0, W - 1),
+              y0 = std::clamp(static_cast<int>(std::floor(v0 * H)) - 1, 0, H - 1),
+              y1 = std::clamp(static_cast<int>(std::ceil(v1 * H)) + 1, 0, H - 1);
+    for (const auto& c : t->coverage) {
+        if (c.x0 == x0 && c.y0 == y0 && c.x1 == x1 && c.y1 == y1) return c.opaque;
+    }
+    bool opaque = true;
+    for (int y = y0; y <= y1 && opaque; ++y) {
+        const uint8_t* row = px.data() + (static_cast<size_t>(y) * W + x0) * 4 + 3;
+        for (int x = x0; x <= x1; ++x, row += 4) {
+            if (*row != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (t->coverage.size() >= 64) t->coverage.clear();  // a source drawn in ever new parts
+    t->coverage.push_back({x0, y0, x1, y1, opaque});
+    return opaque;
 }
 
 void GlRenderer::flush() {
@@ -449,46 +521,53 @@ void GlRenderer::flush() {
         d.pending = 0;
         return;
     }
-    glUseProgram(d.prog2d);
-    glUniform2f(d.uStage, d.stageW, d.stageH);
+    const QuadList* list = d.batchList;
+    const bool masked = list && d.batchMask >= 0 && d.batchMask < static_cast<int>(list->masks.size());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(*d.batchTex));
-    glUniform1i(d.uTex, 0);
-    glUniform1i(d.uMask0, 1);
-    glUniform1i(d.uMask1, 2);
-    // Up to two nested masks: the quad's own and its parent.
-    int count = 0;
-    float row0[6] = {}, row1[6] = {}, uv[8] = {};
-    int hasTex[2] = {0, 0};
-    const QuadList* list = d.batchList;
-    for (int m = d.batchMask; list && m >= 0 && m < static_cast<int>(list->masks.size()) && count < 2;
-         m = list->masks[static_cast<size_t>(m)].parent) {
-        const DrawMask& dm = list->masks[static_cast<size_t>(m)];
-        const Matrix2D& w = dm.worldToUnit;
-        row0[count * 3] = w.a, row0[count * 3 + 1] = w.c, row0[count * 3 + 2] = w.tx;
-        row1[count * 3] = w.b, row1[count * 3 + 1] = w.d, row1[count * 3 + 2] = w.ty;
-        uv[count * 4] = dm.uv.x, uv[count * 4 + 1] = dm.uv.y, uv[count * 4 + 2] = dm.uv.width,
-                   uv[count * 4 + 3] = dm.uv.height;
-        glActiveTexture(GL_TEXTURE1 + count);
-        if (dm.texture) {
-            hasTex[count] = 1;
-            glBindTexture(GL_TEXTURE_2D, textureFor(*dm.texture));
-        } else {
+    if (!masked) {
+        glUseProgram(d.prog2dPlain);
+        glUniform2f(d.uPlainStage, d.stageW, d.stageH);
+        glUniform1i(d.uPlainTex, 0);
+    } else {
+        glUseProgram(d.prog2d);
+        glUniform2f(d.uStage, d.stageW, d.stageH);
+        glUniform1i(d.uTex, 0);
+        glUniform1i(d.uMask0, 1);
+        glUniform1i(d.uMask1, 2);
+        // Up to two nested masks: the quad's own and its parent.
+        int count = 0;
+        float row0[6] = {}, row1[6] = {}, uv[8] = {};
+        int hasTex[2] = {0, 0};
+        for (int m = d.batchMask; m >= 0 && m < static_cast<int>(list->masks.size()) && count < 2;
+             m = list->masks[static_cast<size_t>(m)].parent) {
+            const DrawMask& dm = list->masks[static_cast<size_t>(m)];
+            const Matrix2D& w = dm.worldToUnit;
+            row0[count * 3] = w.a, row0[count * 3 + 1] = w.c, row0[count * 3 + 2] = w.tx;
+            row1[count * 3] = w.b, row1[count * 3 + 1] = w.d, row1[count * 3 + 2] = w.ty;
+            uv[count * 4] = dm.uv.x, uv[count * 4 + 1] = dm.uv.y, uv[count * 4 + 2] = dm.uv.width,
+                       uv[count * 4 + 3] = dm.uv.height;
+            glActiveTexture(GL_TEXTURE1 + count);
+            if (dm.texture) {
+                hasTex[count] = 1;
+                glBindTexture(GL_TEXTURE_2D, textureFor(*dm.texture));
+            } else {
+                glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
+            }
+            ++count;
+        }
+        for (int k = count; k < 2; ++k) {
+            glActiveTexture(GL_TEXTURE1 + k);
             glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
         }
-        ++count;
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(d.uMaskCount, count);
+        glUniform3fv(d.uMaskRow0, 2, row0);
+        glUniform3fv(d.uMaskRow1, 2, row1);
+        glUniform4fv(d.uMaskUv, 2, uv);
+        glUniform1iv(d.uMaskTex, 2, hasTex);
     }
-    for (int k = count; k < 2; ++k) {
-        glActiveTexture(GL_TEXTURE1 + k);
-        glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(d.uMaskCount, count);
-    glUniform3fv(d.uMaskRow0, 2, row0);
-    glUniform3fv(d.uMaskRow1, 2, row1);
-    glUniform4fv(d.uMaskUv, 2, uv);
-    glUniform1iv(d.uMaskTex, 2, hasTex);
-    applyBlend(d.batchBlend, false);
+    applyBlend(d.batchBlend, d.batchOpaque);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)),

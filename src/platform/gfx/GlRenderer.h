@@ -69,6 +69,8 @@ class GlRenderer {
     void restoreStats(const Stats& s) { _stats = s; }
 
   private:
+    // Whether every texel the quad can sample from its source is fully opaque.
+    bool coversOpaque(TextureSource& src, const DrawQuad& q);
     struct Impl;
     std::unique_ptr<Impl> _d;
     QuadList _scratch;
