@@ -263,7 +263,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     mainLayer.setVisible(true);
     reportFrames(state, *gl);
 }
-BENCHMARK(BM_GameSceneFrame)->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameSceneFrame)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same game while the break rolls: 16 balls moving, the guide and the sticks away.
 void BM_GameSceneBreakFrame(benchmark::State& state) {

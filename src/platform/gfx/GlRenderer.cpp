@@ -181,6 +181,12 @@ class GlTexture final : public TextureGpuData {
         bool opaque;
     };
     std::vector<Coverage> coverage;
+    // Per texel rectangle: the smallest inset from every side that leaves only opaque texels, -1
+    // when there is none worth using.
+    struct Inset {
+        int x0, y0, x1, y1, inset;
+    };
+    std::vector<Inset> insets;
     ~GlTexture() override {
         if (name && owner == g_liveRenderer) glDeleteTextures(1, &name);
     }
@@ -250,6 +256,8 @@ struct GlRenderer::Impl {
     // Where the stage is shown: the target rectangle when one is set, else the whole target.
     int tx = 0, ty = 0, tw = 0, th = 0;
     int vpX = 0, vpY = 0, vpW = 0, vpH = 0;  // GL viewport (bottom-left origin)
+    // Scissor rectangles (GL pixels) the pending batch is drawn through, none: unclipped.
+    std::vector<Rect> bands;
     uint64_t id = 0;
 };
 
@@ -448,7 +456,10 @@ void GlRenderer::drawQuads(const QuadList& list) {
     Impl& d = *_d;
     if (!ok()) return;
     const float toTarget = static_cast<float>(d.vpW) / d.stageW * static_cast<float>(d.vpH) / d.stageH;
-    for (const DrawQuad& q : list.quads) {
+    Rect occ{};
+    const int occIndex = findOccluder(list, occ);
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
         TextureSource* tex = q.texture ? q.texture : d.white.get();
         // Shoelace over the corners in outline order (top-left, top-right, bottom-right, bottom-left).
         const QuadVertex *p0 = &q.v[0], *p1 = &q.v[1], *p2 = &q.v[3], *p3 = &q.v[2];
@@ -458,6 +469,22 @@ void GlRenderer::drawQuads(const QuadList& list) {
                            toTarget;
         const bool opaque = area >= kOpaqueMinPixels && q.a >= 1.f && q.mask < 0 &&
                             q.blend == BlendMode::Normal && coversOpaque(*tex, q);
+        if (static_cast<int>(i) < occIndex && area >= kOpaqueMinPixels && cullUnder(q, occ)) {
+            // Drawn alone, around the occluder that will cover its middle.
+            flush();
+            std::vector<Rect> bands = std::move(d.bands);
+            d.batchTex = tex, d.batchBlend = q.blend, d.batchOpaque = opaque, d.batchMask = q.mask,
+            d.batchList = &list;
+            const float a = q.a;
+            for (const QuadVertex& v : q.v)
+                d.verts.insert(d.verts.end(), {v.x, v.y, v.u, v.v, q.r * a, q.g * a, q.b * a, a});
+            d.pending = 1;
+            ++_stats.quads;
+            _stats.fillPixels += area;
+            d.bands = std::move(bands);
+            flush();
+            continue;
+        }
         if (d.pending > 0 && (tex != d.batchTex || q.blend != d.batchBlend || q.mask != d.batchMask ||
                               opaque != d.batchOpaque || &list != d.batchList || d.pending >= kMaxQuads)) {
             flush();
@@ -485,7 +512,7 @@ bool GlRenderer::coversOpaque(TextureSource& src, const DrawQuad& q) {
     textureFor(src);  // the coverage kept belongs to the uploaded version
     auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
     if (!t) return false;
-    if (t->version != src.version()) t->coverage.clear();
+    if (t->version != src.version()) t->coverage.clear(), t->insets.clear();
     float u0 = q.v[0].u, u1 = u0, v0 = q.v[0].v, v1 = v0;
     for (const QuadVertex& v : q.v) {
         u0 = std::min(u0, v.u), u1 = std::max(u1, v.u);
@@ -512,6 +539,153 @@ bool GlRenderer::coversOpaque(TextureSource& src, const DrawQuad& q) {
     if (t->coverage.size() >= 64) t->coverage.clear();  // a source drawn in ever new parts
     t->coverage.push_back({x0, y0, x1, y1, opaque});
     return opaque;
+}
+
+namespace {
+
+// The quad's corners in target pixels (GL, bottom-left origin) when it is an upright rectangle.
+bool uprightRect(const DrawQuad& q, float sx, float sy, float ox, float oy, float& x0, float& y0, float& x1,
+                 float& y1) {
+    constexpr float eps = 1e-3f;
+    const QuadVertex &a = q.v[0], &b = q.v[1], &c = q.v[2], &e = q.v[3];
+    if (std::fabs(a.y - b.y) > eps || std::fabs(c.y - e.y) > eps || std::fabs(a.x - c.x) > eps ||
+        std::fabs(b.x - e.x) > eps)
+        return false;
+    x0 = ox + std::min(a.x, b.x) * sx, x1 = ox + std::max(a.x, b.x) * sx;
+    y0 = oy - std::max(a.y, c.y) * sy, y1 = oy - std::min(a.y, c.y) * sy;
+    return true;
+}
+
+}  // namespace
+
+int GlRenderer::findOccluder(const QuadList& list, Rect& out) {
+    Impl& d = *_d;
+    const float sx = static_cast<float>(d.vpW) / d.stageW, sy = static_cast<float>(d.vpH) / d.stageH;
+    const float ox = static_cast<float>(d.vpX), oy = static_cast<float>(d.vpY + d.vpH);
+    int best = -1;
+    long long bestArea = 0;
+    for (size_t i = 1; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
+        if (q.a < 1.f || q.mask >= 0 || q.blend != BlendMode::Normal) continue;
+        float x0, y0, x1, y1;
+        if (!uprightRect(q, sx, sy, ox, oy, x0, y0, x1, y1) || (x1 - x0) * (y1 - y0) < 4 * kOpaqueMinPixels)
+            continue;
+        TextureSource* tex = q.texture ? q.texture : d.white.get();
+        float u0, v0, u1, v1;
+        int insetX0, insetY0, insetX1, insetY1;
+        if (!opaqueInset(*tex, q, u0, v0, u1, v1, insetX0, insetY0, insetX1, insetY1)) continue;
+        // Texel edges to target pixels along the quad (either may run backwards), and only the
+        // pixels wholly inside: every sample of them is covered by opaque texels.
+        const float W = static_cast<float>(tex->width()), H = static_cast<float>(tex->height());
+        const auto mapX = [&](float tx) {
+            const float ua = q.v[0].u, ub = q.v[1].u;
+            return q.v[0].x + (tx / W - ua) / (ub - ua) * (q.v[1].x - q.v[0].x);
+        };
+        const auto mapY = [&](float ty) {
+            const float va = q.v[0].v, vb = q.v[2].v;
+            return q.v[0].y + (ty / H - va) / (vb - va) * (q.v[2].y - q.v[0].y);
+        };
+        if (q.v[1].u == q.v[0].u || q.v[2].v == q.v[0].v) continue;
+        const float ax = mapX(static_cast<float>(insetX0)), bx = mapX(static_cast<float>(insetX1));
+        const float ay = mapY(static_cast<float>(insetY0)), by = mapY(static_cast<float>(insetY1));
+        const int px0 = static_cast<int>(std::ceil(ox + std::min(ax, bx) * sx)),
+                  px1 = static_cast<int>(std::floor(ox + std::max(ax, bx) * sx));
+        const int py0 = static_cast<int>(std::ceil(oy - std::max(ay, by) * sy)),
+                  py1 = static_cast<int>(std::floor(oy - std::min(ay, by) * sy));
+        const long long areaPx = static_cast<long long>(px1 - px0) * (py1 - py0);
+        if (px1 - px0 < 64 || py1 - py0 < 64 || areaPx <= bestArea) continue;
+        best = static_cast<int>(i);
+        bestArea = areaPx;
+        out = {px0, py0, px1 - px0, py1 - py0};
+    }
+    return best;
+}
+
+bool GlRenderer::cullUnder(const DrawQuad& q, const Rect& occ) {
+    Impl& d = *_d;
+    // Only the target's part that the viewport shows, less the occluder.
+    const int vx0 = d.vpX, vy0 = d.vpY, vx1 = d.vpX + d.vpW, vy1 = d.vpY + d.vpH;
+    const int ox0 = std::max(occ.x, vx0), oy0 = std::max(occ.y, vy0), ox1 = std::min(occ.x + occ.w, vx1),
+              oy1 = std::min(occ.y + occ.h, vy1);
+    if (ox1 <= ox0 || oy1 <= oy0) return false;
+    float qx0 = 1e30f, qy0 = 1e30f, qx1 = -1e30f, qy1 = -1e30f;
+    const float sx = static_cast<float>(d.vpW) / d.stageW, sy = static_cast<float>(d.vpH) / d.stageH;
+    for (const QuadVertex& v : q.v) {
+        const float x = static_cast<float>(d.vpX) + v.x * sx,
+                    y = static_cast<float>(d.vpY + d.vpH) - v.y * sy;
+        qx0 = std::min(qx0, x), qx1 = std::max(qx1, x), qy0 = std::min(qy0, y), qy1 = std::max(qy1, y);
+    }
+    // Worth it only when the occluder hides a good part of the quad.
+    const float hidden =
+        static_cast<float>(std::max(0.f, std::min(qx1, float(ox1)) - std::max(qx0, float(ox0)))) *
+        std::max(0.f, std::min(qy1, float(oy1)) - std::max(qy0, float(oy0)));
+    if (hidden < kOpaqueMinPixels) return false;
+    d.bands.clear();
+    const auto add = [&](int x0, int y0, int x1, int y1) {
+        if (x1 > x0 && y1 > y0) d.bands.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    add(vx0, oy1, vx1, vy1);                               // above
+    add(vx0, vy0, vx1, oy0);                               // below
+    add(vx0, oy0, ox0, oy1);                               // left
+    add(ox1, oy0, vx1, oy1);                               // right
+    if (d.bands.empty()) d.bands.push_back({0, 0, 0, 0});  // wholly hidden: nothing drawn
+    return true;
+}
+
+bool GlRenderer::opaqueInset(TextureSource& src, const DrawQuad& q, float& u0, float& v0, float& u1,
+                             float& v1, int& x0, int& y0, int& x1, int& y1) {
+    const int W = src.width(), H = src.height();
+    const auto& px = src.pixels();
+    if (W <= 0 || H <= 0 || px.size() < static_cast<size_t>(W) * H * 4) return false;
+    textureFor(src);
+    auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
+    if (!t) return false;
+    if (t->version != src.version()) t->coverage.clear(), t->insets.clear();
+    u0 = std::min(q.v[0].u, q.v[3].u), u1 = std::max(q.v[0].u, q.v[3].u);
+    v0 = std::min(q.v[0].v, q.v[3].v), v1 = std::max(q.v[0].v, q.v[3].v);
+    // The texels the quad shows, whole.
+    const int rx0 = std::clamp(static_cast<int>(std::ceil(u0 * W)), 0, W),
+              rx1 = std::clamp(static_cast<int>(std::floor(u1 * W)), 0, W),
+              ry0 = std::clamp(static_cast<int>(std::ceil(v0 * H)), 0, H),
+              ry1 = std::clamp(static_cast<int>(std::floor(v1 * H)), 0, H);
+    if (rx1 - rx0 < 8 || ry1 - ry0 < 8) return false;
+    int inset = -1;
+    bool found = false;
+    for (const auto& c : t->insets) {
+        if (c.x0 == rx0 && c.y0 == ry0 && c.x1 == rx1 && c.y1 == ry1) {
+            inset = c.inset;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        const auto opaqueIn = [&](int k) {
+            for (int y = ry0 + k; y < ry1 - k; ++y) {
+                const uint8_t* a = px.data() + (static_cast<size_t>(y) * W + rx0 + k) * 4 + 3;
+                for (int x = rx0 + k; x < rx1 - k; ++x, a += 4)
+                    if (*a != 255) return false;
+            }
+            return true;
+        };
+        // Smallest inset (opaque insets nest, so a search halves) up to a quarter of the short side.
+        int lo = 0, hi = std::min(rx1 - rx0, ry1 - ry0) / 4;
+        if (opaqueIn(hi)) {
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (opaqueIn(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            inset = lo;
+        }
+        if (t->insets.size() >= 64) t->insets.clear();
+        t->insets.push_back({rx0, ry0, rx1, ry1, inset});
+    }
+    if (inset < 0) return false;
+    // One texel more, for the filter's reach past the opaque texels.
+    x0 = rx0 + inset + 1, x1 = rx1 - inset - 1, y0 = ry0 + inset + 1, y1 = ry1 - inset - 1;
+    return x1 > x0 && y1 > y0;
 }
 
 void GlRenderer::flush() {
@@ -572,9 +746,21 @@ void GlRenderer::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)),
                     d.verts.data());
-    glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (d.bands.empty()) {
+        glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++_stats.drawCalls;
+    } else {
+        // Only the parts of the target that the list's occluder leaves uncovered.
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rect& b : d.bands) {
+            glScissor(b.x, b.y, b.w, b.h);
+            glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+            ++_stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        d.bands.clear();
+    }
     glBindVertexArray(0);
-    ++_stats.drawCalls;
     d.verts.clear();
     d.pending = 0;
 }
