@@ -469,6 +469,26 @@ void GlRenderer::drawQuads(const QuadList& list) {
                            toTarget;
         const bool opaque = area >= kOpaqueMinPixels && q.a >= 1.f && q.mask < 0 &&
                             q.blend == BlendMode::Normal && coversOpaque(*tex, q);
+        if (static_cast<int>(i) == occIndex) {
+            // The occluder itself: blended round its edge, written straight over its opaque middle.
+            flush();
+            for (bool middle : {false, true}) {
+                if (middle)
+                    d.bands.assign(1, occ);
+                else
+                    bandsAround(occ);
+                d.batchTex = tex, d.batchBlend = q.blend, d.batchOpaque = opaque || middle,
+                d.batchMask = q.mask, d.batchList = &list;
+                const float a = q.a;
+                for (const QuadVertex& v : q.v)
+                    d.verts.insert(d.verts.end(), {v.x, v.y, v.u, v.v, q.r * a, q.g * a, q.b * a, a});
+                d.pending = 1;
+                flush();
+            }
+            ++_stats.quads;
+            _stats.fillPixels += area;
+            continue;
+        }
         if (static_cast<int>(i) < occIndex && area >= kOpaqueMinPixels && cullUnder(q, occ)) {
             // Drawn alone, around the occluder that will cover its middle.
             flush();
@@ -564,7 +584,7 @@ int GlRenderer::findOccluder(const QuadList& list, Rect& out) {
     const float ox = static_cast<float>(d.vpX), oy = static_cast<float>(d.vpY + d.vpH);
     int best = -1;
     long long bestArea = 0;
-    for (size_t i = 1; i < list.quads.size(); ++i) {
+    for (size_t i = 0; i < list.quads.size(); ++i) {
         const DrawQuad& q = list.quads[i];
         if (q.a < 1.f || q.mask >= 0 || q.blend != BlendMode::Normal) continue;
         float x0, y0, x1, y1;
@@ -620,6 +640,15 @@ bool GlRenderer::cullUnder(const DrawQuad& q, const Rect& occ) {
         static_cast<float>(std::max(0.f, std::min(qx1, float(ox1)) - std::max(qx0, float(ox0)))) *
         std::max(0.f, std::min(qy1, float(oy1)) - std::max(qy0, float(oy0)));
     if (hidden < kOpaqueMinPixels) return false;
+    bandsAround(occ);
+    return true;
+}
+
+void GlRenderer::bandsAround(const Rect& occ) {
+    Impl& d = *_d;
+    const int vx0 = d.vpX, vy0 = d.vpY, vx1 = d.vpX + d.vpW, vy1 = d.vpY + d.vpH;
+    const int ox0 = std::clamp(occ.x, vx0, vx1), oy0 = std::clamp(occ.y, vy0, vy1),
+              ox1 = std::clamp(occ.x + occ.w, vx0, vx1), oy1 = std::clamp(occ.y + occ.h, vy0, vy1);
     d.bands.clear();
     const auto add = [&](int x0, int y0, int x1, int y1) {
         if (x1 > x0 && y1 > y0) d.bands.push_back({x0, y0, x1 - x0, y1 - y0});
@@ -629,7 +658,6 @@ bool GlRenderer::cullUnder(const DrawQuad& q, const Rect& occ) {
     add(vx0, oy0, ox0, oy1);                               // left
     add(ox1, oy0, vx1, oy1);                               // right
     if (d.bands.empty()) d.bands.push_back({0, 0, 0, 0});  // wholly hidden: nothing drawn
-    return true;
 }
 
 bool GlRenderer::opaqueInset(TextureSource& src, const DrawQuad& q, float& u0, float& v0, float& u1,

@@ -72,11 +72,13 @@ class GlRenderer {
     // Whether every texel the quad can sample from its source is fully opaque.
     bool coversOpaque(TextureSource& src, const DrawQuad& q);
     struct Impl;
-    // The list's largest upright opaque quad drawn over others (its index, and its opaque middle
+    // The list's largest upright quad with an opaque middle (its index, and that middle
     // in whole target pixels, GL origin), -1 when none.
     int findOccluder(const QuadList& list, Rect& out);
     // Sets the pending bands to the target less the occluder when that hides enough of the quad.
     bool cullUnder(const DrawQuad& q, const Rect& occ);
+    // Sets the pending bands to the viewport less a rectangle.
+    void bandsAround(const Rect& occ);
     // The texel rectangle (whole texels, edges) of the quad's picture that is opaque and lies one
     // texel inside the opaque area, for sampling; false when there is none.
     bool opaqueInset(TextureSource& src, const DrawQuad& q, float& u0, float& v0, float& u1, float& v1,
