@@ -222,18 +222,42 @@ void reportFrames(benchmark::State& state, const platform::GlRenderer& gl) {
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
 
+// The shared game at the player's break (a fresh rack when asked), or null with the run skipped.
+orvanta::OrvantaApp* gameAtBreak(benchmark::State& state, bool freshRack) {
+    if (g_stop) {
+        state.SkipWithError("stopped");
+        return nullptr;
+    }
+    auto& game = gameScene();
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
+        return nullptr;
+    }
+    game.app->sdl().context().makeCurrent();
+    if ((freshRack || !breakReady()) && !newRack(*game.app)) {
+        state.SkipWithError("the game did not reach the player's break");
+        return nullptr;
+    }
+    return game.app.get();
+}
+
+// True, with the run marked, once SIGTERM asked the program to stop.
+bool stopAsked(benchmark::State& state) {
+    if (!g_stop) return false;
+    state.SkipWithError("stopped");
+    return true;
+}
+
 // The real game's normal match against the computer on the player's break, the guide following
 // the aim on every frame and the stick swinging its waiting stroke. Arg 0 hides the main layer
 // (sticks, bars, seats and the rest of the scene's controls) for the table, balls and guide alone;
 // arg 1 is the whole frame.
 void BM_GameSceneFrame(benchmark::State& state) {
-    if (g_stop) return state.SkipWithError("stopped");
-    auto& game = gameScene();
-    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
-    auto& app = *game.app;
-    app.sdl().context().makeCurrent();
-    if (!breakReady() && !newRack(app))
-        return state.SkipWithError("the game did not reach the player's break");
+    // Every run aims at a fresh rack for a fixed number of frames: a turn left longer ends in a
+    // shot, whose frame (the whole shot simulated) would be counted.
+    auto* game = gameAtBreak(state, true);
+    if (!game) return;
+    auto& app = *game;
     auto& f = VarevedGameFacade::getInstance();
     platform::Stage& mainLayer = ProxyGpuStage::instance()->gpu2dMain();
     const bool full = state.range(0) != 0;
@@ -248,10 +272,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     glFinish();
     gl->resetStats();
     for (auto _ : state) {
-        if (g_stop) {
-            state.SkipWithError("stopped");
-            break;
-        }
+        if (stopAsked(state)) break;
         aimNext();
         app.advance(16, 16);
         glFinish();  // count the GPU's work, not just the queueing
@@ -267,13 +288,9 @@ BENCHMARK(BM_GameSceneFrame)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kM
 
 // The same game while the break rolls: 16 balls moving, the guide and the sticks away.
 void BM_GameSceneBreakFrame(benchmark::State& state) {
-    if (g_stop) return state.SkipWithError("stopped");
-    auto& game = gameScene();
-    if (!game.error.empty()) return state.SkipWithError(game.error.c_str());
-    auto& app = *game.app;
-    app.sdl().context().makeCurrent();
-    if (!breakReady() && !newRack(app))
-        return state.SkipWithError("the game did not reach the player's break");
+    auto* game = gameAtBreak(state, false);
+    if (!game) return;
+    auto& app = *game;
     strikeBreak();
     auto* gl = &app.sdl().renderer();
     app.advance(16, 16);
@@ -281,10 +298,7 @@ void BM_GameSceneBreakFrame(benchmark::State& state) {
     gl->resetStats();
     int frames = 0, movingFrames = 0;
     for (auto _ : state) {
-        if (g_stop) {
-            state.SkipWithError("stopped");
-            break;
-        }
+        if (stopAsked(state)) break;
         app.advance(16, 16);
         glFinish();
         ++frames;
@@ -310,7 +324,7 @@ BENCHMARK(BM_GameSceneBreakFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arg 0 leaves the sticks out, for their share of the frame.
 void BM_GameSceneFrame1080p(benchmark::State& state) {
-    if (g_stop) return state.SkipWithError("stopped");
+    if (stopAsked(state)) return;
     g_game.reset();  // the game's table is not this stage's
     benchgl::OffscreenGl offscreen(1920, 1080);
     if (!offscreen) {
@@ -364,10 +378,7 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
         r.resetStats();
         int i = 0;
         for (auto _ : state) {
-            if (g_stop) {
-                state.SkipWithError("stopped");
-                break;
-            }
+            if (stopAsked(state)) break;
             aimAndDraw(*aims, sweptAim(i++), 60);
             stage.renderFrame(r, 1920, 1080, 16);
             glFinish();  // count the GPU's work, not just the queueing
