@@ -10,6 +10,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -212,9 +213,18 @@ Vector2D sweptAim(int frame) {
     return {500, 150.0 + frame % 80};
 }
 
-void reportFrames(benchmark::State& state, const platform::GlRenderer& gl) {
+// CPU time of every thread of the process (the rasteriser's too), in ms: on a loaded machine a
+// steadier measure of the work a frame asks for than the time it takes.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+void reportFrames(benchmark::State& state, const platform::GlRenderer& gl, double cpuMsAtStart) {
     const double n = static_cast<double>(state.iterations());
     if (n <= 0) return;
+    state.counters["cpuMsAllThreads"] = (processCpuMs() - cpuMsAtStart) / n;
     state.counters["drawCalls"] = gl.stats().drawCalls / n;
     state.counters["uploads"] = gl.stats().uploads / n;
     state.counters["quads"] = gl.stats().quads / n;
@@ -271,6 +281,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     app.advance(16, 16);
     glFinish();
     gl->resetStats();
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         if (stopAsked(state)) break;
         aimNext();
@@ -282,7 +293,7 @@ void BM_GameSceneFrame(benchmark::State& state) {
     if (std::getenv("ORVANTA_BENCH_SHOTS"))
         app.screenshot(full ? "bench_game_scene_full" : "bench_game_scene_table");
     mainLayer.setVisible(true);
-    reportFrames(state, *gl);
+    reportFrames(state, *gl, cpu0);
 }
 BENCHMARK(BM_GameSceneFrame)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -296,6 +307,7 @@ void BM_GameSceneBreakFrame(benchmark::State& state) {
     app.advance(16, 16);
     glFinish();
     gl->resetStats();
+    const double cpu0 = processCpuMs();  // the re-racks are counted too
     int frames = 0, movingFrames = 0;
     for (auto _ : state) {
         if (stopAsked(state)) break;
@@ -315,7 +327,7 @@ void BM_GameSceneBreakFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    reportFrames(state, *gl);
+    reportFrames(state, *gl, cpu0);
     if (state.iterations() > 0)
         state.counters["rolling"] = movingFrames / static_cast<double>(state.iterations());
     newRack(app);  // leave the next benchmark a player's break
@@ -376,6 +388,7 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
         cues->seat1().startCueWaveInTween(60);
         glFinish();
         r.resetStats();
+        const double cpu0 = processCpuMs();
         int i = 0;
         for (auto _ : state) {
             if (stopAsked(state)) break;
@@ -383,7 +396,7 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
             stage.renderFrame(r, 1920, 1080, 16);
             glFinish();  // count the GPU's work, not just the queueing
         }
-        reportFrames(state, r);
+        reportFrames(state, r, cpu0);
         if (std::getenv("ORVANTA_BENCH_SHOTS"))
             platform::Screenshot::save(r.readPixels(0, 0, 1920, 1080),
                                        withSticks ? "bench_stage_sticks" : "bench_stage_table");
