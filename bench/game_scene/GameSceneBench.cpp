@@ -263,9 +263,7 @@ bool stopAsked(benchmark::State& state) {
 // (sticks, bars, seats and the rest of the scene's controls) for the table, balls and guide alone;
 // arg 1 is the whole frame.
 void BM_GameSceneFrame(benchmark::State& state) {
-    // Every run aims at a fresh rack for a fixed number of frames: a turn left longer ends in a
-    // shot, whose frame (the whole shot simulated) would be counted.
-    auto* game = gameAtBreak(state, true);
+    auto* game = gameAtBreak(state, false);
     if (!game) return;
     auto& app = *game;
     auto& f = VarevedGameFacade::getInstance();
@@ -282,10 +280,13 @@ void BM_GameSceneFrame(benchmark::State& state) {
     glFinish();
     gl->resetStats();
     const double cpu0 = processCpuMs();
+    // The clock steps 1 ms a frame, so the turn (whose end would be a shot, its whole simulation
+    // in one frame) outlasts every run; a frame draws the same whatever the step, and the stick's
+    // tween still moves on every frame.
     for (auto _ : state) {
         if (stopAsked(state)) break;
         aimNext();
-        app.advance(16, 16);
+        app.advance(1, 1);
         glFinish();  // count the GPU's work, not just the queueing
     }
     if (!breakReady()) state.SkipWithError("the turn ended while aiming");
