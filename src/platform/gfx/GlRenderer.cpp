@@ -68,6 +68,20 @@ void main() {
 }
 )";
 
+// The same without masks, for the batches that have none: a software rasteriser runs every
+// branch of a shader for every pixel, so the mask code would cost two texture reads a pixel.
+const char* kFrag2DPlain = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vWorld;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTex, vUv);
+}
+)";
+
 const char* kVert3D = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -161,6 +175,18 @@ class GlTexture final : public TextureGpuData {
     GLuint name = 0;
     uint64_t version = 0;
     uint64_t owner = 0;
+    // Texel rectangles (x0, y0, x1, y1 inclusive) found opaque or not, for the uploaded version.
+    struct Coverage {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    std::vector<Coverage> coverage;
+    // Per texel rectangle: the smallest inset from every side that leaves only opaque texels, -1
+    // when there is none worth using.
+    struct Inset {
+        int x0, y0, x1, y1, inset;
+    };
+    std::vector<Inset> insets;
     ~GlTexture() override {
         if (name && owner == g_liveRenderer) glDeleteTextures(1, &name);
     }
@@ -202,10 +228,16 @@ void applyBlend(BlendMode m, bool opaque) {
 
 constexpr int kMaxQuads = 16384;
 
+// Quads at least this large in target pixels that cover with full alpha are drawn without
+// blending: the result is the same (one times the source plus zero times the target), and a
+// software rasteriser saves reading and blending every sample under them.
+constexpr float kOpaqueMinPixels = 64 * 64;
+
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint prog2d = 0, prog3d = 0;
+    GLuint prog2d = 0, prog2dPlain = 0, prog3d = 0;
+    GLint uPlainStage = -1, uPlainTex = -1;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLint uStage = -1, uTex = -1, uMask0 = -1, uMask1 = -1, uMaskCount = -1, uMaskRow0 = -1, uMaskRow1 = -1,
           uMaskUv = -1, uMaskTex = -1;
@@ -216,6 +248,7 @@ struct GlRenderer::Impl {
     int pending = 0;
     TextureSource* batchTex = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
+    bool batchOpaque = false;
     int batchMask = -2;
     const QuadList* batchList = nullptr;
     int pixelW = 0, pixelH = 0;
@@ -223,6 +256,8 @@ struct GlRenderer::Impl {
     // Where the stage is shown: the target rectangle when one is set, else the whole target.
     int tx = 0, ty = 0, tw = 0, th = 0;
     int vpX = 0, vpY = 0, vpW = 0, vpH = 0;  // GL viewport (bottom-left origin)
+    // Scissor rectangles (GL pixels) the pending batch is drawn through, none: unclipped.
+    std::vector<Rect> bands;
     uint64_t id = 0;
 };
 
@@ -231,8 +266,11 @@ GlRenderer::GlRenderer() : _d(std::make_unique<Impl>()) {
     d.id = g_nextRendererId++;
     g_liveRenderer = d.id;
     d.prog2d = link(kVert2D, kFrag2D);
+    d.prog2dPlain = link(kVert2D, kFrag2DPlain);
     d.prog3d = link(kVert3D, kFrag3D);
-    if (!d.prog2d || !d.prog3d) return;
+    if (!d.prog2d || !d.prog2dPlain || !d.prog3d) return;
+    d.uPlainStage = glGetUniformLocation(d.prog2dPlain, "uStage");
+    d.uPlainTex = glGetUniformLocation(d.prog2dPlain, "uTex");
     d.uStage = glGetUniformLocation(d.prog2d, "uStage");
     d.uTex = glGetUniformLocation(d.prog2d, "uTex");
     d.uMask0 = glGetUniformLocation(d.prog2d, "uMask0");
@@ -292,12 +330,13 @@ GlRenderer::~GlRenderer() {
     if (d.vbo) glDeleteBuffers(1, &d.vbo);
     if (d.vao) glDeleteVertexArrays(1, &d.vao);
     if (d.prog2d) glDeleteProgram(d.prog2d);
+    if (d.prog2dPlain) glDeleteProgram(d.prog2dPlain);
     if (d.prog3d) glDeleteProgram(d.prog3d);
     if (g_liveRenderer == d.id) g_liveRenderer = 0;
 }
 
 bool GlRenderer::ok() const {
-    return _d->prog2d && _d->prog3d;
+    return _d->prog2d && _d->prog2dPlain && _d->prog3d;
 }
 
 unsigned GlRenderer::textureFor(TextureSource& src) {
@@ -416,14 +455,63 @@ void GlRenderer::drawDisplayList(const DisplayObject& root, const Matrix2D& base
 void GlRenderer::drawQuads(const QuadList& list) {
     Impl& d = *_d;
     if (!ok()) return;
-    for (const DrawQuad& q : list.quads) {
+    const float toTarget = static_cast<float>(d.vpW) / d.stageW * static_cast<float>(d.vpH) / d.stageH;
+    Rect occ{};
+    const int occIndex = findOccluder(list, occ);
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
         TextureSource* tex = q.texture ? q.texture : d.white.get();
+        // Shoelace over the corners in outline order (top-left, top-right, bottom-right, bottom-left).
+        const QuadVertex *p0 = &q.v[0], *p1 = &q.v[1], *p2 = &q.v[3], *p3 = &q.v[2];
+        const float area = 0.5f *
+                           std::fabs((p0->x * p1->y - p1->x * p0->y) + (p1->x * p2->y - p2->x * p1->y) +
+                                     (p2->x * p3->y - p3->x * p2->y) + (p3->x * p0->y - p0->x * p3->y)) *
+                           toTarget;
+        const bool opaque = area >= kOpaqueMinPixels && q.a >= 1.f && q.mask < 0 &&
+                            q.blend == BlendMode::Normal && coversOpaque(*tex, q);
+        if (static_cast<int>(i) == occIndex) {
+            // The occluder itself: blended round its edge, written straight over its opaque middle.
+            flush();
+            for (bool middle : {false, true}) {
+                if (middle)
+                    d.bands.assign(1, occ);
+                else
+                    bandsAround(occ);
+                d.batchTex = tex, d.batchBlend = q.blend, d.batchOpaque = opaque || middle,
+                d.batchMask = q.mask, d.batchList = &list;
+                const float a = q.a;
+                for (const QuadVertex& v : q.v)
+                    d.verts.insert(d.verts.end(), {v.x, v.y, v.u, v.v, q.r * a, q.g * a, q.b * a, a});
+                d.pending = 1;
+                flush();
+            }
+            ++_stats.quads;
+            _stats.fillPixels += area;
+            continue;
+        }
+        if (static_cast<int>(i) < occIndex && area >= kOpaqueMinPixels && cullUnder(q, occ)) {
+            // Drawn alone, around the occluder that will cover its middle.
+            flush();
+            std::vector<Rect> bands = std::move(d.bands);
+            d.batchTex = tex, d.batchBlend = q.blend, d.batchOpaque = opaque, d.batchMask = q.mask,
+            d.batchList = &list;
+            const float a = q.a;
+            for (const QuadVertex& v : q.v)
+                d.verts.insert(d.verts.end(), {v.x, v.y, v.u, v.v, q.r * a, q.g * a, q.b * a, a});
+            d.pending = 1;
+            ++_stats.quads;
+            _stats.fillPixels += area;
+            d.bands = std::move(bands);
+            flush();
+            continue;
+        }
         if (d.pending > 0 && (tex != d.batchTex || q.blend != d.batchBlend || q.mask != d.batchMask ||
-                              &list != d.batchList || d.pending >= kMaxQuads)) {
+                              opaque != d.batchOpaque || &list != d.batchList || d.pending >= kMaxQuads)) {
             flush();
         }
         d.batchTex = tex;
         d.batchBlend = q.blend;
+        d.batchOpaque = opaque;
         d.batchMask = q.mask;
         d.batchList = &list;
         float a = q.a;
@@ -433,7 +521,199 @@ void GlRenderer::drawQuads(const QuadList& list) {
         }
         ++d.pending;
         ++_stats.quads;
+        _stats.fillPixels += area;
     }
+}
+
+bool GlRenderer::coversOpaque(TextureSource& src, const DrawQuad& q) {
+    const int W = src.width(), H = src.height();
+    const auto& px = src.pixels();
+    if (W <= 0 || H <= 0 || px.size() < static_cast<size_t>(W) * H * 4) return false;
+    textureFor(src);  // the coverage kept belongs to the uploaded version
+    auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
+    if (!t) return false;
+    if (t->version != src.version()) t->coverage.clear(), t->insets.clear();
+    float u0 = q.v[0].u, u1 = u0, v0 = q.v[0].v, v1 = v0;
+    for (const QuadVertex& v : q.v) {
+        u0 = std::min(u0, v.u), u1 = std::max(u1, v.u);
+        v0 = std::min(v0, v.v), v1 = std::max(v1, v.v);
+    }
+    // Every texel a filtered sample inside the quad can reach: one beyond the edges.
+    const int x0 = std::clamp(static_cast<int>(std::floor(u0 * W)) - 1, 0, W - 1),
+              x1 = std::clamp(static_cast<int>(std::ceil(u1 * W)) + 1, 0, W - 1),
+              y0 = std::clamp(static_cast<int>(std::floor(v0 * H)) - 1, 0, H - 1),
+              y1 = std::clamp(static_cast<int>(std::ceil(v1 * H)) + 1, 0, H - 1);
+    for (const auto& c : t->coverage) {
+        if (c.x0 == x0 && c.y0 == y0 && c.x1 == x1 && c.y1 == y1) return c.opaque;
+    }
+    bool opaque = true;
+    for (int y = y0; y <= y1 && opaque; ++y) {
+        const uint8_t* row = px.data() + (static_cast<size_t>(y) * W + x0) * 4 + 3;
+        for (int x = x0; x <= x1; ++x, row += 4) {
+            if (*row != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (t->coverage.size() >= 64) t->coverage.clear();  // a source drawn in ever new parts
+    t->coverage.push_back({x0, y0, x1, y1, opaque});
+    return opaque;
+}
+
+namespace {
+
+// The quad's corners in target pixels (GL, bottom-left origin) when it is an upright rectangle.
+bool uprightRect(const DrawQuad& q, float sx, float sy, float ox, float oy, float& x0, float& y0, float& x1,
+                 float& y1) {
+    constexpr float eps = 1e-3f;
+    const QuadVertex &a = q.v[0], &b = q.v[1], &c = q.v[2], &e = q.v[3];
+    if (std::fabs(a.y - b.y) > eps || std::fabs(c.y - e.y) > eps || std::fabs(a.x - c.x) > eps ||
+        std::fabs(b.x - e.x) > eps)
+        return false;
+    x0 = ox + std::min(a.x, b.x) * sx, x1 = ox + std::max(a.x, b.x) * sx;
+    y0 = oy - std::max(a.y, c.y) * sy, y1 = oy - std::min(a.y, c.y) * sy;
+    return true;
+}
+
+}  // namespace
+
+int GlRenderer::findOccluder(const QuadList& list, Rect& out) {
+    Impl& d = *_d;
+    const float sx = static_cast<float>(d.vpW) / d.stageW, sy = static_cast<float>(d.vpH) / d.stageH;
+    const float ox = static_cast<float>(d.vpX), oy = static_cast<float>(d.vpY + d.vpH);
+    int best = -1;
+    long long bestArea = 0;
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
+        if (q.a < 1.f || q.mask >= 0 || q.blend != BlendMode::Normal) continue;
+        float x0, y0, x1, y1;
+        if (!uprightRect(q, sx, sy, ox, oy, x0, y0, x1, y1) || (x1 - x0) * (y1 - y0) < 4 * kOpaqueMinPixels)
+            continue;
+        TextureSource* tex = q.texture ? q.texture : d.white.get();
+        float u0, v0, u1, v1;
+        int insetX0, insetY0, insetX1, insetY1;
+        if (!opaqueInset(*tex, q, u0, v0, u1, v1, insetX0, insetY0, insetX1, insetY1)) continue;
+        // Texel edges to target pixels along the quad (either may run backwards), and only the
+        // pixels wholly inside: every sample of them is covered by opaque texels.
+        const float W = static_cast<float>(tex->width()), H = static_cast<float>(tex->height());
+        const auto mapX = [&](float tx) {
+            const float ua = q.v[0].u, ub = q.v[1].u;
+            return q.v[0].x + (tx / W - ua) / (ub - ua) * (q.v[1].x - q.v[0].x);
+        };
+        const auto mapY = [&](float ty) {
+            const float va = q.v[0].v, vb = q.v[2].v;
+            return q.v[0].y + (ty / H - va) / (vb - va) * (q.v[2].y - q.v[0].y);
+        };
+        if (q.v[1].u == q.v[0].u || q.v[2].v == q.v[0].v) continue;
+        const float ax = mapX(static_cast<float>(insetX0)), bx = mapX(static_cast<float>(insetX1));
+        const float ay = mapY(static_cast<float>(insetY0)), by = mapY(static_cast<float>(insetY1));
+        const int px0 = static_cast<int>(std::ceil(ox + std::min(ax, bx) * sx)),
+                  px1 = static_cast<int>(std::floor(ox + std::max(ax, bx) * sx));
+        const int py0 = static_cast<int>(std::ceil(oy - std::max(ay, by) * sy)),
+                  py1 = static_cast<int>(std::floor(oy - std::min(ay, by) * sy));
+        const long long areaPx = static_cast<long long>(px1 - px0) * (py1 - py0);
+        if (px1 - px0 < 64 || py1 - py0 < 64 || areaPx <= bestArea) continue;
+        best = static_cast<int>(i);
+        bestArea = areaPx;
+        out = {px0, py0, px1 - px0, py1 - py0};
+    }
+    return best;
+}
+
+bool GlRenderer::cullUnder(const DrawQuad& q, const Rect& occ) {
+    Impl& d = *_d;
+    // Only the target's part that the viewport shows, less the occluder.
+    const int vx0 = d.vpX, vy0 = d.vpY, vx1 = d.vpX + d.vpW, vy1 = d.vpY + d.vpH;
+    const int ox0 = std::max(occ.x, vx0), oy0 = std::max(occ.y, vy0), ox1 = std::min(occ.x + occ.w, vx1),
+              oy1 = std::min(occ.y + occ.h, vy1);
+    if (ox1 <= ox0 || oy1 <= oy0) return false;
+    float qx0 = 1e30f, qy0 = 1e30f, qx1 = -1e30f, qy1 = -1e30f;
+    const float sx = static_cast<float>(d.vpW) / d.stageW, sy = static_cast<float>(d.vpH) / d.stageH;
+    for (const QuadVertex& v : q.v) {
+        const float x = static_cast<float>(d.vpX) + v.x * sx,
+                    y = static_cast<float>(d.vpY + d.vpH) - v.y * sy;
+        qx0 = std::min(qx0, x), qx1 = std::max(qx1, x), qy0 = std::min(qy0, y), qy1 = std::max(qy1, y);
+    }
+    // Worth it only when the occluder hides a good part of the quad.
+    const float hidden =
+        static_cast<float>(std::max(0.f, std::min(qx1, float(ox1)) - std::max(qx0, float(ox0)))) *
+        std::max(0.f, std::min(qy1, float(oy1)) - std::max(qy0, float(oy0)));
+    if (hidden < kOpaqueMinPixels) return false;
+    bandsAround(occ);
+    return true;
+}
+
+void GlRenderer::bandsAround(const Rect& occ) {
+    Impl& d = *_d;
+    const int vx0 = d.vpX, vy0 = d.vpY, vx1 = d.vpX + d.vpW, vy1 = d.vpY + d.vpH;
+    const int ox0 = std::clamp(occ.x, vx0, vx1), oy0 = std::clamp(occ.y, vy0, vy1),
+              ox1 = std::clamp(occ.x + occ.w, vx0, vx1), oy1 = std::clamp(occ.y + occ.h, vy0, vy1);
+    d.bands.clear();
+    const auto add = [&](int x0, int y0, int x1, int y1) {
+        if (x1 > x0 && y1 > y0) d.bands.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    add(vx0, oy1, vx1, vy1);                               // above
+    add(vx0, vy0, vx1, oy0);                               // below
+    add(vx0, oy0, ox0, oy1);                               // left
+    add(ox1, oy0, vx1, oy1);                               // right
+    if (d.bands.empty()) d.bands.push_back({0, 0, 0, 0});  // wholly hidden: nothing drawn
+}
+
+bool GlRenderer::opaqueInset(TextureSource& src, const DrawQuad& q, float& u0, float& v0, float& u1,
+                             float& v1, int& x0, int& y0, int& x1, int& y1) {
+    const int W = src.width(), H = src.height();
+    const auto& px = src.pixels();
+    if (W <= 0 || H <= 0 || px.size() < static_cast<size_t>(W) * H * 4) return false;
+    textureFor(src);
+    auto* t = dynamic_cast<GlTexture*>(src.gpu.get());
+    if (!t) return false;
+    if (t->version != src.version()) t->coverage.clear(), t->insets.clear();
+    u0 = std::min(q.v[0].u, q.v[3].u), u1 = std::max(q.v[0].u, q.v[3].u);
+    v0 = std::min(q.v[0].v, q.v[3].v), v1 = std::max(q.v[0].v, q.v[3].v);
+    // The texels the quad shows, whole.
+    const int rx0 = std::clamp(static_cast<int>(std::ceil(u0 * W)), 0, W),
+              rx1 = std::clamp(static_cast<int>(std::floor(u1 * W)), 0, W),
+              ry0 = std::clamp(static_cast<int>(std::ceil(v0 * H)), 0, H),
+              ry1 = std::clamp(static_cast<int>(std::floor(v1 * H)), 0, H);
+    if (rx1 - rx0 < 8 || ry1 - ry0 < 8) return false;
+    int inset = -1;
+    bool found = false;
+    for (const auto& c : t->insets) {
+        if (c.x0 == rx0 && c.y0 == ry0 && c.x1 == rx1 && c.y1 == ry1) {
+            inset = c.inset;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        const auto opaqueIn = [&](int k) {
+            for (int y = ry0 + k; y < ry1 - k; ++y) {
+                const uint8_t* a = px.data() + (static_cast<size_t>(y) * W + rx0 + k) * 4 + 3;
+                for (int x = rx0 + k; x < rx1 - k; ++x, a += 4)
+                    if (*a != 255) return false;
+            }
+            return true;
+        };
+        // Smallest inset (opaque insets nest, so a search halves) up to a quarter of the short side.
+        int lo = 0, hi = std::min(rx1 - rx0, ry1 - ry0) / 4;
+        if (opaqueIn(hi)) {
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (opaqueIn(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            inset = lo;
+        }
+        if (t->insets.size() >= 64) t->insets.clear();
+        t->insets.push_back({rx0, ry0, rx1, ry1, inset});
+    }
+    if (inset < 0) return false;
+    // One texel more, for the filter's reach past the opaque texels.
+    x0 = rx0 + inset + 1, x1 = rx1 - inset - 1, y0 = ry0 + inset + 1, y1 = ry1 - inset - 1;
+    return x1 > x0 && y1 > y0;
 }
 
 void GlRenderer::flush() {
@@ -443,53 +723,72 @@ void GlRenderer::flush() {
         d.pending = 0;
         return;
     }
-    glUseProgram(d.prog2d);
-    glUniform2f(d.uStage, d.stageW, d.stageH);
+    const QuadList* list = d.batchList;
+    const bool masked = list && d.batchMask >= 0 && d.batchMask < static_cast<int>(list->masks.size());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(*d.batchTex));
-    glUniform1i(d.uTex, 0);
-    glUniform1i(d.uMask0, 1);
-    glUniform1i(d.uMask1, 2);
-    // Up to two nested masks: the quad's own and its parent.
-    int count = 0;
-    float row0[6] = {}, row1[6] = {}, uv[8] = {};
-    int hasTex[2] = {0, 0};
-    const QuadList* list = d.batchList;
-    for (int m = d.batchMask; list && m >= 0 && m < static_cast<int>(list->masks.size()) && count < 2;
-         m = list->masks[static_cast<size_t>(m)].parent) {
-        const DrawMask& dm = list->masks[static_cast<size_t>(m)];
-        const Matrix2D& w = dm.worldToUnit;
-        row0[count * 3] = w.a, row0[count * 3 + 1] = w.c, row0[count * 3 + 2] = w.tx;
-        row1[count * 3] = w.b, row1[count * 3 + 1] = w.d, row1[count * 3 + 2] = w.ty;
-        uv[count * 4] = dm.uv.x, uv[count * 4 + 1] = dm.uv.y, uv[count * 4 + 2] = dm.uv.width,
-                   uv[count * 4 + 3] = dm.uv.height;
-        glActiveTexture(GL_TEXTURE1 + count);
-        if (dm.texture) {
-            hasTex[count] = 1;
-            glBindTexture(GL_TEXTURE_2D, textureFor(*dm.texture));
-        } else {
+    if (!masked) {
+        glUseProgram(d.prog2dPlain);
+        glUniform2f(d.uPlainStage, d.stageW, d.stageH);
+        glUniform1i(d.uPlainTex, 0);
+    } else {
+        glUseProgram(d.prog2d);
+        glUniform2f(d.uStage, d.stageW, d.stageH);
+        glUniform1i(d.uTex, 0);
+        glUniform1i(d.uMask0, 1);
+        glUniform1i(d.uMask1, 2);
+        // Up to two nested masks: the quad's own and its parent.
+        int count = 0;
+        float row0[6] = {}, row1[6] = {}, uv[8] = {};
+        int hasTex[2] = {0, 0};
+        for (int m = d.batchMask; m >= 0 && m < static_cast<int>(list->masks.size()) && count < 2;
+             m = list->masks[static_cast<size_t>(m)].parent) {
+            const DrawMask& dm = list->masks[static_cast<size_t>(m)];
+            const Matrix2D& w = dm.worldToUnit;
+            row0[count * 3] = w.a, row0[count * 3 + 1] = w.c, row0[count * 3 + 2] = w.tx;
+            row1[count * 3] = w.b, row1[count * 3 + 1] = w.d, row1[count * 3 + 2] = w.ty;
+            uv[count * 4] = dm.uv.x, uv[count * 4 + 1] = dm.uv.y, uv[count * 4 + 2] = dm.uv.width,
+                       uv[count * 4 + 3] = dm.uv.height;
+            glActiveTexture(GL_TEXTURE1 + count);
+            if (dm.texture) {
+                hasTex[count] = 1;
+                glBindTexture(GL_TEXTURE_2D, textureFor(*dm.texture));
+            } else {
+                glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
+            }
+            ++count;
+        }
+        for (int k = count; k < 2; ++k) {
+            glActiveTexture(GL_TEXTURE1 + k);
             glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
         }
-        ++count;
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(d.uMaskCount, count);
+        glUniform3fv(d.uMaskRow0, 2, row0);
+        glUniform3fv(d.uMaskRow1, 2, row1);
+        glUniform4fv(d.uMaskUv, 2, uv);
+        glUniform1iv(d.uMaskTex, 2, hasTex);
     }
-    for (int k = count; k < 2; ++k) {
-        glActiveTexture(GL_TEXTURE1 + k);
-        glBindTexture(GL_TEXTURE_2D, textureFor(*d.white));
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(d.uMaskCount, count);
-    glUniform3fv(d.uMaskRow0, 2, row0);
-    glUniform3fv(d.uMaskRow1, 2, row1);
-    glUniform4fv(d.uMaskUv, 2, uv);
-    glUniform1iv(d.uMaskTex, 2, hasTex);
-    applyBlend(d.batchBlend, false);
+    applyBlend(d.batchBlend, d.batchOpaque);
     glBindVertexArray(d.vao);
     glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(d.verts.size() * sizeof(float)),
                     d.verts.data());
-    glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (d.bands.empty()) {
+        glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++_stats.drawCalls;
+    } else {
+        // Only the parts of the target that the list's occluder leaves uncovered.
+        glEnable(GL_SCISSOR_TEST);
+        for (const Rect& b : d.bands) {
+            glScissor(b.x, b.y, b.w, b.h);
+            glDrawElements(GL_TRIANGLES, d.pending * 6, GL_UNSIGNED_SHORT, nullptr);
+            ++_stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        d.bands.clear();
+    }
     glBindVertexArray(0);
-    ++_stats.drawCalls;
     d.verts.clear();
     d.pending = 0;
 }

@@ -56,16 +56,33 @@ class GlRenderer {
     // Uploads (or refreshes) a source; returns the GL texture name, 0 on failure.
     unsigned textureFor(TextureSource& src);
 
+    // What was asked of the driver since the last reset: draw calls, 2D quads, texture uploads
+    // and the target pixels the 2D quads cover (overdraw included).
     struct Stats {
         int drawCalls = 0;
         int quads = 0;
         int uploads = 0;
+        double fillPixels = 0;
     };
     const Stats& stats() const { return _stats; }
     void resetStats() { _stats = {}; }
+    void restoreStats(const Stats& s) { _stats = s; }
 
   private:
+    // Whether every texel the quad can sample from its source is fully opaque.
+    bool coversOpaque(TextureSource& src, const DrawQuad& q);
     struct Impl;
+    // The list's largest upright quad with an opaque middle (its index, and that middle
+    // in whole target pixels, GL origin), -1 when none.
+    int findOccluder(const QuadList& list, Rect& out);
+    // Sets the pending bands to the target less the occluder when that hides enough of the quad.
+    bool cullUnder(const DrawQuad& q, const Rect& occ);
+    // Sets the pending bands to the viewport less a rectangle.
+    void bandsAround(const Rect& occ);
+    // The texel rectangle (whole texels, edges) of the quad's picture that is opaque and lies one
+    // texel inside the opaque area, for sampling; false when there is none.
+    bool opaqueInset(TextureSource& src, const DrawQuad& q, float& u0, float& v0, float& u1, float& v1,
+                     int& x0, int& y0, int& x1, int& y1);
     std::unique_ptr<Impl> _d;
     QuadList _scratch;
     Stats _stats;
