@@ -65,6 +65,19 @@ class CollisionEngine {
                                                                     BallData& ball, double time = 1,
                                                                     int exceptBallNumber = -1);
     static void resolve(CollisionPoint& point, ICollisionSounds* sounds);
+    // What findFirstCollisionBall(world, ball, time, exceptBallNumber) reports, as plain data for
+    // callers that keep no record: `found` is false where it returns null; `other` is a ball
+    // contact's other ball, `point` a vertex's or pocket's entry, `angle` a segment's direction.
+    struct Contact {
+        bool found = false;
+        CollisionPoint::Kind kind = CollisionPoint::Kind::Ball;
+        double time = 0;
+        const BallData* other = nullptr;
+        const common::Vector2D* point = nullptr;
+        double angle = 0;
+    };
+    static Contact findFirstContact(TableWorld& world, BallData& ball, double time = 1,
+                                    int exceptBallNumber = -1);
     // Cheap answers to what findFirstCollisionBall(world, ball, unlimited, exceptBallNumber) would
     // report, for callers that only ask one question of it. canMeetBall is false only when no
     // ball numbered `number` lies in the ball's way, so the search cannot end on one.

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/BallCopy.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
@@ -30,19 +33,28 @@ namespace {
 using F = VarevedGameFacade;
 constexpr double D = 24;  // ball diameter in table units
 
-// Copies made during one search go back to the ball pool when it ends.
+// Copies made during one search; pool copies among them go back to the pool when it ends, in the
+// order they were taken.
 class Copies {
   public:
+    Copies() = default;
+    Copies(const Copies&) = delete;
+    Copies& operator=(const Copies&) = delete;
     ~Copies() {
-        for (auto& b : _list) PoolDatas::releaseBallData(b);
+        for (std::size_t i = 0; i < _used; ++i) _chunks[i / kChunk][i % kChunk].reset();
     }
-    BallPtr of(const BallData& b) {
-        _list.push_back(b.clone());
-        return _list.back();
+    BallData* of(const BallData& b) {
+        if (_used == _chunks.size() * kChunk) _chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        Slot& slot = _chunks[_used / kChunk][_used % kChunk];
+        ++_used;
+        return slot.emplace(PoolDatas::world(), b).get();
     }
 
   private:
-    std::vector<BallPtr> _list;
+    using Slot = std::optional<BallCopy>;
+    static constexpr std::size_t kChunk = 32;
+    std::vector<std::unique_ptr<Slot[]>> _chunks;
+    std::size_t _used = 0;
 };
 
 Vector2D unit(Vector2D v) {
@@ -57,31 +69,29 @@ double dist(const Vector2D& a, const Vector2D& b) {
 }
 
 // First contact of b moving straight along dir.
-std::shared_ptr<CollisionPoint> pathTest(const BallData& b, const Vector2D& dir) {
-    Copies c;
-    auto m = c.of(b);
+CollisionEngine::Contact pathTest(const BallData& b, const Vector2D& dir) {
+    BallCopy m(PoolDatas::world(), b);
     m->setVelocity(dir.x, dir.y);
-    return CollisionEngine::findFirstCollisionBall(*m, std::numeric_limits<double>::infinity());
+    return CollisionEngine::findFirstContact(PoolDatas::world(), *m, std::numeric_limits<double>::infinity());
 }
 
-bool contactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
-    return k && k->kind == CollisionPoint::Kind::Ball &&
-           static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
+bool contactWith(const CollisionEngine::Contact& k, int number) {
+    return k.found && k.kind == CollisionPoint::Kind::Ball && k.other->number() == number;
 }
 
 // Whether b moving straight along dir first meets the ball numbered `number`; the search is
 // skipped when no such ball lies in the way.
 bool pathMeets(const BallData& b, const Vector2D& dir, int number) {
-    Copies c;
-    auto m = c.of(b);
+    BallCopy m(PoolDatas::world(), b);
     m->setVelocity(dir.x, dir.y);
     if (!CollisionEngine::canMeetBall(PoolDatas::world(), *m, number)) return false;
-    return contactWith(CollisionEngine::findFirstCollisionBall(*m, std::numeric_limits<double>::infinity()),
-                       number);
+    return contactWith(
+        CollisionEngine::findFirstContact(PoolDatas::world(), *m, std::numeric_limits<double>::infinity()),
+        number);
 }
 
-bool isPocket(const std::shared_ptr<CollisionPoint>& k) {
-    return k && k->kind == CollisionPoint::Kind::Pocket;
+bool isPocket(const CollisionEngine::Contact& k) {
+    return k.found && k.kind == CollisionPoint::Kind::Pocket;
 }
 
 int randomInt(int max, int min) {
@@ -356,9 +366,13 @@ std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData&
 std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall(const BallData& cue,
                                                                                  const BallData& target,
                                                                                  const EdgeDataVo& edge) {
+    // Only the moved copy's centre is read, so one plain copy serves every try; pool copies are
+    // taken one a try, as the pool's order after the search depends on them.
     Copies c;
+    const bool plain = BallCopy::isPlain(PoolDatas::world(), target);
+    BallData* t2 = nullptr;
     for (int i = 0; i < 5; ++i) {
-        auto t2 = c.of(target);
+        if (!t2 || !plain) t2 = c.of(target);
         // Drawn in two statements: the order of argument evaluation differs between compilers.
         const int dx = randomInt(9, -9);
         const int dy = randomInt(9, -9);
@@ -521,8 +535,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                     Vector2D uv = unit(v);
                     ref->setPosition(t->positionX() + r * uv.x, t->positionY() + r * uv.y);
                     auto hit = pathTest(*t, uv);
-                    if (isPocket(hit) && static_cast<const BPocketCollisionPoint&>(*hit).point == &pocket)
-                        break;
+                    if (isPocket(hit) && hit.point == &pocket) break;
                     if (contactWith(hit, REF_BALL_NUMBER) && dist(ref->position(), pocket) < D) break;
                     v.rotate(Math2::PI / 36);
                 }
