@@ -346,7 +346,7 @@ TableWorld& CollisionEngine::shownWorld() {
     return PoolDatas::world();
 }
 
-const TableCushions* CollisionEngine::cushions(TableWorld& world) {
+const TableCushions* CollisionEngine::deriveCushions(TableWorld& world) {
     const auto& table = world.tableConfig;
     const auto& balls = world.ballConfig;
     if (!table || !balls) return nullptr;
@@ -606,7 +606,12 @@ bool firstCandidate(const TableCushions& cushions, const std::vector<BallPtr>& b
                       ball.positionClone()};
         }
     }
+    // In the pocket-free band every pocket's dy is beyond the capture distance, so is the sum.
+    const double py = ball.positionY();
+    const bool pocketFree =
+        cushions.hasPocketFreeBand && py >= cushions.pocketFreeMinY && py <= cushions.pocketFreeMaxY;
     for (const Vector2D& P : table.POCKET_POS) {
+        if (pocketFree) break;
         const double dx = P.x - ball.positionX();
         const double dy = P.y - ball.positionY();
         if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) {

@@ -7,11 +7,11 @@
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/TableWorld.h"
 #include "billiard/collision/CollisionPoint.h"
+#include "billiard/collision/TableCushions.h"
 
 namespace billiard {
 
 class HittingBallVo;
-class TableCushions;
 
 // Which balls a step turns the orientation of (BallData::rotate). Nothing in the physics reads the
 // orientation, so only the balls drawn on screen need it; re-simulations skip it.
@@ -94,7 +94,13 @@ class CollisionEngine {
 
     // The cushion constants of the world's geometry, derived when the search first meets that
     // geometry; null while none is set.
-    static const TableCushions* cushions(TableWorld& world);
+    static const TableCushions* cushions(TableWorld& world) {
+        const TableCushions* c = world.cushionsCache.get();
+        if (c && world.tableConfig && world.ballConfig &&
+            c->isFor(world.tableConfig.get(), world.ballConfig.get()))
+            return c;
+        return deriveCushions(world);
+    }
     static const TableCushions* cushions();
 
     // The stroke: the cue ball is placed at the record's position with the record's direction,
@@ -105,6 +111,7 @@ class CollisionEngine {
 
   private:
     static TableWorld& shownWorld();
+    static const TableCushions* deriveCushions(TableWorld& world);
 };
 
 }  // namespace billiard

@@ -1,5 +1,6 @@
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -41,18 +42,25 @@ class Copies {
     Copies(const Copies&) = delete;
     Copies& operator=(const Copies&) = delete;
     ~Copies() {
-        for (std::size_t i = 0; i < _used; ++i) _chunks[i / kChunk][i % kChunk].reset();
+        for (std::size_t i = 0; i < _used; ++i) slot(i).reset();
     }
     BallData* of(const BallData& b) {
-        if (_used == _chunks.size() * kChunk) _chunks.push_back(std::make_unique<Slot[]>(kChunk));
-        Slot& slot = _chunks[_used / kChunk][_used % kChunk];
-        ++_used;
-        return slot.emplace(PoolDatas::world(), b).get();
+        if (_used >= kInline && (_used - kInline) == _chunks.size() * kChunk)
+            _chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        return slot(_used++).emplace(PoolDatas::world(), b).get();
     }
 
   private:
     using Slot = std::optional<BallCopy>;
+    // Most searches take a few copies: those stay on the stack.
+    static constexpr std::size_t kInline = 4;
     static constexpr std::size_t kChunk = 32;
+    Slot& slot(std::size_t i) {
+        if (i < kInline) return _inline[i];
+        i -= kInline;
+        return _chunks[i / kChunk][i % kChunk];
+    }
+    std::array<Slot, kInline> _inline;
     std::vector<std::unique_ptr<Slot[]>> _chunks;
     std::size_t _used = 0;
 };
@@ -498,6 +506,11 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         return -1;
     };
     Copies c;
+    // A ball passed only to be read needs no copy of its own where its copy would be plain: a copy
+    // of a copy at rest is the same in every field.
+    auto readCopy = [&c](const BallData& b) -> const BallData& {
+        return BallCopy::isPlain(PoolDatas::world(), b) ? b : *c.of(b);
+    };
     const auto& edges = table.BIG_EDGE;
     for (size_t pi = 0; pi < table.POCKET_POS.size() && pi < table.IN_POCKET_REF_POS.size(); ++pi) {
         const Vector2D& pocket = table.POCKET_POS[pi];
@@ -550,7 +563,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                     const double a = Vector2D{-u.x, -u.y}.angle();
                     auto H = c.of(*ref);
                     H->setPositionWithPoint(G);
-                    if (auto cand = directInPocket(*c.of(*S), *c.of(*t), G, a, L)) out.push_back(*cand);
+                    if (auto cand = directInPocket(*c.of(*S), readCopy(*t), G, a, L)) out.push_back(*cand);
                     if (try2)
                         for (const auto& e : edges)
                             if (auto cand = guideBallWithStarInPocket(*S, *t, *H, e, L)) out.push_back(*cand);
@@ -560,7 +573,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                             if (partner->number() == t->number() ||
                                 BallUtils::get8BallTypeByNumber(partner->number()) != group)
                                 continue;
-                            auto c1 = directInPocket(*c.of(*partner), *c.of(*t), G, a, L);
+                            auto c1 = directInPocket(*c.of(*partner), readCopy(*t), G, a, L);
                             if (!c1 || c1->type != _HIT_TYPE_IN_POCKET_DIRECT) continue;
                             const double Fp = c1->hitBallVo.power * 10.0;
                             Vector2D w = sub(G, partner->position());
@@ -571,7 +584,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                             H->setPositionWithPoint(G2);
                             const double L2 = L + dist(t->position(), partner->position());
                             if (try4) {
-                                auto cand = directInPocket(*c.of(*S), *c.of(*partner), G2, a2, L2, Fp);
+                                auto cand = directInPocket(*c.of(*S), readCopy(*partner), G2, a2, L2, Fp);
                                 if (cand && cand->type == _HIT_TYPE_IN_POCKET_DIRECT) {
                                     cand->type = _HIT_TYPE_IN_POCKET_WITH_OTHER_BALL;
                                     out.push_back(*cand);
