@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "billiard/ball/BallCopy.h"
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableBounds.h"
@@ -279,15 +280,13 @@ int BallUtils::countInPocketBalls(billiard::TableWorld& world, bool withOutGuide
 
 namespace {
 
-using billiard::BBCollisionPoint;
-using billiard::BLCollisionPoint;
 using billiard::Collision;
 using billiard::CollisionEngine;
 using billiard::CollisionPoint;
 using billiard::InPocketPow;
 
-std::shared_ptr<CollisionPoint> searchUnlimited(billiard::TableWorld& world, BallData& b) {
-    return CollisionEngine::findFirstCollisionBall(world, b, std::numeric_limits<double>::infinity());
+CollisionEngine::Contact searchUnlimited(billiard::TableWorld& world, BallData& b) {
+    return CollisionEngine::findFirstContact(world, b, std::numeric_limits<double>::infinity());
 }
 
 double clampSpeed(double v) {
@@ -295,19 +294,8 @@ double clampSpeed(double v) {
     return v < 0 ? 0 : v;
 }
 
-// Pool copies go back to the pool when a route is done with them.
-struct PooledCopy {
-    billiard::TableWorld& world;
-    BallPtr ball;
-    PooledCopy(billiard::TableWorld& w, BallPtr b) : world(w), ball(std::move(b)) {}
-    ~PooledCopy() { world.releaseBallData(ball); }
-    PooledCopy(const PooledCopy&) = delete;
-    PooledCopy& operator=(const PooledCopy&) = delete;
-};
-
-bool isBallContactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
-    return k && k->kind == CollisionPoint::Kind::Ball &&
-           static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
+bool isBallContactWith(const CollisionEngine::Contact& k, int number) {
+    return k.found && k.kind == CollisionPoint::Kind::Ball && k.other->number() == number;
 }
 
 // Sends B, a copy of `source`, along `velo` off the first cushion it meets into the ball numbered
@@ -318,15 +306,15 @@ bool bankIntoBall(billiard::TableWorld& world, BallData& B, const BallData& sour
     B.setVelocityWithPoint(velo);
     double d = 0;
     auto k = searchUnlimited(world, B);
-    if (!k || k->kind != CollisionPoint::Kind::Line) return false;
-    B.move(k->time);
+    if (!k.found || k.kind != CollisionPoint::Kind::Line) return false;
+    B.move(k.time);
     d = d + BallUtils::get2BallsDist(source, B);
-    Collision::ballLineCollision(B, static_cast<const BLCollisionPoint&>(*k).angle);
+    Collision::ballLineCollision(B, k.angle);
     if (!CollisionEngine::canMeetBall(world, B, target)) return false;
     k = searchUnlimited(world, B);
     if (!isBallContactWith(k, target)) return false;
     const Vector2D P = B.positionClone();
-    B.move(k->time);
+    B.move(k.time);
     dist = d + Math2::getDestByPoint(P, B.position());
     return true;
 }
@@ -387,7 +375,7 @@ double BallUtils::ballMoveAndHitBall(billiard::TableWorld& world, BallData& sour
     if (!CollisionEngine::canMeetBall(world, sourceBall, targetBall.number())) return -1;
     auto k = searchUnlimited(world, sourceBall);
     if (!isBallContactWith(k, targetBall.number())) return -1;
-    sourceBall.move(k->time);
+    sourceBall.move(k.time);
     return Math2::getDestByPoint(sourceBall.position(), hitPositon);
 }
 
@@ -434,16 +422,16 @@ std::optional<InPocketPow> BallUtils::ballHitBallWithStar(billiard::TableWorld& 
                                                           const BallData& targetBall,
                                                           const Vector2D& hitPosition,
                                                           double targetBallToPocketDist, double finalPow) {
-    PooledCopy copy(world, sourceBall.clone(world));
-    BallData& B = *copy.ball;
+    billiard::BallCopy copy(world, sourceBall);
+    BallData& B = *copy;
     double d = 0;
     if (!bankIntoBall(world, B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
     const double e = Math2::getDestByPoint(B.position(), hitPosition);
     Vector2D dir = B.velocityClone();
     dir.normalise();
-    PooledCopy target(world, targetBall.clone(world));
-    Collision::ballBallCollision(B, *target.ball);
-    Vector2D tdir = target.ball->velocityClone();
+    billiard::BallCopy target(world, targetBall);
+    Collision::ballBallCollision(B, *target);
+    Vector2D tdir = target->velocityClone();
     tdir.normalise();
     InPocketPow result = getToPocketPow(world, B, dir, tdir, targetBallToPocketDist, d, finalPow);
     if (e < MIN_DIST_HIT) result.targetBallInPocket = true;
@@ -455,8 +443,8 @@ std::optional<InPocketPow> BallUtils::ballInPocketWithStar(billiard::TableWorld&
                                                            const BallData& sourceBall, Vector2D& velo,
                                                            const BallData& targetBall,
                                                            double guideBallToTargetDist) {
-    PooledCopy copy(world, sourceBall.clone(world));
-    BallData& B = *copy.ball;
+    billiard::BallCopy copy(world, sourceBall);
+    BallData& B = *copy;
     double d = 0;
     if (!bankIntoBall(world, B, sourceBall, velo, targetBall.number(), d)) return std::nullopt;
     InPocketPow result = getToPocketPow(world, B, guideBallVelo, velo, d, guideBallToTargetDist);

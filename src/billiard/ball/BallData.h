@@ -32,6 +32,17 @@ class BallData {
     static void setFrameStep(std::uint32_t value) { frameStep = value; }
 
     BallData(int number, double ballRadius, int renterType = RENDER_TYPE_NORMAL);
+    // A copy outside any free list with what clone() gives the fields the physics reads: the
+    // number, radius, render type, position (also as the last one) and state, at rest; no view,
+    // no contact records.
+    struct CopyTag {};
+    BallData(CopyTag, const BallData& source)
+        : number_(source.number_),
+          state_(source.state_),
+          renderType_(source.renderType_),
+          radius_(source.radius_),
+          position_(source.position_),
+          lastPosition_(source.position_) {}
 
     void resetThisBall();
     void move(double time = 1) {

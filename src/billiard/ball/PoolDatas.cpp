@@ -28,6 +28,8 @@ void PoolDatas::resetForTests() {
     w.numberedFree_.clear();
     w.redFree_.clear();
     w.yellowFree_.clear();
+    w.anyFreed_ = false;
+    w.mixedFreeRadii_ = false;
     w.tableConfig.reset();
     w.ballConfig.reset();
 }

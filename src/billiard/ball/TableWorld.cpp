@@ -57,6 +57,9 @@ void TableWorld::releaseBallData(const BallPtr& b) {
     if (!list) return;
     // A ball released twice must not come back twice.
     if (std::find(list->begin(), list->end(), b) != list->end()) return;
+    if (anyFreed_ && !(b->radius() == freedRadius_)) mixedFreeRadii_ = true;
+    if (!anyFreed_) freedRadius_ = b->radius();
+    anyFreed_ = true;
     list->push_back(b);
 }
 

@@ -105,6 +105,10 @@ class TableWorld {
     void releaseBallDatas(const std::vector<BallPtr>& balldatas);
     void releaseBallData(const BallPtr& balldata);
     bool removeBall(const BallPtr& ball);
+    // True while every ball the free lists took back had radius r: a numbered ball's list then
+    // gives back balls of its number and radius only, so clone() of a numbered ball of radius r
+    // equals a BallData::CopyTag copy in every field the physics reads.
+    bool freeRadiusIs(double r) const { return !mixedFreeRadii_ && (!anyFreed_ || freedRadius_ == r); }
     std::size_t addBalls(const std::vector<BallPtr>& addBalls);
     // The first geometry set stays; later ones are ignored.
     void setTableConfig(std::shared_ptr<const TableConfigBase> value);
@@ -147,6 +151,9 @@ class TableWorld {
     std::vector<BallPtr> redFree_;
     std::vector<BallPtr> yellowFree_;
     std::unique_ptr<AimCopies> aimCopies_;
+    bool anyFreed_ = false;
+    bool mixedFreeRadii_ = false;
+    double freedRadius_ = 0;
 };
 
 }  // namespace billiard

@@ -743,7 +743,7 @@ TableWorld& CollisionEngine::shownWorld() {
     return PoolDatas::world();
 }
 
-const TableCushions* CollisionEngine::cushions(TableWorld& world) {
+const TableCushions* CollisionEngine::deriveCushions(TableWorld& world) {
     const auto& table = world.tableConfig;
     const auto& balls = world.ballConfig;
     if (!table || !balls) return nullptr;
@@ -1000,17 +1000,14 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const 
     return findFirstCollisionBallIn(shownWorld(), balls, ball, time, exceptBallNumber);
 }
 
-std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableWorld& world,
-                                                                          const std::vector<BallPtr>& balls,
-                                                                          BallData& ball, double time,
-                                                                          int exceptBallNumber) {
-    const TableCushions* cushionsOrNull = cushions(world);
-    if (!cushionsOrNull) return nullptr;
-    const TableCushions& cushions = *cushionsOrNull;
+namespace {
+
+// The one-ball search; true when it reports `chosen`.
+bool firstCandidate(const TableCushions& cushions, const std::vector<BallPtr>& balls, BallData& ball,
+                    double time, int exceptBallNumber, Candidate& chosen) {
     const TableConfigBase& table = cushions.table();
     const double diamSquare = cushions.diamSquare;
     double best = time;
-    Candidate chosen;
     for (const BallPtr& bp : balls) {
         BallData& B = *bp;
         if (!inPlay(B) || B.number() == ball.number() || B.number() == exceptBallNumber) continue;
@@ -1027,7 +1024,12 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableW
                       ball.positionClone()};
         }
     }
+    // In the pocket-free band every pocket's dy is beyond the capture distance, so is the sum.
+    const double py = ball.positionY();
+    const bool pocketFree =
+        cushions.hasPocketFreeBand && py >= cushions.pocketFreeMinY && py <= cushions.pocketFreeMaxY;
     for (const Vector2D& P : table.POCKET_POS) {
+        if (pocketFree) break;
         const double dx = P.x - ball.positionX();
         const double dy = P.y - ball.positionY();
         if (dx * dx + dy * dy < table.IN_POCKET_DIST_SEQUARE) {
@@ -1043,8 +1045,37 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableW
         else
             reachSearch(ball, cushions, best, chosen, unlimitedBound(ball, cushions, best));
     }
-    if (best < time && chosen.any) return makeRecord(chosen);
+    return best < time && chosen.any;
+}
+
+}  // namespace
+
+std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableWorld& world,
+                                                                          const std::vector<BallPtr>& balls,
+                                                                          BallData& ball, double time,
+                                                                          int exceptBallNumber) {
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return nullptr;
+    Candidate chosen;
+    if (firstCandidate(*cushionsOrNull, balls, ball, time, exceptBallNumber, chosen))
+        return makeRecord(chosen);
     return nullptr;
+}
+
+CollisionEngine::Contact CollisionEngine::findFirstContact(TableWorld& world, BallData& ball, double time,
+                                                           int exceptBallNumber) {
+    Contact out;
+    const TableCushions* cushionsOrNull = cushions(world);
+    if (!cushionsOrNull) return out;
+    Candidate c;
+    if (!firstCandidate(*cushionsOrNull, world.balls, ball, time, exceptBallNumber, c)) return out;
+    out.found = true;
+    out.kind = c.kind;
+    out.time = c.time;
+    out.other = c.b;
+    out.point = c.point;
+    if (c.kind == CollisionPoint::Kind::Line) out.angle = c.edge->angle;
+    return out;
 }
 
 bool CollisionEngine::canMeetBall(TableWorld& world, const BallData& ball, int number, int exceptBallNumber) {

@@ -7,11 +7,11 @@
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/TableWorld.h"
 #include "billiard/collision/CollisionPoint.h"
+#include "billiard/collision/TableCushions.h"
 
 namespace billiard {
 
 class HittingBallVo;
-class TableCushions;
 
 // Which balls a step turns the orientation of (BallData::rotate). Nothing in the physics reads the
 // orientation, so only the balls drawn on screen need it; re-simulations skip it.
@@ -65,6 +65,19 @@ class CollisionEngine {
                                                                     BallData& ball, double time = 1,
                                                                     int exceptBallNumber = -1);
     static void resolve(CollisionPoint& point, ICollisionSounds* sounds);
+    // What findFirstCollisionBall(world, ball, time, exceptBallNumber) reports, as plain data for
+    // callers that keep no record: `found` is false where it returns null; `other` is a ball
+    // contact's other ball, `point` a vertex's or pocket's entry, `angle` a segment's direction.
+    struct Contact {
+        bool found = false;
+        CollisionPoint::Kind kind = CollisionPoint::Kind::Ball;
+        double time = 0;
+        const BallData* other = nullptr;
+        const common::Vector2D* point = nullptr;
+        double angle = 0;
+    };
+    static Contact findFirstContact(TableWorld& world, BallData& ball, double time = 1,
+                                    int exceptBallNumber = -1);
     // Cheap answers to what findFirstCollisionBall(world, ball, unlimited, exceptBallNumber) would
     // report, for callers that only ask one question of it. canMeetBall is false only when no
     // ball numbered `number` lies in the ball's way, so the search cannot end on one.
@@ -81,7 +94,13 @@ class CollisionEngine {
 
     // The cushion constants of the world's geometry, derived when the search first meets that
     // geometry; null while none is set.
-    static const TableCushions* cushions(TableWorld& world);
+    static const TableCushions* cushions(TableWorld& world) {
+        const TableCushions* c = world.cushionsCache.get();
+        if (c && world.tableConfig && world.ballConfig &&
+            c->isFor(world.tableConfig.get(), world.ballConfig.get()))
+            return c;
+        return deriveCushions(world);
+    }
     static const TableCushions* cushions();
 
     // The stroke: the cue ball is placed at the record's position with the record's direction,
@@ -92,6 +111,7 @@ class CollisionEngine {
 
   private:
     static TableWorld& shownWorld();
+    static const TableCushions* deriveCushions(TableWorld& world);
 };
 
 }  // namespace billiard

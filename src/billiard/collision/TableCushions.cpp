@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/math/Math2.h"
 
@@ -18,6 +19,20 @@ TableCushions::TableCushions(std::shared_ptr<const TableConfigBase> table,
     diamSquare = balls_->DIAM_SQUARE;
     pairGap = std::sqrt(diamSquare) + 1;
     pocketDistSquare = table_->IN_POCKET_DIST_SEQUARE;
+    {
+        const double midY = (table_->TABLE_RECT.top + table_->TABLE_RECT.bottom) / 2;
+        const double gap = std::sqrt(pocketDistSquare) + 1;
+        double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+        for (const common::Vector2D& p : table_->POCKET_POS) {
+            if (p.y < midY)
+                lo = std::max(lo, p.y + gap);
+            else
+                hi = std::min(hi, p.y - gap);
+        }
+        hasPocketFreeBand = pocketDistSquare >= 0 && lo < hi;
+        pocketFreeMinY = lo;
+        pocketFreeMaxY = hi;
+    }
     edges_.reserve(table_->EDGES.size());
     for (const EdgeDataVo& e : table_->EDGES) {
         CushionEdge c;

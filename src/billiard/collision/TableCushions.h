@@ -81,6 +81,11 @@ class TableCushions {
     // Sweep boxes of two balls further apart than this cannot meet within their time.
     double pairGap = 0;
     double pocketDistSquare = 0;
+    // A band of centres' y more than a capture distance plus a unit from every pocket centre's
+    // y (none when the pockets do not leave one about the field's middle): a ball in it is in
+    // no capture zone.
+    bool hasPocketFreeBand = false;
+    double pocketFreeMinY = 0, pocketFreeMaxY = 0;
 
   private:
     std::shared_ptr<const TableConfigBase> table_;

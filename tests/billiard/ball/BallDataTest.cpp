@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "billiard/ball/BallCopy.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/PoolDatas.h"
@@ -258,3 +259,74 @@ TEST_F(PoolDatasTest, CloneTakesAPooledBallAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PhysicsFields {
+    int number, state, renderType;
+    double radius, x, y, lastX, lastY, vx, vy, wx, wy, wz;
+    bool operator==(const PhysicsFields&) const = default;
+};
+
+PhysicsFields fieldsOf(const BallData& b) {
+    return {b.number(),
+            b.state(),
+            b.renderType(),
+            b.radius(),
+            b.positionX(),
+            b.positionY(),
+            b.last_positionX(),
+            b.last_positionY(),
+            b.velocityX(),
+            b.velocityY(),
+            b.wX(),
+            b.wY(),
+            b.wZ()};
+}
+
+}  // namespace
+
+// A BallCopy is what clone() gives; it leaves the free lists alone unless it is a pool copy.
+TEST(BallCopyTest, GivesWhatCloneGives) {
+    struct Case {
+        const char* name;
+        int renderType;
+        double freedRadius;  // radius of a ball the lists took back first; 0 for none
+        int freedNumber;
+        bool viaPool;
+    };
+    const Case cases[] = {
+        {"numbered, empty lists", BallData::RENDER_TYPE_NORMAL, 0, 0, false},
+        {"numbered, lists of its radius", BallData::RENDER_TYPE_NORMAL, 12, 5, false},
+        {"numbered, a list holds another radius", BallData::RENDER_TYPE_NORMAL, 10, 5, true},
+        {"another number's list of another radius", BallData::RENDER_TYPE_NORMAL, 10, 6, true},
+        {"red: the shared list gives another number", BallData::RENDER_TYPE_RED, 12, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableWorld a, b;  // one for the copy, one for clone()
+        BallPtr freedA, freedB;
+        if (c.freedRadius > 0) {
+            freedA = a.getBallData(c.freedNumber, c.freedRadius, c.renderType);
+            freedB = b.getBallData(c.freedNumber, c.freedRadius, c.renderType);
+            a.releaseBallData(freedA);
+            b.releaseBallData(freedB);
+        }
+        BallData source(5, 12, c.renderType);
+        source.setPosition(100.5, 200.25);
+        source.setVelocity(3, 4);
+        source.setW(1, 2, 3);
+        source.setState(BallData::nSTATE_IN_PLAY);
+        BallPtr cloned = source.clone(b);
+        {
+            BallCopy copy(a, source);
+            EXPECT_EQ(fieldsOf(*copy), fieldsOf(*cloned));
+            EXPECT_EQ(copy.get() == freedA.get(), c.viaPool && c.freedNumber == cloned->number());
+            EXPECT_EQ(copy->ballView(), nullptr);
+        }
+        if (freedA) {
+            // Given back (or never taken): the list still holds it.
+            EXPECT_EQ(a.getBallData(c.freedNumber, c.freedRadius, c.renderType), freedA);
+        }
+    }
+}

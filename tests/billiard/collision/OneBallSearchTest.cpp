@@ -10,6 +10,7 @@
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
+#include "billiard/collision/TableCushions.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "common/math/Math2.h"
@@ -163,6 +164,38 @@ TEST_F(OneBallSearchTest, FindsWhatTheFullScanFindsBitForBit) {
         }
     }
     EXPECT_EQ(cases, 16000);
+}
+
+// About every pocket's capture zone, and on the edges of the band of y that the pocket test passes
+// over, the search finds what the full scan finds.
+TEST_F(OneBallSearchTest, AboutTheCaptureZonesAsTheFullScan) {
+    common::SeededRandom rnd(5);
+    layBalls(rnd, 15);
+    const TableCushions* cushions = CollisionEngine::cushions();
+    ASSERT_NE(cushions, nullptr);
+    ASSERT_TRUE(cushions->hasPocketFreeBand);
+    std::vector<Vector2D> spots;
+    for (const Vector2D& P : PoolDatas::tableConfig->POCKET_POS)
+        for (double dx = -17; dx <= 17; dx += 0.5)
+            for (double dy = -17; dy <= 17; dy += 0.5) spots.push_back({P.x + dx, P.y + dy});
+    for (double x = 20; x <= 670; x += 2.5)
+        for (double y : {cushions->pocketFreeMinY, cushions->pocketFreeMaxY})
+            for (double e : {-1.0, 0.0, 1.0})
+                spots.push_back({x, e < 0 ? std::nextafter(y, -kInf) : e > 0 ? std::nextafter(y, kInf) : y});
+    int mismatches = 0;
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        BallData ball(0, 12);
+        ball.setState(BallData::nSTATE_IN_PLAY);
+        ball.setPosition(spots[i].x, spots[i].y);
+        const double ang = rnd.next() * 2 * Math2::PI;
+        ball.setVelocity(std::cos(ang) * 400, std::sin(ang) * 400);
+        const double time = i % 2 ? kInf : 0.033;
+        if (!(fullScan(PoolDatas::balls, ball, time, -1) ==
+              of(CollisionEngine::findFirstCollisionBall(ball, time)))) {
+            ADD_FAILURE() << "at (" << ball.positionX() << ", " << ball.positionY() << ") time " << time;
+            if (++mismatches > 5) return;
+        }
+    }
 }
 
 // Rolling along a cushion's line of ball centres, and along the line through the pocket jaws:

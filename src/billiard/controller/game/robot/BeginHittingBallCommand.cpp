@@ -1,9 +1,13 @@
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "billiard/VarevedGameFacade.h"
+#include "billiard/ball/BallCopy.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
@@ -30,19 +34,35 @@ namespace {
 using F = VarevedGameFacade;
 constexpr double D = 24;  // ball diameter in table units
 
-// Copies made during one search go back to the ball pool when it ends.
+// Copies made during one search; pool copies among them go back to the pool when it ends, in the
+// order they were taken.
 class Copies {
   public:
+    Copies() = default;
+    Copies(const Copies&) = delete;
+    Copies& operator=(const Copies&) = delete;
     ~Copies() {
-        for (auto& b : _list) PoolDatas::releaseBallData(b);
+        for (std::size_t i = 0; i < _used; ++i) slot(i).reset();
     }
-    BallPtr of(const BallData& b) {
-        _list.push_back(b.clone());
-        return _list.back();
+    BallData* of(const BallData& b) {
+        if (_used >= kInline && (_used - kInline) == _chunks.size() * kChunk)
+            _chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        return slot(_used++).emplace(PoolDatas::world(), b).get();
     }
 
   private:
-    std::vector<BallPtr> _list;
+    using Slot = std::optional<BallCopy>;
+    // Most searches take a few copies: those stay on the stack.
+    static constexpr std::size_t kInline = 4;
+    static constexpr std::size_t kChunk = 32;
+    Slot& slot(std::size_t i) {
+        if (i < kInline) return _inline[i];
+        i -= kInline;
+        return _chunks[i / kChunk][i % kChunk];
+    }
+    std::array<Slot, kInline> _inline;
+    std::vector<std::unique_ptr<Slot[]>> _chunks;
+    std::size_t _used = 0;
 };
 
 Vector2D unit(Vector2D v) {
@@ -57,31 +77,29 @@ double dist(const Vector2D& a, const Vector2D& b) {
 }
 
 // First contact of b moving straight along dir.
-std::shared_ptr<CollisionPoint> pathTest(const BallData& b, const Vector2D& dir) {
-    Copies c;
-    auto m = c.of(b);
+CollisionEngine::Contact pathTest(const BallData& b, const Vector2D& dir) {
+    BallCopy m(PoolDatas::world(), b);
     m->setVelocity(dir.x, dir.y);
-    return CollisionEngine::findFirstCollisionBall(*m, std::numeric_limits<double>::infinity());
+    return CollisionEngine::findFirstContact(PoolDatas::world(), *m, std::numeric_limits<double>::infinity());
 }
 
-bool contactWith(const std::shared_ptr<CollisionPoint>& k, int number) {
-    return k && k->kind == CollisionPoint::Kind::Ball &&
-           static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
+bool contactWith(const CollisionEngine::Contact& k, int number) {
+    return k.found && k.kind == CollisionPoint::Kind::Ball && k.other->number() == number;
 }
 
 // Whether b moving straight along dir first meets the ball numbered `number`; the search is
 // skipped when no such ball lies in the way.
 bool pathMeets(const BallData& b, const Vector2D& dir, int number) {
-    Copies c;
-    auto m = c.of(b);
+    BallCopy m(PoolDatas::world(), b);
     m->setVelocity(dir.x, dir.y);
     if (!CollisionEngine::canMeetBall(PoolDatas::world(), *m, number)) return false;
-    return contactWith(CollisionEngine::findFirstCollisionBall(*m, std::numeric_limits<double>::infinity()),
-                       number);
+    return contactWith(
+        CollisionEngine::findFirstContact(PoolDatas::world(), *m, std::numeric_limits<double>::infinity()),
+        number);
 }
 
-bool isPocket(const std::shared_ptr<CollisionPoint>& k) {
-    return k && k->kind == CollisionPoint::Kind::Pocket;
+bool isPocket(const CollisionEngine::Contact& k) {
+    return k.found && k.kind == CollisionPoint::Kind::Pocket;
 }
 
 int randomInt(int max, int min) {
@@ -356,9 +374,13 @@ std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData&
 std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall(const BallData& cue,
                                                                                  const BallData& target,
                                                                                  const EdgeDataVo& edge) {
+    // Only the moved copy's centre is read, so one plain copy serves every try; pool copies are
+    // taken one a try, as the pool's order after the search depends on them.
     Copies c;
+    const bool plain = BallCopy::isPlain(PoolDatas::world(), target);
+    BallData* t2 = nullptr;
     for (int i = 0; i < 5; ++i) {
-        auto t2 = c.of(target);
+        if (!t2 || !plain) t2 = c.of(target);
         // Drawn in two statements: the order of argument evaluation differs between compilers.
         const int dx = randomInt(9, -9);
         const int dy = randomInt(9, -9);
@@ -484,6 +506,11 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         return -1;
     };
     Copies c;
+    // A ball passed only to be read needs no copy of its own where its copy would be plain: a copy
+    // of a copy at rest is the same in every field.
+    auto readCopy = [&c](const BallData& b) -> const BallData& {
+        return BallCopy::isPlain(PoolDatas::world(), b) ? b : *c.of(b);
+    };
     const auto& edges = table.BIG_EDGE;
     for (size_t pi = 0; pi < table.POCKET_POS.size() && pi < table.IN_POCKET_REF_POS.size(); ++pi) {
         const Vector2D& pocket = table.POCKET_POS[pi];
@@ -521,8 +548,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                     Vector2D uv = unit(v);
                     ref->setPosition(t->positionX() + r * uv.x, t->positionY() + r * uv.y);
                     auto hit = pathTest(*t, uv);
-                    if (isPocket(hit) && static_cast<const BPocketCollisionPoint&>(*hit).point == &pocket)
-                        break;
+                    if (isPocket(hit) && hit.point == &pocket) break;
                     if (contactWith(hit, REF_BALL_NUMBER) && dist(ref->position(), pocket) < D) break;
                     v.rotate(Math2::PI / 36);
                 }
@@ -537,7 +563,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                     const double a = Vector2D{-u.x, -u.y}.angle();
                     auto H = c.of(*ref);
                     H->setPositionWithPoint(G);
-                    if (auto cand = directInPocket(*c.of(*S), *c.of(*t), G, a, L)) out.push_back(*cand);
+                    if (auto cand = directInPocket(*c.of(*S), readCopy(*t), G, a, L)) out.push_back(*cand);
                     if (try2)
                         for (const auto& e : edges)
                             if (auto cand = guideBallWithStarInPocket(*S, *t, *H, e, L)) out.push_back(*cand);
@@ -547,7 +573,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                             if (partner->number() == t->number() ||
                                 BallUtils::get8BallTypeByNumber(partner->number()) != group)
                                 continue;
-                            auto c1 = directInPocket(*c.of(*partner), *c.of(*t), G, a, L);
+                            auto c1 = directInPocket(*c.of(*partner), readCopy(*t), G, a, L);
                             if (!c1 || c1->type != _HIT_TYPE_IN_POCKET_DIRECT) continue;
                             const double Fp = c1->hitBallVo.power * 10.0;
                             Vector2D w = sub(G, partner->position());
@@ -558,7 +584,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                             H->setPositionWithPoint(G2);
                             const double L2 = L + dist(t->position(), partner->position());
                             if (try4) {
-                                auto cand = directInPocket(*c.of(*S), *c.of(*partner), G2, a2, L2, Fp);
+                                auto cand = directInPocket(*c.of(*S), readCopy(*partner), G2, a2, L2, Fp);
                                 if (cand && cand->type == _HIT_TYPE_IN_POCKET_DIRECT) {
                                     cand->type = _HIT_TYPE_IN_POCKET_WITH_OTHER_BALL;
                                     out.push_back(*cand);
