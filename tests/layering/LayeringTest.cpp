@@ -32,7 +32,11 @@ struct Rule {
 const Rule kRules[] = {
     {"platform/", {"common/", "billiard/", "uitls/"}},
     {"common/", {"billiard/", "uitls/"}},
-    {"billiard/model/", {"billiard/view/", "billiard/controller/"}},
+    // The model stores and replays the record strings itself (model/game/RecordStrings), so it
+    // needs none of the helpers above it.
+    {"billiard/model/", {"billiard/view/", "billiard/controller/", "billiard/utils/"}},
+    // Screens reach the start sequences through GameStartHooks, which the commands fill in.
+    {"billiard/view/", {"billiard/controller/"}},
     {"billiard/ball/",
      {"uitls/", "billiard/collision/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
     {"billiard/collision/", {"uitls/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
@@ -49,39 +53,8 @@ const Rule kRules[] = {
       "common/fui/"}},
 };
 
-// Rules that do not hold yet: every include that breaks one is listed, so a new one fails, and an
-// entry whose include is gone fails too until it is taken off (the lists only shrink).
-struct KnownInclude {
-    const char* file;
-    const char* include;
-};
-
-struct RuleWithExceptions {
-    Rule rule;
-    std::vector<KnownInclude> known;
-};
-
-const RuleWithExceptions kPendingRules[] = {
-    {{"billiard/view/", {"billiard/controller/"}},
-     {
-         {"billiard/view/dialog/MatchDialogServices.cpp", "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/fui/comp/game/AbstractCueCtrBar.cpp",
-          "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/fui/comp/game/PcMouseAndKeys.cpp",
-          "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/lobby/LobbyMediator.cpp", "billiard/controller/game/start/GameStartUtils.h"},
-     }},
-    {{"billiard/model/", {"billiard/utils/"}},
-     {
-         {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/GameUtils.h"},
-         {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/ReviewUtils.h"},
-         {"billiard/model/game/trick/TrickShotGameDataProxy.cpp", "billiard/utils/GameUtils.h"},
-     }},
-};
-
 // Module edges that still close a cycle; the graph without them must have none.
 const std::pair<const char*, const char*> kKnownCycleEdges[] = {
-    {"orv_billiard_model", "orv_billiard_utils"},
     {"orv_billiard_view", "orv_billiard_view_fui_comp_game"},
     {"orv_billiard_view_dialog", "orv_billiard_view"},
     {"orv_billiard_view_dialog", "orv_billiard_view_fui_comp_dialog"},
@@ -214,30 +187,6 @@ TEST(Layering, ModulesFormNoCycle) {
             << from << " no longer lists " << to << ": take it off kKnownCycleEdges";
     }
     for (const auto& group : cycles(graph)) ADD_FAILURE() << "modules in a cycle: " << joined(group);
-}
-
-TEST(Layering, PendingRulesBreakOnlyTheirListedIncludes) {
-    const std::vector<Source> all = sources();
-    ASSERT_GT(all.size(), 100u);
-    for (const RuleWithExceptions& r : kPendingRules) {
-        std::set<std::pair<std::string, std::string>> known;
-        for (const KnownInclude& k : r.known) known.emplace(k.file, k.include);
-        std::set<std::pair<std::string, std::string>> seen;
-        for (const Source& s : all) {
-            if (!startsWith(s.path, r.rule.from)) continue;
-            for (const std::string& inc : s.includes)
-                for (const char* bad : r.rule.forbidden) {
-                    if (!startsWith(inc, bad)) continue;
-                    if (known.count({s.path, inc}))
-                        seen.emplace(s.path, inc);
-                    else
-                        ADD_FAILURE() << s.path << " includes " << inc;
-                }
-        }
-        for (const auto& k : known)
-            EXPECT_TRUE(seen.count(k))
-                << k.first << " no longer includes " << k.second << ": take it off the known exceptions";
-    }
 }
 
 TEST(Layering, NoSourceIncludesAHeaderAboveIt) {

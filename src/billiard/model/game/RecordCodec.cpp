@@ -1,4 +1,4 @@
-#include "billiard/utils/RecordCodec.h"
+#include "billiard/model/game/RecordCodec.h"
 
 #include <bit>
 #include <charconv>
