@@ -25,14 +25,22 @@ inline std::vector<std::string> splitFields(std::string_view text, char sep) {
     }
 }
 
+// The text without the blanks (' ' only) at either end.
+inline std::string_view trimSpaces(std::string_view text) {
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
 // The whole text as a decimal number of T's range: digits, with a leading "-" for a signed T,
 // nothing before or after; none for anything else (empty, "+1", " 1", "1x", out of range).
 template <class T>
 std::optional<T> wholeNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
     T v{};
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
     return v;
 }
 

@@ -46,6 +46,15 @@ TEST(FieldText, WholeNumberTakesOnlyAWholeDecimalInTheTypesRange) {
     EXPECT_EQ(wholeNumber<int64_t>("9007199254740993"), 9007199254740993LL);
 }
 
+TEST(FieldText, TrimSpacesCutsOnlyBlanksAtTheEnds) {
+    EXPECT_EQ(common::trimSpaces("  12 "), "12");
+    EXPECT_EQ(common::trimSpaces("1 2"), "1 2");
+    EXPECT_EQ(common::trimSpaces("   "), "");
+    EXPECT_EQ(common::trimSpaces(""), "");
+    EXPECT_EQ(common::trimSpaces("\t1"), "\t1");  // tabs are not blanks here
+    EXPECT_EQ(wholeNumber<int32_t>(common::trimSpaces(" -3 ")), -3);
+}
+
 TEST(FieldText, SplitFieldsKeepsEveryEmptyField) {
     using V = std::vector<std::string>;
     EXPECT_EQ(splitFields("", ','), V{""});
