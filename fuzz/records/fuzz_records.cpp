@@ -14,8 +14,8 @@
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/data/client/SimpleRoundRecordVo.h"
 #include "billiard/model/game/MatchServices.h"
-#include "billiard/utils/GameUtils.h"
-#include "billiard/utils/RecordCodec.h"
+#include "billiard/model/game/RecordCodec.h"
+#include "billiard/model/game/RecordStrings.h"
 
 namespace {
 
@@ -56,45 +56,45 @@ void check(bool ok) {
 
 void balls(const std::string& text, uint8_t flags) {
     const bool changeRed = flags & 1, needCue = flags & 2;
-    auto read = GameUtils::readBallsStr(text, changeRed, needCue);
+    auto read = RecordStrings::readBallsStr(text, changeRed, needCue);
     if (read && !changeRed) {
-        auto again = GameUtils::readBallsStr(GameUtils::getBallsStr(*read), false, needCue);
+        auto again = RecordStrings::readBallsStr(RecordStrings::getBallsStr(*read), false, needCue);
         check(again && sameBalls(*again, *read));
     }
     // laid on the table as a received layout is, then cleared
     std::vector<BallSimpleDataVo> vos;
-    GameUtils::initBallsFromBallsStr(text, changeRed, flags & 4, &vos);
+    RecordStrings::initBallsFromBallsStr(text, changeRed, flags & 4, &vos);
     PoolDatas::releaseAllBalls();
 }
 
 void shots(const std::string& text) {
     std::vector<HittingBallVo> out;
-    if (!GameUtils::getHittingVosFromStr(text, out)) {
+    if (!RecordStrings::getHittingVosFromStr(text, out)) {
         check(out.empty());  // a refused text adds nothing
         return;
     }
     std::vector<HittingBallVo> again;
-    check(GameUtils::getHittingVosFromStr(GameUtils::getHittingBallStr(out), again));
+    check(RecordStrings::getHittingVosFromStr(RecordStrings::getHittingBallStr(out), again));
     check(again.size() == out.size());
     for (size_t i = 0; i < out.size(); ++i) check(sameShot(again[i], out[i]));
 }
 
 void review(const std::string& text) {
-    auto vo = GameUtils::getReviewRecordVoFromStr(text);
+    auto vo = RecordStrings::getReviewRecordVoFromStr(text);
     if (!vo) return;
-    const std::string written = GameUtils::getStrFromReviewRecordVo(*vo);
-    auto again = GameUtils::getReviewRecordVoFromStr(written);
+    const std::string written = RecordStrings::getStrFromReviewRecordVo(*vo);
+    auto again = RecordStrings::getReviewRecordVoFromStr(written);
     check(again.has_value());
-    check(GameUtils::getStrFromReviewRecordVo(*again) == written);
+    check(RecordStrings::getStrFromReviewRecordVo(*again) == written);
 }
 
 void packedShot(const std::string& text, bool fromData) {
-    auto h = GameUtils::genHitVoFromString(text, fromData);
+    auto h = RecordStrings::genHitVoFromString(text, fromData);
     if (!h) return;
     std::string lower = text;
     for (char& c : lower)
         if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
-    check(RecordCodec::bytesHex(GameUtils::hittingBallVoToByteArray(*h)) == lower);
+    check(RecordCodec::bytesHex(RecordStrings::hittingBallVoToByteArray(*h)) == lower);
 }
 
 // Rounds made of the input's bytes, whatever doubles they spell, into the error record.

@@ -32,7 +32,11 @@ struct Rule {
 const Rule kRules[] = {
     {"platform/", {"common/", "billiard/", "uitls/"}},
     {"common/", {"billiard/", "uitls/"}},
-    {"billiard/model/", {"billiard/view/", "billiard/controller/"}},
+    // The model stores and replays the record strings itself (model/game/RecordStrings), so it
+    // needs none of the helpers above it.
+    {"billiard/model/", {"billiard/view/", "billiard/controller/", "billiard/utils/"}},
+    // Screens reach the start sequences through GameStartHooks, which the commands fill in.
+    {"billiard/view/", {"billiard/controller/"}},
     {"billiard/ball/",
      {"uitls/", "billiard/collision/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
     {"billiard/collision/", {"uitls/", "billiard/model/", "billiard/view/", "billiard/controller/"}},
@@ -49,40 +53,11 @@ const Rule kRules[] = {
       "common/fui/"}},
 };
 
-// Rules that do not hold yet: every include that breaks one is listed, so a new one fails, and an
-// entry whose include is gone fails too until it is taken off (the lists only shrink).
-struct KnownInclude {
-    const char* file;
-    const char* include;
-};
-
-struct RuleWithExceptions {
-    Rule rule;
-    std::vector<KnownInclude> known;
-};
-
-const RuleWithExceptions kPendingRules[] = {
-    {{"billiard/view/", {"billiard/controller/"}},
-     {
-         {"billiard/view/dialog/MatchDialogServices.cpp", "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/fui/comp/game/AbstractCueCtrBar.cpp",
-          "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/fui/comp/game/PcMouseAndKeys.cpp",
-          "billiard/controller/game/start/GameStartUtils.h"},
-         {"billiard/view/lobby/LobbyMediator.cpp", "billiard/controller/game/start/GameStartUtils.h"},
-     }},
-    {{"billiard/model/", {"billiard/utils/"}},
-     {
-         {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/GameUtils.h"},
-         {"billiard/model/ReviewSaveProxy.cpp", "billiard/utils/ReviewUtils.h"},
-         {"billiard/model/game/trick/TrickShotGameDataProxy.cpp", "billiard/utils/GameUtils.h"},
-     }},
-};
-
-// Module edges that still close a cycle; the graph without them must have none.
+// Module edges (listed or included) that still close a cycle among the screens; the graph
+// without them must have none. The list only shrinks.
 const std::pair<const char*, const char*> kKnownCycleEdges[] = {
-    {"orv_billiard_model", "orv_billiard_utils"},
     {"orv_billiard_view", "orv_billiard_view_fui_comp_game"},
+    {"orv_billiard_view", "orv_billiard_view_fui_scene"},
     {"orv_billiard_view_dialog", "orv_billiard_view"},
     {"orv_billiard_view_dialog", "orv_billiard_view_fui_comp_dialog"},
     {"orv_billiard_view_dialog", "orv_billiard_view_fui_dialog"},
@@ -100,10 +75,6 @@ std::string slurp(const fs::path& p) {
 
 std::string underSrc(const fs::path& p) {
     return fs::relative(p, kSrc).generic_string();
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string moduleName(std::string folder) {
@@ -151,6 +122,28 @@ std::map<std::string, std::set<std::string>> moduleGraph() {
         }
     }
     return out;
+}
+
+// The module a file under src/ belongs to: the nearest folder above it with a CMakeLists.txt.
+std::string moduleOf(const std::string& path) {
+    for (fs::path dir = fs::path(path).parent_path(); !dir.empty(); dir = dir.parent_path())
+        if (fs::exists(kSrc / dir / "CMakeLists.txt")) return moduleName(dir.generic_string());
+    return {};
+}
+
+// The listed libraries plus every include of a header in another module: a header-only use
+// links nothing but still ties the two modules together.
+std::map<std::string, std::set<std::string>> moduleGraphWithIncludes(const std::vector<Source>& all) {
+    auto graph = moduleGraph();
+    for (const Source& s : all) {
+        const std::string from = moduleOf(s.path);
+        for (const std::string& inc : s.includes) {
+            if (!fs::exists(kSrc / inc)) continue;  // a system or generated header
+            const std::string to = moduleOf(inc);
+            if (!from.empty() && !to.empty() && to != from) graph[from].insert(to);
+        }
+    }
+    return graph;
 }
 
 // Strongly connected groups of more than one module (Tarjan).
@@ -207,37 +200,25 @@ TEST(Layering, CycleFinderSeesACycle) {
 }
 
 TEST(Layering, ModulesFormNoCycle) {
-    auto graph = moduleGraph();
+    auto graph = moduleGraphWithIncludes(sources());
     ASSERT_GT(graph.size(), 20u);
     for (const auto& [from, to] : kKnownCycleEdges) {
         EXPECT_TRUE(graph[from].erase(to))
-            << from << " no longer lists " << to << ": take it off kKnownCycleEdges";
+            << from << " no longer lists or includes " << to << ": take it off kKnownCycleEdges";
     }
     for (const auto& group : cycles(graph)) ADD_FAILURE() << "modules in a cycle: " << joined(group);
 }
 
-TEST(Layering, PendingRulesBreakOnlyTheirListedIncludes) {
-    const std::vector<Source> all = sources();
-    ASSERT_GT(all.size(), 100u);
-    for (const RuleWithExceptions& r : kPendingRules) {
-        std::set<std::pair<std::string, std::string>> known;
-        for (const KnownInclude& k : r.known) known.emplace(k.file, k.include);
-        std::set<std::pair<std::string, std::string>> seen;
-        for (const Source& s : all) {
-            if (!startsWith(s.path, r.rule.from)) continue;
-            for (const std::string& inc : s.includes)
-                for (const char* bad : r.rule.forbidden) {
-                    if (!startsWith(inc, bad)) continue;
-                    if (known.count({s.path, inc}))
-                        seen.emplace(s.path, inc);
-                    else
-                        ADD_FAILURE() << s.path << " includes " << inc;
-                }
-        }
-        for (const auto& k : known)
-            EXPECT_TRUE(seen.count(k))
-                << k.first << " no longer includes " << k.second << ": take it off the known exceptions";
-    }
+TEST(Layering, ModuleOfAFileIsItsNearestModuleFolder) {
+    EXPECT_EQ(moduleOf("billiard/model/game/RecordStrings.h"), "orv_billiard_model_game");
+    EXPECT_EQ(moduleOf("billiard/view/fui/comp/game/AimsView.h"), "orv_billiard_view_fui_comp_game");
+    EXPECT_EQ(moduleOf("billiard/VarevedGameFacade.h"), "orv_billiard");
+    // An include of a header in another module is an edge even when no library is listed.
+    const auto graph =
+        moduleGraphWithIncludes({{"billiard/vo/X.cpp", {"billiard/model/game/RecordStrings.h"}}});
+    ASSERT_TRUE(graph.count("orv_billiard_vo"));
+    EXPECT_TRUE(graph.at("orv_billiard_vo").count("orv_billiard_model_game"));
+    EXPECT_FALSE(cycles(graph).empty());
 }
 
 TEST(Layering, NoSourceIncludesAHeaderAboveIt) {
@@ -245,10 +226,10 @@ TEST(Layering, NoSourceIncludesAHeaderAboveIt) {
     ASSERT_GT(all.size(), 100u) << "the scan found no sources under " << kSrc;
     for (const Rule& r : kRules) {
         for (const Source& s : all) {
-            if (!startsWith(s.path, r.from)) continue;
+            if (!s.path.starts_with(r.from)) continue;
             for (const std::string& inc : s.includes)
                 for (const char* bad : r.forbidden)
-                    EXPECT_FALSE(startsWith(inc, bad)) << s.path << " includes " << inc;
+                    EXPECT_FALSE(inc.starts_with(bad)) << s.path << " includes " << inc;
         }
     }
 }
@@ -263,14 +244,14 @@ TEST(Layering, NoModuleListsALibraryAboveIt) {
         const std::string self = moduleName(folder);
         const std::string text = slurp(e.path());
         for (const Rule& r : kRules) {
-            if (!startsWith(folder, r.from)) continue;
+            if (!folder.starts_with(r.from)) continue;
             for (auto it = std::sregex_iterator(text.begin(), text.end(), lib); it != std::sregex_iterator();
                  ++it) {
                 const std::string dep = it->str();
                 if (dep == self) continue;
                 for (const char* bad : r.forbidden) {
                     const std::string badModule = moduleName(bad);
-                    EXPECT_FALSE(dep == badModule || startsWith(dep, badModule + "_"))
+                    EXPECT_FALSE(dep == badModule || dep.starts_with(badModule + "_"))
                         << folder << "CMakeLists.txt lists " << dep;
                 }
             }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/utils/FieldText.h"
+
 namespace billiard {
 
 std::vector<pugi::xml_node> ConfigXml::nodes(const pugi::xml_node& from, const std::string& path) {
@@ -64,15 +66,7 @@ int32_t ConfigXml::toInt(const std::string& text) {
 }
 
 std::vector<std::string> ConfigXml::split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = text.find(sep, start);
-        out.push_back(text.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
+    return common::splitFields(text, sep);
 }
 
 }  // namespace billiard

@@ -7,6 +7,7 @@
 #include "billiard/configs/SC.h"
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/ModelLog.h"
+#include "common/utils/FieldText.h"
 #include "platform/core/MainLoop.h"
 
 namespace billiard {
@@ -27,13 +28,7 @@ const auto split = &ConfigXml::split;
 
 // A decimal integer with an optional sign, nothing else.
 std::optional<int32_t> toInt(const std::string& s) {
-    int32_t v = 0;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    auto r = std::from_chars(b, e, v);
-    if (b == e || r.ec != std::errc() || r.ptr != e) return std::nullopt;
-    return v;
+    return common::wholeNumber<int32_t>(std::string_view(s).substr(!s.empty() && s[0] == '+' ? 1 : 0));
 }
 
 std::optional<int32_t> numberOf(const RemoteValue& v) {

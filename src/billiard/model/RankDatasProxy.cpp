@@ -10,6 +10,7 @@
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "common/utils/FieldText.h"
 
 namespace billiard {
 
@@ -24,12 +25,7 @@ const auto split = &ConfigXml::split;
 
 // A decimal integer; anything unreadable is 0.
 int64_t readInt(const std::string& text) {
-    int64_t v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) return 0;
-    return v;
+    return common::wholeNumber<int64_t>(text).value_or(0);
 }
 
 int32_t readInt32(const std::string& text) {

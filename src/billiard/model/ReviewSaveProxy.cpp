@@ -7,8 +7,7 @@
 #include "billiard/model/data/server/Md5.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
-#include "billiard/utils/GameUtils.h"
-#include "billiard/utils/ReviewUtils.h"
+#include "billiard/model/game/RecordStrings.h"
 #include "platform/core/LogText.h"
 
 namespace billiard {
@@ -41,7 +40,7 @@ void ReviewSaveProxy::log(const std::string& line) const {
 
 void ReviewSaveProxy::save() {
     if (!_record || !_env.setStored) return;
-    _env.setStored(STORE_KEY, GameUtils::getStrFromReviewRecordVo(*_record));
+    _env.setStored(STORE_KEY, RecordStrings::getStrFromReviewRecordVo(*_record));
 }
 
 void ReviewSaveProxy::drop() {
@@ -56,7 +55,7 @@ std::optional<ReviewRecordVo> ReviewSaveProxy::readStored(AbstractGameDataProxy&
     if (!text || text->empty()) return std::nullopt;
     std::optional<ReviewRecordVo> vo;
     try {
-        vo = GameUtils::getReviewRecordVoFromStr(*text);
+        vo = RecordStrings::getReviewRecordVoFromStr(*text);
     } catch (const std::exception& e) {
         vo.reset();
         if (_env.logError)
@@ -170,18 +169,18 @@ void ReviewSaveProxy::checkGameReviewAtNextRoundOrGameOver(bool changePlayer, bo
     }
     const int n = isGameOver ? total : total - 1;
     const int current = static_cast<int>(g->currPlayer());
-    const int role = changePlayer ? GameUtils::getOtherPlayerRoleIdByCurrPlayerRoleId(current) : current;
+    const int role = changePlayer ? RecordStrings::getOtherPlayerRoleIdByCurrPlayerRoleId(current) : current;
     // A game over before this turn's shot (the server ended the match) finds the previous shot's
     // pots still listed; the turn start already recorded them.
     const bool lastShotIsNew =
         !isGameOver || (!r.hitVos.empty() && static_cast<int>(r.hitVos.back().hitBallCount) == total);
     std::vector<std::string> entries;
     if (lastShotIsNew)
-        for (const auto& e : g->currRoundBallInPocket()) entries.push_back(ReviewUtils::inPocketText(e));
+        for (const auto& e : g->currRoundBallInPocket()) entries.push_back(RecordStrings::inPocketText(e));
 
     if (entries.size() >= 2) {
         r.oneShotDatas.push_back(
-            ReviewUtils::oneShotClipText(n, role, g->oneShotComboBall(), static_cast<int>(entries.size())));
+            RecordStrings::oneShotClipText(n, role, g->oneShotComboBall(), static_cast<int>(entries.size())));
         save();
     }
     if (changePlayer || isGameOver || total == 1) {
@@ -191,9 +190,9 @@ void ReviewSaveProxy::checkGameReviewAtNextRoundOrGameOver(bool changePlayer, bo
         }
         if (r.comboStartHitCount > 0 && !r.currComboDatas.empty() &&
             r.comboEndHitCount - r.comboStartHitCount >= 1) {
-            r.comboDatas.push_back(ReviewUtils::comboClipText(r.comboStartHitCount, r.comboEndHitCount, role,
-                                                              g->comboBall(),
-                                                              static_cast<int>(r.currComboDatas.size())));
+            r.comboDatas.push_back(RecordStrings::comboClipText(r.comboStartHitCount, r.comboEndHitCount,
+                                                                role, g->comboBall(),
+                                                                static_cast<int>(r.currComboDatas.size())));
             save();
         }
         r.comboStartHitCount = n + 1;
@@ -236,8 +235,8 @@ void ReviewSaveProxy::addGameReviewToServer(bool isWin) {
     add.oppoId = r.oppoId;
     add.oppoUsername = r.oppoUsername;
     add.oppoImgUrl = r.oppoImgUrl;
-    add.gameDatas = ReviewUtils::genGameDatas(r);
-    add.specDatas = ReviewUtils::genSpecDatas(r, isWin);
+    add.gameDatas = RecordStrings::genGameDatas(r);
+    add.specDatas = RecordStrings::genSpecDatas(r, isWin);
     auto sync = std::make_shared<SyncDatasVo>();
     sync->dataType = SC::SYNC_TYPE_ADD_MY_GAME_REVIEW;
     sync->datas = RegServerClass::write(add);

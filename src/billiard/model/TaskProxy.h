@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "billiard/model/TaskInfoVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
+#include "billiard/model/data/server/TaskInfoVo.h"
 #include "platform/amf/AmfValue.h"
 #include "platform/core/Timers.h"
 #include "platform/mvc/Proxy.h"

@@ -11,6 +11,7 @@
 #include "billiard/model/data/server/Md5.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/TrickServerDetailVo.h"
+#include "common/utils/FieldText.h"
 #include "uitls/BallUtils.h"
 
 namespace billiard {
@@ -35,15 +36,7 @@ int countBalls(int renderType) {
 }
 
 std::optional<int> parseCount(const std::string& field) {
-    size_t a = field.find_first_not_of(' ');
-    size_t b = field.find_last_not_of(' ');
-    if (a == std::string::npos) return std::nullopt;
-    int v = 0;
-    const char* first = field.data() + a;
-    const char* last = field.data() + b + 1;
-    auto r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
-    return v;
+    return common::wholeNumber<int>(common::trimSpaces(field));
 }
 
 double ballRadius() {

@@ -17,6 +17,7 @@
 #include "billiard/model/data/client/TrickRules.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "common/utils/FieldText.h"
 #include "common/utils/TimerUtils.h"
 #include "platform/core/MainLoop.h"
 
@@ -32,12 +33,7 @@ TrickListProxy* g_proxy = nullptr;
 const auto split = &ConfigXml::split;
 
 std::optional<int32_t> readInt(const std::string& text) {
-    int32_t v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto r = std::from_chars(b, e, v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != e) return std::nullopt;
-    return v;
+    return common::wholeNumber<int32_t>(text);
 }
 
 bool contains(const std::vector<int32_t>& list, int32_t v) {

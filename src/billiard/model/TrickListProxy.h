@@ -11,7 +11,7 @@
 
 #include "billiard/amf/RemoteValue.h"
 #include "billiard/amf/RemotingClientOption.h"
-#include "billiard/model/data/client/TrickListVo.h"
+#include "billiard/model/data/server/TrickListVo.h"
 #include "platform/mvc/Proxy.h"
 
 namespace billiard {

@@ -8,8 +8,8 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ModelLog.h"
+#include "billiard/model/game/RecordCodec.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/utils/RecordCodec.h"
 #include "platform/sdk/SocialUserId.h"
 
 namespace billiard {

@@ -1,13 +1,11 @@
 #include "billiard/utils/ReviewUtils.h"
 
-#include <initializer_list>
 #include <stdexcept>
 
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/S.h"
-#include "billiard/model/game/ReviewRecordVo.h"
+#include "billiard/model/game/RecordCodec.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/utils/RecordCodec.h"
 #include "common/utils/CategoryLogger.h"
 #include "common/utils/StringUtils.h"
 #include "platform/core/LogText.h"
@@ -89,12 +87,6 @@ void takeSpecDatas(const SpecFields& s, Review& review) {
     review.recordType = s.recordType;
     review.selfWin = s.selfWin;
     review.fromSO = s.fromSO;
-}
-
-std::string hashJoined(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out += (out.empty() ? "" : "#") + std::to_string(v);
-    return out;
 }
 
 std::string joined(const std::vector<std::string>& items, const char* sep) {
@@ -283,29 +275,6 @@ std::string ReviewUtils::genInPocketBallsStr(const PocketMap& pocketMap, const R
     for (const auto& [shot, entries] : inClip)
         for (const auto& e : *entries) out.push_back(e.toString());
     return joined(out, ";");
-}
-
-std::string ReviewUtils::oneShotClipText(int shot, int role, int credited, int potted) {
-    return hashJoined({shot, role, credited, potted});
-}
-
-std::string ReviewUtils::comboClipText(int start, int end, int role, int credited, int entries) {
-    return hashJoined({start, end, role, credited, entries});
-}
-
-std::string ReviewUtils::inPocketText(const std::array<int, 4>& entry) {
-    return InPocketVo::textOf(entry[0], entry[1], entry[2], entry[3]);
-}
-
-std::string ReviewUtils::genGameDatas(const ReviewRecordVo& record) {
-    return GameUtils::getBallsStr(record.initBalls) + ":" + GameUtils::getHittingBallStr(record.hitVos) +
-           ":" + joined(record.ballInPocketDatas, ";");
-}
-
-std::string ReviewUtils::genSpecDatas(const ReviewRecordVo& record, bool isWin) {
-    return std::to_string(record.totalShots) + ":1:" + (isWin ? "1" : "0") + ":" +
-           (record.isRestoreFromSO ? "1" : "0") + ":" + joined(record.oneShotDatas, "?") + ":" +
-           joined(record.comboDatas, "?");
 }
 
 }  // namespace billiard

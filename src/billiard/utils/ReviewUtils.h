@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,8 +14,6 @@
 #include "billiard/model/data/server/GameReviewMyRecordVo.h"
 
 namespace billiard {
-
-struct ReviewRecordVo;
 
 // The review texts: reading list entries and details, the clip lists with their ids and order,
 // the play records of a whole review or a clip, captions and pocket texts.
@@ -63,15 +60,6 @@ class ReviewUtils {
                              std::vector<ReviewClipVo>& list, ClipMap& clipMap, ClipMap* shotMap);
     // The one clip of a shared clip record from its type and text; throws when it does not read.
     static ReviewClipVo genSharedClip(const std::string& typeText, const std::string& clipText);
-
-    // Texts the recorder writes.
-    static std::string oneShotClipText(int shot, int role, int credited, int potted);
-    static std::string comboClipText(int start, int end, int role, int credited, int entries);
-    static std::string inPocketText(const std::array<int, 4>& entry);
-    // "balls:shots:pockets" of a whole record.
-    static std::string genGameDatas(const ReviewRecordVo& record);
-    // "total:1:win:restored:oneShots:combos" of a whole record.
-    static std::string genSpecDatas(const ReviewRecordVo& record, bool isWin);
 };
 
 }  // namespace billiard

@@ -10,9 +10,9 @@
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
+#include "billiard/model/game/RecordCodec.h"
 #include "billiard/model/game/TableProxy.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/utils/RecordCodec.h"
 
 using namespace billiard;
 

@@ -12,6 +12,7 @@
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
+#include "billiard/model/game/RecordStrings.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/ReviewSimReport.h"
 #include "billiard/utils/ReviewUtils.h"
@@ -74,12 +75,12 @@ std::string buildReviewInput() {
             ++potted;
         }
         if (potted >= 2)
-            oneShots.push_back(ReviewUtils::oneShotClipText(static_cast<int>(shots[i].hitBallCount),
-                                                            shots[i].plyaerId, potted, potted));
+            oneShots.push_back(RecordStrings::oneShotClipText(static_cast<int>(shots[i].hitBallCount),
+                                                              shots[i].plyaerId, potted, potted));
     }
     // A run late in the game, so that its start layout is simulated.
-    combos.push_back(ReviewUtils::comboClipText(static_cast<int>(shots[18].hitBallCount),
-                                                static_cast<int>(shots[20].hitBallCount), 0, 2, 2));
+    combos.push_back(RecordStrings::comboClipText(static_cast<int>(shots[18].hitBallCount),
+                                                  static_cast<int>(shots[20].hitBallCount), 0, 2, 2));
     auto join = [](const std::vector<std::string>& v, const char* sep) {
         std::string o;
         for (size_t i = 0; i < v.size(); ++i) o += (i ? sep : "") + v[i];

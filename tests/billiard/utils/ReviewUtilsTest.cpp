@@ -11,6 +11,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
+#include "billiard/model/game/RecordStrings.h"
 #include "billiard/model/game/ReviewRecordVo.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/ReviewUtils.h"
@@ -89,7 +90,7 @@ TEST(InPocketVoTest, TextsReadBackAndBadEntriesAreRefused) {
     EXPECT_EQ(vo->userId, 1);
     EXPECT_EQ(vo->toString(), "9,2,14,1");
     EXPECT_EQ(InPocketVo::textOf(9, 2, 14, 1), "9,2,14,1");
-    EXPECT_EQ(ReviewUtils::inPocketText({3, 5, 12, 0}), "3,5,12,0");
+    EXPECT_EQ(RecordStrings::inPocketText({3, 5, 12, 0}), "3,5,12,0");
     for (const char* bad :
          {"", "9,2,14", "9,2,14,1,0", "9,,14,1", "9,2,-1,1", "a,2,14,1", "9,2,14,1 ", "+9,2,14,1"})
         EXPECT_FALSE(InPocketVo::fromString(bad)) << bad;
@@ -356,19 +357,19 @@ TEST_F(ReviewUtilsTest, RecordTextsOfAWholeGame) {
     r.totalShots = 31;
     r.oneShotDatas = {"12#0#2#2"};
     r.comboDatas = {"4#6#1#3#3"};
-    EXPECT_EQ(ReviewUtils::genSpecDatas(r, true), "31:1:1:0:12#0#2#2:4#6#1#3#3");
+    EXPECT_EQ(RecordStrings::genSpecDatas(r, true), "31:1:1:0:12#0#2#2:4#6#1#3#3");
     r.isRestoreFromSO = true;
     r.oneShotDatas = {"12#0#2#2", "14#1#3#3"};
-    EXPECT_EQ(ReviewUtils::genSpecDatas(r, false), "31:1:0:1:12#0#2#2?14#1#3#3:4#6#1#3#3");
-    EXPECT_EQ(ReviewUtils::oneShotClipText(12, 0, 2, 2), "12#0#2#2");
-    EXPECT_EQ(ReviewUtils::comboClipText(4, 6, 1, 3, 3), "4#6#1#3#3");
+    EXPECT_EQ(RecordStrings::genSpecDatas(r, false), "31:1:0:1:12#0#2#2?14#1#3#3:4#6#1#3#3");
+    EXPECT_EQ(RecordStrings::oneShotClipText(12, 0, 2, 2), "12#0#2#2");
+    EXPECT_EQ(RecordStrings::comboClipText(4, 6, 1, 3, 3), "4#6#1#3#3");
     r.ballInPocketDatas = {"1,0,1,0", "9,2,14,1"};
     r.hitVos = {stroke(0, 1, 0.0)};
-    const std::string game = ReviewUtils::genGameDatas(r);
+    const std::string game = RecordStrings::genGameDatas(r);
     EXPECT_EQ(game.substr(game.rfind(':') + 1), "1,0,1,0;9,2,14,1");
     GameReviewFullVo d;
     d.gameDatas = game;
-    d.specDatas = ReviewUtils::genSpecDatas(r, false);
+    d.specDatas = RecordStrings::genSpecDatas(r, false);
     ASSERT_TRUE(ReviewUtils::genReviewDetail(d));
     EXPECT_EQ(d.hitVoInitData.size(), 1u);
     EXPECT_EQ(d.inPocketDatasMap.at("14")[0].toString(), "9,2,14,1");

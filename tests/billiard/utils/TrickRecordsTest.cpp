@@ -8,9 +8,9 @@
 #include "billiard/model/data/server/Md5.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/TrickServerDetailVo.h"
+#include "billiard/model/game/RecordCodec.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/utils/RecordCodec.h"
 #include "billiard/utils/TrickSyncDatas.h"
 
 using namespace billiard;

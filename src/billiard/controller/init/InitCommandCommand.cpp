@@ -10,6 +10,7 @@
 #include "billiard/controller/game/over/GameOverCommand.h"
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
 #include "billiard/controller/game/robot/RobotOnlineSender.h"
+#include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/init/NotYetAvailableCommand.h"
 #include "billiard/controller/init/TrickEditWiring.h"
@@ -227,6 +228,7 @@ void InitCommandCommand::execute(const platform::mvc::Notification& note) {
     // The computer's online messages stop when its turn ends.
     if (!f->hasMediator(RobotSendGuardMediator::NAME))
         f->registerMediator(std::make_shared<RobotSendGuardMediator>());
+    GameStartUtils::installHooks(*f);
     BigErrorCommand::setup(PlayerWiring::bigErrorServices());
     CopyTextToClipboardCommand::setup(_ctx->clipboard, PlayerWiring::showTopTips);
 }

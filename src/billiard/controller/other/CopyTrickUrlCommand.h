@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "billiard/model/data/client/TrickListVo.h"
+#include "billiard/model/data/server/TrickListVo.h"
 #include "platform/mvc/Command.h"
 
 namespace billiard {

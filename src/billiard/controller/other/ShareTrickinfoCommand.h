@@ -5,7 +5,7 @@
 #include <string>
 
 #include "billiard/model/PostFeedVo.h"
-#include "billiard/model/data/client/TrickListVo.h"
+#include "billiard/model/data/server/TrickListVo.h"
 #include "platform/mvc/Command.h"
 
 namespace billiard {

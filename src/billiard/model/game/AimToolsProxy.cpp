@@ -6,6 +6,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/model/game/MatchServices.h"
+#include "common/utils/FieldText.h"
 
 namespace billiard {
 
@@ -21,20 +22,11 @@ AimToolsProxy::~AimToolsProxy() {
 
 namespace {
 std::vector<std::string> splitComma(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(',', start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
+    return common::splitFields(text, ',');
 }
 
 int intOr0(const std::string& s) {
-    int v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return (r.ec == std::errc() && r.ptr == s.data() + s.size()) ? v : 0;
+    return common::wholeNumber<int>(s).value_or(0);
 }
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "billiard/model/TaskInfoVo.h"
 #include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/data/server/GameOverVo.h"
+#include "billiard/model/data/server/TaskInfoVo.h"
 #include "billiard/model/game/ProvisionalGameOverVo.h"
 
 namespace billiard {

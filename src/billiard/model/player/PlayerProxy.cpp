@@ -9,6 +9,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/model/data/server/AmfFields.h"
 #include "billiard/model/data/server/Md5.h"
+#include "common/utils/FieldText.h"
 #include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
 
@@ -20,13 +21,7 @@ namespace {
 PlayerProxy* g_proxy = nullptr;
 
 std::optional<int32_t> parseInt(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    int32_t v = 0;
-    auto r = std::from_chars(s.data() + b, s.data() + e, v);
-    if (r.ec != std::errc() || r.ptr != s.data() + e || b == e) return std::nullopt;
-    return v;
+    return common::wholeNumber<int32_t>(common::trimSpaces(s));
 }
 
 // Server and stored texts go into log lines cut short.

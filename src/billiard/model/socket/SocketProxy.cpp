@@ -22,6 +22,7 @@
 #include "billiard/model/socket/wire/SocketUtils.h"
 #include "billiard/vo/HittingBallVo.h"
 #include "billiard/vo/ShotPower.h"
+#include "common/utils/FieldText.h"
 #include "platform/core/LogText.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/TcpConnectionService.h"
@@ -52,17 +53,8 @@ bool finitePoint(double x, double y) {
 
 // A text field of a server message read as a whole number (outside 32 bits it is not one).
 std::optional<int> wholeNumber(const std::string& s) {
-    if (s.empty() || s.size() > 11) return std::nullopt;
-    size_t i = s[0] == '-' ? 1 : 0;
-    if (i == s.size()) return std::nullopt;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return std::nullopt;
-        v = v * 10 + (s[i] - '0');
-    }
-    if (s[0] == '-') v = -v;
-    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return static_cast<int>(v);
+    if (s.size() > 11) return std::nullopt;
+    return common::wholeNumber<int>(s);
 }
 
 // Fields split at each separator, empty ones kept.

@@ -1,7 +1,7 @@
 #include "billiard/view/dialog/MatchDialogServices.h"
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
-#include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
 #include "billiard/model/ReviewSaveProxy.h"
@@ -10,6 +10,7 @@
 #include "billiard/model/TaskProxy.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/GameStartHooks.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
@@ -184,7 +185,8 @@ std::shared_ptr<const MatchDialogServices> MatchDialogServices::game() {
     s->clearGameData = [] { AbstractGameDataProxy::clearGameData(); };
     s->startTimeModeReplay = [](const EnterGameVo& vo) {
         if (!TimeModeGameDataProxy::initGameData(vo)) return;
-        GameStartUtils::startTimeModeGame(std::nullopt, false);
+        auto& hooks = GameStartHooks::of(VarevedGameFacade::getInstance());
+        if (hooks.startTimeModeGame) hooks.startTimeModeGame();
     };
 
     s->showUserDetail = [](const UserInfoVoPtr& user) {

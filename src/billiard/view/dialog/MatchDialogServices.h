@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "billiard/model/PostFeedVo.h"
-#include "billiard/model/TaskInfoVo.h"
 #include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
+#include "billiard/model/data/server/TaskInfoVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/game/MultipleModeVo.h"
 

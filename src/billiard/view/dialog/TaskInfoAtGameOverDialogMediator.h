@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "billiard/model/TaskInfoVo.h"
+#include "billiard/model/data/server/TaskInfoVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/UdTaskAtGameOver.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/model/TaskInfoVo.h"
+#include "billiard/model/data/server/TaskInfoVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
 #include "billiard/view/dialog/UdTaskList.h"
 

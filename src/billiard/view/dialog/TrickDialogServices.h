@@ -7,7 +7,7 @@
 
 #include "billiard/amf/RemoteValue.h"
 #include "billiard/amf/RemotingClientOption.h"
-#include "billiard/model/data/client/TrickListVo.h"
+#include "billiard/model/data/server/TrickListVo.h"
 #include "platform/display/DisplayObject.h"
 
 namespace billiard {

@@ -12,6 +12,7 @@
 #include "billiard/model/data/server/TrickServerDetailVo.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "common/utils/FieldText.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Mediator.h"
 
@@ -53,11 +54,7 @@ std::optional<int64_t> answerInteger(const SyncDatasVo& s) {
         return std::nullopt;
     }
     if (!s.datasIsText()) return std::nullopt;
-    const std::string t = s.datasText();
-    int64_t v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
-    return v;
+    return common::wholeNumber<int64_t>(s.datasText());
 }
 }  // namespace
 

@@ -7,12 +7,12 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
-#include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/OfferWallProxy.h"
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/SOProxy.h"
 #include "billiard/model/data/server/DailyAwardVo.h"
+#include "billiard/model/game/GameStartHooks.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/utils/ExternalUtils.h"
@@ -265,7 +265,8 @@ void LobbyMediator::enterOnlineRoom(const RoomVoPtr& room) {
         if (versionTooOld()) return;
         RoomVoPtr vf = rooms ? rooms->onlineVsFriendRoomVo() : nullptr;
         const std::string type = vf ? vf->roomType : room->roomType;
-        if (GameStartUtils::checkHasEnoughCoins(type, "Enter Vs Friend Room"))
+        const auto& hooks = GameStartHooks::of(VarevedGameFacade::getInstance());
+        if (hooks.checkHasEnoughCoins && hooks.checkHasEnoughCoins(type, "Enter Vs Friend Room"))
             DialogUtils::showVsFriendChoiceDialog(std::any());
         return;
     }

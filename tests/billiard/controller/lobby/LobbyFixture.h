@@ -14,6 +14,7 @@
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/controller/game/ShellMatchServices.h"
+#include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/controller/init/ConfigWiring.h"
 #include "billiard/controller/init/ShellStartServices.h"
 #include "billiard/controller/init/StartupContext.h"
@@ -178,6 +179,7 @@ class LobbyFixture : public DialogEnv {
         f.registerCommand<JoinVsFriendRoomCommand>(F::JOIN_VS_FRIEND_ROOM);
         f.registerCommand<StartGameJoinVsFriendRoomCommand>(F::START_GAME_JOIN_VS_FRIEND_ROOM);
         f.registerCommand<QuitVsFriendRoomCommand>(F::QUIT_VS_FRIEND_ROOM);
+        GameStartUtils::installHooks(f);
     }
 
     void wireDialog(const std::string& cls) {

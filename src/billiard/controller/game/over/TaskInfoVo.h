@@ -1,4 +1,4 @@
 #pragma once
 
 // The task record belongs to the task chains' model; the game over hands it on.
-#include "billiard/model/TaskInfoVo.h"
+#include "billiard/model/data/server/TaskInfoVo.h"

@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/GAActionVo.h"
+#include "billiard/model/game/GameStartHooks.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "common/math/Math2.h"
@@ -246,15 +246,12 @@ bool GameStartUtils::isCreateVsFriendRoomUser(const EnterGameVo& vo) {
     return isOnlineVsFriend(vo) && !vo.entryCode.empty();
 }
 
-void GameStartUtils::updateCueVelo(double diffVal, int zoomLevel) {
-    const auto& cue = PoolDatas::guideBall;
-    if (!cue) return;
-    const common::Vector2D d = cue->velocityClone();
-    const common::Vector2D p = cue->positionClone();
-    const double angle = common::Math2::atan2(d.y, d.x) + 0.0001 * diffVal * std::pow(10.0, zoomLevel);
-    const double len = d.length();
-    send(F::UPDATE_CUE_VELOCITY_WITH_POSITION,
-         common::Vector2D{p.x + len * common::Math2::cos(angle), p.y + len * common::Math2::sin(angle)});
+void GameStartUtils::installHooks(platform::mvc::Facade& facade) {
+    auto& hooks = GameStartHooks::of(facade);
+    hooks.startTimeModeGame = [] { startTimeModeGame(std::nullopt, false); };
+    hooks.checkHasEnoughCoins = [](const std::string& roomType, const std::string& position) {
+        return checkHasEnoughCoins(roomType, position);
+    };
 }
 
 void GameStartUtils::loadInitAssets(const std::vector<std::string>& list, std::function<void()> finishFunc,

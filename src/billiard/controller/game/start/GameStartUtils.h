@@ -9,6 +9,10 @@
 #include "billiard/model/data/client/EnterGameVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 
+namespace platform::mvc {
+class Facade;
+}
+
 namespace billiard {
 
 // The match start sequences and the start-up helpers.
@@ -25,6 +29,8 @@ class GameStartUtils {
     static void startNormalGame(const Balls& balls, bool hideStartgameDialog, bool startGame,
                                 bool randomBall = false);
     static void startTimeModeGame(const Balls& balls, bool showStartDialog = true);
+    // Fills the facade's GameStartHooks with these sequences, for the screens that ask for them.
+    static void installHooks(platform::mvc::Facade& facade);
 
     // The device performance test and the two-step device report of the time-mode start.
     static void testPerform();
@@ -37,7 +43,6 @@ class GameStartUtils {
     static EnterGameVo genEnterGameVoByRoomType(const std::string& roomType);
     static bool isOnlineVsFriend(const EnterGameVo& vo);
     static bool isCreateVsFriendRoomUser(const EnterGameVo& vo);
-    static void updateCueVelo(double diffVal, int zoomLevel = 1);
 
     // Loads the libraries in order; finishFunc runs once when all loaded. A library that fails
     // or does not answer within LIBRARY_TIMEOUT_MS ends the loading: errorFunc gets its name.

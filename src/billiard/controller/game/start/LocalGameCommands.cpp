@@ -194,6 +194,7 @@ void registerStartCommands(platform::mvc::Facade& facade) {
     facade.registerCommand<RandomRollTableBallsCommand>(F::RANDOM_ROLL_TABLE_BALLS);
     facade.registerCommand<ReplayGameCommand>(F::REPLAY_GAME);
     facade.registerCommand<GiveUpLocalGameCommand>(F::GIVE_UP_LOCAL_GAME);
+    GameStartUtils::installHooks(facade);
 }
 
 }  // namespace billiard

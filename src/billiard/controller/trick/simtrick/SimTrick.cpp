@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "billiard/controller/trick/simtrick/TrickJudge.h"
+#include "billiard/model/game/RecordCodec.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/utils/RecordCodec.h"
 #include "billiard/vo/VoJsonReader.h"
 
 namespace billiard {

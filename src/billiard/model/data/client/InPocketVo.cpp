@@ -4,16 +4,15 @@
 #include <limits>
 #include <vector>
 
+#include "common/utils/FieldText.h"
+
 namespace billiard {
 
 namespace {
 // A plain decimal number without sign; none for anything else.
 std::optional<std::uint32_t> readCount(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    std::uint32_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
+    if (text.size() > 9) return std::nullopt;
+    return common::wholeNumber<std::uint32_t>(text);
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "billiard/model/data/server/TrickInfoBaseVo.h"
+#include "billiard/model/data/client/TrickInfoBaseVo.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 
 namespace billiard {

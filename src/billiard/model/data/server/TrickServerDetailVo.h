@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "billiard/model/data/server/TrickInfoBaseVo.h"
+#include "billiard/model/data/client/TrickInfoBaseVo.h"
 
 namespace billiard {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "billiard/model/data/server/TrickInfoBaseVo.h"
+#include "billiard/model/data/client/TrickInfoBaseVo.h"
 
 namespace billiard {
 

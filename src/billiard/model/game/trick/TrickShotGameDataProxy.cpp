@@ -11,8 +11,8 @@
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/model/game/MatchServices.h"
+#include "billiard/model/game/RecordStrings.h"
 #include "billiard/model/game/ShotFacts.h"
-#include "billiard/utils/GameUtils.h"
 
 namespace billiard {
 
@@ -70,7 +70,7 @@ bool TrickShotGameDataProxy::initGameData(const TrickServerInfoVo& record, bool 
     const TrickRules rules = TrickRules::forPlay(record.options);
     std::optional<std::vector<BallSimpleDataVo>> layout;
     if (record.ballStr && !record.ballStr->empty()) {
-        layout = GameUtils::readBallsStr(*record.ballStr, rules.renumbers(record.trickType), true);
+        layout = RecordStrings::readBallsStr(*record.ballStr, rules.renumbers(record.trickType), true);
         if (!layout) {
             logError("initGameData: the layout of trick " + std::to_string(record.id) + " is refused");
             return false;
@@ -82,7 +82,7 @@ bool TrickShotGameDataProxy::initGameData(const TrickServerInfoVo& record, bool 
     if (layout) {
         if (!PoolDatas::ballConfig) PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
         if (!PoolDatas::tableConfig) PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        GameUtils::initBallsFromBallsStr(*record.ballStr, self->_rules.renumbers(record.trickType));
+        RecordStrings::initBallsFromBallsStr(*record.ballStr, self->_rules.renumbers(record.trickType));
     }
 
     // Targets and the yellow start positions, from the balls on the table.
@@ -144,7 +144,7 @@ void TrickShotGameDataProxy::setWatchReview(bool flag) {
     std::vector<HittingBallVo> shots;
     if (flag) {
         if (_trick.shotsStr && !_trick.shotsStr->empty()) {
-            if (!GameUtils::getHittingVosFromStr(*_trick.shotsStr, shots)) {
+            if (!RecordStrings::getHittingVosFromStr(*_trick.shotsStr, shots)) {
                 logError("trick " + std::to_string(_trick.id) + ": the stored solution is refused");
                 shots.clear();
             }

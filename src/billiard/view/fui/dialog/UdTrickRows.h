@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/model/data/client/TrickListVo.h"
+#include "billiard/model/data/server/TrickListVo.h"
 #include "billiard/view/dialog/AbstractDialogUi.h"
 #include "billiard/view/fui/ArrowButton.h"
 #include "billiard/view/fui/comp/common/TrickRoomItemComp.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "../../../model/game/MatchTestEnv.h"
 #include "billiard/amf/RemotingClient.h"
@@ -15,9 +17,12 @@
 #include "billiard/controller/game/start/LocalGameCommands.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/game/HeadlessTable.h"
+#include "billiard/model/game/CueAim.h"
+#include "billiard/model/game/GameStartHooks.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "common/math/SeededRandom.h"
+#include "platform/mvc/Facade.h"
 
 using namespace billiard;
 using billiard::testing::MatchTestEnv;
@@ -524,6 +529,35 @@ TEST_F(StartTest, TimeModeStartSequence) {
     EXPECT_EQ(*(play + 1), F::START_TIMEMODE_GAME);
 }
 
+// The lobby and the dialogs reach these sequences only through the hooks the start commands
+// leave on the facade; a hook must act as the sequence itself.
+TEST_F(StartTest, ScreensReachTheStartSequencesThroughTheFacadeHooks) {
+    listen();
+    CC::setMIN_COIN(10);
+    auto& hooks = GameStartHooks::of(facade());
+    ASSERT_TRUE(hooks.checkHasEnoughCoins);
+    ASSERT_TRUE(hooks.startTimeModeGame);
+    ss.scene = "LOBBY";
+    for (const auto& [coins, enough] : {std::pair{100, true}, std::pair{50, false}}) {
+        ss.coins = coins;
+        recorder->clear();
+        EXPECT_EQ(hooks.checkHasEnoughCoins("101001", "Enter Vs Friend Room"), enough) << coins;
+        EXPECT_EQ(recorder->count(F::SHOW_TOP_TIPS), enough ? 0u : 1u) << coins;
+    }
+    recorder->clear();
+    ss.calls.clear();
+    hooks.startTimeModeGame();
+    ASSERT_FALSE(ss.calls.empty());
+    EXPECT_EQ(ss.calls[0], "applyTableSettings");
+    EXPECT_EQ(std::count(ss.calls.begin(), ss.calls.end(), "showTimeModeStartDialog"), 0);
+    loop.advance(200, 10);
+    EXPECT_EQ(*recorder->lastBody<std::string>(F::CHANGE_SCENE), "GAMEMAIN_TIME");
+    EXPECT_EQ(recorder->count(F::START_PLAY_GAME), 1u);
+
+    platform::mvc::Facade bare;
+    EXPECT_FALSE(GameStartHooks::of(bare).checkHasEnoughCoins);
+}
+
 TEST_F(StartTest, DeviceReportRetriesAfterAFailureOrTimeOut) {
     svc.store = json::object();
     ss.ans1Result = 0;  // refused
@@ -601,7 +635,7 @@ TEST_F(StartTest, FineTurnOfTheAim) {
     listen();
     table->initBalls(0, {}, ball(0, 100, 100));
     PoolDatas::guideBall->setVelocity(2, 0);
-    GameStartUtils::updateCueVelo(10);
+    CueAim::updateCueVelo(10);
     auto p = *recorder->lastBody<common::Vector2D>(F::UPDATE_CUE_VELOCITY_WITH_POSITION);
     EXPECT_NEAR(p.x, 100 + 2 * std::cos(0.01), 1e-6);
     EXPECT_NEAR(p.y, 100 + 2 * std::sin(0.01), 1e-6);

@@ -12,6 +12,7 @@
 #include "billiard/view/fui/StyleNames.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"
+#include "common/utils/FieldText.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Touch.h"
 #include "platform/ui/AnchorLayout.h"
@@ -25,10 +26,7 @@ using nlohmann::json;
 namespace {
 
 std::optional<int32_t> readInt(const std::string& t) {
-    int32_t v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
-    return v;
+    return common::wholeNumber<int32_t>(t);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "billiard/model/data/client/TrickListVo.h"
+#include "billiard/model/data/server/TrickListVo.h"
 #include "billiard/view/fui/NewTagComp.h"
 #include "billiard/view/fui/comp/common/RateStarGroupComp.h"
 #include "billiard/view/fui/comp/common/TrickFinishTagComp.h"

@@ -4,9 +4,9 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/CueAim.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/fui/comp/game/CueSiteComp.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
@@ -135,7 +135,7 @@ bool AbstractCueCtrBar::stripMoved(int touchId, double at) {
     if (_env.updateCueVelo)
         _env.updateCueVelo(diff);
     else
-        GameStartUtils::updateCueVelo(diff);
+        CueAim::updateCueVelo(diff);
     return true;
 }
 

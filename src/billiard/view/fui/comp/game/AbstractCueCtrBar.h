@@ -27,7 +27,7 @@ namespace billiard {
 class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
   public:
     using CueSprite = std::shared_ptr<platform::Sprite>;
-    // Fine turn of the strip: radians per screen pixel (GameStartUtils::updateCueVelo's zoom 1).
+    // Fine turn of the strip: radians per screen pixel (CueAim::updateCueVelo's zoom 1).
     static constexpr double STRIP_RAD_PER_PIXEL = 0.001;
 
     struct Env {
@@ -42,7 +42,7 @@ class AbstractCueCtrBar : public platform::LayoutGroup, public ICueCtrBar {
         // (CueSiteComp::packagedCueSprite).
         std::function<CueSprite(const std::string& pId)> getCueSprite;
         std::function<void(const CueSprite&)> releaseCueSprite;
-        // Turns the aim by diff x 0.001 rad (GameStartUtils::updateCueVelo); none: that function.
+        // Turns the aim by diff x 0.001 rad (CueAim::updateCueVelo); none: that function.
         std::function<void(double diff)> updateCueVelo;
         // The stored ring/direct choice; none: PlayerProxy.
         std::function<bool()> ctrUserRing;

@@ -5,10 +5,10 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
-#include "billiard/controller/game/start/GameStartUtils.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
+#include "billiard/model/game/CueAim.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "common/math/Math2.h"
 #include "platform/display/KeyboardEvent.h"
@@ -233,7 +233,7 @@ void PcMouseAndKeys::fineTurn(double step) {
     const bool allowed =
         _top._mode == GameTopContanter::Mode::Mouse ? _pcDownPos.has_value() : !_top._mouseButtonDown;
     if (!allowed || !_top._bound) return;
-    GameStartUtils::updateCueVelo(step);
+    CueAim::updateCueVelo(step);
     _top.addOperVal(10);
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "billiard/model/data/server/TrickInfoBaseVo.h"
+#include "billiard/model/data/client/TrickInfoBaseVo.h"
 #include "billiard/view/fui/AddSubButtonsComp.h"
 #include "billiard/view/fui/LeftRightButtonsComp.h"
 #include "billiard/view/fui/comp/game/TrickGameInfoComp.h"

@@ -11,6 +11,7 @@
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
+#include "common/utils/FieldText.h"
 #include "common/utils/ScreenUtils.h"
 
 namespace billiard {
@@ -156,11 +157,7 @@ void TrickGameInfoComp::setEditorControlsVisible(bool visible) {
 }
 
 int TrickGameInfoComp::readInt(const std::string& text) {
-    int v = 0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto [p, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && p == e ? v : 0;
+    return common::wholeNumber<int>(text).value_or(0);
 }
 
 }  // namespace billiard

@@ -1,8 +1,10 @@
-#include "billiard/utils/RecordCodec.h"
+#include "billiard/model/game/RecordCodec.h"
 
 #include <bit>
 #include <charconv>
 #include <limits>
+
+#include "common/utils/FieldText.h"
 
 namespace billiard {
 
@@ -18,17 +20,7 @@ int hexValue(char c) {
 }  // namespace
 
 std::vector<std::string> RecordCodec::split(std::string_view text, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.emplace_back(text.substr(start));
-            return out;
-        }
-        out.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    return common::splitFields(text, sep);
 }
 
 std::vector<std::string> RecordCodec::splitList(std::string_view text) {
@@ -55,17 +47,7 @@ std::string RecordCodec::joinInts(const std::vector<int>& items) {
 }
 
 std::optional<int> RecordCodec::parseInt(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    size_t i = 0;
-    if (text[0] == '-') i = 1;
-    if (i == text.size()) return std::nullopt;
-    for (size_t k = i; k < text.size(); ++k)
-        if (text[k] < '0' || text[k] > '9') return std::nullopt;
-    long long v = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(v);
+    return common::wholeNumber<int>(text);
 }
 
 int RecordCodec::parseIntOr0(std::string_view text) {
