@@ -210,10 +210,6 @@ inline bool turnsOrientation(const BallData& b, Orientation orientation) {
 
 }  // namespace
 
-TableWorld& CollisionEngine::shownWorld() {
-    return PoolDatas::world();
-}
-
 const TableCushions* CollisionEngine::cushions(TableWorld& world) {
     const auto& table = world.tableConfig;
     const auto& balls = world.ballConfig;
@@ -223,16 +219,8 @@ const TableCushions* CollisionEngine::cushions(TableWorld& world) {
     return world.cushionsCache.get();
 }
 
-const TableCushions* CollisionEngine::cushions() {
-    return cushions(shownWorld());
-}
-
 bool CollisionEngine::runBallCollision(TableWorld& world, double time) {
     return step(world, world.balls, time, &world.book, world.sounds, Orientation::OfShownBalls);
-}
-
-bool CollisionEngine::runBallCollision(double time) {
-    return runBallCollision(shownWorld(), time);
 }
 
 bool CollisionEngine::runTick(TableWorld& world, std::uint32_t elapsedMs) {
@@ -244,15 +232,6 @@ bool CollisionEngine::runTick(TableWorld& world, std::uint32_t elapsedMs) {
         ++calls;
     }
     return going;
-}
-
-bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
-    return runTick(shownWorld(), elapsedMs);
-}
-
-bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
-                           ICollisionSounds* sounds, Orientation orientation) {
-    return step(shownWorld(), balls, time, book, sounds, orientation);
 }
 
 bool CollisionEngine::step(TableWorld& world, const std::vector<BallPtr>& balls, double time,
@@ -384,10 +363,6 @@ void CollisionEngine::turnCollision(TableWorld& world, const std::shared_ptr<Col
     if (point) resolve(*point, world.sounds);
 }
 
-void CollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& point) {
-    turnCollision(shownWorld(), point);
-}
-
 void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
     switch (point.kind) {
         case CollisionPoint::Kind::Line: {
@@ -415,10 +390,6 @@ bool CollisionEngine::updateAllVelocity(TableWorld& world, double time) {
     return updateAllVelocityOf(world.balls, time, Orientation::OfShownBalls);
 }
 
-bool CollisionEngine::updateAllVelocity(double time) {
-    return updateAllVelocity(shownWorld(), time);
-}
-
 bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time,
                                           Orientation orientation) {
     bool hadSpin = false;
@@ -437,17 +408,6 @@ bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, dou
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(TableWorld& world, BallData& ball,
                                                                         double time, int exceptBallNumber) {
     return findFirstCollisionBallIn(world, world.balls, ball, time, exceptBallNumber);
-}
-
-std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(BallData& ball, double time,
-                                                                        int exceptBallNumber) {
-    return findFirstCollisionBall(shownWorld(), ball, time, exceptBallNumber);
-}
-
-std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
-                                                                          BallData& ball, double time,
-                                                                          int exceptBallNumber) {
-    return findFirstCollisionBallIn(shownWorld(), balls, ball, time, exceptBallNumber);
 }
 
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableWorld& world,
@@ -491,10 +451,6 @@ std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(TableW
         cushionSearch(ball, cushions, best, chosen, sweepOf(ball, time));
     if (best < time && chosen.any) return makeRecord(chosen);
     return nullptr;
-}
-
-void CollisionEngine::strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power) {
-    strikeCueBall(shownWorld(), cueBall, record, power);
 }
 
 void CollisionEngine::strikeCueBall(TableWorld& world, BallData& cueBall, const HittingBallVo& record,

@@ -35,14 +35,6 @@ std::string SimCollisionEngine::validateLayout(const std::vector<BallSimpleDataV
     return {};
 }
 
-SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
-                                     const std::vector<HittingBallVo>& hitVos) {
-    TableWorld world;
-    world.tableConfig = PoolDatas::tableConfig;
-    world.ballConfig = PoolDatas::ballConfig;
-    return run(world, datas, hitVos);
-}
-
 SimRunResult SimCollisionEngine::run(TableWorld& world, const std::vector<BallSimpleDataVo>& datas,
                                      const std::vector<HittingBallVo>& hitVos) {
     SimRunResult result;
@@ -127,8 +119,8 @@ SimRunResult SimCollisionEngine::run(TableWorld& world, const std::vector<BallSi
 }
 
 std::vector<BallSimpleDataVo> SimCollisionEngine::setDatasAndStartRun(
-    const std::vector<BallSimpleDataVo>& datas, const std::vector<HittingBallVo>& hitVos) {
-    return run(datas, hitVos).balls;
+    TableWorld& world, const std::vector<BallSimpleDataVo>& datas, const std::vector<HittingBallVo>& hitVos) {
+    return run(world, datas, hitVos).balls;
 }
 
 void SimCollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& point) {

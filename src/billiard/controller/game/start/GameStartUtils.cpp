@@ -6,8 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/start/StartServices.h"
@@ -247,7 +247,7 @@ bool GameStartUtils::isCreateVsFriendRoomUser(const EnterGameVo& vo) {
 }
 
 void GameStartUtils::updateCueVelo(double diffVal, int zoomLevel) {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = gameTable().guideBall;
     if (!cue) return;
     const common::Vector2D d = cue->velocityClone();
     const common::Vector2D p = cue->positionClone();
