@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -25,9 +27,9 @@ namespace benchtable {
 // A break's rack with the cue ball behind the head string, as the table lays it.
 inline void layTable() {
     using namespace billiard;
-    PoolDatas::resetForTests();
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+    billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+    billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
     std::vector<BallPtr> balls;
     int n = 1;
     for (int row = 0; row < 5; ++row) {
@@ -42,7 +44,7 @@ inline void layTable() {
     cue->setPosition(180, 160);
     cue->setState(BallData::nSTATE_IN_PLAY);
     balls.push_back(cue);
-    PoolDatas::setBalls(balls, cue);
+    billiard::gameTable().setBalls(balls, cue);
 }
 
 // The stage with the table, the guide and the laid balls; the balls' views are cleared again
@@ -79,10 +81,10 @@ struct TableStage {
                             static_cast<float>(common::ScreenUtils::scene3DTargetHeight()));
         view.init();
         view.addToStage();
-        for (const auto& b : PoolDatas::balls) view.addBallView(*b);
+        for (const auto& b : billiard::gameTable().balls) view.addBallView(*b);
     }
     ~TableStage() {
-        for (const auto& b : billiard::PoolDatas::balls) b->clearBallView();
+        for (const auto& b : billiard::gameTable().balls) b->clearBallView();
     }
     TableStage(const TableStage&) = delete;
     TableStage& operator=(const TableStage&) = delete;

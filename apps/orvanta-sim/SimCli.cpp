@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/TableWorld.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -33,6 +34,7 @@ using billiard::HittingBallVo;
 using billiard::PoolDatas;
 using billiard::ShotReport;
 using billiard::SimCollisionEngine;
+using billiard::TableWorld;
 using nlohmann::json;
 
 namespace {
@@ -63,12 +65,12 @@ common::Vector2D point(const json& v, const std::string& what) {
     return reader.point(v, what);
 }
 
-void ensureGeometry() {
-    PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<billiard::Ball01Config>(0));
+void ensureGeometry(TableWorld& world) {
+    world.setTableConfig(std::make_shared<billiard::Table01Config>());
+    world.setBallConfig(std::make_shared<billiard::Ball01Config>(0));
 }
 
-std::vector<BallSimpleDataVo> readLayout(const json& root) {
+std::vector<BallSimpleDataVo> readLayout(const json& root, TableWorld& world) {
     const bool hasBalls = root.contains("balls");
     const bool hasRack = root.contains("rack");
     if (hasBalls == hasRack) throw BadInput("give either \"balls\" or \"rack\"");
@@ -79,7 +81,7 @@ std::vector<BallSimpleDataVo> readLayout(const json& root) {
         const json& seed = field(rack, "seed", "rack");
         if (!seed.is_number_unsigned()) throw BadInput("rack.seed must be a non-negative integer");
         common::SeededRandom rng(seed.get<std::uint64_t>());
-        billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rng);
+        billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(world, nullptr, &rng);
         std::vector<BallPtr> all = vo.balls;
         all.push_back(vo.guideBall);
         for (const BallPtr& b : all) {
@@ -91,7 +93,7 @@ std::vector<BallSimpleDataVo> readLayout(const json& root) {
             s.positionY = b->positionY();
             out.push_back(s);
         }
-        PoolDatas::releaseBallDatas(all);
+        world.releaseBallDatas(all);
         return out;
     }
     // A hand-written layout means balls on the table unless it says otherwise.
@@ -138,58 +140,56 @@ std::vector<HittingBallVo> readShots(const json& root) {
 
 // The live table's loop: one step per tick, a captured ball drops in the tick that captured it,
 // the shot is over when a step reports that nothing moved.
-billiard::SimRunResult playOnTable(const std::vector<BallSimpleDataVo>& layout,
+billiard::SimRunResult playOnTable(TableWorld& world, const std::vector<BallSimpleDataVo>& layout,
                                    const std::vector<HittingBallVo>& shots) {
     using billiard::CollisionEngine;
     billiard::SimRunResult result;
-    uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
+    uitls::BallUtils::initBallsFromBallSimpleDatas(world, layout);
     BallPtr cue;
     for (size_t i = 0; i < layout.size(); ++i) {
         // Plain red and yellow balls come from a shared pool under any number; keep the layout's.
-        PoolDatas::balls[i]->setNumber(layout[i].number);
-        PoolDatas::balls[i]->setState(layout[i].state);
-        if (layout[i].state == BallData::nSTATE_IN_POCKET) PoolDatas::balls[i]->dropPocket();
-        if (layout[i].number == 0) cue = PoolDatas::balls[i];
+        world.balls[i]->setNumber(layout[i].number);
+        world.balls[i]->setState(layout[i].state);
+        if (layout[i].state == BallData::nSTATE_IN_POCKET) world.balls[i]->dropPocket();
+        if (layout[i].number == 0) cue = world.balls[i];
     }
     for (const HittingBallVo& r : shots) {
         ShotReport report;
-        CollisionEngine::clearFirstCollisionBall();
-        CollisionEngine::clearCollisionLineCount();
-        for (const BallPtr& b : PoolDatas::balls)
+        world.book.clear();
+        for (const BallPtr& b : world.balls)
             if (b->state() == BallData::nSTATE_IN_PLAY) b->clearCollisionPoints();
         if (cue->state() != BallData::nSTATE_IN_PLAY) cue->setState(BallData::nSTATE_IN_PLAY);
-        CollisionEngine::strikeCueBall(*cue, r, billiard::playedPower(r.power));
+        CollisionEngine::strikeCueBall(world, *cue, r, billiard::playedPower(r.power));
         bool going = true;
         while (going) {
             if (report.steps >= SimCollisionEngine::MAX_STEPS_PER_SHOT) {
                 report.capped = true;
                 break;
             }
-            going = CollisionEngine::runTick(PoolDatas::timerStep);
+            going = CollisionEngine::runTick(world, PoolDatas::timerStep);
             ++report.steps;
-            for (const BallPtr& b : PoolDatas::balls) {
+            for (const BallPtr& b : world.balls) {
                 if (b->state() == BallData::nSTATE_IN_POCKET) {
                     report.pocketed.push_back(b->number());
                     b->dropPocket();
                 }
             }
         }
-        for (const BallPtr& b : PoolDatas::balls) {
+        for (const BallPtr& b : world.balls) {
             b->setLast_position();
             b->stopMoving();
         }
-        for (const BallPtr& b : PoolDatas::balls) {
-            if (b->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(*b)) {
+        for (const BallPtr& b : world.balls) {
+            if (b->state() == BallData::nSTATE_IN_PLAY && uitls::BallUtils::isBallInPocket(world, *b)) {
                 report.pocketed.push_back(b->number());
                 b->dropPocket();
             }
         }
-        report.firstBallHit =
-            CollisionEngine::firstCollisionBall() ? CollisionEngine::firstCollisionBall()->number() : -1;
-        report.cushionContacts = CollisionEngine::collisionLineCount();
+        report.firstBallHit = world.book.firstCollisionBall ? world.book.firstCollisionBall->number() : -1;
+        report.cushionContacts = world.book.collisionLineCount;
         result.shots.push_back(std::move(report));
     }
-    for (const BallPtr& b : PoolDatas::balls) {
+    for (const BallPtr& b : world.balls) {
         if (b->state() != BallData::nSTATE_IN_PLAY) continue;
         BallSimpleDataVo v;
         v.number = b->number();
@@ -199,7 +199,7 @@ billiard::SimRunResult playOnTable(const std::vector<BallSimpleDataVo>& layout,
         v.state = BallData::nSTATE_IN_PLAY;
         result.balls.push_back(v);
     }
-    PoolDatas::releaseAllBalls();
+    world.releaseAllBalls();
     result.ok = true;
     return result;
 }
@@ -225,24 +225,20 @@ std::string writeResult(const billiard::SimRunResult& r) {
 }
 
 // The points of an aim prediction, under the names the output gives them.
-const std::pair<const char*, common::Vector2D*> kAimPoints[] = {
-    {"startP", &billiard::CueEngine::startP},
-    {"endP", &billiard::CueEngine::endP},
-    {"guideBallVeloPos", &billiard::CueEngine::guideBallVeloPos},
-    {"guideBallSecendVeloPos", &billiard::CueEngine::guideBallSecendVeloPos},
-    {"targetBallPos", &billiard::CueEngine::targetBallPos},
-    {"targetBallVeloPos", &billiard::CueEngine::targetBallVeloPos},
-    {"targetHitPos", &billiard::CueEngine::targetHitPos},
-    {"targetHitVeloPos", &billiard::CueEngine::targetHitVeloPos},
-    {"secendTargetBallPos", &billiard::CueEngine::secendTargetBallPos},
-    {"secendTargetBallVeloPos", &billiard::CueEngine::secendTargetBallVeloPos},
-    {"thirdTargetBallPos", &billiard::CueEngine::thirdTargetBallPos},
-    {"thirdTargetBallVeloPos", &billiard::CueEngine::thirdTargetBallVeloPos},
+const std::pair<const char*, common::Vector2D billiard::AimPrediction::*> kAimPoints[] = {
+    {"startP", &billiard::AimPrediction::startP},
+    {"endP", &billiard::AimPrediction::endP},
+    {"guideBallVeloPos", &billiard::AimPrediction::guideBallVeloPos},
+    {"guideBallSecendVeloPos", &billiard::AimPrediction::guideBallSecendVeloPos},
+    {"targetBallPos", &billiard::AimPrediction::targetBallPos},
+    {"targetBallVeloPos", &billiard::AimPrediction::targetBallVeloPos},
+    {"targetHitPos", &billiard::AimPrediction::targetHitPos},
+    {"targetHitVeloPos", &billiard::AimPrediction::targetHitVeloPos},
+    {"secendTargetBallPos", &billiard::AimPrediction::secendTargetBallPos},
+    {"secendTargetBallVeloPos", &billiard::AimPrediction::secendTargetBallVeloPos},
+    {"thirdTargetBallPos", &billiard::AimPrediction::thirdTargetBallPos},
+    {"thirdTargetBallVeloPos", &billiard::AimPrediction::thirdTargetBallVeloPos},
 };
-
-void resetAim() {
-    for (const auto& point : kAimPoints) point.second->reset();
-}
 
 bool flag(const json& root, const char* name) {
     if (!root.contains(name)) return false;
@@ -263,10 +259,10 @@ struct AimInput {
     std::optional<common::Vector2D> cueBall;
 };
 
-AimInput readAim(const json& root) {
+AimInput readAim(const json& root, TableWorld& world) {
     AimInput in;
     std::vector<BallSimpleDataVo>& layout = in.layout;
-    layout = readLayout(root);
+    layout = readLayout(root, world);
     if (layout.size() > SimCollisionEngine::SLOT_COUNT) throw BadInput("more than 16 balls");
     for (const BallSimpleDataVo& b : layout)
         if (b.number == 0 && b.renderType != BallData::RENDER_TYPE_NORMAL)
@@ -287,47 +283,47 @@ AimInput readAim(const json& root) {
 }
 
 // One aim prediction on the given layout; the cue ball is the layout's ball 0, or is added.
-std::string aim(const AimInput& in) {
+std::string aim(TableWorld& world, const AimInput& in) {
     using billiard::CueEngine;
     const std::vector<BallSimpleDataVo>& layout = in.layout;
-    uitls::BallUtils::initBallsFromBallSimpleDatas(layout);
+    uitls::BallUtils::initBallsFromBallSimpleDatas(world, layout);
     BallPtr cue;
     for (size_t i = 0; i < layout.size(); ++i) {
-        PoolDatas::balls[i]->setNumber(layout[i].number);
-        PoolDatas::balls[i]->setState(layout[i].state);
-        if (layout[i].number == 0) cue = PoolDatas::balls[i];
+        world.balls[i]->setNumber(layout[i].number);
+        world.balls[i]->setState(layout[i].state);
+        if (layout[i].number == 0) cue = world.balls[i];
     }
     if (!cue) {
-        cue = PoolDatas::getBallData(0, PoolDatas::ballConfig->RADIUS);
-        PoolDatas::addBalls({cue});
-        PoolDatas::guideBall = cue;
+        cue = world.getBallData(0, world.ballConfig->RADIUS);
+        world.addBalls({cue});
+        world.guideBall = cue;
     }
     if (in.cueBall) cue->setPositionWithPoint(*in.cueBall);
     cue->setState(BallData::nSTATE_IN_PLAY);
     cue->setVelocityWithPoint(in.dir);
     cue->wReset();
-    CueEngine::updateAim(*cue, in.spin, common::Math2::toInt(in.power), in.step, in.g, in.t);
-    PoolDatas::releaseAllBalls();
+    CueEngine::updateAim(world, *cue, in.spin, common::Math2::toInt(in.power), in.step, in.g, in.t);
+    world.releaseAllBalls();
 
     auto b = [](bool v) { return std::string(v ? "true" : "false"); };
     const std::pair<const char*, bool> flags[] = {
-        {"isHitting", CueEngine::isHitting},
-        {"gbAngle", CueEngine::gbAngle},
-        {"firstHitBall", CueEngine::firstHitBall},
-        {"aimBall", CueEngine::aimBall},
-        {"targetBallWithStar", CueEngine::targetBallWithStar},
-        {"hasGuideBallSecondVelo", CueEngine::hasGuideBallSecondVelo},
-        {"hasSecondBall", CueEngine::hasSecondBall},
-        {"hasThirdBall", CueEngine::hasThirdBall},
-        {"hasTargetHitVelo", CueEngine::hasTargetHitVelo},
+        {"isHitting", world.aim.isHitting},
+        {"gbAngle", world.aim.gbAngle},
+        {"firstHitBall", world.aim.firstHitBall},
+        {"aimBall", world.aim.aimBall},
+        {"targetBallWithStar", world.aim.targetBallWithStar},
+        {"hasGuideBallSecondVelo", world.aim.hasGuideBallSecondVelo},
+        {"hasSecondBall", world.aim.hasSecondBall},
+        {"hasThirdBall", world.aim.hasThirdBall},
+        {"hasTargetHitVelo", world.aim.hasTargetHitVelo},
     };
     std::string o = "{\n";
     for (const auto& f : flags) o += std::string("  \"") + f.first + "\": " + b(f.second) + ",\n";
-    o += "  \"hitBallNumber\": " + std::to_string(CueEngine::hitBallNumber) + ",\n";
-    o += "  \"hitBallRenderType\": " + std::to_string(CueEngine::hitBallRenderType) + ",\n";
+    o += "  \"hitBallNumber\": " + std::to_string(world.aim.hitBallNumber) + ",\n";
+    o += "  \"hitBallRenderType\": " + std::to_string(world.aim.hitBallRenderType) + ",\n";
     const auto& points = kAimPoints;
     for (size_t i = 0; i < std::size(points); ++i) {
-        o += std::string("  \"") + points[i].first + "\": " + pointOut(*points[i].second);
+        o += std::string("  \"") + points[i].first + "\": " + pointOut(world.aim.*points[i].second);
         o += i + 1 < std::size(points) ? ",\n" : "\n";
     }
     o += "}\n";
@@ -345,7 +341,7 @@ struct SimInput {
     std::vector<HittingBallVo> shots;
 };
 
-SimInput readInput(const std::string& command, const std::string& input) {
+SimInput readInput(const std::string& command, const std::string& input, TableWorld& world) {
     if (command != "resim" && command != "table" && command != "aim")
         throw BadInput("unknown command \"" + command + "\"");
     if (input.size() > SimCli::MAX_INPUT_BYTES)
@@ -357,13 +353,13 @@ SimInput readInput(const std::string& command, const std::string& input) {
         throw BadInput(std::string("malformed JSON: ") + e.what());
     }
     if (!root.is_object()) throw BadInput("the input must be a JSON object");
-    ensureGeometry();
+    ensureGeometry(world);
     SimInput in;
     if (command == "aim") {
-        in.aim = readAim(root);
+        in.aim = readAim(root, world);
         return in;
     }
-    in.layout = readLayout(root);
+    in.layout = readLayout(root, world);
     if (std::string e = SimCollisionEngine::validateLayout(in.layout); !e.empty()) throw BadInput(e);
     in.shots = readShots(root);
     return in;
@@ -392,22 +388,25 @@ SimCliResult guarded(Body&& body) {
 
 SimCliResult SimCli::run(const std::string& command, const std::string& input) {
     return guarded([&](SimCliResult& out) {
-        SimInput in = readInput(command, input);
+        // Every run of the tool plays on a table of its own, so none leaves anything to the next.
+        TableWorld world;
+        SimInput in = readInput(command, input, world);
         if (command == "aim") {
-            // Earlier predictions leave points behind; every run of the tool starts from the same state.
-            resetAim();
-            out.out = aim(in.aim);
+            out.out = aim(world, in.aim);
             return;
         }
-        billiard::SimRunResult r = command == "resim" ? SimCollisionEngine::run(in.layout, in.shots)
-                                                      : playOnTable(in.layout, in.shots);
+        billiard::SimRunResult r = command == "resim" ? SimCollisionEngine::run(world, in.layout, in.shots)
+                                                      : playOnTable(world, in.layout, in.shots);
         if (!r.ok) throw BadInput(r.error);
         out.out = writeResult(r);
     });
 }
 
 SimCliResult SimCli::check(const std::string& command, const std::string& input) {
-    return guarded([&](SimCliResult&) { readInput(command, input); });
+    return guarded([&](SimCliResult&) {
+        TableWorld world;
+        readInput(command, input, world);
+    });
 }
 
 }  // namespace orvanta_sim

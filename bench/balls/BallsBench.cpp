@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../OffscreenGl.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/BallRender.h"
 #include "billiard/ball/PoolDatas.h"
@@ -42,7 +44,7 @@ void BM_BallSceneFrame1080p(benchmark::State& state) {
         return;
     }
     platform::GlRenderer& r = *offscreen.renderer;
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     {
         platform::GpuStage stage(1920, 1080);
         stage.camera().projectionHeight = 600;
@@ -73,7 +75,7 @@ void BM_BallSceneFrame1080p(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         for (auto& b : balls) b->clearBallView();
     }
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
 }
 BENCHMARK(BM_BallSceneFrame1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 

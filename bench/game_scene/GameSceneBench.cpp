@@ -22,6 +22,7 @@
 #include "../OffscreenGl.h"
 #include "../TableStage.h"
 #include "OrvantaApp.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
@@ -71,11 +72,11 @@ extern "C" void onTerminate(int) {
 // Aims the cue ball at a point and predicts the shot as the touch editions do, every aim tool on,
 // and draws the guide's bands for it.
 void aimAndDraw(AimsView& aims, const Vector2D& at, int pow) {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = billiard::gameTable().guideBall;
     Vector2D dir{at.x - cue->positionX(), at.y - cue->positionY()};
     dir.normalise();
     cue->setVelocity(dir.x, dir.y);
-    CueEngine::updateAim(*cue, {0, 0}, pow, PoolDatas::timerHandSec, true, true);
+    CueEngine::updateAim(billiard::gameTable(), *cue, {0, 0}, pow, PoolDatas::timerHandSec, true, true);
     aims.rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, pow, 500, 500, true,
                                  true, true, 0, 3, true, false);
 }
@@ -86,7 +87,7 @@ bool breakReady() {
     auto table = VarevedGameFacade::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME);
     return game && table && game->currPlayer() == 0 && game->canMoveBall() && !game->inHittingBall() &&
            game->getTotalHittingBallCount() <= 1 && table->gameTop() && !table->isMoveTimerRunning() &&
-           table->cuesView() && PoolDatas::guideBall;
+           table->cuesView() && billiard::gameTable().guideBall;
 }
 
 // The break as the cue controls commit it: at the apex ball, full power.
@@ -94,11 +95,11 @@ void strikeBreak() {
     auto& f = VarevedGameFacade::getInstance();
     auto table = f.retrieveMediatorAs<TableMediator>(TableMediator::NAME);
     f.sendNotification(VarevedGameFacade::UPDATE_CUE_VELOCITY_WITH_POSITION,
-                       PoolDatas::balls.front()->positionClone());
+                       billiard::gameTable().balls.front()->positionClone());
     f.sendNotification(VarevedGameFacade::UPDATE_CUE_POWER_AND_VIEW, 100);
     HittingBallVo vo = table->hitBallVoClone();
-    vo.guideBallPosition = PoolDatas::guideBall->positionClone();
-    vo.velocity = PoolDatas::guideBall->velocityClone();
+    vo.guideBallPosition = billiard::gameTable().guideBall->positionClone();
+    vo.velocity = billiard::gameTable().guideBall->velocityClone();
     f.sendNotification(VarevedGameFacade::SET_HIT_BALL_VO, vo);
     f.sendNotification(VarevedGameFacade::START_HITTING_BALL, 0);
 }
@@ -402,7 +403,7 @@ void BM_GameSceneFrame1080p(benchmark::State& state) {
             platform::Screenshot::save(r.readPixels(0, 0, 1920, 1080),
                                        withSticks ? "bench_stage_sticks" : "bench_stage_table");
     }
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
 }
 BENCHMARK(BM_GameSceneFrame1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

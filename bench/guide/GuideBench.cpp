@@ -8,6 +8,8 @@
 
 #include "../OffscreenGl.h"
 #include "../TableStage.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -34,11 +36,11 @@ using benchtable::layTable;
 // Aims the cue ball at a point and predicts the shot as the table does (touch editions' step),
 // every aim tool on, so the guide draws all its legs.
 void predict(const Vector2D& at, int pow) {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = billiard::gameTable().guideBall;
     Vector2D dir{at.x - cue->positionX(), at.y - cue->positionY()};
     dir.normalise();
     cue->setVelocity(dir.x, dir.y);
-    CueEngine::updateAim(*cue, {0, 0}, pow, PoolDatas::timerHandSec, true, true);
+    CueEngine::updateAim(billiard::gameTable(), *cue, {0, 0}, pow, PoolDatas::timerHandSec, true, true);
 }
 
 // The redraw benches run without the atlases: no marker picture, and no need to hear it.
@@ -49,8 +51,9 @@ AimsView::Env quiet() {
 }
 
 void draw(AimsView& v, int pow) {
-    v.rotationCueSpAndDrawAim({PoolDatas::guideBall->positionX() + 1, PoolDatas::guideBall->positionY()}, pow,
-                              500, 500, true, true, true, 0, 3, true, false);
+    v.rotationCueSpAndDrawAim(
+        {billiard::gameTable().guideBall->positionX() + 1, billiard::gameTable().guideBall->positionY()}, pow,
+        500, 500, true, true, true, 0, 3, true, false);
 }
 
 // One redraw of the guide from a prediction already made: what every touch move costs on top of
@@ -65,7 +68,7 @@ void BM_GuideRedraw(benchmark::State& state) {
         draw(v, pow);
         benchmark::DoNotOptimize(v.gLine(0).imageWidth());
     }
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
 }
 BENCHMARK(BM_GuideRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -80,7 +83,7 @@ void BM_GuideAimAndRedraw(benchmark::State& state) {
         predict(at, 60);
         draw(v, 60);
     }
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
 }
 BENCHMARK(BM_GuideAimAndRedraw)->Unit(benchmark::kMicrosecond);
 
@@ -122,7 +125,7 @@ void BM_GuideBandFrame1080p(benchmark::State& state) {
         state.counters["drawCalls"] = r.stats().drawCalls / frames;
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     }
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
 }
 BENCHMARK(BM_GuideBandFrame1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

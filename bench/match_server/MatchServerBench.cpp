@@ -25,7 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "billiard/ball/TableWorld.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/socket/wire/FrameReader.h"
 #include "billiard/model/socket/wire/HitCount.h"
 #include "billiard/model/socket/wire/MessageCode.h"
@@ -526,6 +529,10 @@ void BM_verifiedStrokeAgainstResim(benchmark::State& state) {
             freeBall = p.judgement.nextIsFreeBall;
         }
     }
+    // The bare replay on a table of its own with the standard geometry, as the room's check makes.
+    billiard::TableWorld world;
+    world.setTableConfig(std::make_shared<billiard::Table01Config>());
+    world.setBallConfig(std::make_shared<billiard::Ball01Config>(0));
     double resimUs = 0, verifiedUs = 0;
     int64_t n = 0;
     for (auto _ : state) {
@@ -535,7 +542,7 @@ void BM_verifiedStrokeAgainstResim(benchmark::State& state) {
             for (int k = 0; k < 2; ++k) {
                 const auto t0 = Clock::now();
                 if ((k == 0) == resimFirst) {
-                    auto r = billiard::SimCollisionEngine::run(c.layout, {c.stroke});
+                    auto r = billiard::SimCollisionEngine::run(world, c.layout, {c.stroke});
                     benchmark::DoNotOptimize(r.balls.data());
                     resimUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
                 } else {

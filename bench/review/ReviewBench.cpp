@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/utils/GameUtils.h"
@@ -23,15 +22,16 @@ constexpr int CLIP_START = 200;
 // A stored review of 250 shots from a rack: gentle strokes all round the table, a run on 200-201.
 const GameReviewFullVo& storedReview() {
     static const GameReviewFullVo vo = [] {
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        TableWorld world;
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
         common::SeededRandom rng(2026);
-        BallsDataVo rack = uitls::BallUtils::init8Balls(nullptr, &rng);
+        BallsDataVo rack = uitls::BallUtils::init8Balls(world, nullptr, &rng);
         std::vector<BallSimpleDataVo> layout;
         for (auto& b : rack.balls) layout.push_back({b->number(), 1, 1, b->positionX(), b->positionY()});
         layout.push_back({0, 1, 1, 162, 189});
-        PoolDatas::releaseBallDatas(rack.balls);
-        PoolDatas::releaseBallData(rack.guideBall);
+        world.releaseBallDatas(rack.balls);
+        world.releaseBallData(rack.guideBall);
         std::vector<HittingBallVo> shots;
         for (int i = 0; i < SHOTS; ++i) {
             HittingBallVo h;

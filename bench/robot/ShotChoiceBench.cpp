@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -30,9 +31,9 @@ class Table {
         svc.echoErrors = false;
         svc.rooms["100501"] = {4, 4, 2, 2};
         MatchServices::install(&svc);
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
         common::Math2::setRandomSource(&rnd);
         game = std::make_shared<NormalGameDataProxy>();
         table = std::make_shared<TableProxy>();
@@ -48,17 +49,17 @@ class Table {
                                        {13, 330, 180}, {15, 600, 250}, {8, 480, 150}};
             std::vector<BallPtr> list;
             for (const auto& s : spots) {
-                auto b = PoolDatas::getBallData(static_cast<int>(s[0]), 12);
+                auto b = billiard::gameTable().getBallData(static_cast<int>(s[0]), 12);
                 b->setPosition(s[1], s[2]);
                 b->setState(BallData::nSTATE_IN_PLAY);
                 list.push_back(b);
             }
-            auto cue = PoolDatas::getBallData(0, 12);
+            auto cue = billiard::gameTable().getBallData(0, 12);
             cue->setPosition(260, 220);
             cue->setState(BallData::nSTATE_IN_PLAY);
             table->initBalls(static_cast<int>(list.size()), list, cue);
         } else {
-            auto layout = uitls::BallUtils::init8Balls(nullptr);
+            auto layout = uitls::BallUtils::init8Balls(billiard::gameTable(), nullptr);
             table->initBalls(static_cast<int>(layout.balls.size()), layout.balls, layout.guideBall);
         }
     }
@@ -67,7 +68,7 @@ class Table {
         VarevedGameFacade::getInstance().clear();
         MatchServices::install(nullptr);
         common::Math2::setRandomSource(nullptr);
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         platform::MainLoop::setInstance(nullptr);
     }
 

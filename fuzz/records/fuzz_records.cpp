@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/data/client/SimpleRoundRecordVo.h"
@@ -64,7 +64,7 @@ void balls(const std::string& text, uint8_t flags) {
     // laid on the table as a received layout is, then cleared
     std::vector<BallSimpleDataVo> vos;
     RecordStrings::initBallsFromBallsStr(text, changeRed, flags & 4, &vos);
-    PoolDatas::releaseAllBalls();
+    gameTable().releaseAllBalls();
 }
 
 void shots(const std::string& text) {
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietServices* services = [] {
         auto* s = new QuietServices;
         MatchServices::install(s);
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        gameTable().setTableConfig(std::make_shared<Table01Config>());
+        gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         return s;
     }();
     (void)services;

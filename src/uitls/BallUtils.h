@@ -14,8 +14,7 @@
 namespace uitls {
 
 // Ball queries and placements over a table's ball set, made while the balls rest, and the
-// computer's shot geometry on it. Each takes the world it works on; the forms without one work on
-// the default table (billiard::PoolDatas::world()).
+// computer's shot geometry on it. Each takes the world it works on.
 class BallUtils {
   public:
     using BallData = billiard::BallData;
@@ -28,10 +27,6 @@ class BallUtils {
                                   bool includeGuideBall = false,
                                   const std::vector<int>* excludeBallNumbers = nullptr,
                                   bool includeIPocketBall = false);
-    static BallPtr getNearestBall(const BallData& sourceBall, int ballType = -1,
-                                  bool includeGuideBall = false,
-                                  const std::vector<int>* excludeBallNumbers = nullptr,
-                                  bool includeIPocketBall = false);
     static double get2BallsDist(const BallData& ball1, const BallData& ball2);
     // Moves the ball to a free spot inside the table; always ends, at a free legal spot when the
     // table has one.
@@ -39,36 +34,22 @@ class BallUtils {
                                       bool includeGuideBall = false,
                                       const std::vector<int>* excludeBallNumbers = nullptr,
                                       bool includeIPocketBall = false);
-    static void moveBallVaildPosition(BallData& tBall, int ballType = -1, bool includeGuideBall = false,
-                                      const std::vector<int>* excludeBallNumbers = nullptr,
-                                      bool includeIPocketBall = false);
     static void moveOutBall(billiard::TableWorld& world, BallData& ball);
-    static void moveOutBall(BallData& ball);
     static bool isBallInPocket(billiard::TableWorld& world, BallData& ball);
-    static bool isBallInPocket(BallData& ball);
     static bool isBallInRange(billiard::TableWorld& world, const BallData& ball);
-    static bool isBallInRange(const BallData& ball);
     static bool isBallInRangeWithPosition(billiard::TableWorld& world, double pX, double pY);
-    static bool isBallInRangeWithPosition(double pX, double pY);
     // The 8-ball rack (no snapshots) or the layout of the snapshots. The rack draws from `random`,
     // or from Math2's source when none is given.
     static billiard::BallsDataVo init8Balls(billiard::TableWorld& world,
                                             const std::vector<billiard::BallSimpleDataVo>* simpleBallDatas,
                                             common::IRandomSource* random = nullptr);
-    static billiard::BallsDataVo init8Balls(const std::vector<billiard::BallSimpleDataVo>* simpleBallDatas,
-                                            common::IRandomSource* random = nullptr);
     static BallPtr initGuideBall(billiard::TableWorld& world);
-    static BallPtr initGuideBall();
     static void setBallAlphaAsMove(billiard::TableWorld& world, BallData& ball);
-    static void setBallAlphaAsMove(BallData& ball);
     static void initBallsFromBallSimpleDatas(billiard::TableWorld& world,
                                              const std::vector<billiard::BallSimpleDataVo>& datas);
-    static void initBallsFromBallSimpleDatas(const std::vector<billiard::BallSimpleDataVo>& datas);
     static void genCurrBallSimpleVos(billiard::TableWorld& world,
                                      std::vector<billiard::BallSimpleDataVo>* vos, bool onlyInPlayed = true);
-    static void genCurrBallSimpleVos(std::vector<billiard::BallSimpleDataVo>* vos, bool onlyInPlayed = true);
     static int countInPocketBalls(billiard::TableWorld& world, bool withOutGuideBall = true);
-    static int countInPocketBalls(bool withOutGuideBall = true);
 
     // --- the computer opponent's shot geometry (heuristics; results need not agree between devices)
     static constexpr double MIN_DIST_HIT = 0.05;
@@ -86,44 +67,26 @@ class BallUtils {
                                                 common::Vector2D& sourceVele, common::Vector2D& targetVelo,
                                                 double targetToPocketDist, double guideBallToTargetBallDist,
                                                 double finalPow = 200);
-    static billiard::InPocketPow getToPocketPow(BallData& souceBall, common::Vector2D& sourceVele,
-                                                common::Vector2D& targetVelo, double targetToPocketDist,
-                                                double guideBallToTargetBallDist, double finalPow = 200);
     static int moveBallToPocket(billiard::TableWorld& world, BallData& targetBall);
-    static int moveBallToPocket(BallData& targetBall);
     static double ballMoveAndHitBall(billiard::TableWorld& world, BallData& sourceBall,
                                      const common::Vector2D& velo, const BallData& targetBall,
                                      const common::Vector2D& hitPositon);
-    static double ballMoveAndHitBall(BallData& sourceBall, const common::Vector2D& velo,
-                                     const BallData& targetBall, const common::Vector2D& hitPositon);
     // Unit direction from `ball` to the mirror image of `refHitBall` in the line of ball centres
     // along the cushion `edge` (one radius inside it).
     static common::Vector2D getVeloAsBallCollisonEdge(billiard::TableWorld& world, const BallData& ball,
                                                       const BallData& refHitBall,
                                                       const billiard::EdgeDataVo& edge);
-    static common::Vector2D getVeloAsBallCollisonEdge(const BallData& ball, const BallData& refHitBall,
-                                                      const billiard::EdgeDataVo& edge);
     static std::optional<billiard::InPocketPow> ballHitBallWithStar(
         billiard::TableWorld& world, const BallData& sourceBall, const common::Vector2D& velo,
         const BallData& targetBall, const common::Vector2D& hitPosition, double targetBallToPocketDist,
         double finalPow = 200);
-    static std::optional<billiard::InPocketPow> ballHitBallWithStar(
-        const BallData& sourceBall, const common::Vector2D& velo, const BallData& targetBall,
-        const common::Vector2D& hitPosition, double targetBallToPocketDist, double finalPow = 200);
     static std::optional<billiard::InPocketPow> ballInPocketWithStar(
         billiard::TableWorld& world, common::Vector2D& guideBallVelo, const BallData& sourceBall,
         common::Vector2D& velo, const BallData& targetBall, double guideBallToTargetDist);
-    static std::optional<billiard::InPocketPow> ballInPocketWithStar(common::Vector2D& guideBallVelo,
-                                                                     const BallData& sourceBall,
-                                                                     common::Vector2D& velo,
-                                                                     const BallData& targetBall,
-                                                                     double guideBallToTargetDist);
     static BallPtr getRandomTargetBall(billiard::TableWorld& world);
-    static BallPtr getRandomTargetBall();
 
     // True when the centre is closer than MIN_SIDE_RADIUS to a cushion line.
     static bool isOutOfTable(billiard::TableWorld& world, const BallData& ball);
-    static bool isOutOfTable(const BallData& ball);
     // Attempts before the placement gives up pushing and searches outward from the reset spot.
     static constexpr int MAX_PLACEMENT_ATTEMPTS = 10;
 };

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "common/math/Math2.h"
@@ -19,18 +18,18 @@ namespace {
 
 class ShotGeometryTest : public ::testing::Test {
   protected:
+    // Each test plays on a table of its own.
+    billiard::TableWorld world;
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
     BallPtr add(int number, double x, double y, int state = BallData::nSTATE_IN_PLAY) {
         BallPtr b = std::make_shared<BallData>(number, 12);
         b->setState(state);
         b->setPosition(x, y);
         set.push_back(b);
-        PoolDatas::setBalls(set, number == 0 ? b : PoolDatas::guideBall);
+        world.setBalls(set, number == 0 ? b : world.guideBall);
         return b;
     }
     static BallData loose(int number, double x, double y, double vx = 0, double vy = 0) {
@@ -52,7 +51,7 @@ TEST(ShotGeometry, PowAsAcc) {
 TEST_F(ShotGeometryTest, StraightPotEstimate) {
     BallData cue = loose(0, 300, 189, 250, 0);
     Vector2D dir(3, 0), tdir(5, 0);
-    InPocketPow p = BallUtils::getToPocketPow(cue, dir, tdir, 150, 200);
+    InPocketPow p = BallUtils::getToPocketPow(world, cue, dir, tdir, 150, 200);
     EXPECT_EQ(p.hitPow, 32);
     EXPECT_EQ(p.guideFinalPow, 250);
     EXPECT_EQ(p.angle, 0);
@@ -78,7 +77,7 @@ TEST_F(ShotGeometryTest, WorstCutsStayFiniteAndEnd) {
     for (const auto& c : cases) {
         BallData b = loose(0, c.x, c.y, c.vx, c.vy);
         Vector2D d = c.dir, t = c.tdir;
-        InPocketPow p = BallUtils::getToPocketPow(b, d, t, 150, 200);
+        InPocketPow p = BallUtils::getToPocketPow(world, b, d, t, 150, 200);
         EXPECT_TRUE(std::isfinite(p.guideFinalPow)) << c.what;
         EXPECT_LE(p.guideFinalPow, BallUtils::MAX_ESTIMATED_SPEED) << c.what;
         EXPECT_GE(p.hitPow, 0) << c.what;
@@ -89,11 +88,11 @@ TEST_F(ShotGeometryTest, WorstCutsStayFiniteAndEnd) {
 
 TEST_F(ShotGeometryTest, MoveBallToPocket) {
     BallData far = loose(3, 58, 59, 500, 0);  // 30 * sqrt(2) from pocket 0 and far from the others
-    EXPECT_EQ(BallUtils::moveBallToPocket(far), BallUtils::STATE_BALL_NOT_COLLISON_POCKET);
+    EXPECT_EQ(BallUtils::moveBallToPocket(world, far), BallUtils::STATE_BALL_NOT_COLLISON_POCKET);
     BallData resting = loose(3, 38, 29);
-    EXPECT_EQ(BallUtils::moveBallToPocket(resting), BallUtils::STATE_TARGET_BALL_INTO_POCKET);
+    EXPECT_EQ(BallUtils::moveBallToPocket(world, resting), BallUtils::STATE_TARGET_BALL_INTO_POCKET);
     BallData leaving = loose(3, 41, 29, 600, 0);  // carried out of the zone, stops outside
-    EXPECT_EQ(BallUtils::moveBallToPocket(leaving), BallUtils::STATE_VELO_TO_LOW);
+    EXPECT_EQ(BallUtils::moveBallToPocket(world, leaving), BallUtils::STATE_VELO_TO_LOW);
 }
 
 TEST_F(ShotGeometryTest, MoveAndHitBall) {
@@ -101,21 +100,22 @@ TEST_F(ShotGeometryTest, MoveAndHitBall) {
     add(6, 200, 250);
     BallData target = loose(5, 300, 189);
     BallData cue = loose(0, 100, 189);
-    EXPECT_EQ(BallUtils::ballMoveAndHitBall(cue, {1, 0}, target, {276, 189}), 0);
+    EXPECT_EQ(BallUtils::ballMoveAndHitBall(world, cue, {1, 0}, target, {276, 189}), 0);
     EXPECT_EQ(cue.positionX(), 276);
     BallData cue2 = loose(0, 100, 189);
-    EXPECT_EQ(BallUtils::ballMoveAndHitBall(cue2, {0, 1}, target, {276, 189}), -1);  // a cushion first
+    EXPECT_EQ(BallUtils::ballMoveAndHitBall(world, cue2, {0, 1}, target, {276, 189}), -1);  // a cushion first
     EXPECT_EQ(cue2.positionX(), 100);
     BallData cue3 = loose(0, 100, 189);
     const double l = std::hypot(100, 61);
-    EXPECT_EQ(BallUtils::ballMoveAndHitBall(cue3, {100 / l, 61 / l}, target, {276, 189}), -1);  // ball 6
+    EXPECT_EQ(BallUtils::ballMoveAndHitBall(world, cue3, {100 / l, 61 / l}, target, {276, 189}),
+              -1);  // ball 6
     EXPECT_EQ(cue3.positionY(), 189);
     BallData touching = loose(0, 276, 189);
-    EXPECT_EQ(BallUtils::ballMoveAndHitBall(touching, {1, 0}, target, {276, 189}), 0);
+    EXPECT_EQ(BallUtils::ballMoveAndHitBall(world, touching, {1, 0}, target, {276, 189}), 0);
 }
 
 TEST_F(ShotGeometryTest, MirrorDirections) {
-    const auto& big = PoolDatas::tableConfig->BIG_EDGE;
+    const auto& big = world.tableConfig->BIG_EDGE;
     struct Case {
         const char* what;
         int edge;
@@ -129,7 +129,7 @@ TEST_F(ShotGeometryTest, MirrorDirections) {
     };
     for (const auto& c : cases) {
         BallData b = loose(0, c.ball.x, c.ball.y), r = loose(99, c.ref.x, c.ref.y);
-        Vector2D got = BallUtils::getVeloAsBallCollisonEdge(b, r, big[c.edge]);
+        Vector2D got = BallUtils::getVeloAsBallCollisonEdge(world, b, r, big[c.edge]);
         Vector2D want = c.expected;
         want.normalise();
         EXPECT_NEAR(got.x, want.x, 1e-7) << c.what;
@@ -142,40 +142,40 @@ TEST_F(ShotGeometryTest, BankRouteOfTheStrikingBall) {
     BallPtr target = add(5, 300, 100);
     BallPtr cue = add(0, 100, 100);
     // Off the bottom cushion (centres at y = 46) onto ball 5: aim at its mirror image.
-    Vector2D dir = BallUtils::getVeloAsBallCollisonEdge(*cue, *target, PoolDatas::tableConfig->BIG_EDGE[3]);
-    auto r = BallUtils::ballHitBallWithStar(*cue, dir, *target, {276, 100}, 150);
+    Vector2D dir = BallUtils::getVeloAsBallCollisonEdge(world, *cue, *target, world.tableConfig->BIG_EDGE[3]);
+    auto r = BallUtils::ballHitBallWithStar(world, *cue, dir, *target, {276, 100}, 150);
     ASSERT_TRUE(r.has_value());
     EXPECT_GT(r->hitPow, 0);
     EXPECT_GT(r->guideBallToTargetBallDist, 200);
     // Straight at the target: no cushion first, no route.
-    EXPECT_FALSE(BallUtils::ballHitBallWithStar(*cue, {1, 0}, *target, {276, 100}, 150).has_value());
+    EXPECT_FALSE(BallUtils::ballHitBallWithStar(world, *cue, {1, 0}, *target, {276, 100}, 150).has_value());
     // Into a jaw point first (a vertex does not count).
     BallPtr c2 = add(0, 320, 100);
-    EXPECT_FALSE(BallUtils::ballHitBallWithStar(*c2, {0, -1}, *target, {276, 100}, 150).has_value());
+    EXPECT_FALSE(BallUtils::ballHitBallWithStar(world, *c2, {0, -1}, *target, {276, 100}, 150).has_value());
     EXPECT_EQ(cue->positionX(), 100);  // the route works on copies
 }
 
 TEST_F(ShotGeometryTest, BankRouteOfTheStruckBall) {
     BallPtr ref = add(99, 344, 15 + 40);  // a reference ball standing in front of pocket 5
     BallPtr obj = add(3, 250, 150);
-    Vector2D bank = BallUtils::getVeloAsBallCollisonEdge(*obj, *ref, PoolDatas::tableConfig->BIG_EDGE[1]);
+    Vector2D bank = BallUtils::getVeloAsBallCollisonEdge(world, *obj, *ref, world.tableConfig->BIG_EDGE[1]);
     Vector2D cueDir(1, 0);
-    auto r = BallUtils::ballInPocketWithStar(cueDir, *obj, bank, *ref, 100);
+    auto r = BallUtils::ballInPocketWithStar(world, cueDir, *obj, bank, *ref, 100);
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(r->targetBallInPocket);
     EXPECT_GT(r->targetToPocketDist, 0);
     Vector2D straight(0, -1), cueDir2(1, 0);
-    EXPECT_FALSE(BallUtils::ballInPocketWithStar(cueDir2, *obj, straight, *ref, 100).has_value());
+    EXPECT_FALSE(BallUtils::ballInPocketWithStar(world, cueDir2, *obj, straight, *ref, 100).has_value());
 }
 
 TEST_F(ShotGeometryTest, RandomTarget) {
     add(0, 100, 100);
     add(4, 200, 200, BallData::nSTATE_POCKETED);
-    EXPECT_EQ(BallUtils::getRandomTargetBall(), nullptr);
+    EXPECT_EQ(BallUtils::getRandomTargetBall(world), nullptr);
     BallPtr five = add(5, 300, 300);
     common::SeededRandom rng(3);
     common::Math2::setRandomSource(&rng);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(BallUtils::getRandomTargetBall(), five);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(BallUtils::getRandomTargetBall(world), five);
     common::Math2::setRandomSource(nullptr);
 }
 

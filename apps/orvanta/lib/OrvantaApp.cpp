@@ -7,10 +7,10 @@
 
 #include "GameSounds.h"
 #include "GpuStageAdapter.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/ball/BallRender.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
@@ -261,7 +261,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     _parts->ballRender = std::make_unique<billiard::BallRender>(
         billiard::View3DUtils::libraryFolder(library),
         [](const std::string& line) { billiard::DebugMediator::error(line); });
-    billiard::PoolDatas::ballRenderRadiusHook = [render = _parts->ballRender.get()](double r) {
+    billiard::gameTable().ballRenderRadiusHook = [render = _parts->ballRender.get()](double r) {
         render->setRadius(static_cast<int>(r));
     };
     ctx.ballRender = _parts->ballRender.get();
@@ -522,8 +522,9 @@ void OrvantaApp::installGameScene() {
             billiard::DebugMediator::error("OrvantaApp: the GPU stage has no ball scene or aiming guide");
             return nullptr;
         }
-        return std::make_shared<billiard::TableMediator>(*_loop, *balls, *bg->aimsView(),
-                                                         &_parts->gameSounds);
+        return std::make_shared<billiard::TableMediator>(
+            billiard::gameTableOf(billiard::VarevedGameFacade::getInstance()), *_loop, *balls,
+            *bg->aimsView(), &_parts->gameSounds);
     };
     auto sceneEnv = [this] {
         billiard::AbstractUiGame::Env base;
@@ -576,7 +577,6 @@ void OrvantaApp::teardown() {
     }
     billiard::MainMediator::nativeStage = nullptr;
     billiard::MainMediator::tableMediatorFactory = {};
-    billiard::PoolDatas::ballRenderRadiusHook = nullptr;
     _entry.reset();
     _native.reset();
     _gpu.reset();

@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "billiard/ball/IBallView.h"
-#include "billiard/ball/PoolDatas.h"
-#include "billiard/ball/ShownTable.h"
+#include "billiard/ball/TableWorld.h"
 #include "common/math/Math2.h"
 
 namespace billiard {
-
-constinit std::uint32_t& BallData::frameStep = shownTable.frameStep;
 
 namespace {
 
@@ -89,10 +86,6 @@ void BallData::cloneTo(BallData& tBall) const {
     tBall.velocity_ = velocity_;
     tBall.state_ = state_;
     tBall.lastPosition_ = position_;
-}
-
-std::shared_ptr<BallData> BallData::clone() const {
-    return clone(PoolDatas::world());
 }
 
 std::shared_ptr<BallData> BallData::clone(TableWorld& world) const {

@@ -27,10 +27,6 @@ class BallData {
     static constexpr int RENDER_TYPE_RED = 2;
     static constexpr int RENDER_TYPE_YELLOW = 3;
 
-    // The default table's frame step (TableWorld::frameStep), as the upper layers still reach it.
-    static std::uint32_t& frameStep;
-    static void setFrameStep(std::uint32_t value) { frameStep = value; }
-
     BallData(int number, double ballRadius, int renterType = RENDER_TYPE_NORMAL);
     // A copy outside any free list with what clone() gives the fields the physics reads: the
     // number, radius, render type, position (also as the last one) and state, at rest; no view,
@@ -70,7 +66,6 @@ class BallData {
     // A ball from the world's free lists with the same number, radius, render type, position and
     // state, at rest.
     std::shared_ptr<BallData> clone(TableWorld& world) const;
-    std::shared_ptr<BallData> clone() const;  // from the default table's free lists
     void setLast_position() { lastPosition_ = position_; }
 
     // velocity

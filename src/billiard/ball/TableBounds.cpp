@@ -1,7 +1,5 @@
 #include "billiard/ball/TableBounds.h"
 
-#include "billiard/ball/PoolDatas.h"
-
 namespace billiard {
 
 using common::Vector2D;
@@ -57,22 +55,6 @@ bool TableBounds::isBallInPocket(const TableWorld& world, BallData& ball) {
         }
     }
     return false;
-}
-
-bool TableBounds::isOutOfTable(const BallData& ball) {
-    return isOutOfTable(PoolDatas::world(), ball);
-}
-
-void TableBounds::pullIn(BallData& ball, const Vector2D* push) {
-    pullIn(PoolDatas::world(), ball, push);
-}
-
-void TableBounds::moveOutBall(BallData& ball) {
-    moveOutBall(PoolDatas::world(), ball);
-}
-
-bool TableBounds::isBallInPocket(BallData& ball) {
-    return isBallInPocket(PoolDatas::world(), ball);
 }
 
 }  // namespace billiard

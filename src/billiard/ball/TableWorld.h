@@ -144,8 +144,6 @@ class TableWorld {
     AimCopies& aimCopies();
 
   private:
-    friend class PoolDatas;  // its test reset forgets the free lists of the default world
-
     // One list per ball number (numbers and their texts name the same lists).
     std::map<int, std::vector<BallPtr>> numberedFree_;
     std::vector<BallPtr> redFree_;

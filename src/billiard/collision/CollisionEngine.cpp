@@ -739,10 +739,6 @@ inline bool turnsOrientation(const BallData& b, Orientation orientation) {
 
 }  // namespace
 
-TableWorld& CollisionEngine::shownWorld() {
-    return PoolDatas::world();
-}
-
 const TableCushions* CollisionEngine::deriveCushions(TableWorld& world) {
     const auto& table = world.tableConfig;
     const auto& balls = world.ballConfig;
@@ -752,16 +748,8 @@ const TableCushions* CollisionEngine::deriveCushions(TableWorld& world) {
     return world.cushionsCache.get();
 }
 
-const TableCushions* CollisionEngine::cushions() {
-    return cushions(shownWorld());
-}
-
 bool CollisionEngine::runBallCollision(TableWorld& world, double time) {
     return step(world, world.balls, time, &world.book, world.sounds, Orientation::OfShownBalls);
-}
-
-bool CollisionEngine::runBallCollision(double time) {
-    return runBallCollision(shownWorld(), time);
 }
 
 bool CollisionEngine::runTick(TableWorld& world, std::uint32_t elapsedMs) {
@@ -773,15 +761,6 @@ bool CollisionEngine::runTick(TableWorld& world, std::uint32_t elapsedMs) {
         ++calls;
     }
     return going;
-}
-
-bool CollisionEngine::runTick(std::uint32_t elapsedMs) {
-    return runTick(shownWorld(), elapsedMs);
-}
-
-bool CollisionEngine::step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
-                           ICollisionSounds* sounds, Orientation orientation) {
-    return step(shownWorld(), balls, time, book, sounds, orientation);
 }
 
 namespace {
@@ -934,10 +913,6 @@ void CollisionEngine::turnCollision(TableWorld& world, const std::shared_ptr<Col
     if (point) resolve(*point, world.sounds);
 }
 
-void CollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& point) {
-    turnCollision(shownWorld(), point);
-}
-
 void CollisionEngine::resolve(CollisionPoint& point, ICollisionSounds* sounds) {
     switch (point.kind) {
         case CollisionPoint::Kind::Line: {
@@ -965,10 +940,6 @@ bool CollisionEngine::updateAllVelocity(TableWorld& world, double time) {
     return updateAllVelocityOf(world.balls, time, Orientation::OfShownBalls);
 }
 
-bool CollisionEngine::updateAllVelocity(double time) {
-    return updateAllVelocity(shownWorld(), time);
-}
-
 bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, double time,
                                           Orientation orientation) {
     bool hadSpin = false;
@@ -987,17 +958,6 @@ bool CollisionEngine::updateAllVelocityOf(const std::vector<BallPtr>& balls, dou
 std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(TableWorld& world, BallData& ball,
                                                                         double time, int exceptBallNumber) {
     return findFirstCollisionBallIn(world, world.balls, ball, time, exceptBallNumber);
-}
-
-std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBall(BallData& ball, double time,
-                                                                        int exceptBallNumber) {
-    return findFirstCollisionBall(shownWorld(), ball, time, exceptBallNumber);
-}
-
-std::shared_ptr<CollisionPoint> CollisionEngine::findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
-                                                                          BallData& ball, double time,
-                                                                          int exceptBallNumber) {
-    return findFirstCollisionBallIn(shownWorld(), balls, ball, time, exceptBallNumber);
 }
 
 namespace {
@@ -1172,10 +1132,6 @@ double CollisionEngine::searchClearance(TableWorld& world, const BallData& ball,
                   std::sqrt(pocketD2) - std::sqrt(cushions.pocketDistSquare), cushionGap - ball.radius()}) -
         1;
     return c > 0 ? c : 0;  // NaN too
-}
-
-void CollisionEngine::strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power) {
-    strikeCueBall(shownWorld(), cueBall, record, power);
 }
 
 void CollisionEngine::strikeCueBall(TableWorld& world, BallData& cueBall, const HittingBallVo& record,

@@ -20,7 +20,6 @@ enum class Orientation { Skip, OfShownBalls, All };
 // The fixed-step event-driven simulation of a table. `step` is the one stepper: a table runs it on
 // its world's balls with the world's bookkeeping and sounds (`runBallCollision`), the
 // re-simulation on its own ball set. Every order, comparison and rounding is part of the result.
-// The forms without a world act on the default table (PoolDatas::world()).
 class CollisionEngine {
   public:
     static constexpr int MAX_SUB_STEPS = 29;
@@ -35,33 +34,12 @@ class CollisionEngine {
     static void turnCollision(TableWorld& world, const std::shared_ptr<CollisionPoint>& point);
     static bool updateAllVelocity(TableWorld& world, double time);
 
-    static bool runBallCollision(double time);
-    static bool runTick(std::uint32_t elapsedMs);
-    static std::shared_ptr<CollisionPoint> findFirstCollisionBall(BallData& ball, double time = 1,
-                                                                  int exceptBallNumber = -1);
-    static void turnCollision(const std::shared_ptr<CollisionPoint>& point);
-    static bool updateAllVelocity(double time);
-
-    // The default table's shot facts, sub-steps and sounds (see TableWorld).
-    static BallData* firstCollisionBall() { return shownWorld().book.firstCollisionBall; }
-    static void clearFirstCollisionBall() { shownWorld().book.firstCollisionBall = nullptr; }
-    static int collisionLineCount() { return shownWorld().book.collisionLineCount; }
-    static void clearCollisionLineCount() { shownWorld().book.collisionLineCount = 0; }
-    static int subStepCount() { return shownWorld().subSteps; }
-    static void setSounds(ICollisionSounds* sounds) { shownWorld().sounds = sounds; }
-    static ICollisionSounds* sounds() { return shownWorld().sounds; }
-
     // The shared stepper over any ball set on the world's geometry and buffers; `book` and
     // `sounds` may be null. The world's sub-step count is that of this step.
     static bool step(TableWorld& world, const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
                      ICollisionSounds* sounds, Orientation orientation = Orientation::Skip);
     static std::shared_ptr<CollisionPoint> findFirstCollisionBallIn(TableWorld& world,
                                                                     const std::vector<BallPtr>& balls,
-                                                                    BallData& ball, double time = 1,
-                                                                    int exceptBallNumber = -1);
-    static bool step(const std::vector<BallPtr>& balls, double time, ShotBookkeeping* book,
-                     ICollisionSounds* sounds, Orientation orientation = Orientation::Skip);
-    static std::shared_ptr<CollisionPoint> findFirstCollisionBallIn(const std::vector<BallPtr>& balls,
                                                                     BallData& ball, double time = 1,
                                                                     int exceptBallNumber = -1);
     static void resolve(CollisionPoint& point, ICollisionSounds* sounds);
@@ -101,16 +79,13 @@ class CollisionEngine {
             return c;
         return deriveCushions(world);
     }
-    static const TableCushions* cushions();
 
     // The stroke: the cue ball is placed at the record's position with the record's direction,
     // pulled inside the world's table when it crosses the range, given speed and spin by the shot
     // rule and put in play. `power` is the power to play (callers replace a missing one).
     static void strikeCueBall(TableWorld& world, BallData& cueBall, const HittingBallVo& record, int power);
-    static void strikeCueBall(BallData& cueBall, const HittingBallVo& record, int power);
 
   private:
-    static TableWorld& shownWorld();
     static const TableCushions* deriveCushions(TableWorld& world);
 };
 

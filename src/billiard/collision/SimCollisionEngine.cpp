@@ -35,17 +35,6 @@ std::string SimCollisionEngine::validateLayout(const std::vector<BallSimpleDataV
     return {};
 }
 
-SimRunResult SimCollisionEngine::run(const std::vector<BallSimpleDataVo>& datas,
-                                     const std::vector<HittingBallVo>& hitVos) {
-    TableWorld world;
-    world.tableConfig = PoolDatas::tableConfig;
-    world.ballConfig = PoolDatas::ballConfig;
-    // Every replay on the default table's geometry shares its cushion constants.
-    CollisionEngine::cushions(PoolDatas::world());
-    world.cushionsCache = PoolDatas::world().cushionsCache;
-    return run(world, datas, hitVos);
-}
-
 SimRunResult SimCollisionEngine::run(TableWorld& world, const std::vector<BallSimpleDataVo>& datas,
                                      const std::vector<HittingBallVo>& hitVos) {
     SimRunResult result;
@@ -132,8 +121,8 @@ SimRunResult SimCollisionEngine::run(TableWorld& world, const std::vector<BallSi
 }
 
 std::vector<BallSimpleDataVo> SimCollisionEngine::setDatasAndStartRun(
-    const std::vector<BallSimpleDataVo>& datas, const std::vector<HittingBallVo>& hitVos) {
-    return run(datas, hitVos).balls;
+    TableWorld& world, const std::vector<BallSimpleDataVo>& datas, const std::vector<HittingBallVo>& hitVos) {
+    return run(world, datas, hitVos).balls;
 }
 
 void SimCollisionEngine::turnCollision(const std::shared_ptr<CollisionPoint>& point) {

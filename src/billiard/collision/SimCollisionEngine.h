@@ -39,11 +39,9 @@ class SimCollisionEngine {
     static constexpr int DEFAULT_POWER = DEFAULT_SHOT_POWER;
 
     // The balls in play after the last shot; empty when the input is rejected (see `run`).
-    static std::vector<BallSimpleDataVo> setDatasAndStartRun(const std::vector<BallSimpleDataVo>& datas,
+    static std::vector<BallSimpleDataVo> setDatasAndStartRun(TableWorld& world,
+                                                             const std::vector<BallSimpleDataVo>& datas,
                                                              const std::vector<HittingBallVo>& hitVos);
-    // On a private world with the default table's geometry.
-    static SimRunResult run(const std::vector<BallSimpleDataVo>& datas,
-                            const std::vector<HittingBallVo>& hitVos);
     // With `world`'s geometry and step buffers; its balls and shot facts stay as they are.
     static SimRunResult run(TableWorld& world, const std::vector<BallSimpleDataVo>& datas,
                             const std::vector<HittingBallVo>& hitVos);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "billiard/ball/PoolDatas.h"
-#include "billiard/ball/ShownTable.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/vo/HittingBallVo.h"
@@ -13,30 +11,6 @@ namespace billiard {
 
 using common::Vector2D;
 using Kind = CollisionPoint::Kind;
-
-constinit bool& CueEngine::isHitting = shownTable.aim.isHitting;
-constinit bool& CueEngine::gbAngle = shownTable.aim.gbAngle;
-constinit bool& CueEngine::firstHitBall = shownTable.aim.firstHitBall;
-constinit bool& CueEngine::aimBall = shownTable.aim.aimBall;
-constinit bool& CueEngine::targetBallWithStar = shownTable.aim.targetBallWithStar;
-constinit bool& CueEngine::hasGuideBallSecondVelo = shownTable.aim.hasGuideBallSecondVelo;
-constinit bool& CueEngine::hasSecondBall = shownTable.aim.hasSecondBall;
-constinit bool& CueEngine::hasThirdBall = shownTable.aim.hasThirdBall;
-constinit bool& CueEngine::hasTargetHitVelo = shownTable.aim.hasTargetHitVelo;
-constinit std::int32_t& CueEngine::hitBallNumber = shownTable.aim.hitBallNumber;
-constinit std::int32_t& CueEngine::hitBallRenderType = shownTable.aim.hitBallRenderType;
-constinit Vector2D& CueEngine::startP = shownTable.aim.startP;
-constinit Vector2D& CueEngine::endP = shownTable.aim.endP;
-constinit Vector2D& CueEngine::guideBallVeloPos = shownTable.aim.guideBallVeloPos;
-constinit Vector2D& CueEngine::guideBallSecendVeloPos = shownTable.aim.guideBallSecendVeloPos;
-constinit Vector2D& CueEngine::targetBallPos = shownTable.aim.targetBallPos;
-constinit Vector2D& CueEngine::targetBallVeloPos = shownTable.aim.targetBallVeloPos;
-constinit Vector2D& CueEngine::targetHitPos = shownTable.aim.targetHitPos;
-constinit Vector2D& CueEngine::targetHitVeloPos = shownTable.aim.targetHitVeloPos;
-constinit Vector2D& CueEngine::secendTargetBallPos = shownTable.aim.secendTargetBallPos;
-constinit Vector2D& CueEngine::secendTargetBallVeloPos = shownTable.aim.secendTargetBallVeloPos;
-constinit Vector2D& CueEngine::thirdTargetBallPos = shownTable.aim.thirdTargetBallPos;
-constinit Vector2D& CueEngine::thirdTargetBallVeloPos = shownTable.aim.thirdTargetBallVeloPos;
 
 namespace {
 
@@ -111,12 +85,6 @@ void CueEngine::resolve(BallData& mover, const CollisionPoint& k, BallData* copy
             break;
         }
     }
-}
-
-void CueEngine::updateAim(const BallData& gBall, const Vector2D& guideBallAngle, std::int32_t power,
-                          double timerStep, bool guideStarWithTarget, bool targetBallStarAngle) {
-    updateAim(PoolDatas::world(), gBall, guideBallAngle, power, timerStep, guideStarWithTarget,
-              targetBallStarAngle);
 }
 
 void CueEngine::updateAim(TableWorld& world, const BallData& gBall, const Vector2D& guideBallAngle,

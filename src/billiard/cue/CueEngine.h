@@ -12,45 +12,17 @@ namespace billiard {
 
 // The aim prediction the aiming guide draws: where the cue ball first meets something, where it
 // goes next, which ball it strikes and where that ball goes, into the world's AimPrediction. Works
-// on the world's private copies; the table's balls are never changed. The flags and points below
-// are the default table's prediction (PoolDatas::world().aim), as the upper layers still read it.
+// on the world's private copies; the table's balls are never changed.
 class CueEngine {
   public:
     static constexpr std::uint32_t AIM_POW = 50;  // first leg's power while no power is chosen
     // No leg of a real shot needs this many steps; it only guards against a ball that never stops.
     static constexpr int MAX_LEG_STEPS = 100000;
 
-    static bool& isHitting;
-    static bool& gbAngle;
-    static bool& firstHitBall;
-    static bool& aimBall;
-    static bool& targetBallWithStar;
-    static bool& hasGuideBallSecondVelo;
-    static bool& hasSecondBall;
-    static bool& hasThirdBall;
-    static bool& hasTargetHitVelo;
-    static std::int32_t& hitBallNumber;
-    static std::int32_t& hitBallRenderType;
-
-    static common::Vector2D& startP;
-    static common::Vector2D& endP;
-    static common::Vector2D& guideBallVeloPos;
-    static common::Vector2D& guideBallSecendVeloPos;
-    static common::Vector2D& targetBallPos;
-    static common::Vector2D& targetBallVeloPos;
-    static common::Vector2D& targetHitPos;
-    static common::Vector2D& targetHitVeloPos;
-    static common::Vector2D& secendTargetBallPos;
-    static common::Vector2D& secendTargetBallVeloPos;
-    static common::Vector2D& thirdTargetBallPos;
-    static common::Vector2D& thirdTargetBallVeloPos;
-
     // gBall's velocity holds the unit aim direction; it is only read.
     static void updateAim(TableWorld& world, const BallData& gBall, const common::Vector2D& guideBallAngle,
                           std::int32_t power, double timerStep, bool guideStarWithTarget,
                           bool targetBallStarAngle);
-    static void updateAim(const BallData& gBall, const common::Vector2D& guideBallAngle, std::int32_t power,
-                          double timerStep, bool guideStarWithTarget, bool targetBallStarAngle);
 
   private:
     static std::shared_ptr<CollisionPoint> simMoveBall(TableWorld& world, BallData& ball, double timerStep,

@@ -1,13 +1,18 @@
 #include "billiard/game/HeadlessTable.h"
 
+#include "billiard/GameTable.h"
+
 namespace billiard {
 
 HeadlessTable::HeadlessTable(platform::MainLoop& loop, platform::mvc::Facade& facade, IGameSounds* sounds)
     : _facade(facade),
+      _world(gameTableOf(facade)),
       _ballLayer(loop.timers()),
       _top(loop.timers(), [&facade](const std::string& name,
                                     std::any body) { facade.sendNotification(name, std::move(body)); }),
-      _table(std::make_shared<TableMediator>(loop, _ballLayer, _aims, sounds)) {
+      _table(std::make_shared<TableMediator>(_world, loop, _ballLayer, _aims, sounds)) {
+    _aims.setWorld(_world.get());
+    _top.setWorld(_world.get());
     _table->setGameTop(&_top);
     _facade.registerMediator(_table);
 }

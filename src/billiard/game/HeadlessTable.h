@@ -11,7 +11,8 @@
 namespace billiard {
 
 // The table without a screen: the one table mediator over null views that keep the views'
-// timing, its input layer attached, registered with the facade for as long as this lives.
+// timing, its input layer attached, registered with the facade for as long as this lives. It plays
+// the facade's table (gameTableOf), the one its commands read, and holds it while it lives.
 class HeadlessTable {
   public:
     HeadlessTable(platform::MainLoop& loop, platform::mvc::Facade& facade, IGameSounds* sounds = nullptr);
@@ -20,6 +21,7 @@ class HeadlessTable {
     HeadlessTable& operator=(const HeadlessTable&) = delete;
 
     TableMediator& table() { return *_table; }
+    TableWorld& world() { return *_world; }
     const std::shared_ptr<TableMediator>& mediator() const { return _table; }
     NullGameMainView& ballLayer() { return _ballLayer; }
     NullAimsView& aims() { return _aims; }
@@ -27,6 +29,7 @@ class HeadlessTable {
 
   private:
     platform::mvc::Facade& _facade;
+    std::shared_ptr<TableWorld> _world;
     NullGameMainView _ballLayer;
     NullAimsView _aims;
     NullGameTopContanter _top;

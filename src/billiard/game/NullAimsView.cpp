@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 
 namespace billiard {
 
@@ -22,7 +22,7 @@ void NullAimsView::rotationCueSpAndDrawAim(const common::Vector2D& tp, int pow, 
     ++draws;
     lastAimPoint = tp;
     lastPow = pow;
-    if (const auto& cue = PoolDatas::guideBall) {
+    if (const auto& cue = (_world ? *_world : gameTable()).guideBall) {
         const double dx = tp.x - cue->positionX(), dy = tp.y - cue->positionY();
         if (dx != 0 || dy != 0) _rotation = std::atan2(dy, dx);
     }
@@ -34,7 +34,7 @@ void NullAimsView::setAimLayerVisible(bool val) {
 }
 
 void NullAimsView::updateCuePosition() {
-    if (const auto& cue = PoolDatas::guideBall) {
+    if (const auto& cue = (_world ? *_world : gameTable()).guideBall) {
         _cueX = cue->positionX();
         _cueY = cue->positionY();
     }

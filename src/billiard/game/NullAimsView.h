@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "billiard/ball/TableWorld.h"
 #include "billiard/game/IAimsView.h"
 
 namespace billiard {
@@ -22,6 +23,8 @@ class NullAimsView : public IAimsView {
     void setCueAlpha(double alpha) override { cueAlpha = alpha; }
     void setCurrCueSiteComp(ICueSiteComp* cue) override { _curr = cue; }
     ICueSiteComp* currCueSiteComp() const override { return _curr; }
+    // The table whose cue ball the stick follows; without one, the application's table.
+    void setWorld(const TableWorld* world) { _world = world; }
 
     // What the guide was last told.
     bool visible = false;
@@ -34,6 +37,7 @@ class NullAimsView : public IAimsView {
   private:
     double _cueX = 0, _cueY = 0, _rotation = 0;
     ICueSiteComp* _curr = nullptr;
+    const TableWorld* _world = nullptr;
 };
 
 }  // namespace billiard

@@ -1,11 +1,11 @@
 #include "billiard/game/NullGameTopContanter.h"
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 
 namespace billiard {
 
 void NullGameTopContanter::updateHandCompPosition() {
-    if (const auto& cue = PoolDatas::guideBall) handPosition = cue->positionClone();
+    if (const auto& cue = (_world ? *_world : gameTable()).guideBall) handPosition = cue->positionClone();
 }
 
 }  // namespace billiard

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "billiard/ball/TableWorld.h"
 #include "billiard/game/IGameTopContanter.h"
 #include "billiard/game/NullCuesView.h"
 
@@ -41,6 +42,8 @@ class NullGameTopContanter : public IGameTopContanter {
     ICuesView& cueView() override { return _cues; }
 
     NullCuesView& cues() { return _cues; }
+    // The table whose cue ball the hand follows; without one, the application's table.
+    void setWorld(const TableWorld* world) { _world = world; }
 
     bool bound = false;
     int binds = 0;
@@ -53,6 +56,7 @@ class NullGameTopContanter : public IGameTopContanter {
 
   private:
     NullCuesView _cues;
+    const TableWorld* _world = nullptr;
 };
 
 }  // namespace billiard

@@ -63,11 +63,12 @@ class TableMediator::EngineShotFacts : public ShotFacts {
     TableWorld& _world;
 };
 
-TableMediator::TableMediator(platform::MainLoop& loop, IBallViewOwner& gameMainView, IAimsView& aimsView,
-                             IGameSounds* sounds)
+TableMediator::TableMediator(std::shared_ptr<TableWorld> world, platform::MainLoop& loop,
+                             IBallViewOwner& gameMainView, IAimsView& aimsView, IGameSounds* sounds)
     : platform::mvc::Mediator(NAME),
       _loop(loop),
-      _world(PoolDatas::world()),
+      _worldOwner(std::move(world)),
+      _world(*_worldOwner),
       _gameMainView(gameMainView),
       _aimsView(aimsView),
       _sounds(sounds),
@@ -628,7 +629,7 @@ void TableMediator::startHitBall() {
 void TableMediator::sendOnline(HittingBallVo stroke) {
     auto* g = game();
     auto& svc = MatchServices::current();
-    stroke.guideBallPosition = PoolDatas::guideBall->positionClone();
+    stroke.guideBallPosition = _world.guideBall->positionClone();
     stroke.plyaerId = 0;
     const bool atOnce = g->onlineGameCountDown() > 7;
     stroke.power = playedPower(stroke.power);

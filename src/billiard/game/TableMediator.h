@@ -33,9 +33,10 @@ class TableMediator : public platform::mvc::Mediator {
     static constexpr std::uint32_t MAX_STEPS_PER_TICK = TableLoop::MAX_STEPS_PER_TICK;
     static constexpr double GLIDE_SEC = 0.5;  // a cue ball moved for ball in hand
 
-    // `sounds` may be null (no sound); it also becomes the live stepper's contact sounds.
-    TableMediator(platform::MainLoop& loop, IBallViewOwner& gameMainView, IAimsView& aimsView,
-                  IGameSounds* sounds = nullptr);
+    // Plays `world` (its owner's table, shared while this lives). `sounds` may be null (no sound);
+    // it also becomes the live stepper's contact sounds.
+    TableMediator(std::shared_ptr<TableWorld> world, platform::MainLoop& loop, IBallViewOwner& gameMainView,
+                  IAimsView& aimsView, IGameSounds* sounds = nullptr);
     ~TableMediator() override;
     TableMediator(const TableMediator&) = delete;
     TableMediator& operator=(const TableMediator&) = delete;
@@ -62,9 +63,9 @@ class TableMediator : public platform::mvc::Mediator {
     // The cue stick to the cue ball, then the guide along the present direction.
     void updateCueViews();
 
-    // The table this mediator plays: its loop steps it and its views draw it. Today the default
-    // world (PoolDatas::world()), which the upper layers still read directly.
+    // The table this mediator plays: its loop steps it and its views draw it.
     TableWorld& world() { return _world; }
+    const std::shared_ptr<TableWorld>& worldPtr() const { return _worldOwner; }
 
     // The simulation loop.
     void clear();
@@ -132,6 +133,7 @@ class TableMediator : public platform::mvc::Mediator {
     void emuTurn();
 
     platform::MainLoop& _loop;
+    std::shared_ptr<TableWorld> _worldOwner;
     TableWorld& _world;
     IBallViewOwner& _gameMainView;
     IAimsView& _aimsView;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/data/server/Md5.h"
 #include "billiard/model/data/server/RegServerClass.h"
@@ -28,7 +28,7 @@ bool isCueBall(const BallData& b) {
 
 int countBalls(int renderType) {
     int n = 0;
-    for (const BallPtr& b : PoolDatas::balls) {
+    for (const BallPtr& b : gameTable().balls) {
         if (!b || b->number() == 0 || b->state() != BallData::nSTATE_IN_PLAY) continue;
         if (renderType == 0 || b->renderType() == renderType) ++n;
     }
@@ -40,7 +40,7 @@ std::optional<int> parseCount(const std::string& field) {
 }
 
 double ballRadius() {
-    return PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12.0;
+    return gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12.0;
 }
 }  // namespace
 
@@ -150,8 +150,8 @@ void TrickEditProxy::updateOption(const Options& options) {
     _record->options = optionsText(options);
     if (options.gb == SC::TRICK_GUIDE_KITCHEN) {
         _isLockAtKitchen = true;
-        const BallPtr& cue = PoolDatas::guideBall;
-        if (cue && PoolDatas::tableConfig && !PoolDatas::tableConfig->isBallInKitchen(cue->position()))
+        const BallPtr& cue = gameTable().guideBall;
+        if (cue && gameTable().tableConfig && !gameTable().tableConfig->isBallInKitchen(cue->position()))
             sendNotification(F::TRICK_RESET_GUIDE_BALL_POSITION_AT_EDIT);
     } else {
         _isLockAtKitchen = false;
@@ -161,15 +161,15 @@ void TrickEditProxy::updateOption(const Options& options) {
 
 void TrickEditProxy::saveEditDatas() {
     if (!_record) return;
-    uitls::BallUtils::genCurrBallSimpleVos(&_record->balls, false);
+    uitls::BallUtils::genCurrBallSimpleVos(gameTable(), &_record->balls, false);
 }
 
 void TrickEditProxy::layOutSnapshots(const std::vector<BallSimpleDataVo>& balls) {
-    if (!PoolDatas::ballConfig) return;
-    uitls::BallUtils::initBallsFromBallSimpleDatas(balls);
+    if (!gameTable().ballConfig) return;
+    uitls::BallUtils::initBallsFromBallSimpleDatas(gameTable(), balls);
     // A plain ball taken back from the free lists keeps the number it last had.
-    for (size_t i = 0; i < balls.size() && i < PoolDatas::balls.size(); ++i)
-        PoolDatas::balls[i]->setNumber(balls[i].number);
+    for (size_t i = 0; i < balls.size() && i < gameTable().balls.size(); ++i)
+        gameTable().balls[i]->setNumber(balls[i].number);
 }
 
 void TrickEditProxy::loadBallDatas() {
@@ -181,7 +181,7 @@ void TrickEditProxy::renumberBalls() {
     const int type = _record ? _record->trickType : SC::TRICK_TYPE_ALL_BALLS;
     int normal = 1;
     int yellow = 15;
-    for (const BallPtr& b : PoolDatas::balls) {
+    for (const BallPtr& b : gameTable().balls) {
         if (!b || isCueBall(*b)) continue;
         if (b->renderType() == BallData::RENDER_TYPE_NORMAL) {
             if (type != SC::TRICK_TYPE_ONE_BALL) b->setNumber(normal++);
@@ -193,9 +193,10 @@ void TrickEditProxy::renumberBalls() {
 }
 
 void TrickEditProxy::removeBall(const BallPtr& ball) {
-    if (!ball || ball == PoolDatas::guideBall) return;
-    if (std::find(PoolDatas::balls.begin(), PoolDatas::balls.end(), ball) == PoolDatas::balls.end()) return;
-    PoolDatas::removeBall(ball);
+    if (!ball || ball == gameTable().guideBall) return;
+    if (std::find(gameTable().balls.begin(), gameTable().balls.end(), ball) == gameTable().balls.end())
+        return;
+    gameTable().removeBall(ball);
     renumberBalls();
 }
 
@@ -237,7 +238,7 @@ bool TrickEditProxy::addBalls(const std::string& text) {
     std::vector<BallPtr> added;
     auto make = [&](int count, int renderType) {
         for (int i = 0; i < count; ++i) {
-            BallPtr b = PoolDatas::getBallData(all + 1 + i, radius, renderType);
+            BallPtr b = gameTable().getBallData(all + 1 + i, radius, renderType);
             b->setState(BallData::nSTATE_IN_PLAY);
             b->setPosition(0, 0);
             b->setLast_position();
@@ -246,7 +247,7 @@ bool TrickEditProxy::addBalls(const std::string& text) {
     };
     make(addNormal, BallData::RENDER_TYPE_NORMAL);
     make(addYellow, BallData::RENDER_TYPE_YELLOW);
-    PoolDatas::addBalls(added);
+    gameTable().addBalls(added);
     renumberBalls();
     sendNotification(F::TRICK_RESET_SHOT_LIMIT_AT_EDIT);
     sendNotification(F::TRICK_ADD_BALL_VIEW_AT_EDIT, added);
@@ -481,7 +482,7 @@ double TrickEditProxy::nextMoveStep(double step, bool forward) {
 }
 
 BallPtr TrickEditProxy::nextBall(const BallPtr& selected, bool up) {
-    const auto& list = PoolDatas::balls;
+    const auto& list = gameTable().balls;
     if (list.empty()) return nullptr;
     auto it = selected ? std::find(list.begin(), list.end(), selected) : list.end();
     if (it == list.end()) return list.front();
@@ -493,9 +494,9 @@ BallPtr TrickEditProxy::nextBall(const BallPtr& selected, bool up) {
 common::Vector2D TrickEditProxy::clampPosition(const BallData& ball, double x, double y) const {
     if (!std::isfinite(x)) x = ball.positionX();
     if (!std::isfinite(y)) y = ball.positionY();
-    if (!PoolDatas::tableConfig) return {x, y};
-    const double* range = (isCueBall(ball) && _isLockAtKitchen) ? PoolDatas::tableConfig->KITCHEN_RANGE
-                                                                : PoolDatas::tableConfig->TABLE_RANGE;
+    if (!gameTable().tableConfig) return {x, y};
+    const double* range = (isCueBall(ball) && _isLockAtKitchen) ? gameTable().tableConfig->KITCHEN_RANGE
+                                                                : gameTable().tableConfig->TABLE_RANGE;
     const double r = ball.radius();
     if (x - r < range[0])
         x = range[0] + r;
@@ -515,15 +516,15 @@ void TrickEditProxy::moveBallTo(BallData& ball, double x, double y) const {
 }
 
 void TrickEditProxy::settleBall(BallData& ball) const {
-    if (PoolDatas::tableConfig && PoolDatas::ballConfig)
-        uitls::BallUtils::moveBallVaildPosition(ball, -1, true);
+    if (gameTable().tableConfig && gameTable().ballConfig)
+        uitls::BallUtils::moveBallVaildPosition(gameTable(), ball, -1, true);
     moveBallTo(ball, ball.positionX(), ball.positionY());
 }
 
 void TrickEditProxy::resetGuideBallPosition() const {
-    if (!PoolDatas::guideBall) return;
-    PoolDatas::guideBall->setPosition(CUE_START_X, CUE_START_Y);
-    PoolDatas::guideBall->setLast_position();
+    if (!gameTable().guideBall) return;
+    gameTable().guideBall->setPosition(CUE_START_X, CUE_START_Y);
+    gameTable().guideBall->setLast_position();
 }
 
 bool TrickEditProxy::canRemoveBall(const BallPtr& ball) const {

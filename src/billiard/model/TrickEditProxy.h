@@ -20,7 +20,7 @@
 namespace billiard {
 
 // The trick editor's model: the trick record being edited and the table's current ball set
-// (PoolDatas::balls) while it is laid out. It counts, numbers, adds and removes balls, keeps the
+// (the game table's balls) while it is laid out. It counts, numbers, adds and removes balls, keeps the
 // cue ball's kitchen lock, regenerates the title, applies option changes, copies the layout into
 // the record and back, and queues the saves. It holds no view: the editor scene drives it.
 class TrickEditProxy : public platform::mvc::Proxy {

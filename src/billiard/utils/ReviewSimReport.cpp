@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "billiard/GameTable.h"
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -45,6 +45,14 @@ std::string balls(const std::vector<BallSimpleDataVo>& list, const std::string& 
     return o + "\n" + indent + "]";
 }
 
+// A replay on a table of its own with the game table's geometry.
+SimRunResult resim(const std::vector<BallSimpleDataVo>& layout, const std::vector<HittingBallVo>& shots) {
+    TableWorld world;
+    world.tableConfig = gameTable().tableConfig;
+    world.ballConfig = gameTable().ballConfig;
+    return SimCollisionEngine::run(world, layout, shots);
+}
+
 // Where the shots leave the balls; the layout itself when there is no shot.
 std::vector<BallSimpleDataVo> endOf(const std::vector<BallSimpleDataVo>& layout,
                                     const std::vector<HittingBallVo>& shots) {
@@ -55,7 +63,7 @@ std::vector<BallSimpleDataVo> endOf(const std::vector<BallSimpleDataVo>& layout,
     if (std::none_of(start.begin(), start.end(), [](const BallSimpleDataVo& b) { return b.number == 0; }))
         start.push_back({0, BallData::nSTATE_IN_PLAY, BallData::RENDER_TYPE_NORMAL,
                          shots.front().guideBallPosition.x, shots.front().guideBallPosition.y});
-    SimRunResult r = SimCollisionEngine::run(start, shots);
+    SimRunResult r = resim(start, shots);
     if (!r.ok) throw BadInput("the simulation refuses the review: " + r.error);
     return r.balls;
 }
@@ -123,7 +131,7 @@ std::string report(const std::string& input, const std::optional<std::string>& r
     const auto& shots = detail->hitVoInitData;
     SimRunResult run;
     if (!shots.empty()) {
-        run = SimCollisionEngine::run(layout, shots);
+        run = resim(layout, shots);
         if (!run.ok) throw BadInput("the simulation refuses the review: " + run.error);
     } else {
         run.balls = layout;
@@ -178,8 +186,8 @@ ReviewSimReport::Result ReviewSimReport::run(const std::string& input,
                                              const std::optional<std::string>& replayFinalBallsStr) {
     Result r;
     try {
-        if (!PoolDatas::tableConfig) PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        if (!PoolDatas::ballConfig) PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        if (!gameTable().tableConfig) gameTable().setTableConfig(std::make_shared<Table01Config>());
+        if (!gameTable().ballConfig) gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         r.out = report(input, replayFinalBallsStr);
     } catch (const std::exception& e) {
         r.status = 2;

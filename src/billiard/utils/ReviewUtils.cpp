@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "billiard/GameTable.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/RecordCodec.h"
@@ -234,7 +235,11 @@ ReviewPlayVoPtr ReviewUtils::getReviewPlayVo(const std::shared_ptr<GameReviewFul
             before.push_back(h);
     }
     if (clip.startShot > 1 && !before.empty()) {
-        SimRunResult run = SimCollisionEngine::run(d.ballInitData, before);
+        // On a table of its own with the game table's geometry.
+        TableWorld replayWorld;
+        replayWorld.tableConfig = gameTable().tableConfig;
+        replayWorld.ballConfig = gameTable().ballConfig;
+        SimRunResult run = SimCollisionEngine::run(replayWorld, d.ballInitData, before);
         if (!run.ok) {
             // A layout or shot the simulation refuses gives no trustworthy start: play it all.
             logError("ReviewUtils_getReviewPlayVo",

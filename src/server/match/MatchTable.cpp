@@ -5,9 +5,11 @@
 #include <map>
 
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableBounds.h"
+#include "billiard/ball/TableWorld.h"
 #include "billiard/collision/SimCollisionEngine.h"
+#include "billiard/configs/table/BallConfigBase.h"
+#include "billiard/configs/table/Table01Config.h"
 #include "common/math/NumberText.h"
 #include "uitls/BallUtils.h"
 
@@ -27,6 +29,12 @@ const BallSimpleDataVo* cueOf(const std::vector<BallSimpleDataVo>& balls) {
 
 bool inPlay(const BallSimpleDataVo& b) {
     return b.state == BallData::nSTATE_IN_PLAY;
+}
+
+// The standard table, made for each check and replay: the room keeps only the ball records.
+void standardTable(billiard::TableWorld& world) {
+    world.setTableConfig(std::make_shared<billiard::Table01Config>());
+    world.setBallConfig(std::make_shared<billiard::Ball01Config>(0));
 }
 
 }  // namespace
@@ -58,11 +66,12 @@ std::string MatchTable::check(const billiard::HittingBallVo& shot, bool freeBall
         return {};
     }
     // Ball in hand: on the bed, touching no ball, as the placement of the table allows it.
-    const auto& geometry = billiard::PoolDatas::ballConfig;
-    if (!geometry) return "the ball geometry is not set";
+    billiard::TableWorld world;
+    standardTable(world);
+    const auto& geometry = world.ballConfig;
     BallData placed(0, geometry->RADIUS);
     placed.setPosition(x, y);
-    if (billiard::TableBounds::isOutOfTable(placed)) return "the cue ball is placed off the bed";
+    if (billiard::TableBounds::isOutOfTable(world, placed)) return "the cue ball is placed off the bed";
     for (const BallSimpleDataVo& b : _balls) {
         if (b.number == 0 || !inPlay(b)) continue;
         if (std::hypot(b.positionX - x, b.positionY - y) < geometry->DIAM - 1e-9)
@@ -76,7 +85,9 @@ MatchTable::Played MatchTable::play(const billiard::HittingBallVo& shot, int sho
     Played p;
     p.refused = check(shot, freeBall);
     if (!p.refused.empty()) return p;
-    billiard::SimRunResult run = SimCollisionEngine::run(_balls, {shot});
+    billiard::TableWorld world;
+    standardTable(world);
+    billiard::SimRunResult run = SimCollisionEngine::run(world, _balls, {shot});
     if (!run.ok || run.shots.size() != 1) {
         p.refused = run.error.empty() ? "the stroke cannot be played" : run.error;
         return p;
@@ -152,7 +163,8 @@ MatchTable::Played MatchTable::play(const billiard::HittingBallVo& shot, int sho
             v.state = BallData::nSTATE_IN_PLAY;
             v.positionX = it->second->positionX;
             v.positionY = it->second->positionY;
-            if (!uitls::BallUtils::isBallInRangeWithPosition(v.positionX, v.positionY)) p.ballOut = true;
+            if (!uitls::BallUtils::isBallInRangeWithPosition(world, v.positionX, v.positionY))
+                p.ballOut = true;
         } else {
             v.state = BallData::nSTATE_POCKETED;
             v.positionX = v.positionY = 0;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "uitls/BallUtils.h"
@@ -13,12 +12,6 @@ namespace server {
 RackMaker::RackMaker(std::uint64_t seed) : _random(seed) {
     _table.setTableConfig(std::make_shared<billiard::Table01Config>());
     _table.setBallConfig(std::make_shared<billiard::Ball01Config>(0));
-    // The shot replays (SimCollisionEngine::run) take the default table's geometry; a server
-    // process has no game to install it.
-    if (!billiard::PoolDatas::tableConfig)
-        billiard::PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
-    if (!billiard::PoolDatas::ballConfig)
-        billiard::PoolDatas::setBallConfig(std::make_shared<billiard::Ball01Config>(0));
 }
 
 std::vector<billiard::BallSimpleDataVo> RackMaker::rack() {

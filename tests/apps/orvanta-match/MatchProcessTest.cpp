@@ -17,6 +17,7 @@
 #include "../../server/lobby/LobbyTestSupport.h"
 #include "../../server/match/MatchTestSupport.h"
 #include "../orvanta-lobby/ChildProcess.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/data/server/ServerEnterGameVo.h"
 #include "billiard/model/data/server/UserInfoVo.h"
@@ -846,7 +847,7 @@ TEST_F(GameConnection, TheGamesProxyPlaysAWholeTurnWithTheProgram) {
         laid.push_back(ball(b.number, b.positionX, b.positionY, b.state));
         if (b.number == 0) cue = laid.back();
     }
-    billiard::PoolDatas::setBalls(laid, cue);
+    billiard::gameTable().setBalls(laid, cue);
     billiard::BallMoveFinishVo rest;
     rest.userId = svc.selfId;
     rest.currHittingCount = 1;

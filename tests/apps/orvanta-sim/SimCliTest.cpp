@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "SimCli.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -49,15 +48,16 @@ std::string pointJson(const common::Vector2D& p) {
 // Writes the input of the rack fixture: a seeded rack, a break and further shots, each aimed at
 // an object ball from wherever the cue ball came to rest (ball in hand from a free spot).
 std::string buildRackInput(std::uint64_t seed, int furtherShots) {
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    billiard::TableWorld world;
+    world.setTableConfig(std::make_shared<Table01Config>());
+    world.setBallConfig(std::make_shared<Ball01Config>(0));
     common::SeededRandom rackRng(seed);
-    BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rackRng);
+    BallsDataVo vo = uitls::BallUtils::init8Balls(world, nullptr, &rackRng);
     std::vector<BallSimpleDataVo> layout;
     for (auto& b : vo.balls) layout.push_back({b->number(), 1, 1, b->positionX(), b->positionY()});
     layout.push_back({0, 1, 1, 162, 189});
-    PoolDatas::releaseBallDatas(vo.balls);
-    PoolDatas::releaseBallData(vo.guideBall);
+    world.releaseBallDatas(vo.balls);
+    world.releaseBallData(vo.guideBall);
 
     common::SeededRandom rng(seed * 7919 + 1);
     std::vector<HittingBallVo> shots;
@@ -67,20 +67,20 @@ std::string buildRackInput(std::uint64_t seed, int furtherShots) {
     brk.power = 150;
     brk.guideBallPoint = {0.05, -0.3};
     shots.push_back(brk);
-    std::vector<BallSimpleDataVo> now = SimCollisionEngine::run(layout, shots).balls;
+    std::vector<BallSimpleDataVo> now = SimCollisionEngine::run(world, layout, shots).balls;
     while (static_cast<int>(shots.size()) < furtherShots + 1) {
-        uitls::BallUtils::initBallsFromBallSimpleDatas(now);
+        uitls::BallUtils::initBallsFromBallSimpleDatas(world, now);
         BallPtr cue;
-        for (auto& b : PoolDatas::balls)
+        for (auto& b : world.balls)
             if (b->number() == 0) cue = b;
         if (!cue) {
-            cue = PoolDatas::getBallData(0, 12);
+            cue = world.getBallData(0, 12);
             cue->setState(1);
             cue->setPosition(313, 193);
-            PoolDatas::addBalls({cue});
-            uitls::BallUtils::moveBallVaildPosition(*cue);
+            world.addBalls({cue});
+            uitls::BallUtils::moveBallVaildPosition(world, *cue);
         }
-        BallPtr target = uitls::BallUtils::getNearestBall(*cue);
+        BallPtr target = uitls::BallUtils::getNearestBall(world, *cue);
         HittingBallVo r;
         r.guideBallPosition = cue->positionClone();
         double ang;
@@ -95,9 +95,9 @@ std::string buildRackInput(std::uint64_t seed, int furtherShots) {
         r.guideBallPoint = {std::floor((rng.next() - 0.5) * 100) / 100,
                             std::floor((rng.next() - 0.5) * 100) / 100};
         r.plyaerId = static_cast<int>(shots.size() % 2);
-        PoolDatas::releaseAllBalls();
+        world.releaseAllBalls();
         shots.push_back(r);
-        now = SimCollisionEngine::run(layout, shots).balls;
+        now = SimCollisionEngine::run(world, layout, shots).balls;
         if (now.size() <= 3) break;
     }
     std::string o = "{\n  \"rack\": {\"seed\": " + std::to_string(seed) + "},\n  \"shots\": [";
@@ -180,8 +180,6 @@ TEST(SimCli, AimRejectsBadInput) {
         // the check alone refuses it with the same words
         EXPECT_EQ(SimCli::check("aim", c).err, r.err) << c;
     }
-    // a refused aim leaves no balls behind on the table
-    EXPECT_TRUE(PoolDatas::balls.empty());
 }
 
 TEST(SimCli, BadInputIsOneLineAndStatusTwo) {

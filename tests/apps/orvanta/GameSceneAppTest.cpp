@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/game/TableMediator.h"
@@ -128,7 +128,7 @@ class GameSceneRun {
         facade().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION, at);
         facade().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, power);
         HittingBallVo vo = table()->hitBallVoClone();
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         vo.guideBallPosition = cue->positionClone();
         vo.velocity = cue->velocityClone();
         facade().sendNotification(F::SET_HIT_BALL_VO, vo);
@@ -137,12 +137,12 @@ class GameSceneRun {
 
     // A direction from the cue ball whose line passes no ball, for a shot that hits nothing.
     static Vector2D emptyDirection() {
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         for (int step = 0; step < 72; ++step) {
             const double a = step * std::numbers::pi / 36;
             const Vector2D d{std::cos(a), std::sin(a)};
             bool clear = true;
-            for (const auto& b : PoolDatas::balls) {
+            for (const auto& b : billiard::gameTable().balls) {
                 if (!b || b == cue || b->state() != BallData::nSTATE_IN_PLAY) continue;
                 const double ox = b->positionX() - cue->positionX(), oy = b->positionY() - cue->positionY();
                 const double along = ox * d.x + oy * d.y;
@@ -154,10 +154,10 @@ class GameSceneRun {
         return {1, 0};
     }
     static BallPtr nearestObjectBall() {
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         BallPtr best;
         double bestD = 1e9;
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : billiard::gameTable().balls) {
             if (!b || b == cue || b->state() != BallData::nSTATE_IN_PLAY) continue;
             const double d = std::hypot(b->positionX() - cue->positionX(), b->positionY() - cue->positionY());
             if (d < bestD) bestD = d, best = b;
@@ -199,7 +199,7 @@ bool felt(uint32_t p) {
 // The cue ball drawn by the 3D view covers the table picture's pixel (x + 30, y + 30), its centre
 // there within two pixels, and the felt shows just beyond its rim.
 void expectCueBallOnItsTablePixel(const platform::PixelImage& img) {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = billiard::gameTable().guideBall;
     ASSERT_TRUE(cue);
     const platform::Point2D p = GameSceneRun::tablePicturePixel(cue->positionX() + Gpu2DGameBg::TABLE_SKIP_X,
                                                                 cue->positionY() + Gpu2DGameBg::TABLE_SKIP_Y);
@@ -275,7 +275,7 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     ASSERT_FALSE(g.shot("rack").empty());
     expectCueBallOnItsTablePixel(g.last);
     expectSceneWidgets(g.last, *g.scene());
-    for (const auto& b : PoolDatas::balls) ASSERT_EQ(b->state(), BallData::nSTATE_IN_PLAY);
+    for (const auto& b : billiard::gameTable().balls) ASSERT_EQ(b->state(), BallData::nSTATE_IN_PLAY);
 
     // The feedback button takes the drawn frame, cut to the usable screen, before it is shown.
     g.scene()->uiNormalGame().feedbackBt()->trigger();
@@ -287,8 +287,9 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     EXPECT_EQ(taken.width, static_cast<int>(common::ScreenUtils::realScreenWidth()));
     EXPECT_EQ(taken.height, static_cast<int>(common::ScreenUtils::showScreenHeight()));
     {
-        const platform::Point2D p = GameSceneRun::tablePicturePixel(PoolDatas::guideBall->positionX() + 30,
-                                                                    PoolDatas::guideBall->positionY() + 30);
+        const platform::Point2D p =
+            GameSceneRun::tablePicturePixel(billiard::gameTable().guideBall->positionX() + 30,
+                                            billiard::gameTable().guideBall->positionY() + 30);
         const auto& root = ProxyGpuStage::instance()->gpu2dMainRoot();
         EXPECT_TRUE(ivory(taken.pixel(static_cast<int>(p.x - root->x()), static_cast<int>(p.y - root->y()))))
             << "the cue ball where the screen shows it";
@@ -299,7 +300,7 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     // a ball is seen dropping while others still roll.
     auto dropping = [&] { return g.table()->pendingDrops() > 0 && g.table()->isMoveTimerRunning(); };
     bool midShot = false;
-    g.shoot(PoolDatas::balls.front()->positionClone(), 100);
+    g.shoot(billiard::gameTable().balls.front()->positionClone(), 100);
     for (int turn = 0; turn < 16 && !midShot; ++turn) {
         ASSERT_TRUE(g.until([&] { return dropping() || g.ownTurnReady(); }, 90000)) << "turn " << turn;
         midShot = dropping();
@@ -310,7 +311,7 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
     ASSERT_TRUE(midShot) << "no ball dropped in sixteen turns";
     ASSERT_FALSE(g.shot("mid_shot").empty());
     int moving = 0;
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : billiard::gameTable().balls)
         if (b->state() == BallData::nSTATE_IN_PLAY && (b->velocityX() != 0 || b->velocityY() != 0)) ++moving;
     EXPECT_GT(moving, 0) << "balls roll while one drops";
 
@@ -342,7 +343,7 @@ TEST_P(GameSceneApp, BreakComputerReplyGiveUpAndAVerdict) {
         if (g.recorder->count(F::GAME_OVER) > overs) break;
         g.addHitSeen = g.recorder->count(F::ADD_HIT_BALL_EVENT);
         const Vector2D d = GameSceneRun::emptyDirection();
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         g.shoot({cue->positionX() + d.x, cue->positionY() + d.y}, 20);
     }
     auto over = GameOverDialogMediator::mediator();

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
@@ -89,7 +89,7 @@ class LobbyFlowRun {
         cmd.setLevelForSearch(5);
         HittingBallVo shot = cmd.hittingBall();
         if (shot.power <= 0) shot.power = 30;
-        auto& cue = PoolDatas::guideBall;
+        auto& cue = billiard::gameTable().guideBall;
         auto* game = NormalGameDataProxy::proxy();
         if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
             cue->setPositionWithPoint(shot.guideBallPosition);

@@ -10,7 +10,7 @@
 
 #include "AppTestEnv.h"
 #include "LoopbackServers.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
@@ -31,10 +31,10 @@ TableMediator* table() {
 }
 
 BallPtr nearestObjectBall() {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = billiard::gameTable().guideBall;
     BallPtr best;
     double bestD = 1e9;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : billiard::gameTable().balls) {
         if (!b || b == cue || b->state() != BallData::nSTATE_IN_PLAY) continue;
         const double d = std::hypot(b->positionX() - cue->positionX(), b->positionY() - cue->positionY());
         if (d < bestD) bestD = d, best = b;

@@ -14,7 +14,6 @@
 #include "AppTestEnv.h"
 #include "LoopbackServers.h"
 #include "ReviewWalks.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ReviewMyRecordProxy.h"

@@ -10,8 +10,8 @@
 
 #include "../../billiard/model/socket/ScriptedPeer.h"
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/game/ICuesView.h"
 #include "billiard/game/IGameTopContanter.h"
 #include "billiard/game/TableMediator.h"
@@ -114,7 +114,7 @@ class OnlineAimRun {
 
         // The rack of the game's own rack builder, the cue ball last.
         common::SeededRandom rackRandom(5);
-        BallsDataVo rack = uitls::BallUtils::init8Balls(nullptr, &rackRandom);
+        BallsDataVo rack = uitls::BallUtils::init8Balls(billiard::gameTable(), nullptr, &rackRandom);
         std::vector<BallPtr> all = rack.balls;
         all.push_back(rack.guideBall);
         std::vector<BallSimpleDataVo> balls;
@@ -127,7 +127,7 @@ class OnlineAimRun {
             s.positionY = b->positionY();
             balls.push_back(s);
         }
-        PoolDatas::releaseBallDatas(all);
+        billiard::gameTable().releaseBallDatas(all);
         const json players = {{"users",
                                {{{"userId", selfId()},
                                  {"coin", 5000},
@@ -173,7 +173,7 @@ class OnlineAimRun {
     // The opponent's aim, then its power, as the server relays them; each animation (under a
     // second) ends before the next relay, as a person's turning and then drawing back would.
     void relayAim(double angle, int power) {
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         peer().data(U::genMsgByteAndPoint(MC::S_UPDATE_VELOCITY, 1, cue->positionX() + std::cos(angle),
                                           cue->positionY() + std::sin(angle)));
         frames(1000);
@@ -279,7 +279,7 @@ TEST_P(OpponentAimApp, TheOpponentsStickTurnsAndDrawsBackAsRelayed) {
     if (::testing::Test::HasFatalFailure()) return;
     CueSiteComp* cue = OnlineAimRun::opponentCue();
     ASSERT_TRUE(cue);
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = billiard::gameTable().guideBall;
     const platform::Point2D centre = OnlineAimRun::screenOf(ball->positionX(), ball->positionY());
 
     // Two aims on either side of the line along the table: the first without power, the second

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -194,14 +194,15 @@ class InputRun {
             {static_cast<float>(tableUnits.x + Gpu2DGameBg::TABLE_SKIP_X),
              static_cast<float>(tableUnits.y + Gpu2DGameBg::TABLE_SKIP_Y)});
     }
-    static Vector2D cueBall() { return PoolDatas::guideBall->positionClone(); }
-    static Vector2D aimDirection() { return PoolDatas::guideBall->velocityClone(); }
+    static Vector2D cueBall() { return billiard::gameTable().guideBall->positionClone(); }
+    static Vector2D aimDirection() { return billiard::gameTable().guideBall->velocityClone(); }
     static BallPtr nearestObjectBall() {
         const Vector2D c = cueBall();
         BallPtr best;
         double bestD = 1e9;
-        for (const auto& b : PoolDatas::balls) {
-            if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY) continue;
+        for (const auto& b : billiard::gameTable().balls) {
+            if (!b || b == billiard::gameTable().guideBall || b->state() != BallData::nSTATE_IN_PLAY)
+                continue;
             const double d = std::hypot(b->positionX() - c.x, b->positionY() - c.y);
             if (d < bestD) bestD = d, best = b;
         }
@@ -371,7 +372,7 @@ TEST_P(PlayByInput, ShotsFromTheEventQueueAndTheComputersReply) {
     for (int turn = 0; turn < 8 && r.recorder->count(F::START_HITTING_BALL_WITH_VO) == 0 && !r.over();
          ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
-        const BallPtr aimAt = first ? PoolDatas::balls.front() : InputRun::nearestObjectBall();
+        const BallPtr aimAt = first ? billiard::gameTable().balls.front() : InputRun::nearestObjectBall();
         ASSERT_TRUE(aimAt);
         const Vector2D target = aimAt->positionClone();
         const size_t saved = r.recorder->count(F::SAVE_HITTING_VO);
@@ -404,7 +405,7 @@ TEST_P(PlayByInput, ShotsFromTheEventQueueAndTheComputersReply) {
             // Mid-shot: the stick has struck and the balls roll.
             auto moving = [] {
                 int n = 0;
-                for (const auto& b : PoolDatas::balls)
+                for (const auto& b : billiard::gameTable().balls)
                     if (b->state() == BallData::nSTATE_IN_PLAY &&
                         (b->velocityX() != 0 || b->velocityY() != 0))
                         ++n;
@@ -452,7 +453,7 @@ TEST(PlayByInputKeys, EscDuringAPullCancelsThePowerNotTheProgram) {
     InputRun r({Edition::Pc, "en-GB", "1280x720_esc"});
     ASSERT_TRUE(r.start()) << r.run.why;
     ASSERT_TRUE(r.waitOwnTurn());
-    pcAimAndPull(r, PoolDatas::balls.front()->positionClone(), 60, 50, false);
+    pcAimAndPull(r, billiard::gameTable().balls.front()->positionClone(), 60, 50, false);
     const auto* pulled = r.recorder->lastBody<int>(F::UPDATE_CUE_POWER_AND_VIEW);
     ASSERT_TRUE(pulled && *pulled > 0);
     r.key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
@@ -495,7 +496,7 @@ TEST(PlayByInputKeys, BallInHandDraggedByTheMouse) {
     ASSERT_TRUE(inHand) << "the computer never gave the player the cue ball";
 
     // A free spot for the cue ball, away from every other ball and inside the area it may lie in.
-    const auto& cfg = PoolDatas::tableConfig;
+    const auto& cfg = billiard::gameTable().tableConfig;
     const double* range = r.table()->isGuideBallInKitchen() ? cfg->KITCHEN_RANGE : cfg->TABLE_RANGE;
     const Vector2D from = InputRun::cueBall();
     std::optional<Vector2D> spot;
@@ -506,8 +507,8 @@ TEST(PlayByInputKeys, BallInHandDraggedByTheMouse) {
             if (p.x - 14 < range[0] || p.x + 14 > range[1] || p.y - 14 < range[2] || p.y + 14 > range[3])
                 continue;
             bool clear = true;
-            for (const auto& b : PoolDatas::balls)
-                if (b != PoolDatas::guideBall && b->state() == BallData::nSTATE_IN_PLAY &&
+            for (const auto& b : billiard::gameTable().balls)
+                if (b != billiard::gameTable().guideBall && b->state() == BallData::nSTATE_IN_PLAY &&
                     std::hypot(b->positionX() - p.x, b->positionY() - p.y) < 40)
                     clear = false;
             if (clear) spot = p;
@@ -577,7 +578,8 @@ TEST(PlayByInputMouse, ThirtyStrokesInARowAllAnswerTheMouse) {
         }
         ASSERT_TRUE(r.top()->mouseMode());
         ASSERT_FALSE(r.top()->mouseButtonDown()) << "nothing holds the table at the turn's start";
-        const BallPtr aimAt = stroke == 0 ? PoolDatas::balls.front() : InputRun::nearestObjectBall();
+        const BallPtr aimAt =
+            stroke == 0 ? billiard::gameTable().balls.front() : InputRun::nearestObjectBall();
         ASSERT_TRUE(aimAt);
         const size_t saved = r.recorder->count(F::SAVE_HITTING_VO);
         // Aimed at a point well beyond a ball that touches the cue ball, as a whole pixel of the
@@ -587,7 +589,7 @@ TEST(PlayByInputMouse, ThirtyStrokesInARowAllAnswerTheMouse) {
             const Vector2D c0 = InputRun::cueBall();
             const double dx = target.x - c0.x, dy = target.y - c0.y, d = std::hypot(dx, dy);
             const Vector2D far{c0.x + dx / d * 150, c0.y + dy / d * 150};
-            const double* range = PoolDatas::tableConfig->TABLE_RANGE;
+            const double* range = billiard::gameTable().tableConfig->TABLE_RANGE;
             if (d > 0 && d < 150 && far.x > range[0] && far.x < range[1] && far.y > range[2] &&
                 far.y < range[3])
                 target = far;

@@ -14,7 +14,6 @@
 #include "AppTestEnv.h"
 #include "ReviewWalks.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/model/ReviewMyRecordProxy.h"

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "LoopbackServers.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/controller/game/NoteRecorder.h"
 #include "billiard/game/TableMediator.h"
@@ -56,7 +57,7 @@ inline std::shared_ptr<billiard::GameReviewFullVo> cacheOwnReview(uint32_t id) {
 inline std::string liveBallsStr(bool withCueBall = true) {
     using namespace billiard;
     std::vector<BallSimpleDataVo> out;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : billiard::gameTable().balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY || (!withCueBall && b->number() == 0)) continue;
         BallSimpleDataVo s;
         s.number = b->number();
@@ -188,10 +189,10 @@ class OwnTurns {
         if (now < _aimAt) return;
         _aimAt = -1;
         _struckAt = hc;
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         BallPtr best;
         double bestD = 1e9;
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : billiard::gameTable().balls) {
             if (!b || b == cue || b->state() != BallData::nSTATE_IN_PLAY) continue;
             const double d = std::hypot(b->positionX() - cue->positionX(), b->positionY() - cue->positionY());
             if (d < bestD) bestD = d, best = b;

@@ -17,7 +17,8 @@
 
 #include "AppTestEnv.h"
 #include "ReviewWalks.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/data/server/TrickServerInfoVo.h"
@@ -286,7 +287,7 @@ TEST_P(ScreenLayout, EveryControlIsReachableAndTheTableIsClear) {
         };
         // The six pocket mouths and points along the cushions (the playing field's edge).
         std::vector<std::pair<std::string, common::Vector2D>> points;
-        const auto& cfg = PoolDatas::tableConfig;
+        const auto& cfg = billiard::gameTable().tableConfig;
         ASSERT_TRUE(cfg);
         // A pocket's mouth: its centre and a ball's radius round it.
         for (size_t i = 0; i < cfg->POCKET_POS.size(); ++i) {

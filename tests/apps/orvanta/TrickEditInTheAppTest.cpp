@@ -1,6 +1,6 @@
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
@@ -64,11 +64,11 @@ TEST(TrickEditInTheApp, AStartedTrickTakesBallsFromTheAddBallsDialog) {
         EXPECT_EQ(edit->getNormalBallsCount(), 5);
         EXPECT_EQ(edit->getYellowBallsCount(), 4);
         // Added behind the cue ball, numbered on from the others.
-        ASSERT_EQ(PoolDatas::balls.size(), 10u);
-        EXPECT_EQ(PoolDatas::balls[6]->number(), 0);
-        EXPECT_EQ(PoolDatas::balls[7]->number(), 4);
-        EXPECT_EQ(PoolDatas::balls[8]->number(), 5);
-        EXPECT_EQ(PoolDatas::balls[9]->number(), 12);
+        ASSERT_EQ(billiard::gameTable().balls.size(), 10u);
+        EXPECT_EQ(billiard::gameTable().balls[6]->number(), 0);
+        EXPECT_EQ(billiard::gameTable().balls[7]->number(), 4);
+        EXPECT_EQ(billiard::gameTable().balls[8]->number(), 5);
+        EXPECT_EQ(billiard::gameTable().balls[9]->number(), 12);
     }
 }
 

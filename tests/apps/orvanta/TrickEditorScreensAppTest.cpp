@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/view/MainMediator.h"
@@ -41,7 +41,7 @@ UiTrickEdit* editView() {
 }
 
 BallPtr ballNumbered(int number) {
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : billiard::gameTable().balls)
         if (b->number() == number && b->renderType() == BallData::RENDER_TYPE_NORMAL) return b;
     return nullptr;
 }
@@ -106,7 +106,7 @@ TEST_P(TrickEditorScreensApp, TheEditorItsDialogsAndItsTestRun) {
     EXPECT_EQ(panel.moveStepSpr()->label()->text(), "0.25");
     EXPECT_NEAR(panel.crossSpr()->xVal(), two->positionX(), 1e-9);
     EXPECT_NEAR(panel.crossSpr()->yVal(), two->positionY(), 1e-9);
-    EXPECT_EQ(ui.touchProxies().inUseCount(), PoolDatas::balls.size()) << "a square on every ball";
+    EXPECT_EQ(ui.touchProxies().inUseCount(), billiard::gameTable().balls.size()) << "a square on every ball";
     // The arrows stand around the ball on screen: the ball's square lies between them.
     const auto square = ui.touchProxies().proxyOf(two)->getBounds(nullptr);
     const auto arrows = ui.moveBallComp()->getBounds(nullptr);
@@ -167,7 +167,7 @@ TEST_P(TrickEditorScreensApp, TheEditorItsDialogsAndItsTestRun) {
     // Re-edit goes back to the layout stored when the run began.
     ASSERT_TRUE(tapOn(message->view()->okBt()));
     ASSERT_TRUE(until([&] { return panel.visible(); })) << "no return to editing";
-    EXPECT_EQ(ui.touchProxies().inUseCount(), PoolDatas::balls.size());
+    EXPECT_EQ(ui.touchProxies().inUseCount(), billiard::gameTable().balls.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TrickEditorScreensApp,

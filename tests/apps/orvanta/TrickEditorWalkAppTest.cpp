@@ -6,7 +6,8 @@
 // dialog with the trick's link, and Play from it into the trick play scene.
 #include "LoopbackServers.h"
 #include "TrickWalks.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -60,7 +61,7 @@ RoomItem* trickTile(const std::string& roomType) {
 }
 
 BallPtr ballNumbered(int number, int renderType) {
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : billiard::gameTable().balls)
         if (b->number() == number && b->renderType() == renderType) return b;
     return nullptr;
 }
@@ -221,8 +222,8 @@ TEST(TrickEditorWalkInTheApp, ATrickIsLaidOutSavedTestedPublishedAndPlayed) {
     EXPECT_TRUE(model->inTesting());
     EXPECT_TRUE(ui.playPanel()->visible());
     run.app->advance(1500);
-    PoolDatas::guideBall->setPosition(kCueX, kCueY);
-    PoolDatas::guideBall->setLast_position();
+    billiard::gameTable().guideBall->setPosition(kCueX, kCueY);
+    billiard::gameTable().guideBall->setLast_position();
     F::getInstance().sendNotification(F::MOVE_GUIDE_BALL_END);
     run.app->advance(100);
     auto* table = F::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/data/server/TrickServerInfoBody.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
@@ -119,16 +119,16 @@ TEST_P(TrickPlayApp, ATrickIsPlayedAndItsSolutionReplayedInThePlayScene) {
         ASSERT_NE(panel.titleTxt(), nullptr);
         EXPECT_EQ(panel.titleTxt()->text(), record->trickTitle);
     }
-    ASSERT_TRUE(PoolDatas::guideBall);
-    EXPECT_EQ(PoolDatas::guideBall->position().x, 200);
+    ASSERT_TRUE(billiard::gameTable().guideBall);
+    EXPECT_EQ(billiard::gameTable().guideBall->position().x, 200);
     // A tap on the pad's right arrow moves the cue ball 5 units: along x, or on the phone's turned
     // table down its y.
     ASSERT_TRUE(tapOn(panel.crossSpr()->arrow("right")));
     run->app->advance(200);
     if (GetParam().edition == Edition::Phone) {
-        EXPECT_EQ(PoolDatas::guideBall->position().y, 185);
+        EXPECT_EQ(billiard::gameTable().guideBall->position().y, 185);
     } else {
-        EXPECT_EQ(PoolDatas::guideBall->position().x, 205);
+        EXPECT_EQ(billiard::gameTable().guideBall->position().x, 205);
     }
     const std::string played = shot("trick_play");
     EXPECT_FALSE(played.empty());

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "AppTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/data/server/TrickServerInfoBody.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/utils/GameDataUtils.h"
@@ -105,7 +105,7 @@ TEST_P(TrickResultTableApp, TheBallsStayOnTheTableUnderTheResultDialog) {
 
     // Every ball is still on the table with its view.
     int inPlay = 0;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : billiard::gameTable().balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
         ++inPlay;
         ASSERT_NE(b->ballView(), nullptr) << "ball " << b->number();

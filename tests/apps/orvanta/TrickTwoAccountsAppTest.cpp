@@ -14,6 +14,7 @@
 #include "AppTestEnv.h"
 #include "LoopbackServers.h"
 #include "TrickWalks.h"
+#include "billiard/GameTable.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
@@ -105,7 +106,7 @@ Stroke firstStroke(double ballX, double ballY) {
 }
 
 BallPtr ballNumbered(int number, int renderType) {
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : billiard::gameTable().balls)
         if (b && b->number() == number && b->renderType() == renderType &&
             b->state() == BallData::nSTATE_IN_PLAY)
             return b;
@@ -347,9 +348,10 @@ TEST(TrickTwoAccounts, DISABLED_AuthorLaysOutTestsAndPublishes) {
     run.app->advance(200);
     ASSERT_TRUE(atRest(run));
     run.app->advance(1500);  // the next turn and its cue stick
-    ASSERT_TRUE(PoolDatas::guideBall);
-    const Stroke two = potStroke(PoolDatas::guideBall->positionX(), PoolDatas::guideBall->positionY(),
-                                 secondX, secondY, kTopRight, kPower);
+    ASSERT_TRUE(billiard::gameTable().guideBall);
+    const Stroke two =
+        potStroke(billiard::gameTable().guideBall->positionX(), billiard::gameTable().guideBall->positionY(),
+                  secondX, secondY, kTopRight, kPower);
     ASSERT_TRUE(strike(run, two));
     ASSERT_TRUE(runUntil(run, [] {
         auto d = TrickPublishDialogMediator::mediator();
@@ -570,8 +572,8 @@ TEST(TrickTwoAccounts, DISABLED_PlayerFindsPlaysAndFinishes) {
     run.app->advance(200);
     ASSERT_TRUE(atRest(run));
     run.app->advance(1500);
-    const double restX = PoolDatas::guideBall ? PoolDatas::guideBall->positionX() : -1;
-    const double restY = PoolDatas::guideBall ? PoolDatas::guideBall->positionY() : -1;
+    const double restX = billiard::gameTable().guideBall ? billiard::gameTable().guideBall->positionX() : -1;
+    const double restY = billiard::gameTable().guideBall ? billiard::gameTable().guideBall->positionY() : -1;
     ASSERT_TRUE(strike(run, strokeOf(strokes[1])));
     ASSERT_TRUE(runUntil(run, resultShown)) << "the attempt did not end";
     auto result = TrickGameOverDialogMediator::mediator();

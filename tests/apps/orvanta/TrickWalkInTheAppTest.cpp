@@ -6,7 +6,8 @@
 // the list again at its page.
 #include "LoopbackServers.h"
 #include "TrickWalks.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickListProxy.h"
@@ -127,12 +128,12 @@ TEST(TrickWalkInTheApp, ARowOfTheFirstTrickRoomIsPlayedToAFirstFinish) {
     run.app->advance(1500);  // the cue sticks arrive
 
     // The cue ball placed, then the solving shot as the cue controls commit it.
-    ASSERT_TRUE(PoolDatas::guideBall);
-    PoolDatas::guideBall->setPosition(kCueX, kCueY);
-    PoolDatas::guideBall->setLast_position();
+    ASSERT_TRUE(billiard::gameTable().guideBall);
+    billiard::gameTable().guideBall->setPosition(kCueX, kCueY);
+    billiard::gameTable().guideBall->setLast_position();
     F::getInstance().sendNotification(F::MOVE_GUIDE_BALL_END);
     run.app->advance(100);
-    ASSERT_EQ(PoolDatas::guideBall->position().x, kCueX);
+    ASSERT_EQ(billiard::gameTable().guideBall->position().x, kCueX);
     auto* table = F::getInstance().retrieveMediatorAs<TableMediator>(TableMediator::NAME).get();
     ASSERT_NE(table, nullptr);
     F::getInstance().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION,

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "LoopbackServers.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickListProxy.h"
@@ -239,14 +240,13 @@ inline bool playFromDetail(AppRun& run) {
 // The cue ball put where the stroke starts (a free ball), then the stroke as the cue controls
 // commit it.
 inline bool strike(AppRun& run, const Stroke& s) {
-    using billiard::PoolDatas;
-    if (!PoolDatas::guideBall) return false;
-    PoolDatas::guideBall->setPosition(s.cueX, s.cueY);
-    PoolDatas::guideBall->setLast_position();
+    if (!billiard::gameTable().guideBall) return false;
+    billiard::gameTable().guideBall->setPosition(s.cueX, s.cueY);
+    billiard::gameTable().guideBall->setLast_position();
     F::getInstance().sendNotification(F::MOVE_GUIDE_BALL_END);
     run.app->advance(100);
     auto* table = tableMediator();
-    if (!table || PoolDatas::guideBall->position().x != s.cueX) return false;
+    if (!table || billiard::gameTable().guideBall->position().x != s.cueX) return false;
     F::getInstance().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION,
                                       common::Vector2D{s.cueX + 200 * s.dirX, s.cueY + 200 * s.dirY});
     F::getInstance().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, s.power);
@@ -263,7 +263,7 @@ inline bool strike(AppRun& run, const Stroke& s) {
 // The balls in play as the table shows them, in the balls string form.
 inline std::string tableBallsStr() {
     std::vector<billiard::BallSimpleDataVo> out;
-    uitls::BallUtils::genCurrBallSimpleVos(&out, true);
+    uitls::BallUtils::genCurrBallSimpleVos(billiard::gameTable(), &out, true);
     return billiard::GameUtils::getBallsStr(out);
 }
 

@@ -7,7 +7,7 @@
 #include "billiard/ball/BallCopy.h"
 #include "billiard/ball/BallData.h"
 #include "billiard/ball/IBallView.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/TableWorld.h"
 #include "billiard/collision/CollisionPoint.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -159,97 +159,97 @@ TEST(BallData, CloneToCopiesStateButNotSpin) {
     EXPECT_EQ(t.state(), 1);
 }
 
-class PoolDatasTest : public ::testing::Test {
+class TableWorldTest : public ::testing::Test {
   protected:
-    void SetUp() override { PoolDatas::resetForTests(); }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    // Each test plays on a table of its own.
+    billiard::TableWorld world;
 };
 
-TEST_F(PoolDatasTest, ReleasedNumberedBallComesBackReset) {
-    BallPtr b5 = PoolDatas::getBallData(5, 12);
+TEST_F(TableWorldTest, ReleasedNumberedBallComesBackReset) {
+    BallPtr b5 = world.getBallData(5, 12);
     b5->setPosition(40, 50);
     b5->setState(1);
     b5->setVelocity(1, 1);
-    PoolDatas::releaseBallData(b5);
-    BallPtr again = PoolDatas::getBallData(5, 12);
+    world.releaseBallData(b5);
+    BallPtr again = world.getBallData(5, 12);
     EXPECT_EQ(again, b5);
     EXPECT_EQ(again->state(), 0);
     EXPECT_EQ(again->positionX(), 40);
     EXPECT_EQ(again->velocityX(), 0);
-    EXPECT_NE(PoolDatas::getBallData(6, 12), b5);
+    EXPECT_NE(world.getBallData(6, 12), b5);
 }
 
-TEST_F(PoolDatasTest, PlainBallsAreInterchangeable) {
-    BallPtr y13 = PoolDatas::getBallData(13, 12, 3);
-    PoolDatas::releaseBallData(y13);
-    BallPtr got = PoolDatas::getBallData(15, 12, 3);
+TEST_F(TableWorldTest, PlainBallsAreInterchangeable) {
+    BallPtr y13 = world.getBallData(13, 12, 3);
+    world.releaseBallData(y13);
+    BallPtr got = world.getBallData(15, 12, 3);
     EXPECT_EQ(got, y13);
     EXPECT_EQ(got->number(), 13);
     // Most recently released first.
-    BallPtr r1 = PoolDatas::getBallData(1, 12, 2), r2 = PoolDatas::getBallData(2, 12, 2);
-    PoolDatas::releaseBallData(r1);
-    PoolDatas::releaseBallData(r2);
-    EXPECT_EQ(PoolDatas::getBallData(7, 12, 2), r2);
+    BallPtr r1 = world.getBallData(1, 12, 2), r2 = world.getBallData(2, 12, 2);
+    world.releaseBallData(r1);
+    world.releaseBallData(r2);
+    EXPECT_EQ(world.getBallData(7, 12, 2), r2);
     // Other render types are dropped.
-    BallPtr odd = PoolDatas::getBallData(4, 12, 7);
-    PoolDatas::releaseBallData(odd);
-    EXPECT_NE(PoolDatas::getBallData(4, 12, 7), odd);
+    BallPtr odd = world.getBallData(4, 12, 7);
+    world.releaseBallData(odd);
+    EXPECT_NE(world.getBallData(4, 12, 7), odd);
 }
 
-TEST_F(PoolDatasTest, SetBallsWithTheCurrentListKeepsTheSet) {
-    std::vector<BallPtr> set = {PoolDatas::getBallData(1, 12), PoolDatas::getBallData(0, 12)};
-    PoolDatas::setBalls(set, set[1]);
-    PoolDatas::setBalls(PoolDatas::balls, PoolDatas::guideBall);
-    ASSERT_EQ(PoolDatas::balls.size(), 2u);
-    EXPECT_EQ(PoolDatas::guideBall, set[1]);
+TEST_F(TableWorldTest, SetBallsWithTheCurrentListKeepsTheSet) {
+    std::vector<BallPtr> set = {world.getBallData(1, 12), world.getBallData(0, 12)};
+    world.setBalls(set, set[1]);
+    world.setBalls(world.balls, world.guideBall);
+    ASSERT_EQ(world.balls.size(), 2u);
+    EXPECT_EQ(world.guideBall, set[1]);
     // Balls still in the set were not put on the free lists.
-    EXPECT_NE(PoolDatas::getBallData(1, 12), set[0]);
+    EXPECT_NE(world.getBallData(1, 12), set[0]);
 }
 
-TEST_F(PoolDatasTest, SetBallsReleasesTheOldSet) {
-    BallPtr old = PoolDatas::getBallData(3, 12);
-    PoolDatas::setBalls({old}, nullptr);
-    BallPtr fresh = PoolDatas::getBallData(4, 12);
-    PoolDatas::setBalls({fresh}, fresh);
-    EXPECT_EQ(PoolDatas::balls.size(), 1u);
-    EXPECT_EQ(PoolDatas::getBallData(3, 12), old);
+TEST_F(TableWorldTest, SetBallsReleasesTheOldSet) {
+    BallPtr old = world.getBallData(3, 12);
+    world.setBalls({old}, nullptr);
+    BallPtr fresh = world.getBallData(4, 12);
+    world.setBalls({fresh}, fresh);
+    EXPECT_EQ(world.balls.size(), 1u);
+    EXPECT_EQ(world.getBallData(3, 12), old);
 }
 
-TEST_F(PoolDatasTest, RemoveAddAndReleaseAll) {
-    BallPtr a = PoolDatas::getBallData(1, 12), b = PoolDatas::getBallData(2, 12);
-    PoolDatas::setBalls({a, b}, nullptr);
-    BallPtr stranger = PoolDatas::getBallData(9, 12);
-    EXPECT_TRUE(PoolDatas::removeBall(stranger));
-    EXPECT_EQ(PoolDatas::balls.size(), 2u);
-    EXPECT_TRUE(PoolDatas::removeBall(a));
-    EXPECT_EQ(PoolDatas::balls.size(), 1u);
-    EXPECT_EQ(PoolDatas::addBalls({a, stranger}), 3u);
-    EXPECT_EQ(PoolDatas::balls.back(), stranger);
-    PoolDatas::releaseAllBalls();
-    EXPECT_TRUE(PoolDatas::balls.empty());
-    EXPECT_EQ(PoolDatas::guideBall, nullptr);
+TEST_F(TableWorldTest, RemoveAddAndReleaseAll) {
+    BallPtr a = world.getBallData(1, 12), b = world.getBallData(2, 12);
+    world.setBalls({a, b}, nullptr);
+    BallPtr stranger = world.getBallData(9, 12);
+    EXPECT_TRUE(world.removeBall(stranger));
+    EXPECT_EQ(world.balls.size(), 2u);
+    EXPECT_TRUE(world.removeBall(a));
+    EXPECT_EQ(world.balls.size(), 1u);
+    EXPECT_EQ(world.addBalls({a, stranger}), 3u);
+    EXPECT_EQ(world.balls.back(), stranger);
+    world.releaseAllBalls();
+    EXPECT_TRUE(world.balls.empty());
+    EXPECT_EQ(world.guideBall, nullptr);
 }
 
-TEST_F(PoolDatasTest, GeometryIsSetOnceAndTellsTheRenderer) {
+TEST_F(TableWorldTest, GeometryIsSetOnceAndTellsTheRenderer) {
     double told = -1;
-    PoolDatas::ballRenderRadiusHook = [&](double r) { told = r; };
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-    PoolDatas::setBallConfig(std::make_shared<BallConfigBase>(20, 20));
-    EXPECT_EQ(PoolDatas::ballConfig->RADIUS, 12);
+    world.ballRenderRadiusHook = [&](double r) { told = r; };
+    world.setBallConfig(std::make_shared<Ball01Config>(0));
+    world.setBallConfig(std::make_shared<BallConfigBase>(20, 20));
+    EXPECT_EQ(world.ballConfig->RADIUS, 12);
     EXPECT_EQ(told, 12);
     auto t = std::make_shared<Table01Config>();
-    PoolDatas::setTableConfig(t);
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    EXPECT_EQ(PoolDatas::tableConfig, t);
-    PoolDatas::ballRenderRadiusHook = nullptr;
+    world.setTableConfig(t);
+    world.setTableConfig(std::make_shared<Table01Config>());
+    EXPECT_EQ(world.tableConfig, t);
+    world.ballRenderRadiusHook = nullptr;
 }
 
-TEST_F(PoolDatasTest, CloneTakesAPooledBallAtRest) {
-    BallPtr a = PoolDatas::getBallData(6, 12);
+TEST_F(TableWorldTest, CloneTakesAPooledBallAtRest) {
+    BallPtr a = world.getBallData(6, 12);
     a->setPosition(5, 6);
     a->setVelocity(1, 2);
     a->setState(1);
-    BallPtr c = a->clone();
+    BallPtr c = a->clone(world);
     EXPECT_NE(c, a);
     EXPECT_EQ(c->number(), 6);
     EXPECT_EQ(c->positionY(), 6);

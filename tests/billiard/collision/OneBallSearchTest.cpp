@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/TableWorld.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/TableCushions.h"
@@ -57,9 +57,10 @@ Found of(const std::shared_ptr<CollisionPoint>& k) {
 
 // Every ball, pocket, vertex and segment tested in order with the per-call formulas: what the
 // search must find however it narrows its scan.
-Found fullScan(const std::vector<BallPtr>& balls, BallData& ball, double time, int except) {
-    const TableConfigBase& table = *PoolDatas::tableConfig;
-    const double diamSquare = PoolDatas::ballConfig->DIAM_SQUARE;
+Found fullScan(const TableWorld& world, BallData& ball, double time, int except) {
+    const std::vector<BallPtr>& balls = world.balls;
+    const TableConfigBase& table = *world.tableConfig;
+    const double diamSquare = world.ballConfig->DIAM_SQUARE;
     double best = time;
     Found f;
     for (const BallPtr& bp : balls) {
@@ -114,11 +115,10 @@ Found fullScan(const std::vector<BallPtr>& balls, BallData& ball, double time, i
 class OneBallSearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    TableWorld world;
     void layBalls(common::SeededRandom& rnd, int count) {
         std::vector<BallPtr> list;
         for (int i = 1; i <= count; ++i) {
@@ -127,7 +127,7 @@ class OneBallSearchTest : public ::testing::Test {
             b->setPosition(46 + rnd.next() * 596, 46 + rnd.next() * 286);
             list.push_back(b);
         }
-        PoolDatas::setBalls(list, nullptr);
+        world.setBalls(list, nullptr);
     }
 };
 
@@ -152,8 +152,8 @@ TEST_F(OneBallSearchTest, FindsWhatTheFullScanFindsBitForBit) {
             ball.setVelocity(v.x * speed, v.y * speed);
             const double time = times[(i / 6) % 6];
             const int except = i % 9 == 0 ? 3 : -1;
-            const Found want = (fullScan(PoolDatas::balls, ball, time, except));
-            const Found got = (of(CollisionEngine::findFirstCollisionBall(ball, time, except)));
+            const Found want = (fullScan(world, ball, time, except));
+            const Found got = (of(CollisionEngine::findFirstCollisionBall(world, ball, time, except)));
             ++cases;
             if (!(want == got)) {
                 ++mismatches;
@@ -175,7 +175,7 @@ TEST_F(OneBallSearchTest, AboutTheCaptureZonesAsTheFullScan) {
     ASSERT_NE(cushions, nullptr);
     ASSERT_TRUE(cushions->hasPocketFreeBand);
     std::vector<Vector2D> spots;
-    for (const Vector2D& P : PoolDatas::tableConfig->POCKET_POS)
+    for (const Vector2D& P : world.tableConfig->POCKET_POS)
         for (double dx = -17; dx <= 17; dx += 0.5)
             for (double dy = -17; dy <= 17; dy += 0.5) spots.push_back({P.x + dx, P.y + dy});
     for (double x = 20; x <= 670; x += 2.5)
@@ -190,8 +190,8 @@ TEST_F(OneBallSearchTest, AboutTheCaptureZonesAsTheFullScan) {
         const double ang = rnd.next() * 2 * Math2::PI;
         ball.setVelocity(std::cos(ang) * 400, std::sin(ang) * 400);
         const double time = i % 2 ? kInf : 0.033;
-        if (!(fullScan(PoolDatas::balls, ball, time, -1) ==
-              of(CollisionEngine::findFirstCollisionBall(ball, time)))) {
+        if (!(fullScan(world, ball, time, -1) ==
+              of(CollisionEngine::findFirstCollisionBall(world, ball, time)))) {
             ADD_FAILURE() << "at (" << ball.positionX() << ", " << ball.positionY() << ") time " << time;
             if (++mismatches > 5) return;
         }
@@ -215,8 +215,8 @@ TEST_F(OneBallSearchTest, RunsAlongTheCushionLinesAsTheFullScan) {
                 ball.setState(BallData::nSTATE_IN_PLAY);
                 ball.setPosition(r.x, r.y);
                 ball.setVelocity(r.vx * speed, r.vy * speed);
-                EXPECT_EQ((fullScan(PoolDatas::balls, ball, time, -1)),
-                          (of(CollisionEngine::findFirstCollisionBall(ball, time))))
+                EXPECT_EQ((fullScan(world, ball, time, -1)),
+                          (of(CollisionEngine::findFirstCollisionBall(world, ball, time))))
                     << r.x << " " << r.y << " " << r.vx << " " << r.vy << " speed " << speed << " time "
                     << time;
             }
@@ -241,9 +241,8 @@ TEST_F(OneBallSearchTest, QuickAnswersAgreeWithTheSearch) {
             const double ang = rnd.next() * 2 * Math2::PI;
             const double speed = i % 3 == 0 ? 1 : 20 + rnd.next() * 3000;
             ball.setVelocity(std::cos(ang) * speed, std::sin(ang) * speed);
-            TableWorld& world = PoolDatas::world();
 
-            auto k = CollisionEngine::findFirstCollisionBall(ball, kInf);
+            auto k = CollisionEngine::findFirstCollisionBall(world, ball, kInf);
             const int number = 1 + i % 15;
             const bool endsOn = k && k->kind == CollisionPoint::Kind::Ball &&
                                 static_cast<const BBCollisionPoint&>(*k).ballB->number() == number;
@@ -263,7 +262,7 @@ TEST_F(OneBallSearchTest, QuickAnswersAgreeWithTheSearch) {
                 const double travel = (std::fabs(ball.velocityX()) + std::fabs(ball.velocityY())) * step;
                 if (!(travel < clear)) continue;
                 ++clearSteps;
-                EXPECT_EQ(CollisionEngine::findFirstCollisionBall(ball, step), nullptr)
+                EXPECT_EQ(CollisionEngine::findFirstCollisionBall(world, ball, step), nullptr)
                     << ball.positionX() << " " << ball.positionY() << " clearance " << clear;
                 // The search's own time limit reaches exactly to the clearance.
                 BallData aimed(0, 12);
@@ -271,7 +270,7 @@ TEST_F(OneBallSearchTest, QuickAnswersAgreeWithTheSearch) {
                 aimed.setPosition(ball.positionX(), ball.positionY());
                 aimed.setVelocity(ball.velocityX() / speed * clear / step,
                                   ball.velocityY() / speed * clear / step);
-                EXPECT_EQ(CollisionEngine::findFirstCollisionBall(aimed, step), nullptr);
+                EXPECT_EQ(CollisionEngine::findFirstCollisionBall(world, aimed, step), nullptr);
             }
         }
     }
@@ -282,19 +281,19 @@ TEST_F(OneBallSearchTest, NoClearanceBesideAMovingBallOrOnAContact) {
     BallPtr five = std::make_shared<BallData>(5, 12);
     five->setState(BallData::nSTATE_IN_PLAY);
     five->setPosition(300, 189);
-    PoolDatas::setBalls({five}, nullptr);
+    world.setBalls({five}, nullptr);
     BallData ball(0, 12);
     ball.setState(BallData::nSTATE_IN_PLAY);
     ball.setPosition(200, 189);
-    EXPECT_NEAR(CollisionEngine::searchClearance(PoolDatas::world(), ball), 100 - 24 - 1, 1e-9);
-    EXPECT_NEAR(CollisionEngine::searchClearance(PoolDatas::world(), ball, 5), 189 - 34 - 12 - 1, 1e-9);
+    EXPECT_NEAR(CollisionEngine::searchClearance(world, ball), 100 - 24 - 1, 1e-9);
+    EXPECT_NEAR(CollisionEngine::searchClearance(world, ball, 5), 189 - 34 - 12 - 1, 1e-9);
     five->setVelocity(0, 1);
-    EXPECT_EQ(CollisionEngine::searchClearance(PoolDatas::world(), ball), 0);
+    EXPECT_EQ(CollisionEngine::searchClearance(world, ball), 0);
     five->setVelocity(0, 0);
     ball.setPosition(276, 189);  // touching
-    EXPECT_EQ(CollisionEngine::searchClearance(PoolDatas::world(), ball), 0);
+    EXPECT_EQ(CollisionEngine::searchClearance(world, ball), 0);
     ball.setPosition(30, 30);  // in a corner pocket's capture zone
-    EXPECT_EQ(CollisionEngine::searchClearance(PoolDatas::world(), ball), 0);
+    EXPECT_EQ(CollisionEngine::searchClearance(world, ball), 0);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "SameBallState.h"
 #include "billiard/ball/IBallView.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -36,7 +35,7 @@ struct Layout {
     HittingBallVo shot;
 };
 
-std::vector<BallPtr> build(const Layout& l) {
+std::vector<BallPtr> build(TableWorld& world, const Layout& l) {
     std::vector<BallPtr> set;
     for (size_t i = 0; i < l.spots.size(); ++i) {
         const bool cue = i + 1 == l.spots.size();
@@ -46,34 +45,34 @@ std::vector<BallPtr> build(const Layout& l) {
         b->setLast_position();
         set.push_back(b);
     }
-    CollisionEngine::strikeCueBall(*set.back(), l.shot, l.shot.power);
+    CollisionEngine::strikeCueBall(world, *set.back(), l.shot, l.shot.power);
     return set;
 }
 
 class OrientationTest : public ::testing::Test {
   protected:
+    // Each test plays on a table of its own.
+    billiard::TableWorld world;
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
 
     // Steps the layout twice, turning every spinning ball or none; the two must agree in all but
     // the orientation after every step. Returns the number of steps.
     int compare(const Layout& l, const std::string& what) {
-        std::vector<BallPtr> turned = build(l), plain = build(l);
+        std::vector<BallPtr> turned = build(world, l), plain = build(world, l);
         ShotBookkeeping bookTurned, bookPlain;
         bool going = true;
         int steps = 0;
         while (going && steps < 5000) {
-            going = CollisionEngine::step(turned, 0.033, &bookTurned, nullptr, Orientation::All);
-            const int subTurned = CollisionEngine::subStepCount();
+            going = CollisionEngine::step(world, turned, 0.033, &bookTurned, nullptr, Orientation::All);
+            const int subTurned = world.subSteps;
             const bool goingPlain =
-                CollisionEngine::step(plain, 0.033, &bookPlain, nullptr, Orientation::Skip);
+                CollisionEngine::step(world, plain, 0.033, &bookPlain, nullptr, Orientation::Skip);
             ++steps;
             EXPECT_EQ(going, goingPlain) << what << " step " << steps;
-            EXPECT_EQ(subTurned, CollisionEngine::subStepCount()) << what << " step " << steps;
+            EXPECT_EQ(subTurned, world.subSteps) << what << " step " << steps;
             for (size_t i = 0; i < turned.size(); ++i) {
                 if (!sameState(*turned[i], *plain[i])) {
                     ADD_FAILURE() << what << " step " << steps << " ball " << turned[i]->number();
@@ -96,7 +95,7 @@ class OrientationTest : public ::testing::Test {
 
 TEST_F(OrientationTest, BreakAndThreeThousandShotsAreTheSameWithoutTheOrientation) {
     common::SeededRandom rackRng(2026);
-    BallsDataVo rack = uitls::BallUtils::init8Balls(nullptr, &rackRng);
+    BallsDataVo rack = uitls::BallUtils::init8Balls(world, nullptr, &rackRng);
     Layout brk;
     for (const auto& b : rack.balls) brk.spots.push_back(b->positionClone());
     brk.spots.push_back({162, 190.5});
@@ -149,15 +148,15 @@ TEST_F(OrientationTest, TheLiveTableTurnsTheBallsItShows) {
     shown->setPosition(100, 100);
     hidden->setPosition(100, 250);
     shown->setBallView(&view);
-    PoolDatas::setBalls({shown, hidden}, shown);
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(CollisionEngine::runBallCollision(0.033));
+    world.setBalls({shown, hidden}, shown);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(CollisionEngine::runBallCollision(world, 0.033));
     EXPECT_FALSE(isIdentity(shown->rotation()));
     EXPECT_TRUE(isIdentity(hidden->rotation()));
     EXPECT_EQ(shown->positionX(), hidden->positionX());
     EXPECT_EQ(shown->velocityX(), hidden->velocityX());
     EXPECT_EQ(shown->wZ(), hidden->wZ());
     shown->clearBallView();
-    PoolDatas::setBalls({}, nullptr);
+    world.setBalls({}, nullptr);
 }
 
 }  // namespace

@@ -22,22 +22,22 @@ namespace {
 
 class SimTest : public ::testing::Test {
   protected:
+    // Each test plays on a table of its own.
+    billiard::TableWorld world;
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
 
-    static std::vector<BallSimpleDataVo> rack(std::uint64_t seed) {
+    std::vector<BallSimpleDataVo> rack(std::uint64_t seed) {
         common::SeededRandom rng(seed);
-        BallsDataVo vo = BallUtils::init8Balls(nullptr, &rng);
+        BallsDataVo vo = BallUtils::init8Balls(world, nullptr, &rng);
         std::vector<BallPtr> all = vo.balls;
         all.push_back(vo.guideBall);
         std::vector<BallSimpleDataVo> out;
         for (auto& b : all)
             out.push_back({b->number(), b->state(), b->renderType(), b->positionX(), b->positionY()});
-        PoolDatas::releaseBallDatas(all);
+        world.releaseBallDatas(all);
         return out;
     }
     static HittingBallVo shot(double x, double y, double dx, double dy, int power, Vector2D spin = {}) {
@@ -57,15 +57,16 @@ class SimTest : public ::testing::Test {
 };
 
 // The live table: the stepper on the global set, one step per tick, captured balls dropped.
-std::vector<BallSimpleDataVo> playLive(const std::vector<BallSimpleDataVo>& layout, const HittingBallVo& r) {
-    BallUtils::initBallsFromBallSimpleDatas(layout);
-    CollisionEngine::strikeCueBall(*PoolDatas::guideBall, r, r.power);
-    while (CollisionEngine::runBallCollision(PoolDatas::timerMileSec)) {
-        for (auto& b : PoolDatas::balls)
+std::vector<BallSimpleDataVo> playLive(TableWorld& world, const std::vector<BallSimpleDataVo>& layout,
+                                       const HittingBallVo& r) {
+    BallUtils::initBallsFromBallSimpleDatas(world, layout);
+    CollisionEngine::strikeCueBall(world, *world.guideBall, r, r.power);
+    while (CollisionEngine::runBallCollision(world, PoolDatas::timerMileSec)) {
+        for (auto& b : world.balls)
             if (b->state() == BallData::nSTATE_IN_POCKET) b->dropPocket();
     }
     std::vector<BallSimpleDataVo> out;
-    for (auto& b : PoolDatas::balls)
+    for (auto& b : world.balls)
         if (b->state() == BallData::nSTATE_IN_PLAY)
             out.push_back({b->number(), 1, b->renderType(), b->positionX(), b->positionY()});
     return out;
@@ -74,16 +75,16 @@ std::vector<BallSimpleDataVo> playLive(const std::vector<BallSimpleDataVo>& layo
 TEST_F(SimTest, SingleShotMatchesTheLiveTableBallForBall) {
     const auto layout = rack(3);
     const HittingBallVo r = shot(162, 189.7, 1, 0.002, 140, {0.1, -0.2});
-    SimRunResult sim = SimCollisionEngine::run(layout, {r});
+    SimRunResult sim = SimCollisionEngine::run(world, layout, {r});
     ASSERT_TRUE(sim.ok) << sim.error;
-    const auto live = playLive(layout, r);
+    const auto live = playLive(world, layout, r);
     ASSERT_EQ(sim.balls.size(), live.size());
     for (size_t i = 0; i < live.size(); ++i) {
         EXPECT_EQ(sim.balls[i].number, live[i].number);
         EXPECT_EQ(sim.balls[i].positionX, live[i].positionX);
         EXPECT_EQ(sim.balls[i].positionY, live[i].positionY);
     }
-    EXPECT_EQ(SimCollisionEngine::setDatasAndStartRun(layout, {r}).size(), sim.balls.size());
+    EXPECT_EQ(SimCollisionEngine::setDatasAndStartRun(world, layout, {r}).size(), sim.balls.size());
     EXPECT_GT(sim.shots[0].steps, 10);
     EXPECT_GE(sim.shots[0].firstBallHit, 1);
 }
@@ -91,12 +92,12 @@ TEST_F(SimTest, SingleShotMatchesTheLiveTableBallForBall) {
 TEST_F(SimTest, PocketedCueBallReturnsAtTheNextRecordsPosition) {
     std::vector<BallSimpleDataVo> layout = {{5, 1, 1, 400, 200}, {0, 1, 1, 100, 101}};
     const HittingBallVo scratch = shot(100, 101, -1, -1, 30);
-    SimRunResult one = SimCollisionEngine::run(layout, {scratch});
+    SimRunResult one = SimCollisionEngine::run(world, layout, {scratch});
     ASSERT_TRUE(one.ok);
     EXPECT_EQ(find(one.balls, 0), nullptr);
     ASSERT_EQ(one.shots[0].pocketed.size(), 1u);
     EXPECT_EQ(one.shots[0].pocketed[0], 0);
-    SimRunResult two = SimCollisionEngine::run(layout, {scratch, shot(250, 150, 0, 1, 1)});
+    SimRunResult two = SimCollisionEngine::run(world, layout, {scratch, shot(250, 150, 0, 1, 1)});
     ASSERT_TRUE(two.ok);
     const BallSimpleDataVo* cue = find(two.balls, 0);
     ASSERT_NE(cue, nullptr);
@@ -108,25 +109,25 @@ TEST_F(SimTest, PocketedSnapshotsStayOffAndAllSixteenSlotsPlay) {
     auto layout = rack(5);
     layout[2].state = BallData::nSTATE_POCKETED;
     const int gone = layout[2].number;
-    SimRunResult r = SimCollisionEngine::run(layout, {shot(162, 189, 0, 1, 1)});
+    SimRunResult r = SimCollisionEngine::run(world, layout, {shot(162, 189, 0, 1, 1)});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.balls.size(), 15u);
     EXPECT_EQ(find(r.balls, gone), nullptr);
     layout[2].state = 1;
-    r = SimCollisionEngine::run(layout, {shot(162, 189, 0, 1, 1)});
+    r = SimCollisionEngine::run(world, layout, {shot(162, 189, 0, 1, 1)});
     EXPECT_EQ(r.balls.size(), 16u);
     for (size_t i = 0; i < 16; ++i) EXPECT_EQ(r.balls[i].number, layout[i].number);  // slot order
 }
 
 TEST_F(SimTest, OutsideCuePositionIsPulledInAndZeroPowerPlaysAsThirty) {
     std::vector<BallSimpleDataVo> layout = {{0, 1, 1, 300, 200}};
-    SimRunResult r = SimCollisionEngine::run(layout, {shot(10, 189, 0, 1, 1)});
+    SimRunResult r = SimCollisionEngine::run(world, layout, {shot(10, 189, 0, 1, 1)});
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.balls.size(), 1u);
     EXPECT_EQ(r.balls[0].positionX, 46.001);
     EXPECT_GT(r.balls[0].positionY, 189);
-    SimRunResult zero = SimCollisionEngine::run(layout, {shot(300, 200, 1, 0, 0)});
-    SimRunResult thirty = SimCollisionEngine::run(layout, {shot(300, 200, 1, 0, 30)});
+    SimRunResult zero = SimCollisionEngine::run(world, layout, {shot(300, 200, 1, 0, 0)});
+    SimRunResult thirty = SimCollisionEngine::run(world, layout, {shot(300, 200, 1, 0, 30)});
     ASSERT_EQ(zero.balls.size(), 1u);
     ASSERT_EQ(thirty.balls.size(), 1u);
     EXPECT_EQ(zero.balls[0].positionX, thirty.balls[0].positionX);
@@ -135,7 +136,7 @@ TEST_F(SimTest, OutsideCuePositionIsPulledInAndZeroPowerPlaysAsThirty) {
 
 TEST_F(SimTest, BallRestingInACaptureZoneIsTakenAtTheEnd) {
     std::vector<BallSimpleDataVo> layout = {{7, 1, 1, 28 + 14, 29 + 3}, {0, 1, 1, 300, 200}};
-    SimRunResult r = SimCollisionEngine::run(layout, {shot(300, 200, 1, 0, 1)});
+    SimRunResult r = SimCollisionEngine::run(world, layout, {shot(300, 200, 1, 0, 1)});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(find(r.balls, 7), nullptr);
     ASSERT_EQ(r.shots[0].pocketed.size(), 1u);
@@ -146,8 +147,8 @@ TEST_F(SimTest, SameInputsSameLayout) {
     const auto layout = rack(11);
     std::vector<HittingBallVo> shots = {shot(162, 189, 1, 0, 150, {0, 0.4}),
                                         shot(300, 100, -1, 0.3, 60, {-0.5, 0})};
-    SimRunResult a = SimCollisionEngine::run(layout, shots);
-    SimRunResult b = SimCollisionEngine::run(layout, shots);
+    SimRunResult a = SimCollisionEngine::run(world, layout, shots);
+    SimRunResult b = SimCollisionEngine::run(world, layout, shots);
     ASSERT_EQ(a.balls.size(), b.balls.size());
     for (size_t i = 0; i < a.balls.size(); ++i) {
         EXPECT_EQ(a.balls[i].positionX, b.balls[i].positionX);
@@ -189,42 +190,42 @@ TEST_F(SimTest, InvalidInputIsRejectedAndNeverSimulated) {
     };
     std::vector<BallSimpleDataVo> layout = {{0, 1, 1, 300, 200}};
     for (const auto& c : cases) {
-        SimRunResult r = SimCollisionEngine::run(layout, {shot(300, 200, 1, 0, 10), c.r});
+        SimRunResult r = SimCollisionEngine::run(world, layout, {shot(300, 200, 1, 0, 10), c.r});
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
         EXPECT_TRUE(r.balls.empty()) << c.what;
     }
-    EXPECT_FALSE(SimCollisionEngine::run(layout, {}).ok);
+    EXPECT_FALSE(SimCollisionEngine::run(world, layout, {}).ok);
     std::vector<BallSimpleDataVo> noCue = {{3, 1, 1, 300, 200}};
-    EXPECT_FALSE(SimCollisionEngine::run(noCue, {shot(300, 200, 1, 0, 10)}).ok);
+    EXPECT_FALSE(SimCollisionEngine::run(world, noCue, {shot(300, 200, 1, 0, 10)}).ok);
     std::vector<BallSimpleDataVo> many(17, BallSimpleDataVo{0, 1, 1, 100, 100});
-    EXPECT_FALSE(SimCollisionEngine::run(many, {shot(300, 200, 1, 0, 10)}).ok);
-    EXPECT_TRUE(SimCollisionEngine::setDatasAndStartRun(noCue, {shot(300, 200, 1, 0, 10)}).empty());
+    EXPECT_FALSE(SimCollisionEngine::run(world, many, {shot(300, 200, 1, 0, 10)}).ok);
+    EXPECT_TRUE(SimCollisionEngine::setDatasAndStartRun(world, noCue, {shot(300, 200, 1, 0, 10)}).empty());
 }
 
 TEST_F(SimTest, WithoutGeometryNothingIsSteppedOrReplayed) {
-    PoolDatas::resetForTests();
+    billiard::TableWorld bare;
     std::vector<BallSimpleDataVo> layout = {{0, 1, 1, 300, 200}};
-    SimRunResult r = SimCollisionEngine::run(layout, {shot(300, 200, 1, 0, 10)});
+    SimRunResult r = SimCollisionEngine::run(bare, layout, {shot(300, 200, 1, 0, 10)});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
     auto b = std::make_shared<BallData>(0, 12);
     b->setState(1);
     b->setVelocity(100, 0);
-    EXPECT_FALSE(CollisionEngine::step({b}, 0.033, nullptr, nullptr));
-    EXPECT_EQ(CollisionEngine::findFirstCollisionBallIn({b}, *b), nullptr);
+    EXPECT_FALSE(CollisionEngine::step(bare, {b}, 0.033, nullptr, nullptr));
+    EXPECT_EQ(CollisionEngine::findFirstCollisionBallIn(bare, {b}, *b), nullptr);
     // Run on its own, this is the first use of the slots, which take their radius from the geometry.
     EXPECT_FALSE(SimCollisionEngine::updateAllVelocity(0.033));
 }
 
 TEST_F(SimTest, GlobalBallSetIsNotTouched) {
     std::vector<BallSimpleDataVo> table = {{0, 1, 1, 200, 200}, {1, 1, 1, 250, 200}};
-    BallUtils::initBallsFromBallSimpleDatas(table);
-    auto before = PoolDatas::balls;
-    SimCollisionEngine::run(rack(2), {shot(162, 189, 1, 0, 150)});
-    ASSERT_EQ(PoolDatas::balls, before);
-    EXPECT_EQ(PoolDatas::balls[0]->positionX(), 200);
-    EXPECT_FALSE(PoolDatas::balls[0]->isMoving());
+    BallUtils::initBallsFromBallSimpleDatas(world, table);
+    auto before = world.balls;
+    SimCollisionEngine::run(world, rack(2), {shot(162, 189, 1, 0, 150)});
+    ASSERT_EQ(world.balls, before);
+    EXPECT_EQ(world.balls[0]->positionX(), 200);
+    EXPECT_FALSE(world.balls[0]->isMoving());
 }
 
 // Seeded random valid shots, one after another from the layout each leaves: every shot ends
@@ -241,12 +242,12 @@ TEST_F(SimTest, RandomShotsStayBoundedAndSane) {
         } else {
             // Ball in hand: find a free spot on a scratch table.
             layout.push_back({0, 1, 1, 313, 193});
-            BallUtils::initBallsFromBallSimpleDatas(layout);
-            BallUtils::moveBallVaildPosition(*PoolDatas::guideBall);
-            cuePos = PoolDatas::guideBall->positionClone();
+            BallUtils::initBallsFromBallSimpleDatas(world, layout);
+            BallUtils::moveBallVaildPosition(world, *world.guideBall);
+            cuePos = world.guideBall->positionClone();
             layout.back().positionX = cuePos.x;
             layout.back().positionY = cuePos.y;
-            PoolDatas::releaseAllBalls();
+            world.releaseAllBalls();
         }
         const double ang = rng.next() * 6.283185307179586;
         const double sr = std::sqrt(rng.next()) * 0.95, sa = rng.next() * 6.283185307179586;
@@ -256,7 +257,7 @@ TEST_F(SimTest, RandomShotsStayBoundedAndSane) {
         r.power = 1 + static_cast<int>(rng.next() * 200);
         r.guideBallPoint = {sr * common::DetTrig::cos(sa), sr * common::DetTrig::sin(sa)};
         // Keep the cue ball's entry in place when it was absent; a layout always has one.
-        SimRunResult res = SimCollisionEngine::run(layout, {r});
+        SimRunResult res = SimCollisionEngine::run(world, layout, {r});
         ASSERT_TRUE(res.ok) << res.error;
         ++shotsPlayed;
         ASSERT_FALSE(res.shots[0].capped) << "shot " << i;
@@ -264,7 +265,7 @@ TEST_F(SimTest, RandomShotsStayBoundedAndSane) {
         for (size_t a = 0; a < res.balls.size(); ++a) {
             const auto& A = res.balls[a];
             ASSERT_TRUE(std::isfinite(A.positionX) && std::isfinite(A.positionY)) << "shot " << i;
-            ASSERT_TRUE(BallUtils::isBallInRangeWithPosition(A.positionX, A.positionY))
+            ASSERT_TRUE(BallUtils::isBallInRangeWithPosition(world, A.positionX, A.positionY))
                 << "shot " << i << " ball " << A.number << " at " << A.positionX << "," << A.positionY;
             for (size_t b = a + 1; b < res.balls.size(); ++b) {
                 const auto& B = res.balls[b];

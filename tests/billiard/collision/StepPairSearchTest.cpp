@@ -268,11 +268,9 @@ std::vector<Ball> layout(Random& r, int kind) {
 class StepPairSearch : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
         world.tableConfig = std::make_shared<Table01Config>();
         world.ballConfig = std::make_shared<Ball01Config>(0);
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
 
     // Steps both copies to rest; false with the first difference in `why`.
     bool agree(const std::vector<Ball>& spec, std::string& why, bool touchBetweenSteps = false) {

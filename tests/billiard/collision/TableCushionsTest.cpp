@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/TableCushions.h"
@@ -109,26 +108,25 @@ TEST(TableCushions, TheSegmentTestGivesTheSameTimesWithTheKeptConstants) {
 }
 
 TEST(TableCushions, TheEngineDerivesThemForTheGeometryInUse) {
-    PoolDatas::resetForTests();
-    EXPECT_EQ(CollisionEngine::cushions(), nullptr);
+    TableWorld world;
+    EXPECT_EQ(CollisionEngine::cushions(world), nullptr);
     auto first = std::make_shared<Table01Config>();
-    PoolDatas::setTableConfig(first);
-    EXPECT_EQ(CollisionEngine::cushions(), nullptr) << "no ball geometry yet";
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-    const TableCushions* c = CollisionEngine::cushions();
+    world.setTableConfig(first);
+    EXPECT_EQ(CollisionEngine::cushions(world), nullptr) << "no ball geometry yet";
+    world.setBallConfig(std::make_shared<Ball01Config>(0));
+    const TableCushions* c = CollisionEngine::cushions(world);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(&c->table(), first.get());
-    EXPECT_EQ(CollisionEngine::cushions(), c) << "derived once";
+    EXPECT_EQ(CollisionEngine::cushions(world), c) << "derived once";
 
-    // A test that installs another geometry gets cushions of that one.
-    PoolDatas::resetForTests();
+    // A table of another geometry gets cushions of that one.
+    TableWorld other;
     auto odd = std::make_shared<OddTable>();
-    PoolDatas::setTableConfig(odd);
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
-    ASSERT_NE(CollisionEngine::cushions(), nullptr);
-    EXPECT_EQ(&CollisionEngine::cushions()->table(), odd.get());
-    expectEdgeAsRecomputed(CollisionEngine::cushions()->edges()[3], odd->EDGES[3]);
-    PoolDatas::resetForTests();
+    other.setTableConfig(odd);
+    other.setBallConfig(std::make_shared<Ball01Config>(0));
+    ASSERT_NE(CollisionEngine::cushions(other), nullptr);
+    EXPECT_EQ(&CollisionEngine::cushions(other)->table(), odd.get());
+    expectEdgeAsRecomputed(CollisionEngine::cushions(other)->edges()[3], odd->EDGES[3]);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/cue/CueEngine.h"
@@ -19,18 +18,18 @@ namespace {
 
 class CueEngineTest : public ::testing::Test {
   protected:
+    // Each test plays on a table of its own.
+    billiard::TableWorld world;
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
     BallPtr add(int number, double x, double y, int renderType = 1) {
         BallPtr b = std::make_shared<BallData>(number, 12, renderType);
         b->setState(BallData::nSTATE_IN_PLAY);
         b->setPosition(x, y);
         set.push_back(b);
-        PoolDatas::setBalls(set, number == 0 ? b : PoolDatas::guideBall);
+        world.setBalls(set, number == 0 ? b : world.guideBall);
         return b;
     }
     BallPtr cueAt(double x, double y, double dx, double dy) {
@@ -45,70 +44,70 @@ class CueEngineTest : public ::testing::Test {
 TEST_F(CueEngineTest, PowerZeroStepsTheFirstLegAtFiftyAndRunsTheRestStraight) {
     add(3, 300, 189);
     BallPtr cue = cueAt(100, 189, 1, 0);
-    CueEngine::updateAim(*cue, {0, 0}, 0, 0.033, true, true);
-    EXPECT_TRUE(CueEngine::isHitting);
-    EXPECT_EQ(CueEngine::startP, Vector2D(100, 189));
-    EXPECT_EQ(CueEngine::endP, Vector2D(276, 189));
-    EXPECT_TRUE(CueEngine::gbAngle);
-    EXPECT_TRUE(CueEngine::aimBall);
-    EXPECT_TRUE(CueEngine::firstHitBall);
-    EXPECT_EQ(CueEngine::hitBallNumber, 3);
-    EXPECT_EQ(CueEngine::hitBallRenderType, 1);
-    EXPECT_EQ(CueEngine::targetBallPos, Vector2D(300, 189));
+    CueEngine::updateAim(world, *cue, {0, 0}, 0, 0.033, true, true);
+    EXPECT_TRUE(world.aim.isHitting);
+    EXPECT_EQ(world.aim.startP, Vector2D(100, 189));
+    EXPECT_EQ(world.aim.endP, Vector2D(276, 189));
+    EXPECT_TRUE(world.aim.gbAngle);
+    EXPECT_TRUE(world.aim.aimBall);
+    EXPECT_TRUE(world.aim.firstHitBall);
+    EXPECT_EQ(world.aim.hitBallNumber, 3);
+    EXPECT_EQ(world.aim.hitBallRenderType, 1);
+    EXPECT_EQ(world.aim.targetBallPos, Vector2D(300, 189));
     // Straight legs end exactly at the next contacts: the right cushion's line of centres.
-    EXPECT_NEAR(CueEngine::targetBallVeloPos.x, 642, 1e-9);
-    EXPECT_TRUE(CueEngine::targetBallWithStar);
-    EXPECT_NEAR(CueEngine::targetHitPos.x, 642, 1e-9);
-    EXPECT_TRUE(CueEngine::hasTargetHitVelo);
-    EXPECT_NEAR(CueEngine::guideBallVeloPos.x, 642, 1e-9);  // the cue ball follows on, ignoring ball 3
+    EXPECT_NEAR(world.aim.targetBallVeloPos.x, 642, 1e-9);
+    EXPECT_TRUE(world.aim.targetBallWithStar);
+    EXPECT_NEAR(world.aim.targetHitPos.x, 642, 1e-9);
+    EXPECT_TRUE(world.aim.hasTargetHitVelo);
+    EXPECT_NEAR(world.aim.guideBallVeloPos.x, 642, 1e-9);  // the cue ball follows on, ignoring ball 3
     EXPECT_EQ(cue->positionX(), 100);
 }
 
 TEST_F(CueEngineTest, SoftShotStopsShort) {
     add(3, 600, 189);
     BallPtr cue = cueAt(100, 189, 1, 0);
-    CueEngine::updateAim(*cue, {0, 0}, 2, 0.033, true, true);
-    EXPECT_FALSE(CueEngine::isHitting);
-    EXPECT_GT(CueEngine::endP.x, 100);
-    EXPECT_LT(CueEngine::endP.x, 130);
-    EXPECT_FALSE(CueEngine::gbAngle);
-    EXPECT_FALSE(CueEngine::aimBall);
-    EXPECT_FALSE(CueEngine::hasGuideBallSecondVelo);
-    EXPECT_FALSE(CueEngine::hasSecondBall);
-    EXPECT_EQ(CueEngine::hitBallNumber, -1);
-    EXPECT_EQ(CueEngine::hitBallRenderType, -1);
+    CueEngine::updateAim(world, *cue, {0, 0}, 2, 0.033, true, true);
+    EXPECT_FALSE(world.aim.isHitting);
+    EXPECT_GT(world.aim.endP.x, 100);
+    EXPECT_LT(world.aim.endP.x, 130);
+    EXPECT_FALSE(world.aim.gbAngle);
+    EXPECT_FALSE(world.aim.aimBall);
+    EXPECT_FALSE(world.aim.hasGuideBallSecondVelo);
+    EXPECT_FALSE(world.aim.hasSecondBall);
+    EXPECT_EQ(world.aim.hitBallNumber, -1);
+    EXPECT_EQ(world.aim.hitBallRenderType, -1);
 }
 
 TEST_F(CueEngineTest, CushionFirstWithAndWithoutTheSecondLeg) {
     add(5, 300, 60);
     BallPtr cue = cueAt(300, 100, 0, 1);
-    CueEngine::updateAim(*cue, {0, 0}, 100, 0.033, false, false);
-    EXPECT_TRUE(CueEngine::gbAngle);
-    EXPECT_FALSE(CueEngine::aimBall);
-    EXPECT_FALSE(CueEngine::firstHitBall);
-    EXPECT_EQ(CueEngine::hitBallNumber, -1);
-    EXPECT_NEAR(CueEngine::endP.y, 332, 1e-9);
-    CueEngine::updateAim(*cue, {0, 0}, 100, 0.033, true, false);
-    EXPECT_TRUE(CueEngine::aimBall);
-    EXPECT_EQ(CueEngine::hitBallNumber, 5);
-    EXPECT_FALSE(CueEngine::firstHitBall);
-    EXPECT_FALSE(CueEngine::hasSecondBall);
-    EXPECT_TRUE(CueEngine::hasGuideBallSecondVelo);
-    EXPECT_EQ(CueEngine::targetBallPos, Vector2D(300, 60));
+    CueEngine::updateAim(world, *cue, {0, 0}, 100, 0.033, false, false);
+    EXPECT_TRUE(world.aim.gbAngle);
+    EXPECT_FALSE(world.aim.aimBall);
+    EXPECT_FALSE(world.aim.firstHitBall);
+    EXPECT_EQ(world.aim.hitBallNumber, -1);
+    EXPECT_NEAR(world.aim.endP.y, 332, 1e-9);
+    CueEngine::updateAim(world, *cue, {0, 0}, 100, 0.033, true, false);
+    EXPECT_TRUE(world.aim.aimBall);
+    EXPECT_EQ(world.aim.hitBallNumber, 5);
+    EXPECT_FALSE(world.aim.firstHitBall);
+    EXPECT_FALSE(world.aim.hasSecondBall);
+    EXPECT_TRUE(world.aim.hasGuideBallSecondVelo);
+    EXPECT_EQ(world.aim.targetBallPos, Vector2D(300, 60));
 }
 
 TEST_F(CueEngineTest, StruckBallThenASecondBall) {
     add(3, 200, 201);
     BallPtr cue = cueAt(100, 189, 1, 0);
-    CueEngine::updateAim(*cue, {0, 0}, 60, 0.033, false, false);
-    ASSERT_TRUE(CueEngine::gbAngle);
+    CueEngine::updateAim(world, *cue, {0, 0}, 60, 0.033, false, false);
+    ASSERT_TRUE(world.aim.gbAngle);
     // Put ball 9 on the cue ball's deflected path, halfway to its next contact.
-    const Vector2D a = CueEngine::endP, b = CueEngine::guideBallVeloPos;
+    const Vector2D a = world.aim.endP, b = world.aim.guideBallVeloPos;
     add(9, (a.x + b.x) / 2, (a.y + b.y) / 2);
-    CueEngine::updateAim(*cue, {0, 0}, 60, 0.033, true, false);
-    EXPECT_EQ(CueEngine::hitBallNumber, 3);
-    EXPECT_TRUE(CueEngine::hasSecondBall);
-    EXPECT_EQ(CueEngine::secendTargetBallPos, Vector2D((a.x + b.x) / 2, (a.y + b.y) / 2));
+    CueEngine::updateAim(world, *cue, {0, 0}, 60, 0.033, true, false);
+    EXPECT_EQ(world.aim.hitBallNumber, 3);
+    EXPECT_TRUE(world.aim.hasSecondBall);
+    EXPECT_EQ(world.aim.secendTargetBallPos, Vector2D((a.x + b.x) / 2, (a.y + b.y) / 2));
 }
 
 TEST_F(CueEngineTest, PocketMouthAtBothStepSizes) {
@@ -116,12 +115,12 @@ TEST_F(CueEngineTest, PocketMouthAtBothStepSizes) {
     // sees the capture, the coarse step carries the ball across the circle to the pocket's back.
     const double d = 1 / std::sqrt(2.0);
     BallPtr cue = cueAt(28 + 17 * d, 29 + 17 * d, -d, -d);
-    CueEngine::updateAim(*cue, {0, 0}, 12, 0.033, false, false);
-    EXPECT_TRUE(CueEngine::isHitting);
-    EXPECT_FALSE(CueEngine::gbAngle);
-    CueEngine::updateAim(*cue, {0, 0}, 12, 0.33, false, false);
-    EXPECT_TRUE(CueEngine::isHitting);
-    EXPECT_TRUE(CueEngine::gbAngle);
+    CueEngine::updateAim(world, *cue, {0, 0}, 12, 0.033, false, false);
+    EXPECT_TRUE(world.aim.isHitting);
+    EXPECT_FALSE(world.aim.gbAngle);
+    CueEngine::updateAim(world, *cue, {0, 0}, 12, 0.33, false, false);
+    EXPECT_TRUE(world.aim.isHitting);
+    EXPECT_TRUE(world.aim.gbAngle);
 }
 
 struct BallState {
@@ -158,16 +157,15 @@ struct AimResult {
     Vector2D points[12];
 };
 
-AimResult result() {
-    return {
-        {CueEngine::isHitting, CueEngine::gbAngle, CueEngine::firstHitBall, CueEngine::aimBall,
-         CueEngine::targetBallWithStar, CueEngine::hasGuideBallSecondVelo, CueEngine::hasSecondBall,
-         CueEngine::hasThirdBall, CueEngine::hasTargetHitVelo},
-        {CueEngine::hitBallNumber, CueEngine::hitBallRenderType},
-        {CueEngine::startP, CueEngine::endP, CueEngine::guideBallVeloPos, CueEngine::guideBallSecendVeloPos,
-         CueEngine::targetBallPos, CueEngine::targetBallVeloPos, CueEngine::targetHitPos,
-         CueEngine::targetHitVeloPos, CueEngine::secendTargetBallPos, CueEngine::secendTargetBallVeloPos,
-         CueEngine::thirdTargetBallPos, CueEngine::thirdTargetBallVeloPos}};
+AimResult result(const TableWorld& world) {
+    return {{world.aim.isHitting, world.aim.gbAngle, world.aim.firstHitBall, world.aim.aimBall,
+             world.aim.targetBallWithStar, world.aim.hasGuideBallSecondVelo, world.aim.hasSecondBall,
+             world.aim.hasThirdBall, world.aim.hasTargetHitVelo},
+            {world.aim.hitBallNumber, world.aim.hitBallRenderType},
+            {world.aim.startP, world.aim.endP, world.aim.guideBallVeloPos, world.aim.guideBallSecendVeloPos,
+             world.aim.targetBallPos, world.aim.targetBallVeloPos, world.aim.targetHitPos,
+             world.aim.targetHitVeloPos, world.aim.secendTargetBallPos, world.aim.secendTargetBallVeloPos,
+             world.aim.thirdTargetBallPos, world.aim.thirdTargetBallVeloPos}};
 }
 
 bool samePoint(const Vector2D& a, const Vector2D& b) {
@@ -178,7 +176,7 @@ TEST_F(CueEngineTest, PredictionsLeaveTheTableUntouchedAndRepeat) {
     common::SeededRandom rng(424242);
     for (int layout = 0; layout < 3000; ++layout) {
         set.clear();
-        PoolDatas::setBalls({}, nullptr);
+        world.setBalls({}, nullptr);
         const int n = 1 + static_cast<int>(rng.next() * 15);
         for (int i = 1; i <= n; ++i) {
             const double x = 47 + rng.next() * 594, y = 47 + rng.next() * 284;
@@ -192,13 +190,13 @@ TEST_F(CueEngineTest, PredictionsLeaveTheTableUntouchedAndRepeat) {
         const double step = (layout % 2) ? 0.033 : 0.33;
         const bool g = rng.next() < 0.5, t = rng.next() < 0.5;
         std::vector<BallState> before;
-        for (auto& b : PoolDatas::balls) before.push_back(capture(*b));
-        CueEngine::updateAim(*cue, spin, power, step, g, t);
-        const AimResult first = result();
-        CueEngine::updateAim(*cue, spin, power, step, g, t);
-        const AimResult second = result();
-        for (size_t i = 0; i < PoolDatas::balls.size(); ++i) {
-            BallState now = capture(*PoolDatas::balls[i]);
+        for (auto& b : world.balls) before.push_back(capture(*b));
+        CueEngine::updateAim(world, *cue, spin, power, step, g, t);
+        const AimResult first = result(world);
+        CueEngine::updateAim(world, *cue, spin, power, step, g, t);
+        const AimResult second = result(world);
+        for (size_t i = 0; i < world.balls.size(); ++i) {
+            BallState now = capture(*world.balls[i]);
             ASSERT_EQ(std::memcmp(now.v, before[i].v, sizeof now.v), 0)
                 << "layout " << layout << " ball " << i;
             ASSERT_EQ(now.state, before[i].state);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "../view/game/TableTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/ball/PoolDatas.h"
 #include "billiard/game/TableLoop.h"
 
 using namespace billiard;
@@ -18,8 +20,8 @@ class TableLoopAloneTest : public billiard::testing::MatchTestEnv {
   protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
-        world.setTableConfig(PoolDatas::tableConfig);
-        world.setBallConfig(PoolDatas::ballConfig);
+        world.setTableConfig(billiard::gameTable().tableConfig);
+        world.setBallConfig(billiard::gameTable().ballConfig);
         tableLoop = std::make_unique<TableLoop>(
             loop, world, layer,
             TableLoop::Events{

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -59,9 +59,9 @@ struct Ball {
 class TrickEditProxyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         TrickEditProxy::Env env;
         env.addSyncDatas = [this](std::vector<SyncDatasVoPtr> list) {
             for (auto& s : list) queued.push_back(s);
@@ -103,7 +103,7 @@ class TrickEditProxyTest : public ::testing::Test {
         recorder = std::make_shared<Recorder>();
         facade.registerMediator(recorder);
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    void TearDown() override { billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY); }
 
     std::shared_ptr<TrickConfigVo> record(int type, std::string options = "") {
         auto r = std::make_shared<TrickConfigVo>(TrickEditProxy::newTrick(type));
@@ -122,15 +122,15 @@ class TrickEditProxyTest : public ::testing::Test {
             s.positionY = b.y;
             v.push_back(s);
         }
-        uitls::BallUtils::initBallsFromBallSimpleDatas(v);
+        uitls::BallUtils::initBallsFromBallSimpleDatas(billiard::gameTable(), v);
     }
     std::vector<int> numbers() const {
         std::vector<int> out;
-        for (const auto& b : PoolDatas::balls) out.push_back(b->number());
+        for (const auto& b : billiard::gameTable().balls) out.push_back(b->number());
         return out;
     }
     BallPtr ballNumbered(int n, int renderType = 1) const {
-        for (const auto& b : PoolDatas::balls)
+        for (const auto& b : billiard::gameTable().balls)
             if (b->number() == n && b->renderType() == renderType) return b;
         return nullptr;
     }
@@ -276,8 +276,8 @@ TEST_F(TrickEditProxyTest, RemovingRenumbersTheRest) {
     EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 4, 0}));
     EXPECT_EQ(three->number(), 2);
     // The cue ball is never taken out.
-    proxy->removeBall(PoolDatas::guideBall);
-    EXPECT_EQ(PoolDatas::balls.size(), 5u);
+    proxy->removeBall(billiard::gameTable().guideBall);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 5u);
 }
 
 TEST_F(TrickEditProxyTest, AddedBallsStandBehindTheCueBallAndAreAnnounced) {
@@ -355,8 +355,8 @@ TEST_F(TrickEditProxyTest, KitchenLockSendsTheCueBallBackOnlyFromOutsideTheKitch
     EXPECT_EQ(nlohmann::json::parse(proxy->trickConfigVo()->options),
               nlohmann::json::parse(R"({"gb":1,"st":1,"sio":0,"pio":0,"ynm":0})"));
     proxy->resetGuideBallPosition();
-    EXPECT_EQ(PoolDatas::guideBall->positionX(), 162);
-    EXPECT_EQ(PoolDatas::guideBall->positionY(), 189);
+    EXPECT_EQ(billiard::gameTable().guideBall->positionX(), 162);
+    EXPECT_EQ(billiard::gameTable().guideBall->positionY(), 189);
 }
 
 TEST_F(TrickEditProxyTest, MovesAreClampedOneRadiusInside) {
@@ -377,7 +377,7 @@ TEST_F(TrickEditProxyTest, MovesAreClampedOneRadiusInside) {
     for (const Case& c : cases) {
         record(1, c.lock ? R"({"gb":3,"st":1,"sio":0,"pio":0,"ynm":0})" : "");
         layOut({{8, 1, 455, 189}, {0, 1, 162, 189}});
-        BallPtr b = c.cue ? PoolDatas::guideBall : ballNumbered(8);
+        BallPtr b = c.cue ? billiard::gameTable().guideBall : ballNumbered(8);
         proxy->moveBallTo(*b, c.x, c.y);
         EXPECT_EQ(b->positionX(), c.ex) << c.x << "," << c.y;
         EXPECT_EQ(b->positionY(), c.ey) << c.x << "," << c.y;
@@ -415,7 +415,7 @@ TEST_F(TrickEditProxyTest, StepAndBallChoosersWrap) {
 
     record(2);
     layOut({{1, 1, 100, 100}, {2, 1, 150, 100}, {0, 1, 162, 189}});
-    const auto& l = PoolDatas::balls;
+    const auto& l = billiard::gameTable().balls;
     EXPECT_EQ(TrickEditProxy::nextBall(nullptr, true), l[0]);
     EXPECT_EQ(TrickEditProxy::nextBall(nullptr, false), l[0]);
     EXPECT_EQ(TrickEditProxy::nextBall(l[0], true), l[1]);
@@ -482,7 +482,8 @@ TEST_F(TrickEditProxyTest, RemovalTable) {
     for (const Case& c : cases) {
         record(c.type);
         layOut(c.balls);
-        EXPECT_EQ(proxy->canRemoveBall(PoolDatas::balls[c.pick]), c.allowed) << c.type << " #" << c.pick;
+        EXPECT_EQ(proxy->canRemoveBall(billiard::gameTable().balls[c.pick]), c.allowed)
+            << c.type << " #" << c.pick;
     }
     EXPECT_FALSE(proxy->canRemoveBall(nullptr));
 }
@@ -532,7 +533,7 @@ TEST_F(TrickEditProxyTest, LayoutGoesIntoTheRecordAndBack) {
     proxy->loadBallDatas();
     EXPECT_EQ(ballNumbered(1)->positionX(), 100.5);
     EXPECT_EQ(ballNumbered(2)->state(), BallData::nSTATE_IN_PLAY);
-    EXPECT_EQ(PoolDatas::guideBall->number(), 0);
+    EXPECT_EQ(billiard::gameTable().guideBall->number(), 0);
 }
 
 TEST_F(TrickEditProxyTest, ReusedPlainBallsTakeTheStoredNumbers) {
@@ -541,7 +542,7 @@ TEST_F(TrickEditProxyTest, ReusedPlainBallsTakeTheStoredNumbers) {
     proxy->saveEditDatas();
     r->balls[1].number = 13;
     // The yellow ball numbered 15 goes back to the free list and comes out for the 13.
-    PoolDatas::releaseAllBalls();
+    billiard::gameTable().releaseAllBalls();
     proxy->loadBallDatas();
     EXPECT_EQ(numbers(), (std::vector<int>{8, 13, 0}));
 }
@@ -661,7 +662,7 @@ TEST_F(TrickEditProxyTest, LoadingAStoredLayoutBeginsEditing) {
     r->balls = TrickEditProxy::startLayout(2);
     proxy->loadBalls(r);
     EXPECT_EQ(fetchedId, 0);
-    EXPECT_EQ(PoolDatas::balls.size(), 6u);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 6u);
     EXPECT_EQ(proxy->trickConfigVo(), r);
     EXPECT_EQ(recorder->names, (std::vector<std::string>{F::UNSHOW_ALL_DIALOG}));
     // No scene yet: said once, the player stays.
@@ -699,8 +700,8 @@ TEST_F(TrickEditProxyTest, FetchedLayoutsAndTheirRenumbering) {
         {1, R"({"lockGuideball":false})", {5, 9, 0}},
     };
     for (const Case& c : cases) {
-        PoolDatas::releaseAllBalls();
-        PoolDatas::balls.clear();
+        billiard::gameTable().releaseAllBalls();
+        billiard::gameTable().balls.clear();
         auto r = std::make_shared<TrickConfigVo>(TrickEditProxy::newTrick(c.type));
         r->id = 31;
         r->options = c.options;
@@ -763,7 +764,7 @@ TEST_F(TrickEditProxyTest, ARefusedShotsStringDropsOnlyTheShots) {
     proxy->loadBalls(r);
     fetchResult(RemoteValue(o));
     EXPECT_EQ(proxy->trickConfigVo(), r);
-    EXPECT_EQ(PoolDatas::balls.size(), 6u);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 6u);
     EXPECT_TRUE(r->hitVos.empty());
     EXPECT_EQ(errors.size(), 1u);
 }

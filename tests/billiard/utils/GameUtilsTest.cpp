@@ -5,7 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/game/MatchServices.h"
@@ -21,15 +22,15 @@ namespace {
 class RecordStringsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
         services.echoErrors = false;
         MatchServices::install(&services);
     }
     void TearDown() override {
         MatchServices::install(nullptr);
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
     MatchServices services;
 };
@@ -117,17 +118,17 @@ TEST_F(RecordStringsTest, TableModePlacesTheCueBallLast) {
     std::vector<BallSimpleDataVo> in = {snap(0, 1, 1, 162, 189), snap(1, 1, 1, 455, 189),
                                         snap(2, 1, 3, 0, 0)};
     ASSERT_TRUE(GameUtils::initBallsFromBallsStr(GameUtils::getBallsStr(in), false));
-    ASSERT_EQ(PoolDatas::balls.size(), 3u);
-    EXPECT_EQ(PoolDatas::balls.back()->number(), 0);
-    EXPECT_EQ(PoolDatas::guideBall, PoolDatas::balls.back());
-    EXPECT_EQ(PoolDatas::balls[1]->state(), 3);
-    EXPECT_EQ(PoolDatas::balls[0]->positionX(), 455);
+    ASSERT_EQ(billiard::gameTable().balls.size(), 3u);
+    EXPECT_EQ(billiard::gameTable().balls.back()->number(), 0);
+    EXPECT_EQ(billiard::gameTable().guideBall, billiard::gameTable().balls.back());
+    EXPECT_EQ(billiard::gameTable().balls[1]->state(), 3);
+    EXPECT_EQ(billiard::gameTable().balls[0]->positionX(), 455);
 }
 
 TEST_F(RecordStringsTest, MalformedBallsStringsAreRejectedAndChangeNothing) {
     TableProxy table;
     ASSERT_TRUE(GameUtils::initBallsFromBallsStr("0;1;40590000000000004069000000000000;1", false));
-    auto before = PoolDatas::balls;
+    auto before = billiard::gameTable().balls;
     const std::string pos = "40590000000000004069000000000000";   // (100, 200)
     const std::string pos2 = "40690000000000004069000000000000";  // (200, 200)
     const std::string off = "40590000000000004099000000000000";   // (100, 1600)
@@ -161,7 +162,7 @@ TEST_F(RecordStringsTest, MalformedBallsStringsAreRejectedAndChangeNothing) {
         services.errors.clear();
         EXPECT_FALSE(GameUtils::initBallsFromBallsStr(c.text, false)) << c.what;
         EXPECT_FALSE(services.errors.empty()) << c.what << " was not logged";
-        EXPECT_EQ(PoolDatas::balls, before) << c.what;
+        EXPECT_EQ(billiard::gameTable().balls, before) << c.what;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -38,16 +38,16 @@ std::string readFile(const std::string& path) {
 // A stored review of the committed rack game: its layout and shots, numbered as turns with turn
 // 7 timed out, the pocket entries the re-simulation gives and clips on the shots that potted.
 std::string buildReviewInput() {
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+    billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
     const auto rack = nlohmann::json::parse(readFile(fixture("sim/rack_break_input.json")));
     common::SeededRandom rackRng(rack["rack"]["seed"].get<std::uint64_t>());
-    BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rackRng);
+    BallsDataVo vo = uitls::BallUtils::init8Balls(billiard::gameTable(), nullptr, &rackRng);
     std::vector<BallSimpleDataVo> layout;
     for (auto& b : vo.balls) layout.push_back({b->number(), 1, 1, b->positionX(), b->positionY()});
     layout.push_back({0, 1, 1, 162, 189});
-    PoolDatas::releaseBallDatas(vo.balls);
-    PoolDatas::releaseBallData(vo.guideBall);
+    billiard::gameTable().releaseBallDatas(vo.balls);
+    billiard::gameTable().releaseBallData(vo.guideBall);
 
     std::vector<HittingBallVo> shots;
     unsigned number = 0;
@@ -63,7 +63,7 @@ std::string buildReviewInput() {
         h.hitBallCount = number;
         shots.push_back(h);
     }
-    SimRunResult run = SimCollisionEngine::run(layout, shots);
+    SimRunResult run = SimCollisionEngine::run(billiard::gameTable(), layout, shots);
     EXPECT_TRUE(run.ok) << run.error;
     std::vector<std::string> pockets, oneShots, combos;
     for (size_t i = 0; i < shots.size(); ++i) {
@@ -198,8 +198,8 @@ TEST(ReviewSimReportTest, AskedClipsAndBadInput) {
 // A clip that starts right after a scratch: its start layout holds no cue ball (it is in hand),
 // and its first stroke places the cue ball where it was struck, as the table does.
 TEST(ReviewSimReportTest, AClipAfterAScratchStartsWithTheCueBallInHand) {
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+    billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+    billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
     const std::vector<BallSimpleDataVo> layout{{1, 1, 1, 500, 300}, {0, 1, 1, 100, 100}};
     HittingBallVo scratch;
     scratch.plyaerId = 0;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/S.h"
@@ -49,9 +50,9 @@ class ReviewUtilsTest : public ::testing::Test {
   protected:
     billiard::ConfigTables tables;  // this test's texts and settings
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
         std::vector<std::string> texts(490);
         texts[479] = "{val1} balls in a row in {val2} shots ({val3} counted)";
         texts[480] = "Run: {val1} balls, {val2} shots, {val3} counted";
@@ -59,7 +60,7 @@ class ReviewUtilsTest : public ::testing::Test {
         texts[482] = "One shot: {val1} balls, {val2} shot, {val3} counted";
         S::initLangCfg(texts);
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    void TearDown() override { billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY); }
 
     // A detail of a whole game with these shots and specDatas clip fields.
     static std::shared_ptr<GameReviewFullVo> detail(const std::vector<HittingBallVo>& shots,
@@ -308,7 +309,7 @@ TEST_F(ReviewUtilsTest, ClipStartLayoutIsSimulatedOncePerClip) {
     EXPECT_EQ(run->hitVos[0].hitBallCount, 9u);
     EXPECT_EQ(run->hitVos[1].hitBallCount, 10u);
     const std::vector<HittingBallVo> before(d->hitVoInitData.begin(), d->hitVoInitData.begin() + 8);
-    SimRunResult expected = SimCollisionEngine::run(d->ballInitData, before);
+    SimRunResult expected = SimCollisionEngine::run(billiard::gameTable(), d->ballInitData, before);
     ASSERT_TRUE(expected.ok) << expected.error;
     EXPECT_EQ(GameUtils::getBallsStr(run->ballDatas), GameUtils::getBallsStr(expected.balls));
     for (const auto& b : run->ballDatas) EXPECT_EQ(b.state, 1);

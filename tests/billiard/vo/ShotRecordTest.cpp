@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"

@@ -1,6 +1,6 @@
 #include "billiard/controller/game/BallInPocketCommand.h"
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/collision/CollisionPoint.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
@@ -86,8 +86,8 @@ void BallInPocketCommand::pot8Ball(NormalGameDataProxy& game, const BallPtr& bal
 BallInPocketVo BallInPocketCommand::timeModePot(const BallData& ball) {
     BallInPocketVo vo;
     vo.number = ball.number();
-    if (PoolDatas::tableConfig)
-        vo.pocketNumber = PoolDatas::tableConfig->getPointIdxByPoint(ball.pocketPoint());
+    if (gameTable().tableConfig)
+        vo.pocketNumber = gameTable().tableConfig->getPointIdxByPoint(ball.pocketPoint());
     if (ball.number() == 0) return vo;
     auto first = ball.getFirstCollision();
     const BallData* striker = first ? otherBall(*first, ball) : nullptr;
@@ -99,7 +99,7 @@ BallInPocketVo BallInPocketCommand::timeModePot(const BallData& ball) {
         } else {
             auto second = ball.getSecondCollision();
             const common::Vector2D* pocket = ball.pocketPoint();
-            double radius = PoolDatas::ballConfig ? PoolDatas::ballConfig->VIEW_BALL_RADIUS : 12.0;
+            double radius = gameTable().ballConfig ? gameTable().ballConfig->VIEW_BALL_RADIUS : 12.0;
             if (second && second->kind == CollisionPoint::Kind::Line && pocket &&
                 common::Math2::getDist(second->ballPosition.x, second->ballPosition.y, pocket->x, pocket->y) >
                     4 * radius)

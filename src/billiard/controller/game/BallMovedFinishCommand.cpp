@@ -4,10 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/BallInPocketCommand.h"
-#include "billiard/rules/EightBallReferee.h"
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/MatchSchedule.h"
@@ -16,6 +15,7 @@
 #include "billiard/model/game/RoundRecordVo.h"
 #include "billiard/model/game/ShotFacts.h"
 #include "billiard/model/game/TopTipsVo.h"
+#include "billiard/rules/EightBallReferee.h"
 #include "billiard/vo/BallSimpleDataVo.h"
 #include "billiard/vo/DemoData.h"
 #include "common/math/Math2.h"
@@ -55,8 +55,8 @@ int intNum(const nlohmann::json& obj, const char* key) {
 }
 
 bool insidePocketMouth(const BallData& ball) {
-    if (!PoolDatas::tableConfig) return false;
-    const auto& table = *PoolDatas::tableConfig;
+    if (!gameTable().tableConfig) return false;
+    const auto& table = *gameTable().tableConfig;
     for (const auto& p : table.POCKET_POS) {
         const double dx = p.x - ball.positionX();
         const double dy = p.y - ball.positionY();
@@ -112,14 +112,14 @@ void BallMovedFinishCommand::execute(const platform::mvc::Notification& note) {
 }
 
 int BallMovedFinishCommand::vaildBallRange() {
-    auto balls = PoolDatas::balls;
+    auto balls = gameTable().balls;
     for (const auto& b : balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
         // The table drops a ball that came to rest inside a pocket's capture radius before the
         // shot is judged, so that its pot counts for this shot; one found here now is not off
         // the table, and capturing it here would file it with the next shot.
         if (insidePocketMouth(*b)) continue;
-        if (!uitls::BallUtils::isBallInRange(*b) || !std::isfinite(b->positionX()) ||
+        if (!uitls::BallUtils::isBallInRange(gameTable(), *b) || !std::isfinite(b->positionX()) ||
             !std::isfinite(b->positionY()))
             return b->number();
     }
@@ -131,7 +131,7 @@ bool BallMovedFinishCommand::vaildDatas(const NormalGameDataProxy& game) {
     if (n == 0 || !DemoData::position || static_cast<size_t>(n - 1) >= DemoData::position->size())
         return true;
     const auto& expected = (*DemoData::position)[static_cast<size_t>(n - 1)];
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b) continue;
         for (const auto& e : expected) {
             if (e.number != b->number()) continue;
@@ -394,7 +394,7 @@ void BallMovedFinishCommand::onlineResult(NormalGameDataProxy& game, const Judge
         rep.ballCounts = game.getInPocketBallsLenght(shooter);
     }
     rep.gameOverType = j.outOfRange ? -2 : j.needResetGame ? 100 : j.verdict ? *j.verdict : -1;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b) continue;
         BallSimpleDataVo s;
         s.number = b->number();

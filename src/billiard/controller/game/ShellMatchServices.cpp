@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/CueDatasProxy.h"
@@ -205,7 +205,7 @@ void ShellMatchServices::saveBallDatas(const NextRoundVo& nextRound) {
     next.nextRoundUserId = nextRound.nextRoundUserId;
     next.nextRoundIsFreeBall = nextRound.nextRoundIsFreeBall;
     std::vector<ConfigProxy::Ball> balls;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b) continue;
         balls.push_back({b->state(), b->number(), b->positionX(), b->positionY()});
     }

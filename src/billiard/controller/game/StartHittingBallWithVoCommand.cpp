@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
@@ -23,7 +23,7 @@ using F = VarevedGameFacade;
 using common::Math2;
 
 common::Vector2D cuePosition() {
-    return PoolDatas::guideBall ? PoolDatas::guideBall->positionClone() : common::Vector2D{};
+    return gameTable().guideBall ? gameTable().guideBall->positionClone() : common::Vector2D{};
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -157,8 +157,8 @@ void InitModelCommand::execute(const platform::mvc::Notification& note) {
     add(std::make_shared<ReviewWatchGameDataProxy>(std::move(watchEnv)));
 
     // The first use of the ball configuration also sets the display ball radius.
-    PoolDatas::setBallConfig(config->ball01Config());
-    PoolDatas::setTableConfig(config->table01Config());
+    gameTable().setBallConfig(config->ball01Config());
+    gameTable().setTableConfig(config->table01Config());
 
     // Sections reach their owners, the player data follows the configuration and its user id.
     ConfigWiring::connect(*config);

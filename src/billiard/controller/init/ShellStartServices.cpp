@@ -2,8 +2,8 @@
 
 #include <random>
 
+#include "billiard/GameTable.h"
 #include "billiard/amf/Remoting.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/ConfigProxy.h"
@@ -110,8 +110,8 @@ bool ShellStartServices::messageDialogShown() const {
 
 void ShellStartServices::applyTableSettings() {
     if (auto* c = ConfigProxy::proxy()) {
-        PoolDatas::setBallConfig(c->ball01Config());
-        PoolDatas::setTableConfig(c->table01Config());
+        gameTable().setBallConfig(c->ball01Config());
+        gameTable().setTableConfig(c->table01Config());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/over/GameOverServices.h"
 #include "billiard/controller/game/start/StartServices.h"
 #include "billiard/controller/init/UpdateXmlCommand.h"
@@ -20,8 +19,8 @@
 namespace billiard {
 
 void StartupReset::all() {
-    // The kept dialogs and their wiring go with the facade: the next run makes them again in its
-    // language, on its screen, theme and timers.
+    // The kept dialogs, their wiring and the game's table go with the facade: the next run makes
+    // them again in its language, on its screen, theme and timers.
     VarevedGameFacade::getInstance().clear();
     RemotingClient::destroy();
     MatchServices::install(nullptr);
@@ -36,7 +35,6 @@ void StartupReset::all() {
     MainMediator::sceneFactories().clear();
     MainMediator::tableMediatorFactory = {};
     DebugMediator::setTraceSink(nullptr);
-    PoolDatas::resetForTests();
     common::A::setAssetsResources({});
     platform::Theme::setCurrent(nullptr);
 }

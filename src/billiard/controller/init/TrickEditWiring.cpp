@@ -1,7 +1,7 @@
 #include "billiard/controller/init/TrickEditWiring.h"
 
+#include "billiard/GameTable.h"
 #include "billiard/amf/Remoting.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/init/StartupContext.h"
@@ -65,8 +65,8 @@ platform::mvc::CommandFactory TrickEditWiring::startEditTrick() {
     auto svc = std::make_shared<StartEditTrickCommand::Services>();
     svc->installTableGeometry = [] {
         if (auto* c = ConfigProxy::proxy()) {
-            PoolDatas::setBallConfig(c->ball01Config());
-            PoolDatas::setTableConfig(c->table01Config());
+            gameTable().setBallConfig(c->ball01Config());
+            gameTable().setTableConfig(c->table01Config());
         }
     };
     // The editor's test runs and its back key work on a trick game of the edited record.

@@ -1,8 +1,8 @@
 #include "billiard/controller/other/PlayerWiring.h"
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
@@ -90,10 +90,10 @@ ReviewSaveProxy::Env PlayerWiring::reviewSaveEnv() {
         auto* rooms = RoomsConfigProxy::proxy();
         return rooms && rooms->isOnlineRoom(roomType);
     };
-    e.countInPocketBalls = [] { return uitls::BallUtils::countInPocketBalls(true); };
+    e.countInPocketBalls = [] { return uitls::BallUtils::countInPocketBalls(gameTable(), true); };
     e.currentBalls = [] {
         std::vector<BallSimpleDataVo> balls;
-        uitls::BallUtils::genCurrBallSimpleVos(&balls, true);
+        uitls::BallUtils::genCurrBallSimpleVos(gameTable(), &balls, true);
         return balls;
     };
     e.addSyncDatas = [](const std::vector<SyncDatasVoPtr>& list) {
@@ -367,8 +367,8 @@ CueDatasProxy::Env PlayerWiring::cueEnv() {
         return g && g->is8BallGame() && !g->isLocalGame();
     };
     e.guideBallPosition = []() -> std::optional<common::Vector2D> {
-        if (!PoolDatas::guideBall) return std::nullopt;
-        return PoolDatas::guideBall->positionClone();
+        if (!gameTable().guideBall) return std::nullopt;
+        return gameTable().guideBall->positionClone();
     };
     e.fetchCues = [](const std::vector<std::string>& ids,
                      std::function<void(std::vector<CueShopItemVoPtr>)> done, std::function<void()> failed) {

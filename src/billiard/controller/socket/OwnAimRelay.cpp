@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
 
@@ -41,10 +41,10 @@ int OwnAimRelay::hitCount() {
 }
 
 void OwnAimRelay::velocity(const Vector2D& target) {
-    if (!ownOnlineTurn() || !PoolDatas::guideBall) return;
+    if (!ownOnlineTurn() || !gameTable().guideBall) return;
     const std::int64_t now = _clock.nowMs();
     if (now - _lastVelocityMs <= VELOCITY_GAP_MS) return;
-    const Vector2D cue = PoolDatas::guideBall->positionClone();
+    const Vector2D cue = gameTable().guideBall->positionClone();
     const double dx = target.x - cue.x, dy = target.y - cue.y;
     const double len = std::hypot(dx, dy);
     // A target on the cue ball has no direction (and a broken one none worth sending).

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/game/MatchSchedule.h"
@@ -108,14 +108,14 @@ void AbstractGameDataProxy::clearLastRoundData() {
     ShotFacts::current().clearShot();
     clearFault();
     clearCurrInPocketBallDatas();
-    for (const auto& ball : PoolDatas::balls)
+    for (const auto& ball : gameTable().balls)
         if (ball && ball->state() == BallData::nSTATE_IN_PLAY) ball->clearCollisionPoints();
     onStrokeStart();
 }
 
 void AbstractGameDataProxy::addCurrRoundInPocketBall(const BallData& ball) {
     int idx = -1;
-    if (PoolDatas::tableConfig) idx = PoolDatas::tableConfig->getPointIdxByPoint(ball.pocketPoint());
+    if (gameTable().tableConfig) idx = gameTable().tableConfig->getPointIdxByPoint(ball.pocketPoint());
     _currRoundBallInPocket.push_back(
         {ball.number(), idx, getTotalHittingBallCount(), static_cast<int>(_currPlayer)});
 }
@@ -183,9 +183,9 @@ void AbstractGameDataProxy::setCueDatas(const std::string& productId) {
 
 void AbstractGameDataProxy::sendAimPoint() {
     common::Vector2D point;
-    if (PoolDatas::guideBall) {
-        point = PoolDatas::guideBall->positionClone();
-        auto v = PoolDatas::guideBall->velocityClone();
+    if (gameTable().guideBall) {
+        point = gameTable().guideBall->positionClone();
+        auto v = gameTable().guideBall->velocityClone();
         point.x += v.x;
         point.y += v.y;
     }

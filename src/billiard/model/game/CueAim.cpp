@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "common/math/Math2.h"
 
 namespace billiard {
 
 void CueAim::updateCueVelo(double diffVal, int zoomLevel) {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = gameTable().guideBall;
     if (!cue) return;
     const common::Vector2D d = cue->velocityClone();
     const common::Vector2D p = cue->positionClone();

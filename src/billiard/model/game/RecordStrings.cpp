@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/model/data/client/InPocketVo.h"
 #include "billiard/model/game/MatchServices.h"
@@ -33,8 +33,8 @@ bool finite(double v) {
 }
 
 bool inPlayPositionOk(double x, double y) {
-    if (!PoolDatas::tableConfig) return std::fabs(x) <= kFarLimit && std::fabs(y) <= kFarLimit;
-    const auto* r = PoolDatas::tableConfig->TABLE_RANGE;
+    if (!gameTable().tableConfig) return std::fabs(x) <= kFarLimit && std::fabs(y) <= kFarLimit;
+    const auto* r = gameTable().tableConfig->TABLE_RANGE;
     return x >= r[0] - kRangeSlack && x <= r[1] + kRangeSlack && y >= r[2] - kRangeSlack &&
            y <= r[3] + kRangeSlack;
 }
@@ -156,11 +156,11 @@ bool RecordStrings::initBallsFromBallsStr(const std::string& ballStr, bool chang
         if (vos) vos->insert(vos->end(), snaps->begin(), snaps->end());
         return true;
     }
-    double radius = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12.0;
+    double radius = gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12.0;
     std::vector<BallPtr> balls;
     BallPtr cue;
     for (const auto& s : *snaps) {
-        BallPtr b = PoolDatas::getBallData(s.number, radius, s.renderType);
+        BallPtr b = gameTable().getBallData(s.number, radius, s.renderType);
         // Plain red and yellow balls come back from the pool under the number they last had.
         b->setNumber(s.number);
         b->setState(s.state);
@@ -174,7 +174,7 @@ bool RecordStrings::initBallsFromBallsStr(const std::string& ballStr, bool chang
         table->initBalls(static_cast<int>(balls.size()), std::move(balls), cue);
     else {
         balls.push_back(cue);
-        PoolDatas::setBalls(balls, cue);
+        gameTable().setBalls(balls, cue);
     }
     return true;
 }

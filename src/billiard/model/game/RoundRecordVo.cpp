@@ -1,6 +1,6 @@
 #include "billiard/model/game/RoundRecordVo.h"
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 
 namespace billiard {
@@ -15,7 +15,7 @@ void RoundRecordVo::recordDatas() {
     ballsNumber.clear();
     ballsPosition.clear();
     inPocketBall.clear();
-    for (const auto& ball : PoolDatas::balls) {
+    for (const auto& ball : gameTable().balls) {
         if (!ball) continue;
         if (ball->state() == BallData::nSTATE_IN_PLAY) {
             ballsNumber.push_back(ball->number());

@@ -1,6 +1,6 @@
 #include "billiard/model/game/TableProxy.h"
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 
 namespace billiard {
 
@@ -23,19 +23,19 @@ void TableProxy::initBalls(int tBallCount, std::vector<BallPtr> balls, const Bal
     }
     for (const auto& b : balls)
         if (b) b->setLast_position();
-    PoolDatas::setBalls(balls, gb);
+    gameTable().setBalls(balls, gb);
 }
 
 void TableProxy::addInPocketRefBall(const BallPtr& ball) {
-    if (ball) PoolDatas::balls.push_back(ball);
+    if (ball) gameTable().balls.push_back(ball);
 }
 
 void TableProxy::removeInPocketRefBall() {
-    if (PoolDatas::balls.empty()) return;
-    BallPtr last = PoolDatas::balls.back();
-    PoolDatas::balls.pop_back();
+    if (gameTable().balls.empty()) return;
+    BallPtr last = gameTable().balls.back();
+    gameTable().balls.pop_back();
     // Not returning it would leak one ball object per computer turn.
-    if (last && last != PoolDatas::guideBall) PoolDatas::releaseBallData(last);
+    if (last && last != gameTable().guideBall) gameTable().releaseBallData(last);
 }
 
 }  // namespace billiard

@@ -1,5 +1,6 @@
 #include "billiard/model/socket/ShotSender.h"
 
+#include "billiard/GameTable.h"
 #include "billiard/model/socket/SocketSession.h"
 #include "billiard/model/socket/wire/MessageCode.h"
 #include "billiard/model/socket/wire/SocketUtils.h"
@@ -36,7 +37,7 @@ std::optional<ServerHittingBallVo> ShotSender::takeKeptWhileConnecting() {
 }
 
 void ShotSender::sendReport(const BallMoveFinishVo& bmf) {
-    std::vector<uint8_t> body = U::genBallMoveFinishByteArray(bmf);
+    std::vector<uint8_t> body = U::genBallMoveFinishByteArray(bmf, gameTable());
     _sendBallMoveFinishObjMaps[bmf.currHittingCount] = Stored{MC::R_BALL_MOVE_FINISH, body};
     _session.send(MC::R_BALL_MOVE_FINISH, U::genMsgByteArray(MC::R_BALL_MOVE_FINISH, body));
     _sendDataBallMoveFinish = bmf;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/model/ConfigXml.h"
 #include "billiard/model/CueDatasProxy.h"
@@ -855,7 +855,7 @@ bool SocketProxy::checkStartGameVo(const std::shared_ptr<StartGameVo>& snap, int
     if (compareState == STATE_WAIL_BALL_MOVE_FINISH) return false;
     if ((compareState == STATE_WAIT_HIT_BALL && h == t) ||
         (compareState == STATE_BALL_MOVE_FINISH_AND_WAIT_NEXT_ROUND && h == t + 1)) {
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : gameTable().balls) {
             if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
             for (const auto& s : snap->balls)
                 if (s.number == b->number() &&
@@ -1399,9 +1399,9 @@ void SocketProxy::stopSimVeloTimer() {
 
 void SocketProxy::onSimVeloTimerComplete() {
     if (_turns.state() != STATE_WAIT_HIT_BALL || currPlayer() != 1 || !game()) return;
-    const auto& cueBall = PoolDatas::guideBall;
+    const auto& cueBall = gameTable().guideBall;
     std::vector<BallPtr> targets;
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : gameTable().balls)
         if (b && b->number() != 0 && b->state() == BallData::nSTATE_IN_PLAY) targets.push_back(b);
     if (!cueBall || targets.empty()) return;
     std::uniform_int_distribution<size_t> pick(0, targets.size() - 1);

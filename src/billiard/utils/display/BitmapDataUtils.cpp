@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "billiard/GameTable.h"
 #include "billiard/ball/BallRender.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/ModelLog.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/draw/Shape.h"
@@ -73,7 +73,7 @@ BitmapDataUtils::Metrics BitmapDataUtils::Metrics::current() {
     if (s > 0 && std::isfinite(s)) m.scale = s;
     // Before the screen is classified there is no screen type; the pad's slash is the default.
     if (!common::ScreenUtils::screenType().empty()) m.isPad = common::ScreenUtils::isPad();
-    if (PoolDatas::ballConfig) m.radius = PoolDatas::ballConfig->RADIUS;
+    if (gameTable().ballConfig) m.radius = gameTable().ballConfig->RADIUS;
     return m;
 }
 

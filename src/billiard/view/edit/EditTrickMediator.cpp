@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/game/TableMediator.h"
@@ -29,12 +29,12 @@ using platform::mvc::Notification;
 namespace {
 
 double ballRadius() {
-    return PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12.0;
+    return gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12.0;
 }
 
 std::vector<BallPtr> ballsInPlay() {
     std::vector<BallPtr> out;
-    for (const BallPtr& b : PoolDatas::balls)
+    for (const BallPtr& b : gameTable().balls)
         if (b && b->state() == BallData::nSTATE_IN_PLAY) out.push_back(b);
     return out;
 }
@@ -432,7 +432,7 @@ void EditTrickMediator::placeAddedBalls(const std::vector<BallPtr>& balls) {
 
 void EditTrickMediator::resetGuideBall() {
     auto* e = edit();
-    const BallPtr& cue = PoolDatas::guideBall;
+    const BallPtr& cue = gameTable().guideBall;
     if (!e || !cue) return;
     e->resetGuideBallPosition();
     cue->updateVisualBall();

@@ -1,7 +1,7 @@
 #include "billiard/view/game/NormalGameMainMediator.h"
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/ConfigProxy.h"
@@ -218,7 +218,7 @@ void NormalGameMainMediator::onAppDeactivate() {
             over = config->isGameOver();
         else
             over = MatchServices::current().isGameOver();
-        const size_t balls = _own.tableBallCount ? _own.tableBallCount() : PoolDatas::balls.size();
+        const size_t balls = _own.tableBallCount ? _own.tableBallCount() : gameTable().balls.size();
         if (over || balls < 16) return;
         if (_own.saveLocalGame)
             _own.saveLocalGame();

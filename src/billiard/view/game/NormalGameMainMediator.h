@@ -36,7 +36,7 @@ class NormalGameMainMediator : public AbstractGameMainMediator {
         std::function<bool()> configIsGameOver;
         std::function<void()> saveLocalGame;
         std::function<void()> clearLocalGameData;
-        // How many balls the table's set holds (PoolDatas.balls).
+        // How many balls the table's set holds (the game table's balls).
         std::function<size_t()> tableBallCount;
         // The local player's selected cue.
         std::function<std::string()> selectedCueId;

@@ -1,8 +1,8 @@
 #include "billiard/view/game/TrickGameMainMediator.h"
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/game/TableMediator.h"
@@ -136,8 +136,8 @@ void TrickGameMainMediator::setCrossTouchable(bool touchable) {
 
 void TrickGameMainMediator::crossFromGuideBall() {
     AcrossComp* cross = _gameView->trickGameInfo() ? _gameView->trickGameInfo()->crossSpr() : nullptr;
-    if (!cross || !PoolDatas::guideBall) return;
-    const auto& p = PoolDatas::guideBall->position();
+    if (!cross || !gameTable().guideBall) return;
+    const auto& p = gameTable().guideBall->position();
     cross->setVals(p.x, p.y);
 }
 
@@ -260,13 +260,13 @@ common::Vector2D TrickGameMainMediator::clampToRange(double x, double y, const d
 
 void TrickGameMainMediator::onCrossStep() {
     AcrossComp* cross = trickGameInfo().crossSpr();
-    const auto& ball = PoolDatas::guideBall;
-    const auto& cfg = PoolDatas::tableConfig;
+    const auto& ball = gameTable().guideBall;
+    const auto& cfg = gameTable().tableConfig;
     if (!cross || !ball || !cfg || !crossTouchable()) return;
     auto* t = table();
     const bool kitchen = _trick.isLockAtKitchen ? _trick.isLockAtKitchen() : (t && t->isGuideBallInKitchen());
     const double* range = kitchen ? cfg->KITCHEN_RANGE : cfg->TABLE_RANGE;
-    const double r = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12;
+    const double r = gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12;
     const common::Vector2D p = clampToRange(cross->xVal(), cross->yVal(), range, r);
     // The pad keeps to the range too, so a held arrow does not run away past the edge.
     cross->setVals(p.x, p.y);

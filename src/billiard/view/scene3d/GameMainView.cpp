@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "billiard/GameTable.h"
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "platform/display/FrameClock.h"
@@ -33,17 +33,18 @@ GameMainView::GameMainView(platform::Scene3D& scene, platform::FrameClock& frame
 GameMainView::~GameMainView() {
     stopAllDrops();
     // Balls outlive their views in the registry: leave none pointing at a view about to go.
-    for (const auto& ball : PoolDatas::balls) {
+    for (const auto& ball : gameTable().balls) {
         if (ball && own(ball->ballView())) ball->clearBallView();
     }
-    if (PoolDatas::guideBall && own(PoolDatas::guideBall->ballView())) PoolDatas::guideBall->clearBallView();
+    if (gameTable().guideBall && own(gameTable().guideBall->ballView()))
+        gameTable().guideBall->clearBallView();
     root_->removeFromParent();
 }
 
 void GameMainView::init() {
     if (layer_.node()->parent() != root_.get()) root_->addChild(layer_.node());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>(12));
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+    gameTable().setBallConfig(std::make_shared<Ball01Config>(12));
+    gameTable().setTableConfig(std::make_shared<Table01Config>());
 }
 
 void GameMainView::addToStage() {
@@ -52,7 +53,7 @@ void GameMainView::addToStage() {
 }
 
 unsigned GameMainView::ballRadius() const {
-    const double r = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12;
+    const double r = gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12;
     return r >= 1 && r < 1e4 ? static_cast<unsigned>(r) : 12u;
 }
 

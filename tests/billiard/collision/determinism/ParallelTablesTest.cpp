@@ -192,12 +192,12 @@ TEST(ParallelTables, EightTablesAtOnceEndOnTheBitsOfTheSameRacksPlayedInTurn) {
     EXPECT_GT(pots, kTables);
 }
 
-TEST(ParallelTables, AWorldOfItsOwnLeavesTheDefaultTableAlone) {
-    PoolDatas::resetForTests();
+TEST(ParallelTables, AWorldOfItsOwnLeavesAnotherTableAlone) {
+    TableWorld other;
     playRack(seedOf(3));
-    EXPECT_TRUE(PoolDatas::balls.empty());
-    EXPECT_EQ(PoolDatas::tableConfig, nullptr);
-    EXPECT_EQ(CollisionEngine::cushions(), nullptr);
+    EXPECT_TRUE(other.balls.empty());
+    EXPECT_EQ(other.tableConfig, nullptr);
+    EXPECT_EQ(CollisionEngine::cushions(other), nullptr);
 }
 
 }  // namespace

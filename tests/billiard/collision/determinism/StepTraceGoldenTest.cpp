@@ -5,7 +5,6 @@
 #include <string>
 
 #include "StepTraces.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 
@@ -27,27 +26,26 @@ std::string hex(std::uint64_t v) {
 class StepTraceGolden : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        world.setTableConfig(std::make_shared<Table01Config>());
+        world.setBallConfig(std::make_shared<Ball01Config>(0));
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    billiard::TableWorld world;
 };
 
 TEST_F(StepTraceGolden, ShotsOnAnOwnBallSet) {
-    EXPECT_EQ(hex(steptraces::shots(160, false, 1)), "3e22806765b1cc3d");
+    EXPECT_EQ(hex(steptraces::shots(world, 160, false, 1)), "3e22806765b1cc3d");
 }
 
 TEST_F(StepTraceGolden, ShotsOnTheLiveTable) {
-    EXPECT_EQ(hex(steptraces::shots(60, true, 2)), "ad5c1e9c242f3b9c");
+    EXPECT_EQ(hex(steptraces::shots(world, 60, true, 2)), "ad5c1e9c242f3b9c");
 }
 
 TEST_F(StepTraceGolden, AimPredictions) {
-    EXPECT_EQ(hex(steptraces::aims(300, 3)), "0c9baef97cd0204f");
+    EXPECT_EQ(hex(steptraces::aims(world, 300, 3)), "0c9baef97cd0204f");
 }
 
 TEST_F(StepTraceGolden, SearchesAndCushionRoutes) {
-    EXPECT_EQ(hex(steptraces::searches(400, 4)), "0cb4aba940ed1020");
+    EXPECT_EQ(hex(steptraces::searches(world, 400, 4)), "0cb4aba940ed1020");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ using billiard::BallData;
 using billiard::BallPtr;
 using billiard::CollisionPoint;
 using billiard::PoolDatas;
+using billiard::TableWorld;
 using common::Vector2D;
 
 struct Fnv {
@@ -68,8 +69,8 @@ struct Sounds : billiard::ICollisionSounds {
     }
 };
 
-inline long pointIndex(const Vector2D* p) {
-    const auto& t = *PoolDatas::tableConfig;
+inline long pointIndex(const TableWorld& world, const Vector2D* p) {
+    const auto& t = *world.tableConfig;
     for (size_t i = 0; i < t.VERTEXS.size(); ++i)
         if (&t.VERTEXS[i] == p) return static_cast<long>(i);
     for (size_t i = 0; i < t.POCKET_POS.size(); ++i)
@@ -77,7 +78,7 @@ inline long pointIndex(const Vector2D* p) {
     return p ? -2 : -1;
 }
 
-inline void put(Fnv& h, const CollisionPoint& k) {
+inline void put(Fnv& h, const TableWorld& world, const CollisionPoint& k) {
     h.i(static_cast<int>(k.kind));
     h.i(k.ball ? k.ball->number() : -99);
     h.d(k.time);
@@ -90,17 +91,17 @@ inline void put(Fnv& h, const CollisionPoint& k) {
         const auto& l = static_cast<const billiard::BLCollisionPoint&>(k);
         for (double v : {l.angle, l.startP.x, l.startP.y, l.endP.x, l.endP.y}) h.d(v);
     } else {
-        h.i(pointIndex(static_cast<const billiard::BPCollisionPoint&>(k).point));
+        h.i(pointIndex(world, static_cast<const billiard::BPCollisionPoint&>(k).point));
     }
 }
 
-inline void put(Fnv& h, const BallData& b) {
+inline void put(Fnv& h, const TableWorld& world, const BallData& b) {
     h.i(b.number());
     h.i(b.state());
     for (double v : {b.positionX(), b.positionY(), b.last_positionX(), b.last_positionY(), b.velocityX(),
                      b.velocityY(), b.wX(), b.wY(), b.wZ(), b.pocketVelo()})
         h.d(v);
-    h.i(pointIndex(b.pocketPoint()));
+    h.i(pointIndex(world, b.pocketPoint()));
 }
 
 struct Spot {
@@ -109,14 +110,14 @@ struct Spot {
 };
 
 // A seeded rack (cue ball last) or a scatter of 1 to 15 balls and the cue ball.
-inline std::vector<Spot> layout(SplitMix& r, bool rack) {
+inline std::vector<Spot> layout(TableWorld& world, SplitMix& r, bool rack) {
     std::vector<Spot> out;
     if (rack) {
         common::SeededRandom rng(static_cast<std::uint64_t>(r.next() * 1e9));
-        billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(nullptr, &rng);
+        billiard::BallsDataVo vo = uitls::BallUtils::init8Balls(world, nullptr, &rng);
         for (const auto& b : vo.balls) out.push_back({b->number(), b->positionX(), b->positionY()});
-        PoolDatas::releaseBallDatas(vo.balls);
-        PoolDatas::releaseBallData(vo.guideBall);
+        world.releaseBallDatas(vo.balls);
+        world.releaseBallData(vo.guideBall);
         out.push_back({0, 162, 189 + (r.next() - 0.5) * 8});
         return out;
     }
@@ -156,58 +157,57 @@ inline std::vector<BallPtr> ballsOf(const std::vector<Spot>& l) {
 }
 
 // `count` shots stepped to rest, on an own ball set (live false) or on the live table's.
-inline std::uint64_t shots(int count, bool live, std::uint64_t seed) {
+inline std::uint64_t shots(TableWorld& world, int count, bool live, std::uint64_t seed) {
     Fnv h;
     SplitMix r{seed};
     Sounds sounds;
     sounds.h = &h;
     for (int n = 0; n < count; ++n) {
         const bool rack = n % 4 == 0;
-        const std::vector<Spot> l = layout(r, rack);
+        const std::vector<Spot> l = layout(world, r, rack);
         std::vector<BallPtr> set = ballsOf(l);
         const billiard::HittingBallVo shot = shotFrom(r, l.back(), rack);
-        billiard::CollisionEngine::strikeCueBall(*set.back(), shot, shot.power);
+        billiard::CollisionEngine::strikeCueBall(world, *set.back(), shot, shot.power);
         billiard::ShotBookkeeping book;
         if (live) {
-            PoolDatas::setBalls(set, set.back());
-            billiard::CollisionEngine::clearFirstCollisionBall();
-            billiard::CollisionEngine::clearCollisionLineCount();
-            billiard::CollisionEngine::setSounds(&sounds);
+            world.setBalls(set, set.back());
+            world.book.clear();
+            world.sounds = &sounds;
         }
         bool going = true;
         for (int step = 0; going && step < 6000; ++step) {
-            going = live ? billiard::CollisionEngine::runBallCollision(PoolDatas::timerMileSec)
-                         : billiard::CollisionEngine::step(set, PoolDatas::timerMileSec, &book, &sounds);
+            going =
+                live ? billiard::CollisionEngine::runBallCollision(world, PoolDatas::timerMileSec)
+                     : billiard::CollisionEngine::step(world, set, PoolDatas::timerMileSec, &book, &sounds);
             h.i(going);
-            h.i(billiard::CollisionEngine::subStepCount());
+            h.i(world.subSteps);
             for (const auto& b : set) {
-                put(h, *b);
+                put(h, world, *b);
                 if (b->state() == BallData::nSTATE_IN_POCKET) b->dropPocket();
             }
         }
         for (const auto& b : set)
-            for (const auto& k : b->collisionPoints()) put(h, *k);
-        const BallData* first =
-            live ? billiard::CollisionEngine::firstCollisionBall() : book.firstCollisionBall;
+            for (const auto& k : b->collisionPoints()) put(h, world, *k);
+        const BallData* first = live ? world.book.firstCollisionBall : book.firstCollisionBall;
         h.i(first ? first->number() : -1);
-        h.i(live ? billiard::CollisionEngine::collisionLineCount() : book.collisionLineCount);
+        h.i(live ? world.book.collisionLineCount : book.collisionLineCount);
         if (live) {
-            billiard::CollisionEngine::setSounds(nullptr);
-            PoolDatas::setBalls({}, nullptr);
+            world.sounds = nullptr;
+            world.setBalls({}, nullptr);
         }
     }
     return h.h;
 }
 
 // `count` aim predictions at both steps, with and without the aim tools and power.
-inline std::uint64_t aims(int count, std::uint64_t seed) {
-    using C = billiard::CueEngine;
+inline std::uint64_t aims(TableWorld& world, int count, std::uint64_t seed) {
+    const billiard::AimPrediction& C = world.aim;
     Fnv h;
     SplitMix r{seed};
     for (int n = 0; n < count; ++n) {
-        const std::vector<Spot> l = layout(r, n % 5 == 0);
+        const std::vector<Spot> l = layout(world, r, n % 5 == 0);
         std::vector<BallPtr> set = ballsOf(l);
-        PoolDatas::setBalls(set, set.back());
+        world.setBalls(set, set.back());
         const double a = r.next() * 6.283185307179586;
         set.back()->setVelocity(common::DetTrig::cos(a), common::DetTrig::sin(a));
         const int power = r.next() < 0.3 ? 0 : static_cast<int>(r.next() * 250);
@@ -215,34 +215,34 @@ inline std::uint64_t aims(int count, std::uint64_t seed) {
                             std::floor((r.next() - 0.5) * 140) / 100};
         const double step = r.next() < 0.5 ? PoolDatas::timerMileSec : PoolDatas::timerHandSec;
         const bool tool = r.next() < 0.6, golden = r.next() < 0.6;
-        C::updateAim(*set.back(), spin, power, step, tool, golden);
-        for (bool v : {C::isHitting, C::gbAngle, C::firstHitBall, C::aimBall, C::targetBallWithStar,
-                       C::hasGuideBallSecondVelo, C::hasSecondBall, C::hasThirdBall, C::hasTargetHitVelo})
+        billiard::CueEngine::updateAim(world, *set.back(), spin, power, step, tool, golden);
+        for (bool v : {C.isHitting, C.gbAngle, C.firstHitBall, C.aimBall, C.targetBallWithStar,
+                       C.hasGuideBallSecondVelo, C.hasSecondBall, C.hasThirdBall, C.hasTargetHitVelo})
             h.i(v);
-        h.i(C::hitBallNumber);
-        h.i(C::hitBallRenderType);
+        h.i(C.hitBallNumber);
+        h.i(C.hitBallRenderType);
         for (const Vector2D* p :
-             {&C::startP, &C::endP, &C::guideBallVeloPos, &C::guideBallSecendVeloPos, &C::targetBallPos,
-              &C::targetBallVeloPos, &C::targetHitPos, &C::targetHitVeloPos, &C::secendTargetBallPos,
-              &C::secendTargetBallVeloPos, &C::thirdTargetBallPos, &C::thirdTargetBallVeloPos}) {
+             {&C.startP, &C.endP, &C.guideBallVeloPos, &C.guideBallSecendVeloPos, &C.targetBallPos,
+              &C.targetBallVeloPos, &C.targetHitPos, &C.targetHitVeloPos, &C.secendTargetBallPos,
+              &C.secendTargetBallVeloPos, &C.thirdTargetBallPos, &C.thirdTargetBallVeloPos}) {
             h.d(p->x);
             h.d(p->y);
         }
-        for (const auto& b : set) put(h, *b);
-        PoolDatas::setBalls({}, nullptr);
+        for (const auto& b : set) put(h, world, *b);
+        world.setBalls({}, nullptr);
     }
     return h.h;
 }
 
 // `count` one-ball searches with and without a time limit, then one-cushion routes of the
 // computer's geometry from the same layouts.
-inline std::uint64_t searches(int count, std::uint64_t seed) {
+inline std::uint64_t searches(TableWorld& world, int count, std::uint64_t seed) {
     Fnv h;
     SplitMix r{seed};
     for (int n = 0; n < count; ++n) {
-        const std::vector<Spot> l = layout(r, false);
+        const std::vector<Spot> l = layout(world, r, false);
         std::vector<BallPtr> set = ballsOf(l);
-        PoolDatas::setBalls(set, set.back());
+        world.setBalls(set, set.back());
         BallData probe(0, 12);
         set.back()->cloneTo(probe);
         const double a = r.next() * 6.283185307179586;
@@ -250,16 +250,16 @@ inline std::uint64_t searches(int count, std::uint64_t seed) {
         probe.setVelocity(common::DetTrig::cos(a) * speed, common::DetTrig::sin(a) * speed);
         const double limit = r.next() < 0.4 ? std::numeric_limits<double>::infinity() : r.next() * 0.6;
         const int except = r.next() < 0.3 ? static_cast<int>(r.next() * 16) : -1;
-        auto k = billiard::CollisionEngine::findFirstCollisionBall(probe, limit, except);
+        auto k = billiard::CollisionEngine::findFirstCollisionBall(world, probe, limit, except);
         h.i(k != nullptr);
-        if (k) put(h, *k);
+        if (k) put(h, world, *k);
         const BallData& target = *set[static_cast<size_t>(r.next() * static_cast<double>(set.size() - 1))];
-        for (const auto& edge : PoolDatas::tableConfig->BIG_EDGE) {
-            const Vector2D v = uitls::BallUtils::getVeloAsBallCollisonEdge(*set.back(), target, edge);
+        for (const auto& edge : world.tableConfig->BIG_EDGE) {
+            const Vector2D v = uitls::BallUtils::getVeloAsBallCollisonEdge(world, *set.back(), target, edge);
             h.d(v.x);
             h.d(v.y);
-            auto p =
-                uitls::BallUtils::ballHitBallWithStar(*set.back(), v, target, target.position(), 150, 200);
+            auto p = uitls::BallUtils::ballHitBallWithStar(world, *set.back(), v, target, target.position(),
+                                                           150, 200);
             h.i(p.has_value());
             if (p) {
                 h.i(p->hitPow);
@@ -269,7 +269,7 @@ inline std::uint64_t searches(int count, std::uint64_t seed) {
                 h.i(p->targetBallInPocket);
             }
         }
-        PoolDatas::setBalls({}, nullptr);
+        world.setBalls({}, nullptr);
     }
     return h.h;
 }

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/controller/game/MatchCommands.h"
@@ -56,7 +58,7 @@ class HeadlessTurnsTest : public MatchTestEnv {
     // struck it (the stick strikes 400 ms after the stroke starts).
     bool strike(const HittingBallVo& vo) {
         const size_t before = strikes();
-        auto& cue = *PoolDatas::guideBall;
+        auto& cue = *billiard::gameTable().guideBall;
         if (game->currRoundIsFreeBall() && !(cue.positionClone() == vo.guideBallPosition)) {
             cue.setPositionWithPoint(vo.guideBallPosition);
             cue.setLast_position();
@@ -82,7 +84,7 @@ class HeadlessTurnsTest : public MatchTestEnv {
 
     void rack(std::uint64_t seed) {
         common::SeededRandom random(seed);
-        auto vo = uitls::BallUtils::init8Balls(nullptr, &random);
+        auto vo = uitls::BallUtils::init8Balls(billiard::gameTable(), nullptr, &random);
         table->initBalls(static_cast<int>(vo.ballCount), vo.balls, vo.guideBall);
     }
 
@@ -100,7 +102,7 @@ class HeadlessTurnsTest : public MatchTestEnv {
     HittingBallVo shotFromCue(common::Vector2D dir, int power) {
         dir.normalise();
         HittingBallVo vo;
-        vo.guideBallPosition = PoolDatas::guideBall->positionClone();
+        vo.guideBallPosition = billiard::gameTable().guideBall->positionClone();
         vo.velocity = dir;
         vo.power = power;
         return vo;
@@ -108,11 +110,12 @@ class HeadlessTurnsTest : public MatchTestEnv {
 
     // A direction in which the cue ball's first contact is not a ball.
     common::Vector2D missDirection() {
-        auto& cue = *PoolDatas::guideBall;
+        auto& cue = *billiard::gameTable().guideBall;
         for (int deg = 0; deg < 360; deg += 5) {
             double a = deg * common::Math2::PI / 180;
             cue.setVelocity(std::cos(a), std::sin(a));
-            auto c = CollisionEngine::findFirstCollisionBall(cue, std::numeric_limits<double>::infinity());
+            auto c = CollisionEngine::findFirstCollisionBall(billiard::gameTable(), cue,
+                                                             std::numeric_limits<double>::infinity());
             if (!c || c->kind != CollisionPoint::Kind::Ball) return {std::cos(a), std::sin(a)};
         }
         return {};
@@ -121,9 +124,9 @@ class HeadlessTurnsTest : public MatchTestEnv {
     // A straight pot for the shooter with ball in hand, checked by the re-simulation first.
     std::optional<std::pair<HittingBallVo, int>> findPot(int role) {
         std::vector<BallSimpleDataVo> layout;
-        uitls::BallUtils::genCurrBallSimpleVos(&layout, true);
-        const double r = PoolDatas::ballConfig->RADIUS;
-        const auto& range = PoolDatas::tableConfig->TABLE_RANGE;
+        uitls::BallUtils::genCurrBallSimpleVos(billiard::gameTable(), &layout, true);
+        const double r = billiard::gameTable().ballConfig->RADIUS;
+        const auto& range = billiard::gameTable().tableConfig->TABLE_RANGE;
         auto clearOf = [&](common::Vector2D a, common::Vector2D b, int skipA, int skipB) {
             for (const auto& s : layout) {
                 if (s.number == skipA || s.number == skipB || s.number == 0) continue;
@@ -138,7 +141,7 @@ class HeadlessTurnsTest : public MatchTestEnv {
             if (target.number == 0 || target.number == 8) continue;
             int group = target.number < 8 ? 0 : 1;
             if (!game->isCorrectBall(group, role)) continue;
-            for (const auto& pocket : PoolDatas::tableConfig->POCKET_POS) {
+            for (const auto& pocket : billiard::gameTable().tableConfig->POCKET_POS) {
                 common::Vector2D b{target.positionX, target.positionY};
                 common::Vector2D dir{pocket.x - b.x, pocket.y - b.y};
                 if (dir.length() > 300) continue;
@@ -158,7 +161,7 @@ class HeadlessTurnsTest : public MatchTestEnv {
                         s.positionX = cue.x;
                         s.positionY = cue.y;
                     }
-                auto res = SimCollisionEngine::run(sim, {vo});
+                auto res = SimCollisionEngine::run(billiard::gameTable(), sim, {vo});
                 if (!res.ok || res.shots.empty()) continue;
                 const auto& pots = res.shots[0].pocketed;
                 if (res.shots[0].firstBallHit == target.number && pots.size() == 1 &&
@@ -183,8 +186,8 @@ TEST_F(HeadlessTurnsTest, RackToAFoulAChangeOfTurnAndAPot) {
     EXPECT_EQ(*recorder->lastBody<int>(F::BALL_MOVED_FINISH), 0);
 
     // The break.
-    auto dir =
-        common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
+    auto dir = common::Vector2D{455 - billiard::gameTable().guideBall->positionX(),
+                                189 - billiard::gameTable().guideBall->positionY()};
     ASSERT_TRUE(strike(shotFromCue(dir, 110)));
     EXPECT_FALSE(strike(shotFromCue(dir, 110)));  // balls are moving
     ASSERT_TRUE(runUntilTurn());
@@ -256,8 +259,9 @@ TEST_F(HeadlessTurnsTest, ComputerBreakIsPlayedThroughTheShow) {
     ASSERT_TRUE(runUntilTurn());
     common::Math2::setRandomSource(nullptr);
     ASSERT_EQ(game->currPlayer(), 1u);
-    HittingBallVo vo =
-        shotFromCue({455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()}, 110);
+    HittingBallVo vo = shotFromCue({455 - billiard::gameTable().guideBall->positionX(),
+                                    189 - billiard::gameTable().guideBall->positionY()},
+                                   110);
     vo.plyaerId = 1;
     auto t0 = clock->nowMs();
     facade().sendNotification(F::START_HITTING_BALL_WITH_VO, vo);
@@ -304,15 +308,15 @@ TEST_F(HeadlessTurnsTest, PlacementOffTheTableIsRefused) {
     inHand.nextRoundIsFreeBall = true;
     game->startNextRound(inHand);
     ASSERT_TRUE(game->canMoveBall());
-    const auto before = PoolDatas::guideBall->positionClone();
+    const auto before = billiard::gameTable().guideBall->positionClone();
     for (common::Vector2D p : {common::Vector2D{std::numeric_limits<double>::quiet_NaN(), 100},
                                common::Vector2D{5000, 100}, common::Vector2D{300, -1e300}}) {
         facade().sendNotification(F::UPDATE_GUIDE_BALL_MOVE_POSITION, p);
-        EXPECT_EQ(PoolDatas::guideBall->positionClone(), before);
+        EXPECT_EQ(billiard::gameTable().guideBall->positionClone(), before);
     }
     facade().sendNotification(F::UPDATE_GUIDE_BALL_MOVE_POSITION, common::Vector2D{300, 150});
     loop.advance(600);  // the cue ball glides there in 0.5 s
-    EXPECT_EQ(PoolDatas::guideBall->positionClone(), (common::Vector2D{300, 150}));
+    EXPECT_EQ(billiard::gameTable().guideBall->positionClone(), (common::Vector2D{300, 150}));
 }
 
 TEST_F(HeadlessTurnsTest, ClockPausesWhileTheAppIsAway) {
@@ -349,8 +353,8 @@ TEST_F(HeadlessTurnsTest, GameOverStopsTheTableAndTheShow) {
     start(LOCAL_ROOM);
     facade().sendNotification(F::START_PLAY_GAME);
     ASSERT_TRUE(runUntilTurn());
-    auto dir =
-        common::Vector2D{455 - PoolDatas::guideBall->positionX(), 189 - PoolDatas::guideBall->positionY()};
+    auto dir = common::Vector2D{455 - billiard::gameTable().guideBall->positionX(),
+                                189 - billiard::gameTable().guideBall->positionY()};
     ASSERT_TRUE(strike(shotFromCue(dir, 110)));
     loop.advance(200);
     facade().sendNotification(F::GAME_OVER);

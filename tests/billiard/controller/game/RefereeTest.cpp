@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/collision/CollisionPoint.h"
 #include "billiard/controller/game/BallInPocketCommand.h"
 #include "billiard/controller/game/BallMovedFinishCommand.h"
@@ -86,7 +87,7 @@ class RefereeTest : public MatchTestEnv {
     }
 
     static BallPtr byNumber(int n) {
-        for (const auto& b : PoolDatas::balls)
+        for (const auto& b : billiard::gameTable().balls)
             if (b->number() == n) return b;
         return nullptr;
     }
@@ -651,7 +652,7 @@ TEST_F(RefereeTest, TimeModePotFlags) {
     facade().sendNotification(F::BALL_IN_POCKET, ball(0));
     EXPECT_EQ(svc.calls.back(), "timeModeGuideBallInPocket");
 
-    const auto& pocket = PoolDatas::tableConfig->POCKET_POS[0];
+    const auto& pocket = billiard::gameTable().tableConfig->POCKET_POS[0];
     auto cue = ball(0), b5 = ball(5), b9 = ball(9);
     b5->setPocketPoint(&pocket);
     auto hit = [](BallData& a, BallData& b) {

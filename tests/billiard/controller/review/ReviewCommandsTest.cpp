@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "billiard/GameTable.h"
 #include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -58,9 +58,9 @@ struct Sent {
 class ReviewCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
         std::ifstream in(std::string(ORVANTA_SOURCE_DIR) + "/assets/xml/lang_en.xml");
         std::stringstream ss;
         ss << in.rdbuf();
@@ -107,7 +107,7 @@ class ReviewCommandsTest : public ::testing::Test {
         svc->now = [] { return 1.7e12; };
         svc->logError = [this](const std::string& l) { errors.push_back(l); };
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    void TearDown() override { billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY); }
 
     // A recorded whole game of owner u7 against u9: three shots, an opponent run of 4 (shots 1-2)
     // and an own one-shot clip of 2 at shot 3.
@@ -467,7 +467,8 @@ TEST_F(ReviewCommandsTest, AClipSharedWithTheCueBallInHandStoresACompleteLayout)
         }
         EXPECT_EQ(GameUtils::getHittingBallStr(stored->hitVoInitData),
                   GameUtils::getHittingBallStr(play->hitVos));
-        const SimRunResult run = SimCollisionEngine::run(layout, stored->hitVoInitData);
+        const SimRunResult run =
+            SimCollisionEngine::run(billiard::gameTable(), layout, stored->hitVoInitData);
         EXPECT_TRUE(run.ok) << run.error;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/controller/socket/OwnAimRelay.h"
 #include "billiard/controller/socket/UpdateCuePowerCommand.h"
 #include "billiard/controller/socket/UpdateCueVelocityCommand.h"
@@ -49,7 +50,7 @@ class OwnAim : public billiard::testing::MatchTestEnv {
                                  [r] { return std::make_unique<UpdateGuidePositionCommand>(r); });
         start(ONLINE_ROOM, false);
         auto cue = ball(0, 200, 190);
-        PoolDatas::setBalls({cue, ball(1, 400, 190)}, cue);
+        billiard::gameTable().setBalls({cue, ball(1, 400, 190)}, cue);
         turn("u1", false);
     }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/socket/TableFigures.h"
 #include "billiard/game/HeadlessTable.h"
@@ -51,7 +53,7 @@ TEST_F(TableFiguresTest, WithoutATableEveryFieldIsNull) {
 
 TEST_F(TableFiguresTest, TheTimerFiguresFollowTheTable) {
     common::SeededRandom random(7);
-    auto vo = uitls::BallUtils::init8Balls(nullptr, &random);
+    auto vo = uitls::BallUtils::init8Balls(billiard::gameTable(), nullptr, &random);
     table->initBalls(static_cast<int>(vo.ballCount), vo.balls, vo.guideBall);
     start(FRIEND_ROOM);
     TableMediator& t = headless->table();
@@ -60,7 +62,7 @@ TEST_F(TableFiguresTest, TheTimerFiguresFollowTheTable) {
     for (int i = 0; i < 100 && recorder->count(F::BEGIN_HITTING_BALL) == 0; ++i) loop.advance(100);
     ASSERT_GT(recorder->count(F::BEGIN_HITTING_BALL), 0u);
     // The break: while the balls move the timer runs and counts its ticks.
-    auto& cue = *PoolDatas::guideBall;
+    auto& cue = *billiard::gameTable().guideBall;
     facade().sendNotification(F::UPDATE_CUE_VELOCITY_WITH_POSITION,
                               common::Vector2D{cue.positionX() + 1, cue.positionY()});
     facade().sendNotification(F::UPDATE_CUE_POWER_AND_VIEW, 110);

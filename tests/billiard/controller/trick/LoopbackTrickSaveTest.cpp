@@ -6,10 +6,11 @@
 
 #include "../../../server/lobby/LobbyTestSupport.h"
 #include "../../view/dialog/DialogEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/other/CheckSyncReturnDatasCommand.h"
@@ -30,9 +31,9 @@ class LoopbackTrickSave : public DialogEnv {
   protected:
     void SetUp() override {
         DialogEnv::SetUp();
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         ASSERT_TRUE(lobby.start()) << lobby.startError;
         const std::string base = "http://127.0.0.1:" + std::to_string(lobby.port);
         RemotingClient::destroy();
@@ -85,7 +86,7 @@ class LoopbackTrickSave : public DialogEnv {
         lobby.stop();
         edit.reset();
         player.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         DialogEnv::TearDown();
     }
     bool pumpUntil(const std::function<bool()>& cond) {
@@ -142,7 +143,7 @@ class LoopbackTrickSave : public DialogEnv {
 TEST_F(LoopbackTrickSave, TheServersIdReachesTheRecordAndTheLayoutComesBack) {
     auto r = startNew(3);
     ASSERT_EQ(edit->trickConfigVo(), r);
-    PoolDatas::balls[0]->setPosition(300.5, 120.25);
+    billiard::gameTable().balls[0]->setPosition(300.5, 120.25);
     edit->saveEditDatas();
     edit->saveCurrEdit();
     ASSERT_TRUE(pumpUntil([&] { return r->id > 0; }));
@@ -151,7 +152,7 @@ TEST_F(LoopbackTrickSave, TheServersIdReachesTheRecordAndTheLayoutComesBack) {
     EXPECT_EQ(serverBalls(r->id), saved);
 
     // Editing it again later: the layout is fetched from the server and laid out as saved.
-    PoolDatas::releaseAllBalls();
+    billiard::gameTable().releaseAllBalls();
     auto again = std::make_shared<TrickConfigVo>(TrickEditProxy::newTrick(3));
     again->id = r->id;
     again->options = r->options;
@@ -166,7 +167,7 @@ TEST_F(LoopbackTrickSave, ASecondSaveBeforeTheAnswerUpdatesTheOneNewTrick) {
     auto r = startNew(2);
     edit->saveEditDatas();
     edit->saveCurrEdit();  // posted at once
-    PoolDatas::balls[1]->setPosition(500, 300);
+    billiard::gameTable().balls[1]->setPosition(500, 300);
     edit->saveEditDatas();
     edit->saveCurrEdit();  // held until the id arrives
     const std::string second = GameUtils::getBallsStr(r->balls);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/table/BallConfigBase.h"
@@ -44,7 +44,7 @@ struct Shown {
 class TrickEditCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         // Distinct texts, so a wrong message cannot pass for the right one.
         std::vector<std::string> texts;
         for (size_t i = 0; i < S::TEXT_COUNT; ++i) texts.push_back("text" + std::to_string(i));
@@ -60,8 +60,8 @@ class TrickEditCommandsTest : public ::testing::Test {
 
         auto start = std::make_shared<StartEditTrickCommand::Services>();
         start->installTableGeometry = [] {
-            PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-            PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+            billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+            billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         };
         start->setUpTrickGame = [this](const TrickConfigVo& r) { gameSetUpFor.push_back(r.id); };
         std::shared_ptr<const StartEditTrickCommand::Services> s = start;
@@ -86,7 +86,7 @@ class TrickEditCommandsTest : public ::testing::Test {
             return std::unique_ptr<platform::mvc::Command>(std::make_unique<DupliInGameTrickCommand>(d));
         });
     }
-    void TearDown() override { PoolDatas::resetForTests(); }
+    void TearDown() override { billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY); }
 
     std::shared_ptr<TrickConfigVo> inGameTrick() {
         auto r = std::make_shared<TrickConfigVo>(TrickEditProxy::newTrick(3));
@@ -122,14 +122,14 @@ TEST_F(TrickEditCommandsTest, ANewTrickGetsTheStartLayoutOfItsType) {
         facade.sendNotification(F::START_EDIT_TRICK, r);
         EXPECT_EQ(proxy->trickConfigVo(), r);
         auto want = TrickEditProxy::startLayout(type);
-        ASSERT_EQ(PoolDatas::balls.size(), want.size()) << type;
+        ASSERT_EQ(billiard::gameTable().balls.size(), want.size()) << type;
         for (size_t i = 0; i < want.size(); ++i) {
-            EXPECT_EQ(PoolDatas::balls[i]->number(), want[i].number);
-            EXPECT_EQ(PoolDatas::balls[i]->renderType(), want[i].renderType);
-            EXPECT_EQ(PoolDatas::balls[i]->positionX(), want[i].positionX);
-            EXPECT_EQ(PoolDatas::balls[i]->positionY(), want[i].positionY);
+            EXPECT_EQ(billiard::gameTable().balls[i]->number(), want[i].number);
+            EXPECT_EQ(billiard::gameTable().balls[i]->renderType(), want[i].renderType);
+            EXPECT_EQ(billiard::gameTable().balls[i]->positionX(), want[i].positionX);
+            EXPECT_EQ(billiard::gameTable().balls[i]->positionY(), want[i].positionY);
         }
-        EXPECT_EQ(PoolDatas::guideBall, PoolDatas::balls.back());
+        EXPECT_EQ(billiard::gameTable().guideBall, billiard::gameTable().balls.back());
     }
     EXPECT_EQ(gameSetUpFor, (std::vector<int32_t>{-1, -1, -1}));
     EXPECT_TRUE(fetched.empty());
@@ -151,7 +151,7 @@ TEST_F(TrickEditCommandsTest, ASavedTrickIsLaidOutFromItsRecordOrFetched) {
     facade.sendNotification(F::START_EDIT_TRICK, copy);
     EXPECT_EQ(fetched.size(), 1u);
     EXPECT_EQ(proxy->trickConfigVo(), copy);
-    EXPECT_EQ(PoolDatas::balls.size(), 6u);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 6u);
     EXPECT_EQ(recorder->names, (std::vector<std::string>{F::UNSHOW_ALL_DIALOG}));
 
     // No record, nothing happens.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/game/GAActionVo.h"
 
 using namespace billiard;
@@ -386,18 +387,18 @@ TEST_F(GameModelTest, TableTakesTheLayoutWithTheCueBallLast) {
     for (int n = 1; n <= 15; ++n) objects.push_back(ball(n, 400 + n, 190));
     auto cue = ball(0, 162, 189);
     table->initBalls(15, objects, cue);
-    ASSERT_EQ(PoolDatas::balls.size(), 16u);
-    EXPECT_EQ(PoolDatas::balls.back(), cue);
-    EXPECT_EQ(PoolDatas::guideBall, cue);
+    ASSERT_EQ(billiard::gameTable().balls.size(), 16u);
+    EXPECT_EQ(billiard::gameTable().balls.back(), cue);
+    EXPECT_EQ(billiard::gameTable().guideBall, cue);
     EXPECT_EQ(cue->last_positionX(), 162);
-    auto ref = PoolDatas::getBallData(99, 12);
+    auto ref = billiard::gameTable().getBallData(99, 12);
     table->addInPocketRefBall(ref);
-    EXPECT_EQ(PoolDatas::balls.size(), 17u);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 17u);
     table->removeInPocketRefBall();
-    EXPECT_EQ(PoolDatas::balls.size(), 16u);
-    EXPECT_EQ(PoolDatas::balls.back(), cue);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 16u);
+    EXPECT_EQ(billiard::gameTable().balls.back(), cue);
     // The reference ball went back to the pool: the next one is the same object.
-    EXPECT_EQ(PoolDatas::getBallData(99, 12), ref);
+    EXPECT_EQ(billiard::gameTable().getBallData(99, 12), ref);
 }
 
 TEST_F(GameModelTest, AimToolGrantAndDeviceCopy) {

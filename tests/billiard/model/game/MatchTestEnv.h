@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/NoteRecorder.h"
@@ -53,9 +53,9 @@ class MatchTestEnv : public ::testing::Test {
         MatchServices::install(&svc);
         ShotFacts::install(nullptr);
         ShotFacts::current().clearShot();
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
         game = std::make_shared<NormalGameDataProxy>();
         tools = std::make_shared<AimToolsProxy>();
         table = std::make_shared<TableProxy>();
@@ -73,7 +73,7 @@ class MatchTestEnv : public ::testing::Test {
         ShotFacts::install(nullptr);
         MatchServices::install(nullptr);
         common::Math2::setRandomSource(nullptr);
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         platform::MainLoop::setInstance(nullptr);
     }
 
@@ -93,7 +93,7 @@ class MatchTestEnv : public ::testing::Test {
     }
 
     BallPtr ball(int number, double x = 300, double y = 200, int state = BallData::nSTATE_IN_PLAY) {
-        auto b = PoolDatas::getBallData(number, 12, BallData::RENDER_TYPE_NORMAL);
+        auto b = billiard::gameTable().getBallData(number, 12, BallData::RENDER_TYPE_NORMAL);
         b->setPosition(x, y);
         b->setState(state);
         return b;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/ReviewSaveProxy.h"
 #include "billiard/model/data/server/GameReviewAddVo.h"
 #include "billiard/model/data/server/Md5.h"
@@ -113,7 +114,7 @@ class ReviewRecordingTest : public MatchTestEnv {
         game->setCurrHitVo(h);
         for (size_t i = 0; i < pots.size(); ++i) {
             auto b = ball(pots[i]);
-            b->setPocketPoint(&PoolDatas::tableConfig->POCKET_POS[i % 6]);
+            b->setPocketPoint(&billiard::gameTable().tableConfig->POCKET_POS[i % 6]);
             game->addCurrRoundInPocketBall(*b);
         }
         const int n = credited < 0 ? static_cast<int>(pots.size()) : credited;

@@ -9,6 +9,8 @@
 
 #include "../game/MatchTestEnv.h"
 #include "ScriptedPeer.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/model/socket/SocketProxy.h"
 #include "billiard/model/socket/wire/MessageCode.h"
@@ -123,12 +125,12 @@ class SocketFixture : public MatchTestEnv {
         for (int n = 1; n <= 15; ++n) balls.push_back(ball(n, 400 + 13 * (n % 5), 150 + 13 * (n / 5)));
         auto cue = ball(0, 200, 190);
         balls.push_back(cue);
-        PoolDatas::setBalls(balls, cue);
+        billiard::gameTable().setBalls(balls, cue);
     }
 
     std::vector<BallSimpleDataVo> tableSnapshot() const {
         std::vector<BallSimpleDataVo> out;
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : billiard::gameTable().balls) {
             BallSimpleDataVo s;
             s.number = b->number();
             s.state = b->state();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "SocketFixture.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "common/math/Vector2D.h"
 
 namespace billiard::testing {
@@ -182,12 +184,12 @@ TEST_F(SocketPresence, IdleAimOfAQuietOpponent) {
             start = clock->nowMs();
             const auto* p = recorder->lastBody<Vector2D>(F::UPDATE_CUE_ROTATION_BY_OPPONENT_SLOW);
             ASSERT_TRUE(p);
-            const auto cue = PoolDatas::guideBall->positionClone();
+            const auto cue = billiard::gameTable().guideBall->positionClone();
             const double dx = p->x - cue.x, dy = p->y - cue.y;
             EXPECT_NEAR(std::hypot(dx, dy), 1.0, 1e-9);
             // Its angle is within 0.15 radian of some object ball's direction.
             double best = 10;
-            for (const auto& b : PoolDatas::balls) {
+            for (const auto& b : billiard::gameTable().balls) {
                 if (b->number() == 0) continue;
                 const double a = std::atan2(b->positionY() - cue.y, b->positionX() - cue.x);
                 best = std::min(best, std::abs(std::remainder(std::atan2(dy, dx) - a, 2 * M_PI)));

@@ -1,6 +1,8 @@
 // Turns in step with the server: own and opponent shots, ball rests, next turns on arrival and
 // from the queue, gaps, results against the local verdict, and a long match past 255 turns.
 #include "SocketFixture.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/model/game/ProvisionalGameOverVo.h"
 
 namespace billiard::testing {
@@ -359,7 +361,7 @@ TEST_F(SocketTurn, AnUnansweredReportIsResentAsFirstSentThenReEnters) {
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(first[0].code, MC::R_BALL_MOVE_FINISH);
     // The table changes before the resend.
-    PoolDatas::balls[2]->setPosition(10, 10);
+    billiard::gameTable().balls[2]->setPosition(10, 10);
     clock->advance(6999);
     loop.timers().runDue();
     EXPECT_TRUE(peer().take().empty());

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallRender.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/utils/display/BitmapDataUtils.h"
 #include "common/utils/ScreenUtils.h"
 
@@ -201,7 +202,7 @@ TEST(BitmapDataUtils, RectangleIsFilledWithColourAndAlpha) {
 
 // The metrics are read from the screen and the ball geometry at every call.
 TEST(BitmapDataUtils, CurrentMetricsFollowTheScreen) {
-    billiard::PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     common::ScreenUtils::initScreen(1024, 768, 160, common::ScreenUtils::CLIENT_OS_ANDROID);
     const M pad = M::current();
     EXPECT_NEAR(pad.scale, 1024.0 / 832, 1e-9);  // the touch pad's 3D area is 832 wide

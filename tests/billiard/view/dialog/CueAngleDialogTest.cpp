@@ -1,4 +1,6 @@
 #include "DialogEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/game/NullAimsView.h"
 #include "billiard/game/NullGameMainView.h"
@@ -30,7 +32,8 @@ class SpinDialog : public DialogEnv {
         stage->addChild(main->view());
         AbstractGameDataProxy::setCurrProxy(&game);
         balls = std::make_unique<NullGameMainView>(loop->timers());
-        table = std::make_shared<TableMediator>(*loop, *balls, aims);
+        table = std::make_shared<TableMediator>(
+            billiard::gameTableOf(billiard::VarevedGameFacade::getInstance()), *loop, *balls, aims);
         facade().registerMediator(table);
         CueAngleDialogMediator::wireDialog();
         notes = probe({F::UPDATE_GUIDE_ANGLE, F::UNSHOW_DIALOG, F::UNSHOW_ALL_DIALOG, F::SHOW_TOP_TIPS});

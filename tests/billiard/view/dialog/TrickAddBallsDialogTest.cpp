@@ -1,5 +1,6 @@
 #include "DialogEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -18,9 +19,9 @@ class AddBallsDialog : public DialogEnv {
   protected:
     void SetUp() override {
         DialogEnv::SetUp();
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         stage = std::make_shared<platform::Stage>(1280, 720);
         stage->addChild(main->view());
         edit = std::make_shared<TrickEditProxy>();
@@ -32,7 +33,7 @@ class AddBallsDialog : public DialogEnv {
         stage->removeChildren();
         DialogEnv::TearDown();
         edit.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
     // A trick of the type with `numbered` numbered and `yellow` yellow object balls and the cue ball.
     void layout(int type, int numbered, int yellow) {
@@ -51,7 +52,7 @@ class AddBallsDialog : public DialogEnv {
         for (int i = 0; i < numbered; ++i) put(i + 1, 1, 60 + 30 * i, 60);
         for (int i = 0; i < yellow; ++i) put(15 - i, 3, 60 + 30 * i, 120);
         put(0, 1, 162, 189);
-        uitls::BallUtils::initBallsFromBallSimpleDatas(v);
+        uitls::BallUtils::initBallsFromBallSimpleDatas(billiard::gameTable(), v);
     }
     std::shared_ptr<TrickEditAddBallsMediator> open() {
         DialogUtils::showTrickEditAddBallsDialog();
@@ -91,7 +92,7 @@ TEST_F(AddBallsDialog, WhichStepperTheTypeAllows) {
         layout(c.type, c.type == 1 ? 0 : 2, 2);
         if (c.type == 1) {
             // the 8-ball
-            PoolDatas::balls.front()->setNumber(8);
+            billiard::gameTable().balls.front()->setNumber(8);
         }
         auto d = open();
         EXPECT_EQ(d->view()->normalComp()->covered(), c.normalCovered) << c.type;
@@ -139,7 +140,7 @@ TEST_F(AddBallsDialog, TypeThreeSharesTheLimitBetweenBothSteppers) {
 
 TEST_F(AddBallsDialog, TypeOneAddsYellowBallsAndReopensReset) {
     layout(1, 1, 2);
-    PoolDatas::balls.front()->setNumber(8);
+    billiard::gameTable().balls.front()->setNumber(8);
     auto d = open();
     AddBallComp* yellow = d->view()->yelloComp();
     for (int i = 0; i < 3; ++i) press(yellow->plusBt());

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "../game/SceneTestEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -144,7 +144,7 @@ class EditTrickScene : public SceneTestEnv {
         return r;
     }
     BallPtr numbered(int n, int renderType = 1) const {
-        for (const auto& b : PoolDatas::balls)
+        for (const auto& b : billiard::gameTable().balls)
             if (b->number() == n && b->renderType() == renderType) return b;
         return nullptr;
     }
@@ -222,7 +222,7 @@ TEST_F(EditTrickScene, ADraggedBallStopsInsideItsRangeAndEverythingFollowsIt) {
         enterEditor(
             trickOf(SC::TRICK_TYPE_ONE_BALL, c.lock ? R"({"gb":3,"st":1,"sio":0,"pio":0,"ynm":0})" : ""),
             {{8, 1, 455, 189}, {0, 1, 162, 189}});
-        BallPtr b = c.cue ? PoolDatas::guideBall : numbered(8);
+        BallPtr b = c.cue ? billiard::gameTable().guideBall : numbered(8);
         ui->on.dragBegin(b);
         EXPECT_EQ(editor->selectedBall(), b);
         ui->on.dragMove(c.x, c.y);
@@ -262,7 +262,7 @@ TEST_F(EditTrickScene, ABallDroppedWhereFivePushesCannotFreeItStartsAgainFromThe
     ui->on.dragMove(100, 100 + 40);
     ui->on.dragMove(148, 100);
     ui->on.dragEnd();
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : billiard::gameTable().balls)
         if (b != nine) {
             EXPECT_GE(std::hypot(b->positionX() - nine->positionX(), b->positionY() - nine->positionY()), 24);
         }
@@ -304,7 +304,7 @@ TEST_F(EditTrickScene, ArrowsStepTowardTheirSideAndTheStepChooserWraps) {
 
 TEST_F(EditTrickScene, TheBallChooserWrapsAndStartsAtTheFirstBall) {
     enterEditor(trickOf(SC::TRICK_TYPE_NUMBER_BALLS));
-    const auto& list = PoolDatas::balls;
+    const auto& list = billiard::gameTable().balls;
     struct Case {
         bool select;  // start from the last ball, else from no selection
         bool up;
@@ -315,16 +315,16 @@ TEST_F(EditTrickScene, TheBallChooserWrapsAndStartsAtTheFirstBall) {
         TearDown();
         SetUp();
         enterEditor(trickOf(SC::TRICK_TYPE_NUMBER_BALLS));
-        if (c.select) editor->selectBall(PoolDatas::balls.back());
+        if (c.select) editor->selectBall(billiard::gameTable().balls.back());
         ui->on.chooseBall(c.up);
-        EXPECT_EQ(editor->selectedBall(), PoolDatas::balls[c.expect]) << c.select << c.up;
+        EXPECT_EQ(editor->selectedBall(), billiard::gameTable().balls[c.expect]) << c.select << c.up;
     }
     EXPECT_GE(sent(F::TRICK_CHANGE_BALL), 1u);
 }
 
 TEST_F(EditTrickScene, ANumberedBallOfThreeGoesThenTheCoverKeepsTheLastTwo) {
     enterEditor(trickOf(SC::TRICK_TYPE_NUMBER_BALLS));
-    editor->selectBall(PoolDatas::guideBall);
+    editor->selectBall(billiard::gameTable().guideBall);
     EXPECT_TRUE(ui->removeCover);  // never the cue ball
     BallPtr two = numbered(2);
     editor->selectBall(two);
@@ -332,7 +332,8 @@ TEST_F(EditTrickScene, ANumberedBallOfThreeGoesThenTheCoverKeepsTheLastTwo) {
     ui->on.remove();
     EXPECT_EQ(model->getNormalBallsCount(), 2);
     EXPECT_FALSE(layer.onLayer[2] &&
-                 std::find(PoolDatas::balls.begin(), PoolDatas::balls.end(), two) != PoolDatas::balls.end());
+                 std::find(billiard::gameTable().balls.begin(), billiard::gameTable().balls.end(), two) !=
+                     billiard::gameTable().balls.end());
     EXPECT_EQ(editor->selectedBall(), nullptr);
     EXPECT_FALSE(ui->arrowsShown);
     EXPECT_FALSE(ui->crossTouchable);
@@ -369,11 +370,11 @@ TEST_F(EditTrickScene, AddedBallsStandInARowFromTheBasePointAndAreNotSelected) {
     enterEditor(trickOf(SC::TRICK_TYPE_NUMBER_BALLS));
     editor->selectBall(numbered(1));
     ASSERT_TRUE(model->addBalls("2,0,1"));
-    ASSERT_EQ(PoolDatas::balls.size(), 10u);
+    ASSERT_EQ(billiard::gameTable().balls.size(), 10u);
     // 95 + u and 69 + v, u = v = 0.5 here, 36 apart.
     const double xs[] = {95.5, 131.5, 167.5};
     for (size_t i = 0; i < 3; ++i) {
-        const BallPtr& b = PoolDatas::balls[7 + i];
+        const BallPtr& b = billiard::gameTable().balls[7 + i];
         EXPECT_EQ(b->positionX(), xs[i]) << i;
         EXPECT_EQ(b->positionY(), 69.5) << i;
         EXPECT_TRUE(layer.onLayer[b->number()]) << i;
@@ -386,13 +387,13 @@ TEST_F(EditTrickScene, AddedBallsStandInARowFromTheBasePointAndAreNotSelected) {
 
 TEST_F(EditTrickScene, TheKitchenLockPutsTheCueBallBackAndItsSquareAndArrowsFollow) {
     enterEditor(trickOf(SC::TRICK_TYPE_ONE_BALL), {{8, 1, 455, 189}, {0, 1, 400, 300}});
-    editor->selectBall(PoolDatas::guideBall);
+    editor->selectBall(billiard::gameTable().guideBall);
     TrickEditProxy::Options o;
     o.gb = SC::TRICK_GUIDE_KITCHEN;
     model->updateOption(o);
-    EXPECT_EQ(PoolDatas::guideBall->positionX(), 162);
-    EXPECT_EQ(PoolDatas::guideBall->positionY(), 189);
-    EXPECT_EQ(ui->proxies[PoolDatas::guideBall.get()], std::make_pair(162.0, 189.0));
+    EXPECT_EQ(billiard::gameTable().guideBall->positionX(), 162);
+    EXPECT_EQ(billiard::gameTable().guideBall->positionY(), 189);
+    EXPECT_EQ(ui->proxies[billiard::gameTable().guideBall.get()], std::make_pair(162.0, 189.0));
     EXPECT_EQ(ui->arrowsX, 162);
     EXPECT_EQ(ui->crossX, 162);
     EXPECT_EQ(ui->rules, trickRecord->options);
@@ -462,9 +463,9 @@ TEST_F(EditTrickScene, TheTestRunShowsThePlayPanelAndThePadKeepsTheLockedCueBall
     AcrossComp& pad = *playPanel().crossSpr();
     pad.setVals(300, 189);
     editor->onCrossStep();
-    EXPECT_EQ(PoolDatas::guideBall->positionX(), 208);
+    EXPECT_EQ(billiard::gameTable().guideBall->positionX(), 208);
     pad.press(LeftRightButtonsComp::UP);
-    EXPECT_DOUBLE_EQ(PoolDatas::guideBall->positionY(), 189.25);
+    EXPECT_DOUBLE_EQ(billiard::gameTable().guideBall->positionY(), 189.25);
 
     sentNames.clear();
     editor->onRetry();
@@ -525,7 +526,7 @@ TEST_F(EditTrickScene, LeavingWhileEditingStoresTheTableFirst) {
     EXPECT_EQ(opened, std::vector<std::string>{"quitEdit"});
     EXPECT_EQ(GameUtils::getBallsStr(trickRecord->balls), [] {
         std::vector<BallSimpleDataVo> now;
-        uitls::BallUtils::genCurrBallSimpleVos(&now, false);
+        uitls::BallUtils::genCurrBallSimpleVos(billiard::gameTable(), &now, false);
         return GameUtils::getBallsStr(now);
     }());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 
@@ -487,7 +488,7 @@ TEST_F(GameScene, BackgroundAndReturn) {
         SCOPED_TRACE(c.what);
         start(c.room, c.local);
         facade().sendNotification(F::INIT_8_BALL_GAME_BALLS);
-        if (c.fewBalls) PoolDatas::balls.resize(15);
+        if (c.fewBalls) billiard::gameTable().balls.resize(15);
         svc.gameOverFlag = c.over;
         socketOver = c.socketOver;
         resultShown = c.resultShown;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "TableTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/LangCfgLoader.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/ConfigTables.h"
 #include "billiard/configs/TC.h"
@@ -134,7 +136,8 @@ class SceneTestEnv : public TableTestEnv {
         // The rules' commands; the scene takes the stand-in's place, and hears before the table.
         registerMatchCommands(facade());
         registerStartCommands(facade());
-        table = std::make_shared<TableMediator>(loop, layer, aims, &sounds);
+        table = std::make_shared<TableMediator>(
+            billiard::gameTableOf(billiard::VarevedGameFacade::getInstance()), loop, layer, aims, &sounds);
         scene = std::make_shared<NormalGameMainMediator>(std::move(view), std::move(base), std::move(own));
         facade().registerMediator(scene);
         scene->ready();

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "TableTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/ball/PoolDatas.h"
 
 using namespace billiard;
 using billiard::testing::TableTestEnv;
@@ -23,7 +25,7 @@ class TableLoopTest : public TableTestEnv {
     static BallPtr referenceOf(const HittingBallVo& vo) {
         auto ref = std::make_shared<BallData>(0, 12);
         ref->setState(BallData::nSTATE_IN_PLAY);
-        CollisionEngine::strikeCueBall(*ref, vo, vo.power);
+        CollisionEngine::strikeCueBall(billiard::gameTable(), *ref, vo, vo.power);
         return ref;
     }
 
@@ -55,7 +57,7 @@ TEST_F(TableLoopTest, FirstTickMeasuresThenEachTickRunsTheStepsItsTimeCovers) {
         SCOPED_TRACE(c.elapsedMs);
         tickAfter(c.elapsedMs);
         for (int i = 0; i < c.steps; ++i)
-            CollisionEngine::step(ref, PoolDatas::timerMileSec, nullptr, nullptr);
+            CollisionEngine::step(billiard::gameTable(), ref, PoolDatas::timerMileSec, nullptr, nullptr);
         EXPECT_EQ(cue->positionClone(), ref[0]->positionClone());
         EXPECT_EQ(cue->velocityClone(), ref[0]->velocityClone());
     }
@@ -76,7 +78,8 @@ TEST_F(TableLoopTest, ABallCapturedInTheFirstOfThreeStepsDropsAfterTheThird) {
     const int updatesBefore = layer.view(1)->updates;
 
     tickAfter(99);
-    for (int i = 0; i < 3; ++i) CollisionEngine::step(ref, PoolDatas::timerMileSec, nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        CollisionEngine::step(billiard::gameTable(), ref, PoolDatas::timerMileSec, nullptr, nullptr);
     ASSERT_EQ(layer.drops.size(), 1u);
     const auto& drop = layer.drops[0];
     EXPECT_EQ(drop.ball, one);
@@ -214,7 +217,8 @@ TEST_F(TableLoopTest, LocalGameInTheBackgroundContinuesExactlyWhereItStopped) {
     strikeRecord(vo);
     loop.advance(PoolDatas::timerStep, 1);  // measures
     tickAfter(99);                          // three steps
-    for (int i = 0; i < 3; ++i) CollisionEngine::step(ref, PoolDatas::timerMileSec, nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        CollisionEngine::step(billiard::gameTable(), ref, PoolDatas::timerMileSec, nullptr, nullptr);
     ASSERT_EQ(layer.running.size(), 1u);
 
     facade().sendNotification(F::APP_DEACTIVATE);
@@ -225,7 +229,7 @@ TEST_F(TableLoopTest, LocalGameInTheBackgroundContinuesExactlyWhereItStopped) {
     EXPECT_TRUE(table->isMoveTimerRunning());
     // The resumption measured its start: the next tick covers 33 ms, not the minute away.
     loop.advance(PoolDatas::timerStep, 1);
-    CollisionEngine::step(ref, PoolDatas::timerMileSec, nullptr, nullptr);
+    CollisionEngine::step(billiard::gameTable(), ref, PoolDatas::timerMileSec, nullptr, nullptr);
     EXPECT_EQ(cue->positionClone(), ref[0]->positionClone());
 
     // The drop that ran through the pause still counts.
@@ -257,7 +261,8 @@ TEST_F(TableLoopTest, ReviewPausedWhileBallsMoveResumesFromTheSameState) {
     strikeRecord(vo);
     loop.advance(PoolDatas::timerStep, 1);
     tickAfter(66);
-    for (int i = 0; i < 2; ++i) CollisionEngine::step(ref, PoolDatas::timerMileSec, nullptr, nullptr);
+    for (int i = 0; i < 2; ++i)
+        CollisionEngine::step(billiard::gameTable(), ref, PoolDatas::timerMileSec, nullptr, nullptr);
     facade().sendNotification(F::REVIEW_PAUSE);
     EXPECT_FALSE(table->isMoveTimerRunning());
     facade().sendNotification(F::REVIEW_PAUSE);  // paused already: nothing
@@ -266,7 +271,7 @@ TEST_F(TableLoopTest, ReviewPausedWhileBallsMoveResumesFromTheSameState) {
     facade().sendNotification(F::REVIEW_RESUME);
     EXPECT_TRUE(table->isMoveTimerRunning());
     loop.advance(PoolDatas::timerStep, 1);
-    CollisionEngine::step(ref, PoolDatas::timerMileSec, nullptr, nullptr);
+    CollisionEngine::step(billiard::gameTable(), ref, PoolDatas::timerMileSec, nullptr, nullptr);
     EXPECT_EQ(cue->positionClone(), ref[0]->positionClone());
     EXPECT_TRUE(runToFinish());
 }
@@ -423,7 +428,7 @@ TEST_F(TableLoopTest, ContactSoundsReachTheSoundsAtTheirVolumes) {
     auto a = ball(1, 200, 200), b = ball(2, 240, 200);
     a->setVelocity(3000, 0);
     lay({a, b}, ball(0, 500, 300));
-    CollisionEngine::runBallCollision(PoolDatas::timerMileSec);
+    CollisionEngine::runBallCollision(billiard::gameTable(), PoolDatas::timerMileSec);
     ASSERT_FALSE(sounds.volumes("BBCollision").empty());
     EXPECT_NEAR(sounds.volumes("BBCollision")[0], 2.0, 1e-9);
     // The turn sounds of the match go the same way.
@@ -433,7 +438,7 @@ TEST_F(TableLoopTest, ContactSoundsReachTheSoundsAtTheirVolumes) {
     EXPECT_EQ(sounds.volumes("OpTurn"), (std::vector<double>{1}));
     table.reset();
     facade().removeMediator(TableMediator::NAME);
-    EXPECT_EQ(CollisionEngine::sounds(), nullptr) << "a table gone leaves the stepper silent";
+    EXPECT_EQ(billiard::gameTable().sounds, nullptr) << "a table gone leaves the stepper silent";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // relayed direction and draws back to the relayed power; stale relays leave it where it was.
 #include "../../model/socket/ScriptedPeer.h"
 #include "TableTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/socket/SocketProxy.h"
 #include "billiard/model/socket/wire/MessageCode.h"
 
@@ -48,7 +49,7 @@ class TableRelay : public TableTestEnv {
         next.countDown = 30;
         next.fouls = std::vector<int>{};
         std::vector<BallSimpleDataVo> balls;
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : billiard::gameTable().balls) {
             BallSimpleDataVo s;
             s.number = b->number();
             s.positionX = b->positionX();
@@ -125,7 +126,7 @@ TEST_F(TableRelay, RelaysFasterThanTheAnimationsAllLand) {
         const common::Vector2D aim = table->hitBallVoClone().veloWithPosition;
         EXPECT_DOUBLE_EQ(aim.x, 300.6);
         EXPECT_DOUBLE_EQ(aim.y, aimY);
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         const double dx = 300.6 - cue->positionX(), dy = aimY - cue->positionY();
         EXPECT_NEAR(cue->velocityX() * dy - cue->velocityY() * dx, 0, 1e-9) << "the cue ball aims there";
         EXPECT_GT(cue->velocityX() * dx + cue->velocityY() * dy, 0);

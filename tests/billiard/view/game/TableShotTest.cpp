@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "TableTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "common/math/SeededRandom.h"
 #include "uitls/BallUtils.h"
 
@@ -349,7 +351,7 @@ TEST_F(TableShotTest, APocketedCueBallIsRespottedClearOfABallLyingThere) {
         EXPECT_EQ(cue->state(), BallData::nSTATE_IN_PLAY);
         if (c.blocked) {
             EXPECT_GE(uitls::BallUtils::get2BallsDist(*cue, *others[1]), 24);
-            EXPECT_TRUE(uitls::BallUtils::isBallInRange(*cue));
+            EXPECT_TRUE(uitls::BallUtils::isBallInRange(billiard::gameTable(), *cue));
         } else {
             EXPECT_EQ(cue->positionClone(), (Vector2D{313, 193}));
         }

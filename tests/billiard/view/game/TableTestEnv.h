@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/IBallView.h"
 #include "billiard/ball/IBallViewOwner.h"
 #include "billiard/collision/CollisionEngine.h"
@@ -91,7 +93,7 @@ class RecordingBallLayer : public IBallViewOwner {
     void dropInPocket(BallData& ball, const common::Vector2D& pocketPoint, double velo,
                       DropDone done) override {
         Drop d;
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : billiard::gameTable().balls) {
             if (b.get() == &ball) d.ball = b;
             d.positionsAtStart.push_back(b->positionClone());
         }
@@ -163,7 +165,8 @@ class TableTestEnv : public MatchTestEnv {
 
     // The table, then the recorder; call after any commands are registered.
     void makeTable() {
-        table = std::make_shared<TableMediator>(loop, layer, aims, &sounds);
+        table = std::make_shared<TableMediator>(
+            billiard::gameTableOf(billiard::VarevedGameFacade::getInstance()), loop, layer, aims, &sounds);
         table->setGameTop(&top);
         facade().registerMediator(table);
         listen();
@@ -173,7 +176,7 @@ class TableTestEnv : public MatchTestEnv {
     void lay(const std::vector<BallPtr>& objectBalls, const BallPtr& cue) {
         std::vector<BallPtr> all = objectBalls;
         all.push_back(cue);
-        PoolDatas::setBalls(all, cue);
+        billiard::gameTable().setBalls(all, cue);
     }
 
     // A game started with the balls laid: the settling run has come to rest.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneTestEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/SC.h"
 #include "billiard/model/data/server/NextRoundVo.h"
@@ -237,39 +237,39 @@ TEST_F(TrickGameScene, ThePadIsTouchableOnlyInAFreeBallTurnNotPlayedFromData) {
 
 TEST_F(TrickGameScene, PadStepsMoveTheCueBallInsideTheKitchenAndTheReleaseEndsTheMove) {
     enterTrick(Screen::Pc, trickOf(63, 1, R"({"gb":3})"));
-    ASSERT_TRUE(PoolDatas::tableConfig);
-    ASSERT_TRUE(PoolDatas::guideBall);
+    ASSERT_TRUE(billiard::gameTable().tableConfig);
+    ASSERT_TRUE(billiard::gameTable().guideBall);
     kitchen = true;
-    const double* k = PoolDatas::tableConfig->KITCHEN_RANGE;
-    const double r = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12;
-    PoolDatas::guideBall->setPosition(k[1] - r - 7, (k[2] + k[3]) / 2);
+    const double* k = billiard::gameTable().tableConfig->KITCHEN_RANGE;
+    const double r = billiard::gameTable().ballConfig ? billiard::gameTable().ballConfig->RADIUS : 12;
+    billiard::gameTable().guideBall->setPosition(k[1] - r - 7, (k[2] + k[3]) / 2);
     facade().sendNotification(F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE, true);
     nextRound(true, false);
     AcrossComp& pad = *panel().crossSpr();
     for (int i = 0; i < 3; ++i) pad.press(LeftRightButtonsComp::RIGHT);
-    EXPECT_EQ(PoolDatas::guideBall->position().x, k[1] - r);
-    EXPECT_EQ(PoolDatas::guideBall->last_positionX(), k[1] - r);
+    EXPECT_EQ(billiard::gameTable().guideBall->position().x, k[1] - r);
+    EXPECT_EQ(billiard::gameTable().guideBall->last_positionX(), k[1] - r);
     EXPECT_EQ(pad.xVal(), k[1] - r) << "the pad stops at the edge too";
     EXPECT_EQ(count(F::MOVE_GUIDE_BALL_END), 3u);  // every tap ends its move
     // Up adds 5 to y on the PC and pads.
-    const double y0 = PoolDatas::guideBall->position().y;
+    const double y0 = billiard::gameTable().guideBall->position().y;
     pad.press(LeftRightButtonsComp::UP);
-    EXPECT_EQ(PoolDatas::guideBall->position().y, y0 + 5);
+    EXPECT_EQ(billiard::gameTable().guideBall->position().y, y0 + 5);
     // Without the lock the whole field is open.
     kitchen = false;
     pad.press(LeftRightButtonsComp::RIGHT);
-    EXPECT_EQ(PoolDatas::guideBall->position().x, k[1] - r + 5);
+    EXPECT_EQ(billiard::gameTable().guideBall->position().x, k[1] - r + 5);
 }
 
 TEST_F(TrickGameScene, HoldingAnArrowStepsEvery200MsAndTheReleaseEndsTheMove) {
     enterTrick(Screen::Pc, trickOf(64, 1, R"({"gb":1})"));
-    PoolDatas::guideBall->setPosition(300, 190);
+    billiard::gameTable().guideBall->setPosition(300, 190);
     facade().sendNotification(F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE, true);
     nextRound(true, false);
     AcrossComp& pad = *panel().crossSpr();
     pad.holdBegan(LeftRightButtonsComp::LEFT);
     frames16(1000);
-    const double moved = 300 - PoolDatas::guideBall->position().x;
+    const double moved = 300 - billiard::gameTable().guideBall->position().x;
     EXPECT_GE(moved, 20);
     EXPECT_LE(moved, 25);
     EXPECT_EQ(count(F::MOVE_GUIDE_BALL_END), 0u);
@@ -280,17 +280,17 @@ TEST_F(TrickGameScene, HoldingAnArrowStepsEvery200MsAndTheReleaseEndsTheMove) {
 
 TEST_F(TrickGameScene, APadThatIsNotTouchableMovesNothing) {
     enterTrick(Screen::Pc, trickOf(65, 1, R"({"gb":2})"));
-    PoolDatas::guideBall->setPosition(300, 190);
+    billiard::gameTable().guideBall->setPosition(300, 190);
     facade().sendNotification(F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE, true);
     nextRound(false, false);
     panel().crossSpr()->press(LeftRightButtonsComp::RIGHT);
-    EXPECT_EQ(PoolDatas::guideBall->position().x, 300);
+    EXPECT_EQ(billiard::gameTable().guideBall->position().x, 300);
     EXPECT_EQ(count(F::MOVE_GUIDE_BALL_END), 0u);
 }
 
 TEST_F(TrickGameScene, OnPhonesThePadActsOnTheTurnedTable) {
     enterTrick(Screen::Phone, trickOf(66, 1, R"({"gb":1})"));
-    PoolDatas::guideBall->setPosition(300, 190);
+    billiard::gameTable().guideBall->setPosition(300, 190);
     facade().sendNotification(F::TRICK_SET_GUIDE_BALL_CROSS_VISIBLE, true);
     nextRound(true, false);
     AcrossComp& pad = *panel().crossSpr();
@@ -299,10 +299,10 @@ TEST_F(TrickGameScene, OnPhonesThePadActsOnTheTurnedTable) {
         double dx, dy;
     } steps[] = {{"up", 5, 0}, {"down", -5, 0}, {"left", 0, 5}, {"right", 0, -5}};
     for (const auto& s : steps) {
-        const auto before = PoolDatas::guideBall->position();
+        const auto before = billiard::gameTable().guideBall->position();
         pad.press(s.arrow);
-        EXPECT_EQ(PoolDatas::guideBall->position().x - before.x, s.dx) << s.arrow;
-        EXPECT_EQ(PoolDatas::guideBall->position().y - before.y, s.dy) << s.arrow;
+        EXPECT_EQ(billiard::gameTable().guideBall->position().x - before.x, s.dx) << s.arrow;
+        EXPECT_EQ(billiard::gameTable().guideBall->position().y - before.y, s.dy) << s.arrow;
     }
 }
 

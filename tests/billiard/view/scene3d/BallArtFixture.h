@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/view/scene3d/GameMainView.h"
 #include "platform/display/FrameClock.h"
 #include "platform/gfx/Scene3D.h"
@@ -52,10 +53,10 @@ struct Art {
 // A ball scene on a clean physics registry, with its frame clock and the error lines it logs.
 class SceneFixture : public ::testing::Test {
   protected:
-    void SetUp() override { billiard::PoolDatas::resetForTests(); }
+    void SetUp() override { billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY); }
     void TearDown() override {
         view.reset();
-        billiard::PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
 
     billiard::GameMainView& make() {
@@ -77,7 +78,7 @@ class SceneFixture : public ::testing::Test {
     void frames(int ms, int dtMs = 10) {
         for (int t = 0; t < ms; t += dtMs) clock.advance(dtMs);
     }
-    const common::Vector2D& pocket(size_t i) { return billiard::PoolDatas::tableConfig->POCKET_POS[i]; }
+    const common::Vector2D& pocket(size_t i) { return billiard::gameTable().tableConfig->POCKET_POS[i]; }
 
     Art art;
     std::vector<std::string> errors;

@@ -6,6 +6,8 @@
 
 #include "../../../platform/gfx/SharedGl.h"
 #include "BallArtFixture.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -203,7 +205,7 @@ TEST_F(BallScene, ABallCoversTheTablePicturesPixelThirtyUnitsOnOnEveryScreenType
             EXPECT_GT(c.x - a.x, 400);
         }
         view.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
 }
 
@@ -272,7 +274,7 @@ TEST_F(BallScene, ScreenshotsOfTheLitRackWithShadowsAndADrop) {
         // Rolled a little, as after a few ticks.
         for (size_t i = 0; i < balls.size(); i += 3)
             view->viewOf(*balls[i])->rotate({0.5, -0.8, 0}, 25.0 * i);
-        view->dropInPocket(*dropping, PoolDatas::tableConfig->POCKET_POS[2], 400, [] {});
+        view->dropInPocket(*dropping, billiard::gameTable().tableConfig->POCKET_POS[2], 400, [] {});
         t.stage.background().advanceTime(120);
         EXPECT_TRUE(errors.empty()) << errors.front();
 
@@ -290,7 +292,7 @@ TEST_F(BallScene, ScreenshotsOfTheLitRackWithShadowsAndADrop) {
         const int sx = static_cast<int>(side.x), sy = static_cast<int>(side.y);
         EXPECT_LT(brightness(img.pixel(sx, sy)), brightness(empty.pixel(sx, sy)));
         view.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "BallArtFixture.h"
+#include "billiard/GameTable.h"
 
 using namespace billiard;
 using platform::Matrix3x3;
@@ -36,7 +37,8 @@ TEST_F(Drop, LegOneCoversSixtyPercentAtRestAndAllOfItFromAThousand) {
         auto b = ball(1, 60, 70);
         v.addBallView(*b);
         BallView3D& view = *v.viewOf(*b);
-        const common::Vector2D move = *PoolDatas::tableConfig->getPocketMovePosByPocketPos(pocket(0));
+        const common::Vector2D move =
+            *billiard::gameTable().tableConfig->getPocketMovePosByPocketPos(pocket(0));
         v.dropInPocket(*b, pocket(0), c.velo, [] {});
         EXPECT_FALSE(view.shadowVisible());
         frames(210);  // leg 1 done, leg 2 still in its pause
@@ -87,7 +89,8 @@ TEST_F(Drop, EndsAfterHalfASecondOfFramesWhateverTheFrameRate) {
         EXPECT_EQ(at, (500 + dt - 1) / dt * dt) << dt;
         EXPECT_FALSE(view.visible());
         EXPECT_TRUE(view.shadowVisible()) << "back for the view's next use";
-        const common::Vector2D hide = *PoolDatas::tableConfig->getPocketHidePosByPocketPos(pocket(5));
+        const common::Vector2D hide =
+            *billiard::gameTable().tableConfig->getPocketHidePosByPocketPos(pocket(5));
         EXPECT_LT(dist(view, hide), 1e-3);
         EXPECT_NEAR(view.scaleX(), 0.8, 1e-6);
         EXPECT_FALSE(view.dropping());
@@ -97,7 +100,7 @@ TEST_F(Drop, EndsAfterHalfASecondOfFramesWhateverTheFrameRate) {
 
 TEST_F(Drop, ALegOfNoLengthTurnsNothing) {
     auto& v = make();
-    const common::Vector2D move = *PoolDatas::tableConfig->getPocketMovePosByPocketPos(pocket(0));
+    const common::Vector2D move = *billiard::gameTable().tableConfig->getPocketMovePosByPocketPos(pocket(0));
     auto b = ball(4, move.x, move.y);
     v.addBallView(*b);
     BallView3D& view = *v.viewOf(*b);
@@ -143,7 +146,7 @@ TEST_F(Drop, APocketPointNotOfTheTableFallsToTheNearestPocket) {
     EXPECT_NE(errors[0].find("(660, 29)"), std::string::npos) << errors[0];
     frames(600);
     EXPECT_EQ(done, 1);
-    EXPECT_LT(dist(view, *PoolDatas::tableConfig->getPocketHidePosByPocketPos(pocket(4))), 1e-3);
+    EXPECT_LT(dist(view, *billiard::gameTable().tableConfig->getPocketHidePosByPocketPos(pocket(4))), 1e-3);
 }
 
 TEST_F(Drop, ASecondDropEndsTheFirstSoEachReportsOnce) {

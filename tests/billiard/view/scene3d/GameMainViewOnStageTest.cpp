@@ -4,7 +4,8 @@
 
 #include "../../../platform/gfx/SharedGl.h"
 #include "../StageEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/scene3d/GameMainView.h"
@@ -25,14 +26,14 @@ class BallsOnStage : public ::testing::TestWithParam<const Screen*> {
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
         env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
     }
     void TearDown() override {
         env.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
     platform::PixelImage frame(int64_t dtMs = 16) {
         const int w = GetParam()->windowW, h = GetParam()->windowH;
@@ -80,7 +81,7 @@ TEST_P(BallsOnStage, TheStagesBallSceneDrawsAndDropsOnItsFrames) {
     EXPECT_NEAR(sy / n, wantY, 2.0);
 
     int done = 0;
-    view->dropInPocket(*cue, PoolDatas::tableConfig->POCKET_POS[2], 0, [&] { ++done; });
+    view->dropInPocket(*cue, billiard::gameTable().tableConfig->POCKET_POS[2], 0, [&] { ++done; });
     for (int i = 0; i < 31; ++i) frame(16);  // 496 ms
     EXPECT_EQ(done, 0);
     frame(16);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BallArtFixture.h"
+#include "billiard/GameTable.h"
 #include "billiard/ball/IBallView.h"
 #include "billiard/configs/table/BallConfigBase.h"
 
@@ -25,11 +26,11 @@ TEST_F(Pooling, InitInstallsTheStandardGeometryAndAddToStageJoinsTheSceneOnce) {
     GameMainView v(scene, clock, w);
     v.init();
     v.init();
-    ASSERT_TRUE(PoolDatas::ballConfig);
-    EXPECT_EQ(PoolDatas::ballConfig->RADIUS, 12);
-    EXPECT_EQ(PoolDatas::ballConfig->VIEW_BALL_RADIUS, 12);
-    ASSERT_TRUE(PoolDatas::tableConfig);
-    EXPECT_EQ(PoolDatas::tableConfig->POCKET_POS.size(), 6u);
+    ASSERT_TRUE(billiard::gameTable().ballConfig);
+    EXPECT_EQ(billiard::gameTable().ballConfig->RADIUS, 12);
+    EXPECT_EQ(billiard::gameTable().ballConfig->VIEW_BALL_RADIUS, 12);
+    ASSERT_TRUE(billiard::gameTable().tableConfig);
+    EXPECT_EQ(billiard::gameTable().tableConfig->POCKET_POS.size(), 6u);
     EXPECT_EQ(v.rootContainer().children().size(), 1u) << "one balls layer";
     v.addToStage();
     v.addToStage();

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallCopy.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
 #include "billiard/collision/CollisionPoint.h"
@@ -47,7 +47,7 @@ class Copies {
     BallData* of(const BallData& b) {
         if (_used >= kInline && (_used - kInline) == _chunks.size() * kChunk)
             _chunks.push_back(std::make_unique<Slot[]>(kChunk));
-        return slot(_used++).emplace(PoolDatas::world(), b).get();
+        return slot(_used++).emplace(gameTable(), b).get();
     }
 
   private:
@@ -78,9 +78,9 @@ double dist(const Vector2D& a, const Vector2D& b) {
 
 // First contact of b moving straight along dir.
 CollisionEngine::Contact pathTest(const BallData& b, const Vector2D& dir) {
-    BallCopy m(PoolDatas::world(), b);
+    BallCopy m(gameTable(), b);
     m->setVelocity(dir.x, dir.y);
-    return CollisionEngine::findFirstContact(PoolDatas::world(), *m, std::numeric_limits<double>::infinity());
+    return CollisionEngine::findFirstContact(gameTable(), *m, std::numeric_limits<double>::infinity());
 }
 
 bool contactWith(const CollisionEngine::Contact& k, int number) {
@@ -90,11 +90,11 @@ bool contactWith(const CollisionEngine::Contact& k, int number) {
 // Whether b moving straight along dir first meets the ball numbered `number`; the search is
 // skipped when no such ball lies in the way.
 bool pathMeets(const BallData& b, const Vector2D& dir, int number) {
-    BallCopy m(PoolDatas::world(), b);
+    BallCopy m(gameTable(), b);
     m->setVelocity(dir.x, dir.y);
-    if (!CollisionEngine::canMeetBall(PoolDatas::world(), *m, number)) return false;
+    if (!CollisionEngine::canMeetBall(gameTable(), *m, number)) return false;
     return contactWith(
-        CollisionEngine::findFirstContact(PoolDatas::world(), *m, std::numeric_limits<double>::infinity()),
+        CollisionEngine::findFirstContact(gameTable(), *m, std::numeric_limits<double>::infinity()),
         number);
 }
 
@@ -118,13 +118,13 @@ int currentShooterGroup(const AbstractGameDataProxy& game) {
 // A copy of the cue ball where the turn will find it: a pocketed cue ball comes back on the
 // reset spot at the turn start, which may not have happened yet when the search runs.
 BallPtr cueForSearch() {
-    if (!PoolDatas::guideBall) return nullptr;
-    BallPtr cue = PoolDatas::guideBall->clone();
-    if (cue->state() != BallData::nSTATE_IN_PLAY && PoolDatas::tableConfig) {
-        const auto& p = PoolDatas::tableConfig->GUIDE_RESET_POSITION;
+    if (!gameTable().guideBall) return nullptr;
+    BallPtr cue = gameTable().guideBall->clone(gameTable());
+    if (cue->state() != BallData::nSTATE_IN_PLAY && gameTable().tableConfig) {
+        const auto& p = gameTable().tableConfig->GUIDE_RESET_POSITION;
         cue->setPosition(p.x, p.y);
         cue->setState(BallData::nSTATE_IN_PLAY);
-        BallUtils::moveBallVaildPosition(*cue);
+        BallUtils::moveBallVaildPosition(gameTable(), *cue);
     }
     return cue;
 }
@@ -226,20 +226,20 @@ BallPtr BeginHittingBallCommand::getSimsAndTargetBall(std::vector<BallPtr>& targ
     const bool closed = game->isClose8Ball();
     const int group = currentShooterGroup(*game);
     const bool onlyEight = closed && game->getCurrPlayerInPocketBallsLenght() >= 7;
-    for (const auto& b : PoolDatas::balls) {
-        if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
+    for (const auto& b : gameTable().balls) {
+        if (!b || b == gameTable().guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
             b->number() == REF_BALL_NUMBER)
             continue;
         const int type = BallUtils::get8BallTypeByNumber(b->number());
         if (onlyEight) {
             if (type == 8) {
-                targets.push_back(b->clone());
+                targets.push_back(b->clone(gameTable()));
                 break;
             }
         } else if (closed) {
-            if (type == group) targets.push_back(b->clone());
+            if (type == group) targets.push_back(b->clone(gameTable()));
         } else if (type != 8 && type != -2) {
-            targets.push_back(b->clone());
+            targets.push_back(b->clone(gameTable()));
         }
     }
     return cue;
@@ -250,7 +250,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& stri
                                                                   double L, double endSpeed) {
     if (_freeBall) {
         striker.setPosition(ghost.x + 2 * D * Math2::cos(angle), ghost.y + 2 * D * Math2::sin(angle));
-        BallUtils::moveBallVaildPosition(striker);
+        BallUtils::moveBallVaildPosition(gameTable(), striker);
     }
     Copies c;
     const Vector2D from = striker.positionClone();
@@ -258,7 +258,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& stri
     if (u.modulo2() == 0) return std::nullopt;
     u = unit(u);
     auto moved = c.of(striker);
-    const double miss = BallUtils::ballMoveAndHitBall(*moved, u, target, ghost);
+    const double miss = BallUtils::ballMoveAndHitBall(gameTable(), *moved, u, target, ghost);
     if (miss < 0) return std::nullopt;
     PointAndVo vo;
     vo.targetBallNumber = target.number();
@@ -272,7 +272,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& stri
         Collision::ballBallCollision(*moved, *t);
         Vector2D e = t->velocityClone();
         Vector2D uu = u;
-        auto p = BallUtils::getToPocketPow(*moved, uu, e, L, vo.guideToTargetDist, endSpeed);
+        auto p = BallUtils::getToPocketPow(gameTable(), *moved, uu, e, L, vo.guideToTargetDist, endSpeed);
         vo.hitBallVo.power = p.hitPow;
         vo.guideBallInPocket = p.guideBallInPocket;
         if (p.hitPow <= _maxPow) {
@@ -294,8 +294,9 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarInPocket(con
                                                                              const BallData& aimBall,
                                                                              const EdgeDataVo& edge, double L,
                                                                              double endSpeed) {
-    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(cue, aimBall, edge);
-    auto p = BallUtils::ballHitBallWithStar(cue, v, target, aimBall.positionClone(), L, endSpeed);
+    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(gameTable(), cue, aimBall, edge);
+    auto p =
+        BallUtils::ballHitBallWithStar(gameTable(), cue, v, target, aimBall.positionClone(), L, endSpeed);
     if (!p || p->hitPow > _maxPow + 30) return std::nullopt;
     PointAndVo vo;
     vo.type = p->targetBallInPocket ? _HIT_TYPE_IN_POCKET_WITH_STAR : _HIT_TYPE_WITH_STAR;
@@ -314,18 +315,18 @@ std::optional<PointAndVo> BeginHittingBallCommand::targetWithStarInPocket(const 
                                                                           const BallData& target,
                                                                           const BallData& ref,
                                                                           const EdgeDataVo& edge) {
-    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(target, ref, edge);
+    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(gameTable(), target, ref, edge);
     const Vector2D ghost{target.positionX() - D * v.x, target.positionY() - D * v.y};
     Vector2D u = sub(ghost, cue.position());
     if (u.modulo2() == 0) return std::nullopt;
     u = unit(u);
     Copies c;
     auto moved = c.of(cue);
-    const double miss = BallUtils::ballMoveAndHitBall(*moved, u, target, ghost);
+    const double miss = BallUtils::ballMoveAndHitBall(gameTable(), *moved, u, target, ghost);
     if (miss < 0 || miss > BallUtils::MIN_DIST_HIT) return std::nullopt;
     const double g = dist(cue.position(), target.position());
     Vector2D uu = u;
-    auto p = BallUtils::ballInPocketWithStar(uu, target, v, ref, g);
+    auto p = BallUtils::ballInPocketWithStar(gameTable(), uu, target, v, ref, g);
     if (!p || p->hitPow > _maxPow || !p->targetBallInPocket) return std::nullopt;
     PointAndVo vo;
     vo.type = _HIT_TYPE_IN_POCKET_TARGET_WITH_STAR;
@@ -359,13 +360,13 @@ std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData&
     vo.guideToTargetDist = dist(cue.position(), target.position());
     Copies c;
     auto moved = c.of(cue);
-    BallUtils::ballMoveAndHitBall(*moved, *found, target, target.position());
+    BallUtils::ballMoveAndHitBall(gameTable(), *moved, *found, target, target.position());
     auto t = c.of(target);
     t->stopMoving();
     Collision::ballBallCollision(*moved, *t);
     Vector2D e = t->velocityClone();
     Vector2D u = *found;
-    auto p = BallUtils::getToPocketPow(*moved, u, e, 200, vo.guideToTargetDist);
+    auto p = BallUtils::getToPocketPow(gameTable(), *moved, u, e, 200, vo.guideToTargetDist);
     vo.hitBallVo.power = std::min(p.hitPow, _maxPow);
     vo.guideBallInPocket = p.guideBallInPocket;
     return vo;
@@ -377,7 +378,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall
     // Only the moved copy's centre is read, so one plain copy serves every try; pool copies are
     // taken one a try, as the pool's order after the search depends on them.
     Copies c;
-    const bool plain = BallCopy::isPlain(PoolDatas::world(), target);
+    const bool plain = BallCopy::isPlain(gameTable(), target);
     BallData* t2 = nullptr;
     for (int i = 0; i < 5; ++i) {
         if (!t2 || !plain) t2 = c.of(target);
@@ -385,8 +386,8 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall
         const int dx = randomInt(9, -9);
         const int dy = randomInt(9, -9);
         t2->setPosition(target.positionX() + dx, target.positionY() + dy);
-        Vector2D v = BallUtils::getVeloAsBallCollisonEdge(cue, *t2, edge);
-        auto p = BallUtils::ballHitBallWithStar(cue, v, target, t2->positionClone(), 200, 200);
+        Vector2D v = BallUtils::getVeloAsBallCollisonEdge(gameTable(), cue, *t2, edge);
+        auto p = BallUtils::ballHitBallWithStar(gameTable(), cue, v, target, t2->positionClone(), 200, 200);
         if (!p || p->hitPow > _maxPow) continue;
         PointAndVo vo;
         vo.type = _HIT_TYPE_WITH_STAR;
@@ -409,14 +410,14 @@ HittingBallVo BeginHittingBallCommand::hittingNearestBall() {
     if (!cue) return vo;
     struct Back {
         BallPtr& b;
-        ~Back() { PoolDatas::releaseBallData(b); }
+        ~Back() { gameTable().releaseBallData(b); }
     } back{cue};
     const int group = game ? currentShooterGroup(*game) : -1;
     auto nearest = [&](auto accept) {
         BallPtr best;
         double bestDist = 0;
-        for (const auto& b : PoolDatas::balls) {
-            if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
+        for (const auto& b : gameTable().balls) {
+            if (!b || b == gameTable().guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
                 b->number() == REF_BALL_NUMBER)
                 continue;
             if (!accept(BallUtils::get8BallTypeByNumber(b->number()))) continue;
@@ -453,7 +454,8 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     for (auto& v : g) v = randomInt(100, 0);
     _trace.gates = g;
     const auto& row = cfg.gateRow(level);
-    if (!game || game->getTotalHittingBallCount() <= 1 || !PoolDatas::guideBall || !PoolDatas::tableConfig) {
+    if (!game || game->getTotalHittingBallCount() <= 1 || !gameTable().guideBall ||
+        !gameTable().tableConfig) {
         _trace.fallback = true;
         return fallback;
     }
@@ -462,7 +464,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     const bool try3 = !_freeBall && g[3] >= row[3];
     const bool try4 = !_freeBall && g[4] >= row[4];
     const bool try5 = !_freeBall && g[5] >= row[5];
-    const auto& table = *PoolDatas::tableConfig;
+    const auto& table = *gameTable().tableConfig;
 
     std::vector<BallPtr> targets;
     BallPtr S = getSimsAndTargetBall(targets);
@@ -470,18 +472,18 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         std::vector<BallPtr>& list;
         BallPtr& cue;
         ~Release() {
-            for (auto& b : list) PoolDatas::releaseBallData(b);
-            if (cue) PoolDatas::releaseBallData(cue);
+            for (auto& b : list) gameTable().releaseBallData(b);
+            if (cue) gameTable().releaseBallData(cue);
         }
     } release{targets, S};
 
-    BallPtr ref = PoolDatas::getBallData(REF_BALL_NUMBER, 12);
+    BallPtr ref = gameTable().getBallData(REF_BALL_NUMBER, 12);
     ref->setState(BallData::nSTATE_IN_PLAY);
     auto* tableProxy = TableProxy::tableProxy();
     if (tableProxy)
         tableProxy->addInPocketRefBall(ref);
     else
-        PoolDatas::balls.push_back(ref);
+        gameTable().balls.push_back(ref);
     bool refOnTable = true;
     auto takeRefOff = [&] {
         if (!refOnTable) return;
@@ -489,8 +491,8 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         if (tableProxy) {
             tableProxy->removeInPocketRefBall();
         } else {
-            PoolDatas::balls.pop_back();
-            PoolDatas::releaseBallData(ref);
+            gameTable().balls.pop_back();
+            gameTable().releaseBallData(ref);
         }
     };
     // Whatever ends the search, ball 99 must not stay on the table for the simulation to see.
@@ -509,7 +511,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     // A ball passed only to be read needs no copy of its own where its copy would be plain: a copy
     // of a copy at rest is the same in every field.
     auto readCopy = [&c](const BallData& b) -> const BallData& {
-        return BallCopy::isPlain(PoolDatas::world(), b) ? b : *c.of(b);
+        return BallCopy::isPlain(gameTable(), b) ? b : *c.of(b);
     };
     const auto& edges = table.BIG_EDGE;
     for (size_t pi = 0; pi < table.POCKET_POS.size() && pi < table.IN_POCKET_REF_POS.size(); ++pi) {
@@ -517,7 +519,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         ref->setPositionWithPoint(table.IN_POCKET_REF_POS[pi]);
         BallPtr N;
         double nd = 0;
-        for (const auto& b : PoolDatas::balls) {
+        for (const auto& b : gameTable().balls) {
             if (!b || b == ref || b->state() != BallData::nSTATE_IN_PLAY) continue;
             const double d = BallUtils::get2BallsDist(*b, *ref);
             if (!N || d < nd) {
@@ -528,7 +530,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         std::vector<int> work;
         bool blocker = false;
         if (N && nd < D) {
-            if (N == PoolDatas::guideBall) continue;
+            if (N == gameTable().guideBall) continue;
             ref->setPositionWithPoint(pocket);
             blocker = true;
             int idx = indexOf(N->number());

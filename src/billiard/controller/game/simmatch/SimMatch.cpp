@@ -6,8 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/over/GameOverCommands.h"
@@ -157,7 +157,7 @@ class SimGame : public platform::mvc::Mediator {
             t.shooter = static_cast<int>(game->currPlayer());
             t.ballInHand = game->currRoundIsFreeBall();
             t.chooseMs = nowMs() - _turnStartMs;
-            if (_probe && !_time) uitls::BallUtils::genCurrBallSimpleVos(&t.facts.layout);
+            if (_probe && !_time) uitls::BallUtils::genCurrBallSimpleVos(gameTable(), &t.facts.layout);
             _turn = t;
             _timePots.clear();
             _drops.numbers.clear();
@@ -218,7 +218,7 @@ class SimGame : public platform::mvc::Mediator {
             NormalGameDataProxy::initGameData(EnterGameVo::forRoom(ROBOT_ROOM, true, BET));
             if (normal) normal->setRobotLevel(_o.level);
         }
-        auto layout = uitls::BallUtils::init8Balls(nullptr);
+        auto layout = uitls::BallUtils::init8Balls(gameTable(), nullptr);
         if (auto* table = TableProxy::tableProxy())
             table->initBalls(static_cast<int>(layout.balls.size()), layout.balls, layout.guideBall);
         _over = false;
@@ -510,7 +510,7 @@ void SimMatch::playSearchedShot(platform::mvc::Facade& facade, TableMediator& ta
     cmd.setLevelForSearch(level);
     HittingBallVo shot = cmd.hittingBall();
     shot.power = playedPower(shot.power);
-    auto& cue = PoolDatas::guideBall;
+    auto& cue = table.world().guideBall;
     if (!cue) return;
     if (game->currRoundIsFreeBall() && !(shot.guideBallPosition == cue->positionClone())) {
         cue->setPositionWithPoint(shot.guideBallPosition);

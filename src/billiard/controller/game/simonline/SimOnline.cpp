@@ -8,9 +8,9 @@
 #include <pugixml.hpp>
 #include <thread>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/MatchCommands.h"
@@ -179,7 +179,7 @@ class TappedConnection : public platform::TcpConnection, private platform::TcpCo
 // The table's balls in play, in table order, as a review records them.
 std::vector<BallSimpleDataVo> ballsInPlay() {
     std::vector<BallSimpleDataVo> out;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
         BallSimpleDataVo s;
         s.number = b->number();
@@ -199,7 +199,7 @@ class OnlineServices : public ShellMatchServices {
     void sendBallMoveFinish(const BallMoveFinishVo& report,
                             const std::optional<GameOverVo>& verdict) override {
         if (auto* t = _record.turn(report.currHittingCount)) {
-            t->rest = hex(SocketUtils::genBallsByteArry());
+            t->rest = hex(SocketUtils::genBallsByteArry(gameTable()));
             t->ballsStr = GameUtils::getBallsStr(ballsInPlay());
         }
         _record.moved();
@@ -366,7 +366,7 @@ class OnlineSeat : public platform::mvc::Mediator {
         std::vector<BallPtr> balls;
         BallPtr cue;
         for (const auto& b : start.balls) {
-            auto ball = PoolDatas::getBallData(b.number, PoolDatas::ballConfig->RADIUS, b.renderType);
+            auto ball = gameTable().getBallData(b.number, gameTable().ballConfig->RADIUS, b.renderType);
             ball->setPosition(b.positionX, b.positionY);
             ball->setState(b.state);
             if (b.number == 0)
@@ -406,7 +406,7 @@ class OnlineSeat : public platform::mvc::Mediator {
         if (!g) return;
         const auto it = g->turns.find(nextHitCount - 1);
         if (it != g->turns.end() && !it->second.shot.empty() && it->second.rest.empty()) {
-            it->second.rest = hex(SocketUtils::genBallsByteArry());
+            it->second.rest = hex(SocketUtils::genBallsByteArry(gameTable()));
             it->second.ballsStr = GameUtils::getBallsStr(ballsInPlay());
         }
     }
@@ -620,9 +620,9 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
     gs.bets = packagedBets();
     GameOverServices::install(&gs);
     ShotFacts::install(nullptr);
-    PoolDatas::resetForTests();
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+    // The cleared facade starts a fresh table; the run plays on it.
+    gameTable().setTableConfig(std::make_shared<Table01Config>());
+    gameTable().setBallConfig(std::make_shared<Ball01Config>());
 
     int status = EXIT_OK;
     {
@@ -673,10 +673,10 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
             return s->fullname().value_or("");
         };
         reviewEnv.isOnlineRoom = [](const std::string&) { return true; };
-        reviewEnv.countInPocketBalls = [] { return uitls::BallUtils::countInPocketBalls(true); };
+        reviewEnv.countInPocketBalls = [] { return uitls::BallUtils::countInPocketBalls(gameTable(), true); };
         reviewEnv.currentBalls = [] {
             std::vector<BallSimpleDataVo> balls;
-            uitls::BallUtils::genCurrBallSimpleVos(&balls, true);
+            uitls::BallUtils::genCurrBallSimpleVos(gameTable(), &balls, true);
             return balls;
         };
         reviewEnv.addSyncDatas = [&reviewsToPost, &record](const std::vector<SyncDatasVoPtr>& list) {
@@ -760,7 +760,6 @@ int SimOnline::run(const SimOnlineOptions& o, std::ostream& out) {
     MatchServices::install(nullptr);
     GameOverServices::install(nullptr);
     common::Math2::setRandomSource(nullptr);
-    PoolDatas::resetForTests();
     platform::MainLoop::setInstance(nullptr);
     return finish(status);
 }

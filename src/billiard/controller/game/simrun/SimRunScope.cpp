@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
@@ -27,9 +27,9 @@ SimRunScope::SimRunScope(MatchServices& services, std::function<void(const std::
     VarevedGameFacade::getInstance().clear();
     MatchServices::install(&services);
     ShotFacts::install(nullptr);
-    PoolDatas::resetForTests();
-    PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-    PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+    // The cleared facade starts a fresh table with the standard geometry.
+    gameTable().setTableConfig(std::make_shared<Table01Config>());
+    gameTable().setBallConfig(std::make_shared<Ball01Config>());
     if (errorLine) {
         _ownsLog = true;
         ModelLog::setSink([errorLine = std::move(errorLine)](ModelLog::Level level, const std::string& line) {
@@ -47,7 +47,6 @@ SimRunScope::~SimRunScope() {
     if (_ownsLog) ModelLog::setSink(nullptr);
     MatchServices::install(_previousServices);
     common::Math2::setRandomSource(nullptr);
-    PoolDatas::resetForTests();
     platform::MainLoop::setInstance(_previousLoop);
 }
 

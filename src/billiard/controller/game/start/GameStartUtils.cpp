@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"

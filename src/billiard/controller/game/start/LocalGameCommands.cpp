@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/SC.h"
 #include "billiard/controller/game/start/GameStartUtils.h"
@@ -84,17 +84,18 @@ void CheckLocalGameCommand::execute(const platform::mvc::Notification& note) {
 
 void Init8BallsCommand::execute(const platform::mvc::Notification& note) {
     const auto* snapshots = note.bodyAs<std::vector<BallSimpleDataVo>>();
-    auto layout = uitls::BallUtils::init8Balls(snapshots && !snapshots->empty() ? snapshots : nullptr);
+    auto layout =
+        uitls::BallUtils::init8Balls(gameTable(), snapshots && !snapshots->empty() ? snapshots : nullptr);
     if (auto* table = TableProxy::tableProxy())
         table->initBalls(static_cast<int>(layout.balls.size()), layout.balls, layout.guideBall);
     else
-        PoolDatas::setBalls(layout.balls, layout.guideBall);
+        gameTable().setBalls(layout.balls, layout.guideBall);
 }
 
 void RandomRollTableBallsCommand::execute(const platform::mvc::Notification& note) {
     (void)note;
-    for (const auto& b : PoolDatas::balls) {
-        if (!b || b == PoolDatas::guideBall || b->state() != BallData::nSTATE_IN_PLAY) continue;
+    for (const auto& b : gameTable().balls) {
+        if (!b || b == gameTable().guideBall || b->state() != BallData::nSTATE_IN_PLAY) continue;
         const double a = common::Math2::random(200, -200, 2);
         const double c = common::Math2::random(200, -200, 2);
         if (a == 0 && c == 0) continue;  // no axis to turn about

@@ -7,10 +7,10 @@
 #include <system_error>
 #include <thread>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/ShellMatchServices.h"
 #include "billiard/controller/game/simrun/SimArgs.h"
@@ -51,7 +51,7 @@ std::string oneLine(std::string s) {
 // The table's balls in play, in table order, as a review records them.
 std::vector<BallSimpleDataVo> ballsInPlay() {
     std::vector<BallSimpleDataVo> out;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
         BallSimpleDataVo s;
         s.number = b->number();

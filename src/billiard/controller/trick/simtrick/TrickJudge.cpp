@@ -4,8 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/robot/RobotCommands.h"
 #include "billiard/controller/game/simrun/SimRunScope.h"
@@ -79,7 +79,7 @@ class JudgeMediator : public platform::mvc::Mediator {
         TrickJudgeShot s;
         s.shot = static_cast<int>(k);
         s.cueBallPosition = _shots[k].guideBallPosition;
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = gameTable().guideBall;
         const common::Vector2D rest = cue ? cue->positionClone() : common::Vector2D{};
         const auto& rules = _trick.rules();
         if (k == 0 && rules.freePlacement)
@@ -100,14 +100,14 @@ class JudgeMediator : public platform::mvc::Mediator {
 
     // Inside the field (or the kitchen) by a radius, on no other ball in play.
     static bool freeSpot(const common::Vector2D& p, bool kitchen) {
-        if (!PoolDatas::tableConfig || !PoolDatas::ballConfig) return false;
+        if (!gameTable().tableConfig || !gameTable().ballConfig) return false;
         const double* r =
-            kitchen ? PoolDatas::tableConfig->KITCHEN_RANGE : PoolDatas::tableConfig->TABLE_RANGE;
-        const double radius = PoolDatas::ballConfig->RADIUS;
+            kitchen ? gameTable().tableConfig->KITCHEN_RANGE : gameTable().tableConfig->TABLE_RANGE;
+        const double radius = gameTable().ballConfig->RADIUS;
         if (!(p.x - radius >= r[0] && p.x + radius <= r[1] && p.y - radius >= r[2] && p.y + radius <= r[3]))
             return false;
-        for (const auto& b : PoolDatas::balls) {
-            if (!b || b.get() == PoolDatas::guideBall.get() || b->state() != BallData::nSTATE_IN_PLAY)
+        for (const auto& b : gameTable().balls) {
+            if (!b || b.get() == gameTable().guideBall.get() || b->state() != BallData::nSTATE_IN_PLAY)
                 continue;
             const double dx = b->positionX() - p.x, dy = b->positionY() - p.y;
             if (dx * dx + dy * dy < 4 * radius * radius) return false;
@@ -124,7 +124,7 @@ class JudgeMediator : public platform::mvc::Mediator {
 
 std::vector<BallSimpleDataVo> ballsInPlay() {
     std::vector<BallSimpleDataVo> out;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
         BallSimpleDataVo v;
         v.number = b->number();
@@ -139,8 +139,8 @@ std::vector<BallSimpleDataVo> ballsInPlay() {
 
 // Warnings about a layout the reader accepted: balls over the cushions or on each other.
 void layoutWarnings(const std::vector<BallSimpleDataVo>& balls, std::vector<std::string>& warnings) {
-    const double* r = PoolDatas::tableConfig->TABLE_RANGE;
-    const double radius = PoolDatas::ballConfig->RADIUS;
+    const double* r = gameTable().tableConfig->TABLE_RANGE;
+    const double radius = gameTable().ballConfig->RADIUS;
     for (size_t i = 0; i < balls.size(); ++i) {
         const auto& a = balls[i];
         if (a.state != BallData::nSTATE_IN_PLAY) continue;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/game/MatchSchedule.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
@@ -18,7 +18,9 @@ TimeModeGameDataProxy* TimeModeGameDataProxy::_instance = nullptr;
 
 namespace {
 using F = VarevedGameFacade;
-platform::TimerService& timers() { return platform::MainLoop::instance().timers(); }
+platform::TimerService& timers() {
+    return platform::MainLoop::instance().timers();
+}
 }  // namespace
 
 TimeModeGameDataProxy::TimeModeGameDataProxy(TimeModeConfigProxy* config)
@@ -143,7 +145,8 @@ void TimeModeGameDataProxy::useAimTool(int type) {
     const int before = usedAimToolThisRoundId();
     AbstractGameDataProxy::useAimTool(type);
     // The base refuses a tool no better than the one in use, or one the player lacks.
-    if (usedAimToolThisRoundId() == type && before != type) setLeftTime(_leftTime + (_config ? _config->useAimAddT() : 0));
+    if (usedAimToolThisRoundId() == type && before != type)
+        setLeftTime(_leftTime + (_config ? _config->useAimAddT() : 0));
 }
 
 void TimeModeGameDataProxy::moveFinish() {
@@ -206,15 +209,15 @@ void TimeModeGameDataProxy::updateAllDataView() {
 }
 
 void TimeModeGameDataProxy::resetTimeModeBalls() {
-    auto& balls = PoolDatas::balls;
-    const double R = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12;
+    auto& balls = gameTable().balls;
+    const double R = gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12;
     const size_t objects = std::min<size_t>(15, balls.size());
     const double root3 = std::sqrt(3.0);
     for (int guard = 0; guard < 64; ++guard) {
         int slot = 0;
         for (size_t i = 0; i < objects; ++i) {
             auto& b = balls[i];
-            if (!b || b == PoolDatas::guideBall || b->state() == BallData::nSTATE_IN_PLAY) continue;
+            if (!b || b == gameTable().guideBall || b->state() == BallData::nSTATE_IN_PLAY) continue;
             int r = 0;
             while ((r + 1) * (r + 2) / 2 <= slot) ++r;
             const int c = slot - r * (r + 1) / 2;
@@ -232,7 +235,7 @@ void TimeModeGameDataProxy::resetTimeModeBalls() {
             if (!b || b->state() != BallData::nSTATE_IN_PLAY) continue;
             double best = -1;
             for (auto& o : balls) {
-                if (!o || o == b || o == PoolDatas::guideBall) continue;
+                if (!o || o == b || o == gameTable().guideBall) continue;
                 const double dx = o->positionX() - b->positionX(), dy = o->positionY() - b->positionY();
                 const double d = std::sqrt(dx * dx + dy * dy);
                 if (best < 0 || d < best) best = d;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/SC.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -80,15 +80,15 @@ bool TrickShotGameDataProxy::initGameData(const TrickServerInfoVo& record, bool 
     self->init(EnterGameVo::forRoom(static_cast<std::uint32_t>(roomType), true, 0));
     self->setTrickConfigVo(record);
     if (layout) {
-        if (!PoolDatas::ballConfig) PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
-        if (!PoolDatas::tableConfig) PoolDatas::setTableConfig(std::make_shared<Table01Config>());
+        if (!gameTable().ballConfig) gameTable().setBallConfig(std::make_shared<Ball01Config>());
+        if (!gameTable().tableConfig) gameTable().setTableConfig(std::make_shared<Table01Config>());
         RecordStrings::initBallsFromBallsStr(*record.ballStr, self->_rules.renumbers(record.trickType));
     }
 
     // Targets and the yellow start positions, from the balls on the table.
     int objectBalls = 0, numbered = 0;
-    for (const auto& b : PoolDatas::balls) {
-        if (!b || b->state() != BallData::nSTATE_IN_PLAY || b.get() == PoolDatas::guideBall.get()) continue;
+    for (const auto& b : gameTable().balls) {
+        if (!b || b->state() != BallData::nSTATE_IN_PLAY || b.get() == gameTable().guideBall.get()) continue;
         if (b->number() == 0 && b->renderType() == BallData::RENDER_TYPE_NORMAL) continue;
         ++objectBalls;
         if (isNumbered(*b)) ++numbered;
@@ -192,16 +192,16 @@ void TrickShotGameDataProxy::addInPocketBall(const BallData& ball) {
 
 const BallData* TrickShotGameDataProxy::tableBall(int number) const {
     const BallData* found = nullptr;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b || b->number() != number) continue;
         // Object balls first: a layout's cue ball is number 0 as well as no ball at all.
-        if (!found || (found->number() == 0 && b.get() != PoolDatas::guideBall.get())) found = b.get();
+        if (!found || (found->number() == 0 && b.get() != gameTable().guideBall.get())) found = b.get();
     }
     return found;
 }
 
 bool TrickShotGameDataProxy::inPlayTarget(int number) const {
-    for (const auto& b : PoolDatas::balls)
+    for (const auto& b : gameTable().balls)
         if (b && isNumbered(*b) && b->number() == number && b->state() == BallData::nSTATE_IN_PLAY) {
             for (const auto& p : _pocketedTargets)
                 if (p.number() == number) return false;
@@ -213,7 +213,7 @@ bool TrickShotGameDataProxy::inPlayTarget(int number) const {
 void TrickShotGameDataProxy::settleNextShotNumber() {
     if (_nextShotNumber < 0 || inPlayTarget(_nextShotNumber)) return;
     int above = -1, lowest = -1;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : gameTable().balls) {
         if (!b || !inPlayTarget(b->number())) continue;
         const int n = b->number();
         if (n > _nextShotNumber && (above < 0 || n < above)) above = n;
@@ -243,7 +243,7 @@ bool TrickShotGameDataProxy::checkGameOver() {
     } else if (_rules.yellowNotMoved &&
                std::any_of(_yellowStarts.begin(), _yellowStarts.end(), [&](const auto& e) {
                    const BallData* y = nullptr;
-                   for (const auto& b : PoolDatas::balls)
+                   for (const auto& b : gameTable().balls)
                        if (b && b->number() == e.first && b->renderType() == BallData::RENDER_TYPE_YELLOW)
                            y = b.get();
                    return y && (y->positionX() != e.second.x || y->positionY() != e.second.y ||
@@ -274,14 +274,14 @@ bool TrickShotGameDataProxy::checkGameOver() {
 }
 
 bool TrickShotGameDataProxy::isShowAimDisable() const {
-    if (!CueEngine::aimBall || CueEngine::hitBallNumber < 0) return false;
-    const bool yellow = CueEngine::hitBallRenderType == BallData::RENDER_TYPE_YELLOW;
+    if (!gameTable().aim.aimBall || gameTable().aim.hitBallNumber < 0) return false;
+    const bool yellow = gameTable().aim.hitBallRenderType == BallData::RENDER_TYPE_YELLOW;
     bool disable = false;
     if (_rules.numberedFirst)
         disable = yellow;
     else if (_rules.yellowFirst)
         disable = !yellow;
-    if (_rules.shootInOrder && (yellow || CueEngine::hitBallNumber != _nextShotNumber)) disable = true;
+    if (_rules.shootInOrder && (yellow || gameTable().aim.hitBallNumber != _nextShotNumber)) disable = true;
     return disable;
 }
 

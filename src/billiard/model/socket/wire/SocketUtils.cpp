@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/ball/TableWorld.h"
 #include "billiard/model/data/server/Md5.h"
 #include "billiard/model/socket/wire/MessageCode.h"
 #include "billiard/model/socket/wire/SocketBytes.h"
@@ -191,9 +191,9 @@ bool SocketUtils::readIntList(const json& v, std::vector<int>& out) {
     return true;
 }
 
-SocketUtils::Bytes SocketUtils::genBallsByteArry() {
+SocketUtils::Bytes SocketUtils::genBallsByteArry(const TableWorld& world) {
     std::vector<BallSimpleDataVo> balls;
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : world.balls) {
         if (!b) continue;
         BallSimpleDataVo s;
         s.number = b->number();
@@ -287,8 +287,9 @@ std::optional<ServerHittingBallVo> SocketUtils::genHitBallVo(const Bytes& body, 
     return vo;
 }
 
-SocketUtils::Bytes SocketUtils::genBallMoveFinishByteArray(const BallMoveFinishVo& vo) {
-    return genBallMoveFinishByteArray(vo, genBallsByteArry());
+SocketUtils::Bytes SocketUtils::genBallMoveFinishByteArray(const BallMoveFinishVo& vo,
+                                                           const TableWorld& world) {
+    return genBallMoveFinishByteArray(vo, genBallsByteArry(world));
 }
 
 SocketUtils::Bytes SocketUtils::genBallMoveFinishByteArray(const BallMoveFinishVo& vo,

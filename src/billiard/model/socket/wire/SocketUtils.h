@@ -28,8 +28,10 @@ namespace billiard {
 //
 // The body readers take what another program sent: none of them throws. A body that is cut,
 // not JSON, of the wrong types, holds numbers outside 32 bits or misses a field the record needs
-// gives no record, and `why` (when given) says what was wrong. Only genBallsByteArry() and the
-// report writer without a block read the live table; everything else is a pure function.
+// gives no record, and `why` (when given) says what was wrong. Only genBallsByteArry(world) and
+// the report writer without a block read a live table; everything else is a pure function.
+class TableWorld;
+
 class SocketUtils {
   public:
     static constexpr int HEAD_LENGTH = 3;
@@ -63,8 +65,8 @@ class SocketUtils {
 
     // ---- balls block: one byte n, then per ball number and state bytes and x, y doubles
     static constexpr std::size_t BALL_BYTES = 18;
-    // The live table: every ball of the current set in its order, whatever its state.
-    static Bytes genBallsByteArry();
+    // A live table: every ball of its current set in its order, whatever its state.
+    static Bytes genBallsByteArry(const TableWorld& world);
     static Bytes genBallsByteArry(const std::vector<BallSimpleDataVo>& balls);
     static std::optional<std::vector<BallSimpleDataVo>> genBallsSimpleVo(const Bytes& block,
                                                                          std::string* why = nullptr);
@@ -77,7 +79,7 @@ class SocketUtils {
 
     // ---- ball-rest report (R 24)
     // With the balls block of the live table.
-    static Bytes genBallMoveFinishByteArray(const BallMoveFinishVo& vo);
+    static Bytes genBallMoveFinishByteArray(const BallMoveFinishVo& vo, const TableWorld& world);
     static Bytes genBallMoveFinishByteArray(const BallMoveFinishVo& vo, const Bytes& ballsBlock);
     struct BallMoveFinishBody {
         BallMoveFinishVo vo;  // currHittingCount is the byte as sent (0..255)

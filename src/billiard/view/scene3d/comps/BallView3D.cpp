@@ -6,8 +6,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "billiard/GameTable.h"
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/view/scene3d/comps/BallLayer3D.h"
 #include "billiard/view/scene3d/comps/BallViewKit.h"
 #include "billiard/view/scene3d/comps/View3DUtils.h"
@@ -219,7 +219,7 @@ platform::TweenPtr BallView3D::legTween(const common::Vector2D& target, double s
 
 void BallView3D::dropInPocket(const common::Vector2D& pocketPoint, double velo, DropDone done) {
     if (leg_) endDrop();
-    const TableConfigBase* table = PoolDatas::tableConfig.get();
+    const TableConfigBase* table = gameTable().tableConfig.get();
     common::Vector2D move{x_, y_}, hide{x_, y_};
     if (table && !table->POCKET_POS.empty()) {
         auto m = table->getPocketMovePosByPocketPos(pocketPoint);

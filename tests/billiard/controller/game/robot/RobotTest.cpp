@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
 #include <cmath>
 
 #include "../../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/controller/game/StartHittingBallWithVoCommand.h"
 #include "billiard/controller/game/robot/BeginHittingBallCommand.h"
@@ -19,7 +19,7 @@ using billiard::testing::MatchTestEnv;
 namespace {
 
 class RobotTest : public MatchTestEnv {
-protected:
+  protected:
     void SetUp() override {
         MatchTestEnv::SetUp();
         registerMatchCommands(facade());
@@ -61,10 +61,13 @@ protected:
     std::vector<std::string> robotCalls() const {
         std::vector<std::string> out;
         for (const auto& c : svc.calls)
-            if (c.rfind("sendHitBallWithComputer", 0) == 0 || c.rfind("sendUseAimTool", 0) == 0) out.push_back(c);
+            if (c.rfind("sendHitBallWithComputer", 0) == 0 || c.rfind("sendUseAimTool", 0) == 0)
+                out.push_back(c);
         return out;
     }
-    static const BeginHittingBallCommand::SearchTrace& trace() { return BeginHittingBallCommand::lastSearch(); }
+    static const BeginHittingBallCommand::SearchTrace& trace() {
+        return BeginHittingBallCommand::lastSearch();
+    }
 
     common::SeededRandom rnd{7};
 };
@@ -82,15 +85,17 @@ TEST_F(RobotTest, StraightPotIsFoundAndChosen) {
     EXPECT_EQ(shot.guideBallPosition, (common::Vector2D{344, 150}));
     EXPECT_GT(shot.power, 0);
     // The reference ball never stays on the table.
-    for (const auto& b : PoolDatas::balls) EXPECT_NE(b->number(), BeginHittingBallCommand::REF_BALL_NUMBER);
-    EXPECT_EQ(PoolDatas::balls.size(), 3u);
+    for (const auto& b : billiard::gameTable().balls)
+        EXPECT_NE(b->number(), BeginHittingBallCommand::REF_BALL_NUMBER);
+    EXPECT_EQ(billiard::gameTable().balls.size(), 3u);
 }
 
 // The same pot with an opponent ball in the way: no direct pot of ball 1 at that pocket.
 TEST_F(RobotTest, BlockedPotIsNotTaken) {
     lay({344, 150}, {{1, 344, 250}, {9, 344, 200}});
     for (const auto& c : trace().potList) {
-        if (c.targetBallNumber != 1 || c.type != BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_DIRECT) continue;
+        if (c.targetBallNumber != 1 || c.type != BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_DIRECT)
+            continue;
         // any pot of ball 1 must go to another pocket than the top middle one
         EXPECT_FALSE(std::fabs(c.hitBallVo.velocity.x) < 1e-9 && c.hitBallVo.velocity.y > 0);
     }
@@ -134,7 +139,8 @@ TEST_F(RobotTest, CombinationThroughAPartnerOfTheGroup) {
     // With the gate closed no combination is tried.
     for (auto& row : cfg.gates) row = {0, 0, 101, 101, 101, 101};
     lay({344, 100}, {{1, 344, 290}, {2, 344, 200}, {9, 100, 60}});
-    for (const auto& c : trace().potList) EXPECT_NE(c.type, BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_WITH_OTHER_BALL);
+    for (const auto& c : trace().potList)
+        EXPECT_NE(c.type, BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_WITH_OTHER_BALL);
 }
 
 TEST_F(RobotTest, JitterStaysWithinTheLevelBounds) {
@@ -173,7 +179,8 @@ TEST_F(RobotTest, BallInHandOnlyDirectPotsAndPlainHits) {
     for (auto& row : cfg.gates) row = {0, 0, 0, 0, 0, 0};
     RobotConfig::install(&cfg);
     lay({100, 100}, {{1, 300, 200}, {2, 500, 150}, {3, 250, 300}}, 6, true);
-    for (const auto& c : trace().potList) EXPECT_EQ(c.type, BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_DIRECT);
+    for (const auto& c : trace().potList)
+        EXPECT_EQ(c.type, BeginHittingBallCommand::_HIT_TYPE_IN_POCKET_DIRECT);
     for (const auto& c : trace().safeList)
         EXPECT_TRUE(c.type == BeginHittingBallCommand::_HIT_TYPE_DIRECT) << c.type;
     ASSERT_FALSE(trace().potList.empty());
@@ -204,8 +211,8 @@ TEST_F(RobotTest, ScoringTermsAreCutBeforeTheSum) {
         bool pot, cueDrop;
         int expected;
     } cases[] = {
-        {2.95 * 24, 5 * 24, 50, 1, true, false, 500 - 20 + 60},     // close pocket: -(5-2.95)x10 cut to -20
-        {-1, 5 * 24, 50, 8, false, false, -500 - 50 + 0},            // unset distance counts as very close
+        {2.95 * 24, 5 * 24, 50, 1, true, false, 500 - 20 + 60},  // close pocket: -(5-2.95)x10 cut to -20
+        {-1, 5 * 24, 50, 8, false, false, -500 - 50 + 0},        // unset distance counts as very close
         {10.5 * 24, 14.5 * 24, 70, 2, true, false, 500 - 25 - 15 - 100 + 30},
         {5 * 24, 5 * 24, 40, 9, false, true, -500 - 500 - 20},
     };
@@ -241,9 +248,8 @@ TEST_F(RobotTest, GoldenAimToolThresholdsPerShotType) {
         double toPocketD, toTargetD;
         bool use;
     } cases[] = {
-        {1, 6.0, 1, true},  {1, 5.99, 20, false}, {4, 6.5, 1, true},  {5, 5.5, 1, false},
-        {2, 20, 6.0, false}, {2, 0, 6.01, true},  {3, 0, 0, true},    {8, 20, 20, false},
-        {9, 20, 20, false},
+        {1, 6.0, 1, true},  {1, 5.99, 20, false}, {4, 6.5, 1, true},  {5, 5.5, 1, false}, {2, 20, 6.0, false},
+        {2, 0, 6.01, true}, {3, 0, 0, true},      {8, 20, 20, false}, {9, 20, 20, false},
     };
     for (const auto& c : cases) {
         PointAndVo vo;
@@ -321,7 +327,8 @@ TEST_F(RobotTest, OnlineMessagesAreCancelledOrDropped) {
     svc.calls.clear();
     game->setTotalHittingBallCountAsExistGame(5);
     loop.advance(7000, 50);
-    for (const auto& c : robotCalls()) EXPECT_EQ(c.rfind("sendHitBallWithComputer", 0), std::string::npos) << c;
+    for (const auto& c : robotCalls())
+        EXPECT_EQ(c.rfind("sendHitBallWithComputer", 0), std::string::npos) << c;
 }
 
 TEST_F(RobotTest, DisconnectAndSceneChangeCancelTheMessages) {
@@ -339,7 +346,8 @@ TEST_F(RobotTest, DisconnectAndSceneChangeCancelTheMessages) {
 
 TEST(RobotConfigTest, ShortListsAreFilledAndLogged) {
     pugi::xml_document doc;
-    doc.load_string(R"(<robotCofing aimJam="40" typePoint="0,1,2" aimTools=""><type val="0,0,5"/><type val="0,0,1,2,3,4"/></robotCofing>)");
+    doc.load_string(
+        R"(<robotCofing aimJam="40" typePoint="0,1,2" aimTools=""><type val="0,0,5"/><type val="0,0,1,2,3,4"/></robotCofing>)");
     std::vector<std::string> warnings;
     auto cfg = RobotConfig::fromXml(doc.child("robotCofing"), &warnings);
     EXPECT_EQ(cfg.gates.size(), 2u);

@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/collision/SimCollisionEngine.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -68,8 +69,8 @@ TEST(SimMatchTest, EveryTurnListsTheDropsTheGameFiledAndTheReplayMakes) {
     const auto j = nlohmann::json::parse(out.str());
     ASSERT_EQ(j["games"].size(), 200u);
 
-    billiard::PoolDatas::setTableConfig(std::make_shared<billiard::Table01Config>());
-    billiard::PoolDatas::setBallConfig(std::make_shared<billiard::Ball01Config>());
+    billiard::gameTable().setTableConfig(std::make_shared<billiard::Table01Config>());
+    billiard::gameTable().setBallConfig(std::make_shared<billiard::Ball01Config>());
     std::size_t turns = 0, drops = 0, scratches = 0;
     for (const auto& g : j["games"]) {
         const auto seed = g["seed"].get<std::uint64_t>();
@@ -88,7 +89,7 @@ TEST(SimMatchTest, EveryTurnListsTheDropsTheGameFiledAndTheReplayMakes) {
             EXPECT_EQ(cues, f.cueBallPocketed ? 1 : 0) << where;
             EXPECT_EQ((t["faults"].get<int>() & 1) != 0, cues == 1) << where;
             ASSERT_TRUE(f.shot) << where;
-            const auto replay = billiard::SimCollisionEngine::run(f.layout, {*f.shot});
+            const auto replay = billiard::SimCollisionEngine::run(billiard::gameTable(), f.layout, {*f.shot});
             ASSERT_TRUE(replay.ok) << where << ": " << replay.error;
             auto replayed = replay.shots.at(0).pocketed;
             auto sorted = listed;
@@ -100,7 +101,7 @@ TEST(SimMatchTest, EveryTurnListsTheDropsTheGameFiledAndTheReplayMakes) {
             scratches += static_cast<std::size_t>(cues);
         }
     }
-    billiard::PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     EXPECT_EQ(turns, facts.size());
     EXPECT_GT(drops, turns / 3) << "the games pot";
     EXPECT_GT(scratches, 0u) << "some scratch";

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "../../../model/game/MatchTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/amf/RemotingClient.h"
 #include "billiard/amf/ScriptedRemotingTransport.h"
 #include "billiard/configs/CC.h"
@@ -154,7 +156,7 @@ TEST_F(StartTest, ResumeFromEachSavedState) {
         EXPECT_EQ(g->localGameAimTools(), (std::array<int, 3>{1, 0, 2}));
         EXPECT_EQ(g->robotLevel(), 4);
         EXPECT_EQ(g->comboBall(), 1);
-        EXPECT_EQ(PoolDatas::balls.size(), 16u);
+        EXPECT_EQ(billiard::gameTable().balls.size(), 16u);
         loop.advance(12000, 33);
         EXPECT_GE(recorder->count(F::BEGIN_HITTING_BALL), 1u);
         EXPECT_EQ(recorder->count(F::UPDATE_REVIEW_LEFT_SHOTS) > 0, c.shotReplayed || c.expectedShooter == 1);
@@ -182,7 +184,7 @@ TEST_F(StartTest, ResumeDetails) {
     EXPECT_TRUE(g->isClose8Ball());
     EXPECT_EQ(g->getCloseData(), (std::vector<int>{1, 0}));
     EXPECT_EQ(g->getFaultDatasByRole(0).value_or(std::vector<int>{}), (std::vector<int>{2}));
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : billiard::gameTable().balls) {
         if (b->number() == 3 || b->number() == 12) {
             EXPECT_EQ(b->state(), 3);
             EXPECT_EQ(b->positionX(), 0);
@@ -228,8 +230,8 @@ TEST_F(StartTest, OddBallEntriesInASaveDoNotCrash) {
     resume(saved);
     loop.advance(3000, 33);
     ASSERT_NE(NormalGameDataProxy::proxy(), nullptr);
-    EXPECT_TRUE(PoolDatas::guideBall);
-    for (const auto& b : PoolDatas::balls) {
+    EXPECT_TRUE(billiard::gameTable().guideBall);
+    for (const auto& b : billiard::gameTable().balls) {
         EXPECT_TRUE(std::isfinite(b->positionX()) && std::isfinite(b->positionY())) << b->number();
     }
 }
@@ -634,7 +636,7 @@ TEST_F(StartTest, StartSequences) {
 TEST_F(StartTest, FineTurnOfTheAim) {
     listen();
     table->initBalls(0, {}, ball(0, 100, 100));
-    PoolDatas::guideBall->setVelocity(2, 0);
+    billiard::gameTable().guideBall->setVelocity(2, 0);
     CueAim::updateCueVelo(10);
     auto p = *recorder->lastBody<common::Vector2D>(F::UPDATE_CUE_VELOCITY_WITH_POSITION);
     EXPECT_NEAR(p.x, 100 + 2 * std::cos(0.01), 1e-6);
@@ -644,13 +646,13 @@ TEST_F(StartTest, FineTurnOfTheAim) {
 TEST_F(StartTest, RandomOrientationKeepsPositions) {
     table->initBalls(2, {ball(1, 300, 200), ball(2, 330, 200)}, ball(0, 100, 100));
     facade().sendNotification(F::RANDOM_ROLL_TABLE_BALLS);
-    EXPECT_EQ(PoolDatas::balls[0]->positionX(), 300);
-    EXPECT_EQ(PoolDatas::balls[0]->wX(), 0);
-    EXPECT_EQ(PoolDatas::guideBall->rotation().n11, 1);  // the cue ball is not turned
-    EXPECT_EQ(PoolDatas::guideBall->rotation().n12, 0);
+    EXPECT_EQ(billiard::gameTable().balls[0]->positionX(), 300);
+    EXPECT_EQ(billiard::gameTable().balls[0]->wX(), 0);
+    EXPECT_EQ(billiard::gameTable().guideBall->rotation().n11, 1);  // the cue ball is not turned
+    EXPECT_EQ(billiard::gameTable().guideBall->rotation().n12, 0);
     // An object ball is turned (draws of 0,0 for both are possible, but not for two balls).
-    const auto& r1 = PoolDatas::balls[0]->rotation();
-    const auto& r2 = PoolDatas::balls[1]->rotation();
+    const auto& r1 = billiard::gameTable().balls[0]->rotation();
+    const auto& r2 = billiard::gameTable().balls[1]->rotation();
     EXPECT_TRUE(r1.n11 != 1 || r2.n11 != 1);
 }
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/controller/game/MatchCommands.h"
@@ -38,9 +38,9 @@ class TrickTableTest : public ::testing::Test {
         for (const auto& [type, room] : svc.trickRooms) svc.rooms[room] = {4, 4, 2, 2};
         MatchServices::install(&svc);
         ShotFacts::install(nullptr);
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
         trick = std::make_shared<TrickShotGameDataProxy>();
         facade().registerProxy(trick);
         facade().registerProxy(std::make_shared<AimToolsProxy>());
@@ -58,7 +58,7 @@ class TrickTableTest : public ::testing::Test {
         MatchSchedule::cancelAll();
         facade().clear();
         MatchServices::install(nullptr);
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         platform::MainLoop::setInstance(nullptr);
     }
     static VarevedGameFacade& facade() { return VarevedGameFacade::getInstance(); }

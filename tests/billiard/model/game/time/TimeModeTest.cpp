@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/game/time/TimeModeGameOverVo.h"
@@ -11,7 +12,7 @@ using billiard::testing::MatchTestEnv;
 namespace {
 
 class TimeModeTest : public MatchTestEnv {
-protected:
+  protected:
     static constexpr std::uint32_t TIME_ROOM = 119806;
     void SetUp() override {
         MatchTestEnv::SetUp();
@@ -90,7 +91,7 @@ TEST_F(TimeModeTest, CueBallWithTwoObjectBalls) {
     EXPECT_EQ(tm->multiple(), 2);
     EXPECT_EQ(tm->score(), 100 + 100 + 400);
     EXPECT_EQ(recorder->count(F::SHOW_TABLE_TIPS), 0u);  // no "Great!" after a pocketed cue ball
-    EXPECT_EQ(tm->comboIn(), 2);  // a multi-ball shot leaves the combo counter
+    EXPECT_EQ(tm->comboIn(), 2);                         // a multi-ball shot leaves the combo counter
     shot({plain(5), plain(6), plain(9)});
     EXPECT_EQ(tm->multiple(), 4);
 }
@@ -121,7 +122,9 @@ TEST_F(TimeModeTest, ClockRunsOutAndAimToolAddsTimeOnce) {
 
 TEST_F(TimeModeTest, ReRackAtFiveLeft) {
     std::vector<BallPtr> list;
-    for (int n = 1; n <= 15; ++n) list.push_back(ball(n, 100 + 20 * n, 100, n <= 10 ? BallData::nSTATE_POCKETED : BallData::nSTATE_IN_PLAY));
+    for (int n = 1; n <= 15; ++n)
+        list.push_back(
+            ball(n, 100 + 20 * n, 100, n <= 10 ? BallData::nSTATE_POCKETED : BallData::nSTATE_IN_PLAY));
     list[10]->setPosition(455, 189);  // ball 11 lies on the apex spot
     table->initBalls(15, list, ball(0, 150, 300));
     tm->moveFinish();
@@ -132,12 +135,13 @@ TEST_F(TimeModeTest, ReRackAtFiveLeft) {
     EXPECT_EQ(recorder->count(F::RESET_ALL_BALL_AT_TIMEMODE), 1u);
     EXPECT_EQ(tm->rack(), 2);
     // No two balls overlap once the table mediator brings the not-in-play balls back.
-    for (auto& b : PoolDatas::balls)
-        if (b->state() != BallData::nSTATE_IN_PLAY && b != PoolDatas::guideBall) b->setState(BallData::nSTATE_IN_PLAY);
-    for (size_t i = 0; i < PoolDatas::balls.size(); ++i)
-        for (size_t j = i + 1; j < PoolDatas::balls.size(); ++j) {
-            auto& a = PoolDatas::balls[i];
-            auto& b = PoolDatas::balls[j];
+    for (auto& b : billiard::gameTable().balls)
+        if (b->state() != BallData::nSTATE_IN_PLAY && b != billiard::gameTable().guideBall)
+            b->setState(BallData::nSTATE_IN_PLAY);
+    for (size_t i = 0; i < billiard::gameTable().balls.size(); ++i)
+        for (size_t j = i + 1; j < billiard::gameTable().balls.size(); ++j) {
+            auto& a = billiard::gameTable().balls[i];
+            auto& b = billiard::gameTable().balls[j];
             EXPECT_GE(std::hypot(a->positionX() - b->positionX(), a->positionY() - b->positionY()), 24 - 1e-6)
                 << a->number() << " " << b->number();
         }
@@ -161,7 +165,7 @@ TEST_F(TimeModeTest, BestRecords) {
     struct Case {
         const char* stored;
         int after;
-    } cases[] = {{"5", 6}, {"-3", 1}, {"2147483647", 2147483647}, {"18446744073709551615", 2147483647},
+    } cases[] = {{"5", 6},    {"-3", 1},   {"2147483647", 2147483647}, {"18446744073709551615", 2147483647},
                  {"1e20", 1}, {"\"x\"", 1}};
     int best = 1000000;
     for (const auto& c : cases) {
@@ -173,7 +177,8 @@ TEST_F(TimeModeTest, BestRecords) {
 
 TEST(TimeModeConfigTest, AttributesReadAsTheirTypes) {
     pugi::xml_document doc;
-    doc.load_string(R"(<timeMode type="119806" timeLimit="90.7" comboMAdd="0.25" sameInMAdd="1.5" addTime="x"/>)");
+    doc.load_string(
+        R"(<timeMode type="119806" timeLimit="90.7" comboMAdd="0.25" sameInMAdd="1.5" addTime="x"/>)");
     TimeModeConfigProxy c;
     c.init(doc.child("timeMode"));
     EXPECT_EQ(c.roomType(), "119806");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../MatchTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/controller/game/MatchCommands.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
@@ -33,8 +34,8 @@ class TrickModelTest : public MatchTestEnv {
         listen();
     }
     void TearDown() override {
-        CueEngine::aimBall = false;
-        CueEngine::hitBallNumber = CueEngine::hitBallRenderType = -1;
+        billiard::gameTable().aim.aimBall = false;
+        billiard::gameTable().aim.hitBallNumber = billiard::gameTable().aim.hitBallRenderType = -1;
         MatchTestEnv::TearDown();
     }
 
@@ -68,7 +69,7 @@ class TrickModelTest : public MatchTestEnv {
     }
 
     BallPtr tableBall(int number, int render = BallData::RENDER_TYPE_NORMAL) {
-        for (const auto& b : PoolDatas::balls)
+        for (const auto& b : billiard::gameTable().balls)
             if (b && b->number() == number && (b->renderType() == render || number == 0)) return b;
         return nullptr;
     }
@@ -334,9 +335,9 @@ TEST_F(TrickModelTest, TheCrossedMarkerFollowsTheFirstBallRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
         ASSERT_TRUE(T::initGameData(record(3, 3, c.options, layout(2, 1)), false));
-        CueEngine::aimBall = c.predicted;
-        CueEngine::hitBallNumber = c.predicted ? c.number : -1;
-        CueEngine::hitBallRenderType = c.predicted ? c.render : -1;
+        billiard::gameTable().aim.aimBall = c.predicted;
+        billiard::gameTable().aim.hitBallNumber = c.predicted ? c.number : -1;
+        billiard::gameTable().aim.hitBallRenderType = c.predicted ? c.render : -1;
         EXPECT_EQ(trick->isShowAimDisable(), c.crossed);
     }
 }
@@ -385,7 +386,7 @@ TEST_F(TrickModelTest, RefusedStartsLeaveTheTableAsItWas) {
     ASSERT_TRUE(T::initGameData(record(2, 3, R"({"gb":2})", layout(2, 0)), false));
     const auto before = GameUtils::getBallsStr([] {
         std::vector<BallSimpleDataVo> v;
-        for (const auto& b : PoolDatas::balls)
+        for (const auto& b : billiard::gameTable().balls)
             v.push_back({b->number(), b->state(), b->renderType(), b->positionX(), b->positionY()});
         return v;
     }());
@@ -404,7 +405,7 @@ TEST_F(TrickModelTest, RefusedStartsLeaveTheTableAsItWas) {
         EXPECT_FALSE(svc.errors.empty());
         EXPECT_EQ(trick->trickServerInfo().shotLimit, 3);
         std::vector<BallSimpleDataVo> now;
-        for (const auto& b : PoolDatas::balls)
+        for (const auto& b : billiard::gameTable().balls)
             now.push_back({b->number(), b->state(), b->renderType(), b->positionX(), b->positionY()});
         EXPECT_EQ(GameUtils::getBallsStr(now), before);
     }

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "DialogScreensEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
 #include "billiard/model/TrickEditProxy.h"
@@ -26,9 +27,9 @@ class TrickEditViewScreens : public DialogScreensEnv {
     void SetUp() override {
         DialogScreensEnv::SetUp();
         if (IsSkipped()) return;
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>(0));
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>(0));
         edit = std::make_shared<TrickEditProxy>();
         F::getInstance().registerProxy(edit);
         record = std::make_shared<TrickConfigVo>(TrickEditProxy::newTrick(3));
@@ -52,7 +53,7 @@ class TrickEditViewScreens : public DialogScreensEnv {
         put(3, 1, 480, 203);
         put(15, 3, 560, 100);
         put(0, 1, 162, 189);
-        uitls::BallUtils::initBallsFromBallSimpleDatas(v);
+        uitls::BallUtils::initBallsFromBallSimpleDatas(billiard::gameTable(), v);
     }
     void TearDown() override {
         if (view) {
@@ -62,7 +63,7 @@ class TrickEditViewScreens : public DialogScreensEnv {
         }
         if (edit) F::getInstance().removeProxy(TrickEditProxy::NAME);
         edit.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         DialogScreensEnv::TearDown();
     }
     // The editor's view over the table, as the editor's start leaves it with ball 2 selected.
@@ -89,8 +90,8 @@ class TrickEditViewScreens : public DialogScreensEnv {
         // Editing hides the aim tools.
         view->aimTools()->setVisible(false);
         view->setEditContVisible(true);
-        view->touchProxies().rebuild(PoolDatas::balls);
-        const BallPtr selected = PoolDatas::balls.at(1);
+        view->touchProxies().rebuild(billiard::gameTable().balls);
+        const BallPtr selected = billiard::gameTable().balls.at(1);
         view->showMoveBallAt(selected->positionX(), selected->positionY());
         panel->setCrossTouchable(true);
         panel->setCrossVals(selected->positionX(), selected->positionY());
@@ -140,7 +141,7 @@ TEST_P(TrickEditViewScreens, EditorWithASelectedBallItsArrowsAndStep) {
     }
     // The arrows sit around ball 2: its centre lies between the up and down arrows on screen.
     const Box up = box(*view->moveBallComp()->arrow("up")), down = box(*view->moveBallComp()->arrow("down"));
-    const Box square = box(*view->touchProxies().proxyOf(PoolDatas::balls.at(1)));
+    const Box square = box(*view->touchProxies().proxyOf(billiard::gameTable().balls.at(1)));
     const double cx = (square.x0 + square.x1) / 2.0, cy = (square.y0 + square.y1) / 2.0;
     EXPECT_NEAR(((up.x0 + up.x1) / 2.0 + (down.x0 + down.x1) / 2.0) / 2, cx, 2);
     EXPECT_NEAR(((up.y0 + up.y1) / 2.0 + (down.y0 + down.y1) / 2.0) / 2, cy, 2);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/CueAim.h"
@@ -149,12 +149,12 @@ bool AbstractCueCtrBar::stripEnded(int touchId) {
 
 void AbstractCueCtrBar::buildBallList() {
     if (!_ballList.empty()) return;
-    const BallPtr cue = PoolDatas::guideBall;
+    const BallPtr cue = gameTable().guideBall;
     if (!cue) return;
     auto* game = AbstractGameDataProxy::proxy();
     const bool closed = game && game->isClose8Ball();
     std::vector<BallPtr> candidates;
-    for (const BallPtr& b : PoolDatas::balls) {
+    for (const BallPtr& b : gameTable().balls) {
         if (!b || b->state() != BallData::nSTATE_IN_PLAY || b->number() == 0) continue;
         if (closed) {
             const bool own = game->getCurrPlayerBallType() == uitls::BallUtils::get8BallType(b.get());
@@ -191,7 +191,7 @@ void AbstractCueCtrBar::turnToBall(int step) {
     else if (_ballIndex >= n || _ballIndex == -2)
         _ballIndex = 0;
     if (n == 0) return;
-    const BallPtr cue = PoolDatas::guideBall;
+    const BallPtr cue = gameTable().guideBall;
     const BallPtr& ball = _ballList[static_cast<size_t>(_ballIndex)];
     if (!cue) return;
     Vector2D d(ball->positionX() - cue->positionX(), ball->positionY() - cue->positionY());

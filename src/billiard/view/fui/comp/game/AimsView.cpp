@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/game/ICueSiteComp.h"
@@ -188,10 +188,10 @@ void AimsView::placeRing(Sprite& ring, const Vector2D& p) const {
 void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleLength, int targetLength,
                                        bool gbStartToTarget, bool targetWithAngle, bool isClose, int ballType,
                                        int inPocketCount, bool isShowDisable, bool trickShotGame) {
-    using E = CueEngine;
+    const AimPrediction& E = gameTable().aim;
     // The stick follows the aim; an aim point on the cue ball's centre has no direction and
     // keeps the last one.
-    if (const auto& cue = PoolDatas::guideBall) {
+    if (const auto& cue = gameTable().guideBall) {
         const double dx = tp.x - cue->positionX(), dy = tp.y - cue->positionY();
         if ((dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy)) {
             _cueRotation = Collision::getAngle(dx, dy);
@@ -201,12 +201,12 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
 
     // Whether the ball the cue ball meets first may not be hit.
     bool disable = false;
-    if (E::hitBallNumber > 0 && isShowDisable) {
+    if (E.hitBallNumber > 0 && isShowDisable) {
         if (trickShotGame) {
             disable = true;
         } else {
-            disable = isClose && uitls::BallUtils::get8BallTypeByNumber(E::hitBallNumber) != ballType;
-            if (E::hitBallNumber == 8) disable = inPocketCount < 7;
+            disable = isClose && uitls::BallUtils::get8BallTypeByNumber(E.hitBallNumber) != ballType;
+            if (E.hitBallNumber == 8) disable = inPocketCount < 7;
         }
     }
 
@@ -230,48 +230,48 @@ void AimsView::rotationCueSpAndDrawAim(const Vector2D& tp, int pow, int gbAngleL
     }
 
     // The cue ball to its first contact, or to where it stops.
-    LineAimSpr& first = band ? (E::isHitting ? *_gBand[0] : *_gBandAlpha[0]) : *_gLine[0];
-    use(first, E::startP, E::endP, FULL_LENGTH);
+    LineAimSpr& first = band ? (E.isHitting ? *_gBand[0] : *_gBandAlpha[0]) : *_gLine[0];
+    use(first, E.startP, E.endP, FULL_LENGTH);
 
     // The cue ball after its first contact.
-    if (E::gbAngle && gbAngleLength > 0) {
-        const bool full = gbAngleLength == FULL_LENGTH && E::hasGuideBallSecondVelo;
+    if (E.gbAngle && gbAngleLength > 0) {
+        const bool full = gbAngleLength == FULL_LENGTH && E.hasGuideBallSecondVelo;
         LineAimSpr& next = band ? (full ? *_gBand[1] : *_gBandAlpha[1]) : *_gLine[3];
-        use(next, E::endP, E::guideBallVeloPos, gbAngleLength);
-        if (full) placeRing(*_gCircle1, E::guideBallVeloPos);
-        if (gbStartToTarget && E::hasGuideBallSecondVelo) {
+        use(next, E.endP, E.guideBallVeloPos, gbAngleLength);
+        if (full) placeRing(*_gCircle1, E.guideBallVeloPos);
+        if (gbStartToTarget && E.hasGuideBallSecondVelo) {
             LineAimSpr& third = band ? *_gBandAlpha[2] : *_gLine[2];
-            use(third, E::guideBallVeloPos, E::guideBallSecendVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
+            use(third, E.guideBallVeloPos, E.guideBallSecendVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
         }
     }
 
     // The struck ball.
-    if (E::aimBall && targetLength > 0) {
+    if (E.aimBall && targetLength > 0) {
         LineAimSpr& target = band ? (targetWithAngle ? *_tBand0 : *_tBandAlpha[0]) : *_tLine[0];
-        use(target, E::targetBallPos, E::targetBallVeloPos, targetLength);
-        if (targetWithAngle && E::targetBallWithStar) {
-            placeRing(*_tCircle, E::targetBallVeloPos);
-            if (E::hasTargetHitVelo) {
+        use(target, E.targetBallPos, E.targetBallVeloPos, targetLength);
+        if (targetWithAngle && E.targetBallWithStar) {
+            placeRing(*_tCircle, E.targetBallVeloPos);
+            if (E.hasTargetHitVelo) {
                 LineAimSpr& after = band ? *_tBandAlpha[3] : *_tLine[1];
-                use(after, E::targetHitPos, E::targetHitVeloPos, FULL_LENGTH);
+                use(after, E.targetHitPos, E.targetHitVeloPos, FULL_LENGTH);
             }
         }
     }
 
     // A second ball, struck by the cue ball after its first contact.
-    if (E::hasSecondBall) {
+    if (E.hasSecondBall) {
         LineAimSpr& second = band ? *_tBandAlpha[1] : *_tLine[2];
-        use(second, E::secendTargetBallPos, E::secendTargetBallVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
+        use(second, E.secendTargetBallPos, E.secendTargetBallVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
     }
 
     // A third ball, struck by the struck ball.
-    if (E::hasThirdBall) {
+    if (E.hasThirdBall) {
         LineAimSpr& third = band ? *_tBandAlpha[2] : *_tLine[3];
-        use(third, E::thirdTargetBallPos, E::thirdTargetBallVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
+        use(third, E.thirdTargetBallPos, E.thirdTargetBallVeloPos, _USE_AIM_TOOLS_SECEND_LENGTH);
     }
 
     // The ghost ball.
-    if (E::isHitting) placeRing(disable ? *_gDisableCircle0 : *_gCircle0, E::endP);
+    if (E.isHitting) placeRing(disable ? *_gDisableCircle0 : *_gCircle0, E.endP);
 }
 
 void AimsView::clearMarkers() {
@@ -286,7 +286,7 @@ void AimsView::showHitTipsByBallNumbers(const std::vector<int>& numbers) {
     clearMarkers();
     size_t next = 0;
     int ignored = 0;
-    for (const auto& ball : PoolDatas::balls) {
+    for (const auto& ball : gameTable().balls) {
         if (!ball || ball->state() != BallData::nSTATE_IN_PLAY) continue;
         if (std::find(numbers.begin(), numbers.end(), ball->number()) == numbers.end()) continue;
         if (!std::isfinite(ball->positionX()) || !std::isfinite(ball->positionY())) continue;
@@ -311,7 +311,7 @@ void AimsView::setAimLayerVisible(bool val) {
 }
 
 void AimsView::updateCuePosition() {
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = gameTable().guideBall;
     if (!cue) return;
     _cuePosX = cue->positionX() * _s;
     _cuePosY = cue->positionY() * _s;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/view/fui/comp/game/Ball2DViewPool.h"
 
 namespace billiard {
 
 int Ball2DView::defaultRadius() {
-    const double r = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12.0;
+    const double r = gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12.0;
     return static_cast<int>(std::lround(2 * r));
 }
 

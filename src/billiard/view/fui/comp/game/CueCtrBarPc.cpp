@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/view/fui/BaseThemes.h"
@@ -273,7 +273,7 @@ void CueCtrBarPc::handleTouch(const platform::Touch& t) {
         _secondLast.reset(t.globalX, t.globalY);
         _secondKind = t.globalY < ScreenUtils::realScreenHeight() / 2 ? SecondKind::Spin : SecondKind::Velo;
         Vector2D v;
-        if (PoolDatas::guideBall) v = PoolDatas::guideBall->velocityClone();
+        if (gameTable().guideBall) v = gameTable().guideBall->velocityClone();
         if (ScreenUtils::isPad()) {
             _revX = v.y > 0;
             _revY = v.x < 0;
@@ -319,9 +319,9 @@ void CueCtrBarPc::ctrlSpin(const platform::Touch& t) {
 }
 
 void CueCtrBarPc::turnAim(double angle) {
-    if (!_pressed || !PoolDatas::guideBall || angle == 0) return;
-    const Vector2D d = PoolDatas::guideBall->velocityClone();
-    const Vector2D p = PoolDatas::guideBall->positionClone();
+    if (!_pressed || !gameTable().guideBall || angle == 0) return;
+    const Vector2D d = gameTable().guideBall->velocityClone();
+    const Vector2D p = gameTable().guideBall->positionClone();
     const double c = std::cos(angle), sn = std::sin(angle);
     send(F::UPDATE_CUE_VELOCITY_WITH_POSITION, Vector2D(p.x + d.x * c - d.y * sn, p.y + d.x * sn + d.y * c));
 }

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <numbers>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/model/pic/AbstractCuePicProxy.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
@@ -33,7 +33,7 @@ CueSiteComp::Env completed(CueSiteComp::Env env) {
 
 // The table's cue ball: its centre and the unit aim direction its velocity holds while aiming.
 std::optional<CueStickMachine::CueBallAim> tableCueBall() {
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = gameTable().guideBall;
     if (!ball) return std::nullopt;
     CueStickMachine::CueBallAim aim{ball->positionClone(), ball->velocityClone()};
     const double len = std::hypot(aim.direction.x, aim.direction.y);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/game/NullCuesView.h"
 #include "billiard/game/TableMediator.h"
@@ -452,7 +452,7 @@ void GameTopContanter::ringMove(const Vector2D& p) {
     if (t) t->setHitBallVoPow(pw);
     if (pw == 0 && d >= _ringInner) {
         // Slingshot: the cue ball aims away from the pull.
-        if (const auto& ball = PoolDatas::guideBall) {
+        if (const auto& ball = gameTable().guideBall) {
             send(F::UPDATE_CUE_VELOCITY_WITH_POSITION,
                  Vector2D{ball->positionX() + (_downPos.x - p.x), ball->positionY() + (_downPos.y - p.y)});
         }
@@ -496,7 +496,7 @@ void GameTopContanter::startDirectGesture(const Touch& t, bool isCueTouch) {
         _directHideCtrDelayTimer = 0;
         send(F::SET_CUE_CTR_VISIBLE, false);
     });
-    const Vector2D v = PoolDatas::guideBall ? PoolDatas::guideBall->velocityClone() : Vector2D{1, 0};
+    const Vector2D v = gameTable().guideBall ? gameTable().guideBall->velocityClone() : Vector2D{1, 0};
     _revX = v.y > 0;
     _revY = v.x < 0;
 }
@@ -504,7 +504,7 @@ void GameTopContanter::startDirectGesture(const Touch& t, bool isCueTouch) {
 void GameTopContanter::directMove(const Vector2D& p) {
     if (_isCueTouch) {
         // The aim turns with the finger around the cue ball.
-        if (const auto& ball = PoolDatas::guideBall) {
+        if (const auto& ball = gameTable().guideBall) {
             const double ts = tableScale();
             const Vector2D c{ball->positionX() * ts, ball->positionY() * ts};
             const double a = angleOf({p.x - c.x, p.y - c.y});
@@ -600,7 +600,7 @@ void GameTopContanter::processCueCtrBarSecondTouch(const TouchEvent& e) {
                 _secondType =
                     t->globalY < ScreenUtils::realScreenHeight() / 2 ? _SECOND_TYPE_SPIN : _SECOND_TYPE_VELO;
                 const Vector2D v =
-                    PoolDatas::guideBall ? PoolDatas::guideBall->velocityClone() : Vector2D{1, 0};
+                    gameTable().guideBall ? gameTable().guideBall->velocityClone() : Vector2D{1, 0};
                 if (ScreenUtils::isPad()) {
                     _revX = v.y < 0;
                     _revY = v.x > 0;
@@ -662,7 +662,7 @@ void GameTopContanter::setVeloMicro(double val) {
 }
 
 void GameTopContanter::turnAim(double val) {
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = gameTable().guideBall;
     if (!ball || !std::isfinite(val)) return;
     const Vector2D d = ball->velocityClone();
     if (!finite(d) || (d.x == 0 && d.y == 0)) return;
@@ -709,7 +709,7 @@ void GameTopContanter::removeHandEvt() {
 }
 
 void GameTopContanter::updateHandCompPosition() {
-    if (const auto& ball = PoolDatas::guideBall)
+    if (const auto& ball = gameTable().guideBall)
         setGuideBallHandSpPosition(ball->positionX(), ball->positionY());
 }
 
@@ -733,13 +733,13 @@ void GameTopContanter::onHandTouch(TouchEvent& e) {
                 break;
             case TouchPhase::Moved: {
                 if (t->id != _handTouchId || _mouseButtonDown || !acceptable(*t)) break;
-                const auto& ball = PoolDatas::guideBall;
-                const auto& cfg = PoolDatas::tableConfig;
+                const auto& ball = gameTable().guideBall;
+                const auto& cfg = gameTable().tableConfig;
                 if (!ball || !cfg) break;
                 auto* tm = table();
                 const double* range =
                     tm && tm->isGuideBallInKitchen() ? cfg->KITCHEN_RANGE : cfg->TABLE_RANGE;
-                const double R = PoolDatas::ballConfig ? PoolDatas::ballConfig->RADIUS : 12;
+                const double R = gameTable().ballConfig ? gameTable().ballConfig->RADIUS : 12;
                 const double ts = tableScale();
                 const Vector2D lp = layerPoint(*t);
                 double px = (lp.x - _handGrab.x) / ts, py = (lp.y - _handGrab.y) / ts;
@@ -753,7 +753,7 @@ void GameTopContanter::onHandTouch(TouchEvent& e) {
                     py = range[3] - R;
                 ball->setPosition(px, py);
                 ball->setLast_position();
-                uitls::BallUtils::setBallAlphaAsMove(*ball);
+                uitls::BallUtils::setBallAlphaAsMove(gameTable(), *ball);
                 ball->updateVisualBall();
                 _handComp->setPosition(static_cast<float>(px * ts), static_cast<float>(py * ts));
                 _handMoved = true;
@@ -801,7 +801,7 @@ void GameTopContanter::hideVeloMicro() {
 }
 
 void GameTopContanter::setVeloMicroPosition() {
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = gameTable().guideBall;
     if (!ball) return;
     const double ts = tableScale();
     _microVelo->setPosition(static_cast<float>(ball->positionX() * ts),
@@ -809,7 +809,7 @@ void GameTopContanter::setVeloMicroPosition() {
 }
 
 void GameTopContanter::setVeloMicroAngle() {
-    const auto& ball = PoolDatas::guideBall;
+    const auto& ball = gameTable().guideBall;
     if (!ball) return;
     const Vector2D d = ball->velocityClone();
     if (!finite(d) || (d.x == 0 && d.y == 0)) return;

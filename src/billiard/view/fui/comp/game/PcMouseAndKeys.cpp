@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/game/TableMediator.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
@@ -143,7 +143,8 @@ void PcMouseAndKeys::onMouse(TouchEvent& e) {
 void PcMouseAndKeys::cuePowUpdate(const Vector2D& p) {
     if (!_pcDownPos) return;
     const double ts = _top.tableScale();
-    const Vector2D u{CueEngine::startP.x * ts - _pcDownPos->x, CueEngine::startP.y * ts - _pcDownPos->y};
+    const Vector2D u{gameTable().aim.startP.x * ts - _pcDownPos->x,
+                     gameTable().aim.startP.y * ts - _pcDownPos->y};
     const Vector2D w{p.x - _pcDownPos->x, p.y - _pcDownPos->y};
     const double q = Vector2D::dot(u, w);
     const double ul = u.length();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
 #include "billiard/configs/table/TableConfigBase.h"
 #include "billiard/model/ModelLog.h"
 #include "platform/core/MainLoop.h"
@@ -160,8 +160,8 @@ void TrickEditTouchProxies::touch(const std::string& key, Phase phase, double x,
     std::optional<std::array<double, 4>> range;
     if (_env.tableRange) {
         range = _env.tableRange();
-    } else if (PoolDatas::tableConfig) {
-        const double* r = PoolDatas::tableConfig->TABLE_RANGE;
+    } else if (gameTable().tableConfig) {
+        const double* r = gameTable().tableConfig->TABLE_RANGE;
         range = std::array<double, 4>{r[0], r[1], r[2], r[3]};
     }
     if (range && (*range)[0] <= (*range)[1] && (*range)[2] <= (*range)[3]) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "InputTestEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/view/fui/comp/game/TableTipsComp.h"
 #include "uitls/BallUtils.h"
 
@@ -104,7 +105,7 @@ TEST_F(BallInHandTest, ADropOnAnotherBallIsMovedOffItOnRelease) {
     move(1, at(410, 190));
     up(1, at(410, 190));
     EXPECT_EQ(count(F::MOVE_GUIDE_BALL_END), 1u);
-    EXPECT_GE(uitls::BallUtils::get2BallsDist(*cue, *PoolDatas::balls.front()), 24 - 1e-9);
+    EXPECT_GE(uitls::BallUtils::get2BallsDist(*cue, *billiard::gameTable().balls.front()), 24 - 1e-9);
     EXPECT_DOUBLE_EQ(layer.view(0)->alpha, 1);
     EXPECT_NEAR(input->handComp()->x(), cue->positionX() * ts, 1e-2);
 }

@@ -7,7 +7,8 @@
 
 #include "../../../../../platform/gfx/SharedGl.h"
 #include "../../UiEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/configs/table/BallConfigBase.h"
 #include "billiard/configs/table/Table01Config.h"
@@ -75,22 +76,22 @@ class BallInHandScreens : public ::testing::TestWithParam<Shot> {
             windowH = 960;
             env->areaX = 0;
         }
-        PoolDatas::resetForTests();
-        PoolDatas::setTableConfig(std::make_shared<Table01Config>());
-        PoolDatas::setBallConfig(std::make_shared<Ball01Config>());
-        cue = PoolDatas::getBallData(0, 12);
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().setTableConfig(std::make_shared<Table01Config>());
+        billiard::gameTable().setBallConfig(std::make_shared<Ball01Config>());
+        cue = billiard::gameTable().getBallData(0, 12);
         cue->setState(BallData::nSTATE_IN_PLAY);
         cue->setPosition(180, 150);
         cue->setVelocity(0.8, 0.6);
-        auto three = PoolDatas::getBallData(3, 12);
+        auto three = billiard::gameTable().getBallData(3, 12);
         three->setState(BallData::nSTATE_IN_PLAY);
         three->setPosition(420, 260);
-        PoolDatas::setBalls({three, cue}, cue);
+        billiard::gameTable().setBalls({three, cue}, cue);
     }
 
     void TearDown() override {
         top.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         env.reset();
     }
 
@@ -141,7 +142,7 @@ TEST_P(BallInHandScreens, TheMarkerStandsOnTheCueBallWithTheArrowsAheadAndAMessa
     area->addChild(bg);
     auto balls = std::make_shared<platform::Sprite>();
     AbstractUiGame::setGameCont(*balls);
-    for (const auto& b : PoolDatas::balls) {
+    for (const auto& b : billiard::gameTable().balls) {
         auto d = disc(12 * ts, b->number() == 0 ? 0xF4F1E6 : 0x2050D0);
         d->setPosition(static_cast<float>(b->positionX() * ts), static_cast<float>(b->positionY() * ts));
         balls->addChild(d);

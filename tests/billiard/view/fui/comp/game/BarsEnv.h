@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
 #include "billiard/LangCfgLoader.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/configs/CC.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/view/DebugMediator.h"
@@ -152,7 +152,7 @@ struct BarsEnv {
     ~BarsEnv() {
         billiard::AbstractGameDataProxy::clearCurrProxy();
         billiard::VarevedGameFacade::getInstance().clear();
-        billiard::PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         common::TimerUtils::releaseAll();
         common::TweenUtils::setJuggler(nullptr);
         platform::MainLoop::setInstance(nullptr);
@@ -184,18 +184,18 @@ struct BarsEnv {
     };
     void layBalls(double cueX, double cueY, const std::vector<BallAt>& balls) {
         std::vector<billiard::BallPtr> set;
-        auto cue = billiard::PoolDatas::getBallData(0, 12);
+        auto cue = billiard::gameTable().getBallData(0, 12);
         cue->setPosition(cueX, cueY);
         cue->setState(billiard::BallData::nSTATE_IN_PLAY);
         cue->setVelocity(1, 0);
         set.push_back(cue);
         for (const BallAt& b : balls) {
-            auto ball = billiard::PoolDatas::getBallData(b.number, 12);
+            auto ball = billiard::gameTable().getBallData(b.number, 12);
             ball->setPosition(b.x, b.y);
             ball->setState(b.state);
             set.push_back(ball);
         }
-        billiard::PoolDatas::setBalls(set, cue);
+        billiard::gameTable().setBalls(set, cue);
     }
 
     // A stand-in cue picture: a stick 480 long hanging down from its tip at the origin.

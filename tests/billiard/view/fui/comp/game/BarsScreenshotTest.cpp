@@ -2,6 +2,8 @@
 
 #include "../../../../../platform/gfx/SharedGl.h"
 #include "BarsEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/game/NullAimsView.h"
 #include "billiard/game/NullGameMainView.h"
 #include "billiard/game/TableMediator.h"
@@ -258,7 +260,8 @@ TEST_P(BarsScreens, SpinDialogOverTheScene) {
     env->stage->addChild(root);
     NullGameMainView ballLayer(env->loop->timers());
     NullAimsView aims;
-    auto table = std::make_shared<TableMediator>(*env->loop, ballLayer, aims);
+    auto table = std::make_shared<TableMediator>(
+        billiard::gameTableOf(billiard::VarevedGameFacade::getInstance()), *env->loop, ballLayer, aims);
     VarevedGameFacade::getInstance().registerMediator(table);
     table->hitBallVo().guideBallPoint = {0.3, -0.2};
     env->game->spin = 7;

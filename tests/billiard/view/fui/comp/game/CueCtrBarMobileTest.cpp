@@ -2,6 +2,8 @@
 #include <numbers>
 
 #include "BarsEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
@@ -355,7 +357,7 @@ TEST(CueCtrBarMobileBalls, ArrowsWalkTheListAndWrap) {
         const Vector2D* aim = b.env.probe->last<Vector2D>(F::UPDATE_CUE_ROTATION_BY_OPPONENT);
         ASSERT_NE(aim, nullptr);
         BallPtr target;
-        for (const auto& ball : PoolDatas::balls)
+        for (const auto& ball : billiard::gameTable().balls)
             if (ball->number() == pr.expected) target = ball;
         const double dx = target->positionX() - 100, dy = target->positionY() - 100, len = std::hypot(dx, dy);
         EXPECT_DOUBLE_EQ(aim->x, 100 + dx / len);
@@ -363,7 +365,7 @@ TEST(CueCtrBarMobileBalls, ArrowsWalkTheListAndWrap) {
         EXPECT_EQ(b.oper(6), count);
     }
     // The list holds for the turn: the cue ball moving does not rebuild it.
-    PoolDatas::guideBall->setPosition(100, 390);
+    billiard::gameTable().guideBall->setPosition(100, 390);
     b.env.probe->clear();
     b.left->leftArrow().trigger();
     EXPECT_EQ(*b.env.probe->last<std::vector<int>>(F::SHOW_HIT_BALL_TIPS), std::vector<int>{13});

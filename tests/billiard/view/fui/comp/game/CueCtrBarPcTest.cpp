@@ -2,6 +2,8 @@
 #include <map>
 
 #include "BarsEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
 #include "platform/display/KeyboardEvent.h"
 
@@ -265,7 +267,7 @@ TEST(CueCtrBarPc, SecondTouchInTheLowerHalfFineTurnsAlongTheDirection) {
         PcBar b;
         const double ts = common::ScreenUtils::tableScale();
         b.env.layBalls(200, 150, {});
-        PoolDatas::guideBall->setVelocity(c.direction.x, c.direction.y);
+        billiard::gameTable().guideBall->setVelocity(c.direction.x, c.direction.y);
         b.bar->addEvts();
         platform::Point2D p = b.at(b.bar->powSlot());
         b.env.stage->touchBegan(0, p.x, p.y);

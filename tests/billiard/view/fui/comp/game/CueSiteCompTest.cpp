@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "StickEnv.h"
+#include "billiard/GameTable.h"
 #include "billiard/VarevedGameFacade.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
 #include "common/fui/utils/A.h"
 #include "platform/display/Image.h"
@@ -606,10 +606,10 @@ TEST_F(CueSiteCompTest, ADestroyedStickSendsNothingMore) {
 
 // The aiming guide reaches the drawn stick through the table's interface alone.
 TEST_F(CueSiteCompTest, TheGuidePlacesAndFadesTheDrawnStick) {
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     auto ball = std::make_shared<BallData>(0, 12);
     ball->setPosition(210, 120);
-    PoolDatas::guideBall = ball;
+    billiard::gameTable().guideBall = ball;
     AimsView aims;
     ICueSiteComp* asTable = stick.get();
     aims.setCurrCueSiteComp(asTable);
@@ -618,7 +618,7 @@ TEST_F(CueSiteCompTest, TheGuidePlacesAndFadesTheDrawnStick) {
     EXPECT_FLOAT_EQ(stick->x(), static_cast<float>(210 * aims.scale()));
     EXPECT_FLOAT_EQ(stick->y(), static_cast<float>(120 * aims.scale()));
     EXPECT_FLOAT_EQ(stick->alpha(), 0.5f);
-    PoolDatas::resetForTests();
+    billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
 }
 
 // --- cue pictures ---

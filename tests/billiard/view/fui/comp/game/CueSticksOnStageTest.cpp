@@ -7,7 +7,8 @@
 
 #include "../../../../../platform/gfx/SharedGl.h"
 #include "../../../StageEnv.h"
-#include "billiard/ball/PoolDatas.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/view/Gpu2DMain.h"
 #include "billiard/view/View3DStage.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
@@ -33,7 +34,7 @@ class CueSticksOnStage : public ::testing::TestWithParam<const Screen*> {
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
         env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
@@ -55,7 +56,7 @@ class CueSticksOnStage : public ::testing::TestWithParam<const Screen*> {
         cues.reset();
         gameCont.reset();
         env.reset();
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
     }
     platform::PixelImage frame(int64_t dtMs = 16) {
         const int w = GetParam()->windowW, h = GetParam()->windowH;

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/BallData.h"
-#include "billiard/ball/PoolDatas.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/game/ICueSiteComp.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
@@ -40,30 +41,30 @@ struct Canned {
         thirdTargetBallVeloPos;
 
     void apply() const {
-        using E = billiard::CueEngine;
-        E::isHitting = isHitting;
-        E::gbAngle = gbAngle;
-        E::firstHitBall = firstHitBall;
-        E::aimBall = aimBall;
-        E::targetBallWithStar = targetBallWithStar;
-        E::hasGuideBallSecondVelo = hasGuideBallSecondVelo;
-        E::hasSecondBall = hasSecondBall;
-        E::hasThirdBall = hasThirdBall;
-        E::hasTargetHitVelo = hasTargetHitVelo;
-        E::hitBallNumber = hitBallNumber;
-        E::hitBallRenderType = hitBallRenderType;
-        E::startP = startP;
-        E::endP = endP;
-        E::guideBallVeloPos = guideBallVeloPos;
-        E::guideBallSecendVeloPos = guideBallSecendVeloPos;
-        E::targetBallPos = targetBallPos;
-        E::targetBallVeloPos = targetBallVeloPos;
-        E::targetHitPos = targetHitPos;
-        E::targetHitVeloPos = targetHitVeloPos;
-        E::secendTargetBallPos = secendTargetBallPos;
-        E::secendTargetBallVeloPos = secendTargetBallVeloPos;
-        E::thirdTargetBallPos = thirdTargetBallPos;
-        E::thirdTargetBallVeloPos = thirdTargetBallVeloPos;
+        billiard::AimPrediction& E = billiard::gameTable().aim;
+        E.isHitting = isHitting;
+        E.gbAngle = gbAngle;
+        E.firstHitBall = firstHitBall;
+        E.aimBall = aimBall;
+        E.targetBallWithStar = targetBallWithStar;
+        E.hasGuideBallSecondVelo = hasGuideBallSecondVelo;
+        E.hasSecondBall = hasSecondBall;
+        E.hasThirdBall = hasThirdBall;
+        E.hasTargetHitVelo = hasTargetHitVelo;
+        E.hitBallNumber = hitBallNumber;
+        E.hitBallRenderType = hitBallRenderType;
+        E.startP = startP;
+        E.endP = endP;
+        E.guideBallVeloPos = guideBallVeloPos;
+        E.guideBallSecendVeloPos = guideBallSecendVeloPos;
+        E.targetBallPos = targetBallPos;
+        E.targetBallVeloPos = targetBallVeloPos;
+        E.targetHitPos = targetHitPos;
+        E.targetHitVeloPos = targetHitVeloPos;
+        E.secendTargetBallPos = secendTargetBallPos;
+        E.secendTargetBallVeloPos = secendTargetBallVeloPos;
+        E.thirdTargetBallPos = thirdTargetBallPos;
+        E.thirdTargetBallVeloPos = thirdTargetBallVeloPos;
     }
 };
 
@@ -96,12 +97,12 @@ class FakeStick : public platform::Sprite, public PlainStick {};
 class GuideTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        billiard::PoolDatas::resetForTests();
-        billiard::CueEngine::hitBallNumber = -1;
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().aim.hitBallNumber = -1;
     }
     void TearDown() override {
         view.reset();
-        billiard::PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         Canned{}.apply();
     }
 
@@ -148,12 +149,12 @@ class GuideTest : public ::testing::Test {
     billiard::BallPtr placeCueBall(double x, double y) {
         auto cue = ball(0, x, y);
         laid.push_back(cue);
-        billiard::PoolDatas::setBalls(laid, cue);
+        billiard::gameTable().setBalls(laid, cue);
         return cue;
     }
     void lay(std::vector<billiard::BallPtr> balls) {
         laid = std::move(balls);
-        billiard::PoolDatas::setBalls(laid, laid.empty() ? nullptr : laid.back());
+        billiard::gameTable().setBalls(laid, laid.empty() ? nullptr : laid.back());
     }
 
     bool noMarkerTexture = false;

@@ -8,6 +8,8 @@
 
 #include "../../../../../platform/gfx/SharedGl.h"
 #include "../../../StageEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/cue/CueEngine.h"
 #include "billiard/view/Gpu2DGameBg.h"
@@ -45,7 +47,7 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
     }
     void SetUp() override {
         if (!ctx) GTEST_SKIP() << "no GL context: " << reason;
-        PoolDatas::resetForTests();
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
         env = std::make_unique<StageEnv>(*GetParam(), renderer);
         env->readyWithGameView(ctx->renderer());
         ASSERT_EQ(env->stage->status(), ProxyGpuStage::Status::Ready);
@@ -56,8 +58,8 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
         for (const auto& b : balls) b->clearBallView();
         balls.clear();
         env.reset();
-        PoolDatas::resetForTests();
-        CueEngine::hitBallNumber = -1;
+        billiard::VarevedGameFacade::getInstance().forget(billiard::GAME_TABLE_KEY);
+        billiard::gameTable().aim.hitBallNumber = -1;
     }
 
     // Ball 3 straight ahead of the cue ball and slightly below, the 8 up the table, ball 12 off
@@ -73,16 +75,16 @@ class GuideOnStage : public ::testing::TestWithParam<const Screen*> {
             b->setState(BallData::nSTATE_IN_PLAY);
             balls.push_back(b);
         }
-        PoolDatas::setBalls(balls, balls.back());
+        billiard::gameTable().setBalls(balls, balls.back());
         for (const auto& b : balls) env->stage->scene3dGameMain()->addBallView(*b);
     }
     // The prediction as the table runs it on this edition, then the guide drawn from it.
     void aimAt(Vector2D target, int pow, int guideLength = 10, int targetLength = 10) {
-        const auto& cue = PoolDatas::guideBall;
+        const auto& cue = billiard::gameTable().guideBall;
         Vector2D dir{target.x - cue->positionX(), target.y - cue->positionY()};
         dir.normalise();
         cue->setVelocity(dir.x, dir.y);
-        CueEngine::updateAim(*cue, {0, 0}, pow,
+        CueEngine::updateAim(billiard::gameTable(), *cue, {0, 0}, pow,
                              GetParam()->pc ? PoolDatas::timerMileSec : PoolDatas::timerHandSec, false,
                              false);
         aims->rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, pow, guideLength,
@@ -136,12 +138,12 @@ TEST_P(GuideOnStage, LineModeOverTheTable) {
     aims->setAimLayerVisible(false);
     const platform::PixelImage bare = frame();
     aimAt(kCut, 0);
-    ASSERT_TRUE(CueEngine::isHitting);
-    ASSERT_EQ(CueEngine::hitBallNumber, 3);
+    ASSERT_TRUE(billiard::gameTable().aim.isHitting);
+    ASSERT_EQ(billiard::gameTable().aim.hitBallNumber, 3);
     const platform::PixelImage img = frame();
     EXPECT_FALSE(shot(img, "line").empty());
 
-    const Vector2D start = CueEngine::startP, ghost = CueEngine::endP;
+    const Vector2D start = billiard::gameTable().aim.startP, ghost = billiard::gameTable().aim.endP;
     // On the cue ball's path, between the two balls: white.
     for (double t : {0.35, 0.5, 0.65}) {
         const Rgb p = rgb(at(img, lerp(start, ghost, t)));
@@ -150,7 +152,8 @@ TEST_P(GuideOnStage, LineModeOverTheTable) {
         EXPECT_GT(p.b, 200) << t;
     }
     // The struck ball's path, beyond the ball: red.
-    const Rgb red = rgb(at(img, lerp(CueEngine::targetBallPos, CueEngine::targetBallVeloPos, 0.5)));
+    const Rgb red = rgb(at(img, lerp(billiard::gameTable().aim.targetBallPos,
+                                     billiard::gameTable().aim.targetBallVeloPos, 0.5)));
     EXPECT_GT(red.r, 170);
     EXPECT_LT(red.g, 90);
     // Eight units beside the line, where a band would lie, the table is untouched.
@@ -172,11 +175,11 @@ TEST_P(GuideOnStage, BandModeOverTheTable) {
     aims->setAimLayerVisible(false);
     const platform::PixelImage bare = frame();
     aimAt(kCut, 60);
-    ASSERT_TRUE(CueEngine::isHitting);
+    ASSERT_TRUE(billiard::gameTable().aim.isHitting);
     const platform::PixelImage img = frame();
     EXPECT_FALSE(shot(img, "band").empty());
 
-    const Vector2D start = CueEngine::startP, ghost = CueEngine::endP;
+    const Vector2D start = billiard::gameTable().aim.startP, ghost = billiard::gameTable().aim.endP;
     for (double off : {0.0, 8.0, -8.0}) {
         SCOPED_TRACE(off);
         const Vector2D p = beside(start, ghost, off);
@@ -185,7 +188,8 @@ TEST_P(GuideOnStage, BandModeOverTheTable) {
         EXPECT_GT(now.b, was.b + 40);
     }
     EXPECT_EQ(at(img, beside(start, ghost, 16)), at(bare, beside(start, ghost, 16))) << "a ball wide";
-    const Vector2D t = lerp(CueEngine::targetBallPos, CueEngine::targetBallVeloPos, 0.4);
+    const Vector2D t =
+        lerp(billiard::gameTable().aim.targetBallPos, billiard::gameTable().aim.targetBallVeloPos, 0.4);
     const Rgb now = rgb(at(img, t)), was = rgb(at(bare, t));
     EXPECT_GT(now.r, was.r + 30);
     EXPECT_LE(now.g, was.g + 4);
@@ -195,18 +199,18 @@ TEST_P(GuideOnStage, BandModeOverTheTable) {
 // Aiming at the 8 with no ball of the group down crosses the ghost ring out in red.
 TEST_P(GuideOnStage, CrossedRingOnTheEight) {
     layout();
-    const auto& cue = PoolDatas::guideBall;
+    const auto& cue = billiard::gameTable().guideBall;
     Vector2D dir{560 - cue->positionX(), 300 - cue->positionY()};
     dir.normalise();
     cue->setVelocity(dir.x, dir.y);
-    CueEngine::updateAim(*cue, {0, 0}, 0, PoolDatas::timerMileSec, false, false);
-    ASSERT_EQ(CueEngine::hitBallNumber, 8);
+    CueEngine::updateAim(billiard::gameTable(), *cue, {0, 0}, 0, PoolDatas::timerMileSec, false, false);
+    ASSERT_EQ(billiard::gameTable().aim.hitBallNumber, 8);
     aims->rotationCueSpAndDrawAim({cue->positionX() + dir.x, cue->positionY() + dir.y}, 0, 10, 10, false,
                                   false, true, 0, 3, true, false);
     aims->setAimLayerVisible(true);
     const platform::PixelImage img = frame();
     EXPECT_FALSE(shot(img, "crossed").empty());
-    const Rgb centre = rgb(at(img, CueEngine::endP));
+    const Rgb centre = rgb(at(img, billiard::gameTable().aim.endP));
     EXPECT_GT(centre.r, 170);
     EXPECT_LT(centre.g, 90);
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "../../../../view/game/TableTestEnv.h"
+#include "billiard/GameTable.h"
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/model/ModelLog.h"
 #include "billiard/view/fui/comp/game/GameTopContanter.h"
 #include "billiard/view/fui/comp/game/HandComp.h"
@@ -112,7 +114,8 @@ class InputTestEnv : public TableTestEnv {
         AbstractUiGame::setGameCont(*gameCont);
         gameCont->addChild(input);
         stage->addChild(gameCont);
-        table = std::make_shared<TableMediator>(loop, layer, aims, &sounds);
+        table = std::make_shared<TableMediator>(
+            billiard::gameTableOf(billiard::VarevedGameFacade::getInstance()), loop, layer, aims, &sounds);
         table->setGameTop(input.get());
         facade().registerMediator(table);
         listen();
