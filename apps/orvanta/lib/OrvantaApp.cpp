@@ -695,8 +695,7 @@ const billiard::LoadingMediator* OrvantaApp::coveringLoadingScreen() const {
 }
 
 int OrvantaApp::hiddenStageStep() const {
-    if (!_gpu || !_gpu->ready()) return 0;
-    return _ctx && _ctx->trace.at("firstScene") ? 2 : 1;
+    return _gpu && _gpu->ready() && _ctx && _ctx->trace.at("firstScene") ? 1 : 0;
 }
 
 bool OrvantaApp::skipFrame(int pixelW, int pixelH) {

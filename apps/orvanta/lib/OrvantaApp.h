@@ -94,8 +94,8 @@ class OrvantaApp {
     void render(int pixelW, int pixelH);
     // The loading screen when it hides the whole stage (nothing under it need be drawn), else null.
     const billiard::LoadingMediator* coveringLoadingScreen() const;
-    // The hidden GPU stage is drawn once when it is built and once when the first scene stands,
-    // so its textures and shaders are in place when the loading screen goes.
+    // The hidden GPU stage is drawn once, when the first scene stands (in the loading screen's
+    // last half second), so its textures and shaders are in place when the screen goes.
     int hiddenStageStep() const;
     // A frame that would show the picture the window shows already: only time runs on.
     bool skipFrame(int pixelW, int pixelH);

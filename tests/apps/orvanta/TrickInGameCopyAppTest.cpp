@@ -102,7 +102,7 @@ TEST(TrickInGameInTheApp, AnAnnouncedInGameTrickReplaysIsCopiedAsTheOwnAndIsPubl
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     auto* player = PlayerProxy::proxy();
     // The lobby's answer, not the local record made before it.
     ASSERT_TRUE(runUntil(run, [&] { return player && player->self() && ConfigProxy::proxy()->isLogin(); }))
