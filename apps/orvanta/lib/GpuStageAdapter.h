@@ -22,6 +22,11 @@ class GpuStageAdapter final : public billiard::GpuStageOwner {
     billiard::GlGpuStageProxy& proxy() { return *_proxy; }
     billiard::ProxyGpuStage& stage() { return *_stage; }
     bool ready() const { return _stage->status() == billiard::ProxyGpuStage::Status::Ready; }
+    // A frame with the stage hidden under the loading screen: time runs on, nothing is drawn.
+    void advanceHidden() {
+        const int64_t dt = _proxy->takeFrameTime();
+        _stage->advanceHidden(dt);
+    }
 
   private:
     std::unique_ptr<billiard::GlGpuStageProxy> _proxy;

@@ -68,6 +68,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/BitmapData.h"
+#include "platform/gfx/PictureDecodes.h"
 #include "platform/gfx/Screenshot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/DesktopFacebookSdk.h"
@@ -112,6 +113,7 @@ struct OrvantaApp::Parts {
     platform::SoundPlayer player;
     std::unique_ptr<common::SoundUtils> sounds;
     std::unique_ptr<billiard::BallRender> ballRender;
+    std::unique_ptr<platform::PictureDecodes> pictures;
     GameSounds gameSounds;
     std::optional<std::string> previousDataDir;
     bool dataDirSet = false;
@@ -157,6 +159,14 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     _options.width = stageW;
     _options.height = stageH;
 
+    // The loading screen's pictures and the atlas pages decode while the window and its GL
+    // context come up and the configuration loads.
+    const fs::path packageDir = options.packageDir.empty() ? defaultPackage() : options.packageDir;
+    _parts->pictures = std::make_unique<platform::PictureDecodes>();
+    for (const char* name : {"loadingPad", "loadingPhone", "loadingBarBg", "loadingBarFill"})
+        _parts->pictures->prefetch(billiard::LoadingMediator::pictureDir() + "/" + name + ".png");
+    _parts->pictures->prefetchFolder(packageDir / "textures" / "1x");
+
     _loop = std::make_unique<platform::MainLoop>(options.clock);
     platform::MainLoop::setInstance(_loop.get());
     platform::SdlPlatformOptions so;
@@ -184,7 +194,8 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
 
     _ctx = std::make_shared<billiard::StartupContext>();
     billiard::StartupContext& ctx = *_ctx;
-    ctx.packageDir = options.packageDir.empty() ? defaultPackage() : options.packageDir;
+    ctx.packageDir = packageDir;
+    ctx.pictures = _parts->pictures.get();
     ctx.systemLanguage = options.systemLanguage.empty()
                              ? platform::SystemLocale::language(platform::SdlLocale::preferred())
                              : options.systemLanguage;
@@ -295,6 +306,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
             env.gpuStageProxy = proxy.get();
             env.timers = &_loop->timers();
             env.originX = areaX;
+            env.pictures = _parts->pictures.get();
             env.onFailure = req.onFailure;
             // The ball scene on the 3D stage, its drops on the background list's frames.
             env.makeGameMainView = [library](billiard::View3DStage& s) {
@@ -355,6 +367,7 @@ bool OrvantaApp::start(const OrvantaAppOptions& options, std::string* error) {
     _sdl->setInputStage(_native.get());
     _loop->frames().add([this](int64_t dt) { _frameDt = dt; });
     _sdl->setRenderCallback([this](platform::GlRenderer&, int w, int h) { render(w, h); });
+    _sdl->setSkipFrameCallback([this](int w, int h) { return skipFrame(w, h); });
     _sdl->addKeyListener([this](const platform::KeyEvent& k) {
         // The main 2D layer's stage hears every key first: the PC edition's cue keys listen there.
         if (_gpu && _gpu->stage().status() == billiard::ProxyGpuStage::Status::Ready) {
@@ -627,14 +640,28 @@ void OrvantaApp::render(int pixelW, int pixelH) {
     const auto in = platform::GlRenderer::fitRect(ww, wh, sw, sh);
     _sdl->setInputRect(static_cast<float>(in.x), static_cast<float>(in.y), static_cast<float>(in.w),
                        static_cast<float>(in.h));
+    const billiard::LoadingMediator* cover = _keepFrame ? nullptr : coveringLoadingScreen();
+    const int step = hiddenStageStep();
     if (_gpu && _gpu->ready()) {
-        _gpu->proxy().renderFrame(r, pixelW, pixelH);
+        if (cover && step <= _hiddenStageDrawn) {
+            // Under the loading screen nothing of the stage shows.
+            _gpu->advanceHidden();
+            r.begin(pixelW, pixelH, sw, sh);
+            r.clear(0x000000);
+        } else {
+            _gpu->proxy().renderFrame(r, pixelW, pixelH);
+            if (cover) _hiddenStageDrawn = step;
+        }
         // A web-view panel over the game takes the input while it is shown.
         _sdl->setInputStage(_native->numChildren() > 1 ? _native.get() : &_gpu->stage().gpu2dMain());
     } else {
         r.begin(pixelW, pixelH, sw, sh);
         r.clear(0x000000);
     }
+    if (cover)
+        _covered = Covered{cover->changes(), pixelW, pixelH};
+    else
+        _covered.reset();
     _native->advanceTime(_frameDt);
     r.drawDisplayList(*_native);
     if (_parts->adverts) {
@@ -652,6 +679,40 @@ void OrvantaApp::render(int pixelW, int pixelH) {
     }
 }
 
+const billiard::LoadingMediator* OrvantaApp::coveringLoadingScreen() const {
+    if (!_native || _native->numChildren() != 1) return nullptr;  // a web-view panel over it
+    if (_parts->adverts) {
+        const platform::Stage& ads = _parts->adverts->stage();
+        for (int i = 0; i < ads.numChildren(); ++i)
+            if (ads.getChildAt(i)->visible()) return nullptr;
+    }
+    auto loading = VarevedGameFacade::getInstance().retrieveMediatorAs<billiard::LoadingMediator>(
+        billiard::LoadingMediator::NAME);
+    if (!loading || !loading->coversStage(*_native, static_cast<float>(_options.width),
+                                          static_cast<float>(_options.height)))
+        return nullptr;
+    return loading.get();
+}
+
+int OrvantaApp::hiddenStageStep() const {
+    return _gpu && _gpu->ready() && _ctx && _ctx->trace.at("firstScene") ? 1 : 0;
+}
+
+bool OrvantaApp::skipFrame(int pixelW, int pixelH) {
+    if (_keepFrame || !_pendingShot.empty() || !_covered) return false;
+    const billiard::LoadingMediator* cover = coveringLoadingScreen();
+    if (!cover || hiddenStageStep() > _hiddenStageDrawn ||
+        !(*_covered == Covered{cover->changes(), pixelW, pixelH}))
+        return false;
+    // What a drawn frame does besides drawing.
+    _native->advanceTime(_frameDt);
+    if (_gpu && _gpu->ready()) {
+        _gpu->advanceHidden();
+        _sdl->setInputStage(&_gpu->stage().gpu2dMain());
+    }
+    return true;
+}
+
 void OrvantaApp::runFrame() {
     _loop->runFrame();
     auto& f = VarevedGameFacade::getInstance();
@@ -659,6 +720,7 @@ void OrvantaApp::runFrame() {
         _sawLoading = true;
     } else if (_sawLoading && _ctx && !_ctx->trace.at("interactive")) {
         _ctx->trace.mark("interactive", _loop->nowMs());
+        _parts->pictures->clear();  // the other edition's loading picture
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "OrvantaAppOptions.h"
@@ -18,7 +19,8 @@ class StageAdvertSdk;
 
 namespace billiard {
 class AppEntry;
-}
+class LoadingMediator;
+}  // namespace billiard
 
 namespace orvanta {
 
@@ -90,6 +92,13 @@ class OrvantaApp {
     // The channel on which a second start hands over its link.
     void listenForLinks();
     void render(int pixelW, int pixelH);
+    // The loading screen when it hides the whole stage (nothing under it need be drawn), else null.
+    const billiard::LoadingMediator* coveringLoadingScreen() const;
+    // The hidden GPU stage is drawn once, when the first scene stands (in the loading screen's
+    // last half second), so its textures and shaders are in place when the screen goes.
+    int hiddenStageStep() const;
+    // A frame that would show the picture the window shows already: only time runs on.
+    bool skipFrame(int pixelW, int pixelH);
     // The PC mouse holds a pull on the table (Esc then cancels the power, not the program).
     bool cuePullHeld() const;
     void teardown();
@@ -110,6 +119,14 @@ class OrvantaApp {
     std::string _lastShotPath;
     platform::PixelImage _lastFrame;
     bool _keepFrame = false;
+    // What the last drawn frame showed while the loading screen covered the stage.
+    struct Covered {
+        uint64_t changes = 0;
+        int w = 0, h = 0;
+        bool operator==(const Covered&) const = default;
+    };
+    std::optional<Covered> _covered;
+    int _hiddenStageDrawn = 0;
 };
 
 }  // namespace orvanta

@@ -41,12 +41,16 @@ void GlGpuStageProxy::requestContext(ContextCreated onCreated, ContextError onEr
     });
 }
 
-void GlGpuStageProxy::renderFrame(platform::GlRenderer& r, int pixelW, int pixelH) {
-    if (!_created) return;
+int64_t GlGpuStageProxy::takeFrameTime() {
     const int64_t now = _timers.clock().nowMs();
     const int64_t dt = _lastFrameMs < 0 ? 0 : now - _lastFrameMs;
     _lastFrameMs = now;
-    dispatchFrame(r, pixelW, pixelH, dt);
+    return dt;
+}
+
+void GlGpuStageProxy::renderFrame(platform::GlRenderer& r, int pixelW, int pixelH) {
+    if (!_created) return;
+    dispatchFrame(r, pixelW, pixelH, takeFrameTime());
 }
 
 }  // namespace billiard

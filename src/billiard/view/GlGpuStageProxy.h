@@ -28,6 +28,8 @@ class GlGpuStageProxy final : public GpuStageProxy {
     // One frame event into the bound target of pixelW x pixelH; the time since the previous
     // frame comes from the timers' clock.
     void renderFrame(platform::GlRenderer& r, int pixelW, int pixelH);
+    // The time since the previous frame, drawn or not, which this frame then takes.
+    int64_t takeFrameTime();
 
   private:
     platform::TimerService& _timers;

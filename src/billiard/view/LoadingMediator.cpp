@@ -7,10 +7,12 @@
 #include "billiard/configs/TipsCfg.h"
 #include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
+#include "billiard/view/View3DStage.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 #include "platform/gfx/AtlasLoader.h"
 
 namespace billiard {
@@ -27,8 +29,9 @@ std::string LoadingMediator::pictureDir() {
 }
 
 namespace {
-std::shared_ptr<DisplayObject> picture(const std::string& name, float w, float h, uint32_t fallback) {
-    auto tex = AtlasLoader::loadPicture(LoadingMediator::pictureDir() + "/" + name + ".png");
+std::shared_ptr<DisplayObject> picture(const std::string& name, float w, float h, uint32_t fallback,
+                                       PictureDecodes* pictures) {
+    auto tex = AtlasLoader::loadPicture(LoadingMediator::pictureDir() + "/" + name + ".png", pictures);
     if (tex) {
         auto img = std::make_shared<Image>(tex);
         img->setWidth(w);
@@ -37,6 +40,16 @@ std::shared_ptr<DisplayObject> picture(const std::string& name, float w, float h
     }
     return std::make_shared<Quad>(w, h, fallback);  // a plain bar when the picture is missing
 }
+bool opaquePicture(const Texture& tex) {
+    const TextureSource* src = tex.source().get();
+    if (!src || tex.hasFrame()) return false;
+    const auto& px = src->pixels();
+    if (px.size() < static_cast<size_t>(src->width()) * static_cast<size_t>(src->height()) * 4) return false;
+    for (size_t i = 3; i < px.size(); i += 4)
+        if (px[i] != 0xFF) return false;
+    return true;
+}
+
 std::shared_ptr<TextField> text(float w, float size, uint32_t color, const std::string& align) {
     TextFormat f;
     f.size = size;
@@ -47,20 +60,20 @@ std::shared_ptr<TextField> text(float w, float size, uint32_t color, const std::
 }
 }  // namespace
 
-DisplayContainerPtr LoadingMediator::buildClip(bool pad) {
+DisplayContainerPtr LoadingMediator::buildClip(bool pad, PictureDecodes* pictures) {
     // Design sizes: the pad picture 1024 x 768, the phone one 320 x 180.
     float W = pad ? 1024 : 320, H = pad ? 768 : 180, k = W / 1024;
     auto clip = std::make_shared<Sprite>();
-    auto bg = picture(pad ? "loadingPad" : "loadingPhone", W, H, 0x0B3D2A);
+    auto bg = picture(pad ? "loadingPad" : "loadingPhone", W, H, 0x0B3D2A, pictures);
     bg->setName("bgPic");
     clip->addChild(bg);
     auto bar = std::make_shared<Sprite>();
     bar->setName("progressSp");
     float bw = 640 * k, bh = 26 * k;
-    auto barBg = picture("loadingBarBg", bw, bh, 0x202020);
+    auto barBg = picture("loadingBarBg", bw, bh, 0x202020, pictures);
     barBg->setName("bg");
     bar->addChild(barBg);
-    auto fill = picture("loadingBarFill", bw, bh, 0x39B54A);
+    auto fill = picture("loadingBarFill", bw, bh, 0x39B54A, pictures);
     fill->setName("proSp");
     bar->addChild(fill);
     float numSize = 18 * k < 9 ? 9 : 18 * k;
@@ -79,10 +92,11 @@ DisplayContainerPtr LoadingMediator::buildClip(bool pad) {
     return clip;
 }
 
-LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root(root) {
+LoadingMediator::LoadingMediator(DisplayContainer* root, PictureDecodes* pictures)
+    : Mediator(NAME), _root(root) {
     // The desktop edition sets no mobile configuration; its screen is laid out as a pad.
     bool pad = common::GlobeConfigUtils::isPad() || (CC::IS_PC_VER() && common::ScreenUtils::isPad());
-    _clip = buildClip(pad);
+    _clip = buildClip(pad, pictures);
     double design = pad ? 1024 : 320;
     double full = common::GlobeConfigUtils::fullScale() > 0 ? common::GlobeConfigUtils::fullScale() : 1;
     float s = static_cast<float>(CC::STAGE_WIDTH() / design / full);
@@ -98,6 +112,13 @@ LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root
         band->setY(-top / s);
         _clip->addChildAt(band, 0);
     }
+    // The backdrop: the picture when it has no transparent pixel, the plain bands always.
+    for (int i = 0; i < _clip->numChildren(); ++i) {
+        const DisplayObject* part = _clip->getChildAt(i);
+        const auto* img = dynamic_cast<const Image*>(part);
+        if (dynamic_cast<const Quad*>(part) || (img && img->texture() && opaquePicture(*img->texture())))
+            _opaqueParts.push_back(part);
+    }
     _tips = dynamic_cast<TextField*>(_clip->getChildByName("tipsTxt"));
     std::string err;
     auto* bar = dynamic_cast<DisplayContainer*>(_clip->getChildByName("progressSp"));
@@ -106,7 +127,23 @@ LoadingMediator::LoadingMediator(DisplayContainer* root) : Mediator(NAME), _root
     if (!_progress) DebugMediator::error(err);
     if (_progress) _progress->setPercent(0);
     _clip->setName("load");
-    if (_root) _root->addChild(_clip);
+    if (_root) {
+        _root->addChild(_clip);
+        blackenAround();
+    }
+}
+
+void LoadingMediator::blackenAround() {
+    // Around a picture narrower than the stage (the desktop window beside its game area) the
+    // screen stays black, the stage's clear colour, so that nothing of the stage shows there.
+    platform::Stage* stage = _clip->stage();
+    if (!stage || coversStage(*stage, stage->stageWidth(), stage->stageHeight())) return;
+    const Point2D a = _clip->globalToLocal({0, 0});
+    const Point2D b = _clip->globalToLocal({stage->stageWidth(), stage->stageHeight()});
+    auto back = std::make_shared<Quad>(b.x - a.x, b.y - a.y, 0x000000);
+    back->setPosition(a.x, a.y);
+    _clip->addChildAt(back, 0);
+    _opaqueParts.push_back(back.get());
 }
 
 void LoadingMediator::updateLoadingPercent(uint32_t percent) {
@@ -132,12 +169,17 @@ void LoadingMediator::handleNotification(const platform::mvc::Notification& note
         if (p > _percent) {
             _percent = p;
             if (_progress) _progress->setPercent(p);
+            ++_changes;
         }
     } else if (n == F::TIPS_READY) {
         if (!_tips || hintsRunning() || !_failure.empty()) return;
         TextField* tips = _tips;
-        _tipsTimer = common::TimerUtils::getTimerByCount(
-            5000, 0, [tips](const std::vector<std::any>&) { tips->setText(TipsCfg::getTipByType("3")); });
+        uint64_t* changes = &_changes;  // the timer goes with the screen (clear)
+        _tipsTimer =
+            common::TimerUtils::getTimerByCount(5000, 0, [tips, changes](const std::vector<std::any>&) {
+                tips->setText(TipsCfg::getTipByType("3"));
+                ++*changes;
+            });
     } else if (n == F::CHANGE_SCENE) {
         std::weak_ptr<LoadingMediator> self = weak_from_this();
         common::TimerUtils::delay(500, [self] {
@@ -162,11 +204,28 @@ void LoadingMediator::clear() {
 void LoadingMediator::showFailure(const std::string& text) {
     clear();
     _failure = text;
+    ++_changes;
     if (!_tips) return;
     TextFormat f = _tips->format();
     f.color = 0xFFD24A;  // stands out from the hints' grey
     _tips->setFormat(f);
     _tips->setText(text);
+}
+
+bool LoadingMediator::coversStage(const DisplayObject& space, float w, float h) const {
+    const DisplayContainer* root = _clip->parent();
+    if (!root) return false;
+    // Above it only the place of the 3D view, which draws nothing on this list.
+    for (int i = root->numChildren() - 1; i >= 0 && root->getChildAt(i) != _clip.get(); --i)
+        if (!dynamic_cast<const View3DStage::View*>(root->getChildAt(i))) return false;
+    for (const DisplayObject* o = _clip.get(); o && o != &space; o = o->parent())
+        if (!o->visible() || o->alpha() < 1) return false;
+    for (const DisplayObject* part : _opaqueParts) {
+        if (!part->visible() || part->alpha() < 1 || part->parent() != _clip.get()) continue;
+        const Rect2D b = part->getBounds(&space);
+        if (b.x <= 0 && b.y <= 0 && b.x + b.width >= w && b.y + b.height >= h) return true;
+    }
+    return false;
 }
 
 void LoadingMediator::removeScreen() {

@@ -219,7 +219,7 @@ void ProxyGpuStage::loadGpu2DAssets() {
     if (_loadStarted || _status == Status::Failed) return;
     _loadStarted = true;
     _status = Status::LoadingAtlases;
-    _assets = std::make_unique<common::A>(common::A::assetsResources());
+    _assets = std::make_unique<common::A>(common::A::assetsResources(), _env.pictures);
     _assets->onProgress = [this] { onLoadProgress(); };
     _assets->onComplete = [this] { onLoadComplete(); };
     _assets->startLoad();
@@ -252,6 +252,14 @@ void ProxyGpuStage::setRenderTypeRenderAll() {
     if (_frameHandler) _gpuStageProxy->removeFrameListener(_frameHandler);
     _frameHandler = _gpuStageProxy->addFrameListener(
         [this](platform::GlRenderer& r, int w, int h, int64_t dt) { onEnterFrameRenderAll(r, w, h, dt); });
+}
+
+void ProxyGpuStage::advanceHidden(int64_t dtMs) {
+    if (_renderType != RENTER_TYPE_ALL) return;
+    syncGpuStage();
+    platform::GpuStage& stage = _gpuStageProxy->gpuStage();
+    stage.background().advanceTime(dtMs);
+    stage.main().advanceTime(dtMs);
 }
 
 void ProxyGpuStage::syncGpuStage() {

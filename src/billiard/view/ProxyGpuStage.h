@@ -12,6 +12,7 @@
 
 namespace platform {
 class GlRenderer;
+class PictureDecodes;
 class Stage;
 }  // namespace platform
 namespace common {
@@ -56,6 +57,8 @@ class ProxyGpuStage {
         std::function<void(const std::string& reason)> onFailure;
         // Sends a notification; none: through the game's facade.
         std::function<void(const std::string& name, int body)> sendNotification;
+        // The atlas pages decoded ahead; none: decoded while the atlases load.
+        platform::PictureDecodes* pictures = nullptr;
     };
 
     ProxyGpuStage(std::shared_ptr<platform::DisplayContainer> rootSprite, std::function<void()> callBackFunc,
@@ -86,6 +89,9 @@ class ProxyGpuStage {
     View3DStage* view3DStage() const { return _view3DStage.get(); }
     const std::shared_ptr<GameMainView>& scene3dGameMain() const { return _scene3dGameMain; }
     int renderType() const { return _renderType; }
+    // A frame in which none of the stage shows (something opaque lies over it): the layers'
+    // time runs on as in a drawn frame, and nothing is drawn.
+    void advanceHidden(int64_t dtMs);
     Status status() const { return _status; }
     const std::string& failureReason() const { return _failure; }
     const std::string& driverInfo() const { return _driverInfo; }

@@ -20,6 +20,13 @@ std::shared_ptr<TextureSource> TextureSource::fromRgba(const uint8_t* rgba, int 
     return src;
 }
 
+std::shared_ptr<TextureSource> TextureSource::adoptRgba(std::vector<uint8_t>&& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return nullptr;
+    auto src = std::make_shared<TextureSource>(width, height);
+    src->_pixels = std::move(rgba);
+    return src;
+}
+
 void TextureSource::markDirty(int x, int y, int w, int h) {
     ++_version;
     if (_dirtyAll) return;

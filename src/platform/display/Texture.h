@@ -25,6 +25,8 @@ class TextureSource {
     // Copies width x height pixels from rows `stride` bytes apart.
     static std::shared_ptr<TextureSource> fromRgba(const uint8_t* rgba, int width, int height,
                                                    int stride = 0);
+    // Takes over width x height tightly packed pixels; null when the sizes do not match.
+    static std::shared_ptr<TextureSource> adoptRgba(std::vector<uint8_t>&& rgba, int width, int height);
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/draw/AtlasFile.h"
+#include "platform/gfx/PictureDecodes.h"
 #include "platform/gfx/PixelImage.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
-bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::string* error) {
+bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::string* error,
+                       PictureDecodes* pictures) {
     auto fail = [&](const std::string& why) {
         if (error) *error = jsonPath + ": " + why;
         std::fprintf(stderr, "[gfx] atlas %s: %s\n", jsonPath.c_str(), why.c_str());
@@ -26,9 +28,10 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
     const fs::path dir = fs::path(jsonPath).parent_path();
     for (const AtlasPage& p : listing.pages) {
         // The reader has cut the page name to a file beside the region file.
-        PixelImage img = PixelImage::loadPng((dir / p.file).string());
+        const std::string path = (dir / p.file).string();
+        PixelImage img = pictures ? pictures->take(path) : PixelImage::loadPng(path);
         if (img.empty()) return fail("cannot read page " + p.file);
-        auto src = img.toTextureSource();
+        auto src = std::move(img).toTextureSource();
         src->debugName = p.file;
         sources.push_back(src);
     }
@@ -36,11 +39,12 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
     for (const AtlasListing::Entry& e : listing.regions) {
         const AtlasRegion& r = e.region;
         // Sizes of the pictures as read, not as listed: those are what the texture holds.
-        const bool fits = e.fault.empty() && r.fitsIn(sources[size_t(r.page)]->width(), sources[size_t(r.page)]->height());
+        const bool fits =
+            e.fault.empty() && r.fitsIn(sources[size_t(r.page)]->width(), sources[size_t(r.page)]->height());
         if (!fits) {
             if (!r.name.empty())
-                std::fprintf(stderr, "[gfx] atlas %s: region %s skipped: %s\n", jsonPath.c_str(), r.name.c_str(),
-                             e.fault.empty() ? "outside its page" : e.fault.c_str());
+                std::fprintf(stderr, "[gfx] atlas %s: region %s skipped: %s\n", jsonPath.c_str(),
+                             r.name.c_str(), e.fault.empty() ? "outside its page" : e.fault.c_str());
             ++skipped;
             continue;
         }
@@ -63,7 +67,8 @@ bool AtlasLoader::load(const std::string& jsonPath, TextureAtlas& atlas, std::st
     return true;
 }
 
-bool AtlasLoader::loadFolder(const std::string& dir, TextureAtlas& atlas, std::string* error) {
+bool AtlasLoader::loadFolder(const std::string& dir, TextureAtlas& atlas, std::string* error,
+                             PictureDecodes* pictures) {
     std::error_code ec;
     bool any = false;
     std::vector<fs::path> files;
@@ -71,15 +76,15 @@ bool AtlasLoader::loadFolder(const std::string& dir, TextureAtlas& atlas, std::s
         if (e.path().extension() == ".json") files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) any = load(f.string(), atlas, error) || any;
+    for (const auto& f : files) any = load(f.string(), atlas, error, pictures) || any;
     if (!any && error && error->empty()) *error = dir + ": no atlas found";
     return any;
 }
 
-TexturePtr AtlasLoader::loadPicture(const std::string& pngPath) {
-    PixelImage img = PixelImage::loadPng(pngPath);
+TexturePtr AtlasLoader::loadPicture(const std::string& pngPath, PictureDecodes* pictures) {
+    PixelImage img = pictures ? pictures->take(pngPath) : PixelImage::loadPng(pngPath);
     if (img.empty()) return nullptr;
-    auto src = img.toTextureSource();
+    auto src = std::move(img).toTextureSource();
     src->debugName = fs::path(pngPath).filename().string();
     return std::make_shared<Texture>(src);
 }

@@ -68,9 +68,16 @@ PixelImage PixelImage::loadPng(const std::string& path) {
     return fromDecoded(std::move(d));
 }
 
-std::shared_ptr<TextureSource> PixelImage::toTextureSource() const {
+std::shared_ptr<TextureSource> PixelImage::toTextureSource() const& {
     if (empty()) return nullptr;
     return TextureSource::fromRgba(rgba.data(), width, height, width * 4);
+}
+
+std::shared_ptr<TextureSource> PixelImage::toTextureSource() && {
+    if (empty()) return nullptr;
+    auto src = TextureSource::adoptRgba(std::move(rgba), width, height);
+    width = height = 0;
+    return src;
 }
 
 }  // namespace platform

@@ -26,7 +26,9 @@ struct PixelImage {
     // reason, on a missing, broken or oversized picture.
     static PixelImage loadPng(const std::string& path);
     static PixelImage decodePng(const uint8_t* data, size_t size);
-    std::shared_ptr<TextureSource> toTextureSource() const;
+    std::shared_ptr<TextureSource> toTextureSource() const&;
+    // The same, taking the pixels over instead of copying them.
+    std::shared_ptr<TextureSource> toTextureSource() &&;
 };
 
 }  // namespace platform

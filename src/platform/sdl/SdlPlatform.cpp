@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "platform/sdl/SdlDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/sdl/KeyCodes.h"
+#include "platform/sdl/SdlDevice.h"
 
 namespace platform {
 
@@ -76,6 +76,7 @@ void SdlPlatform::stopTextInput() {
 void SdlPlatform::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT) _mustDraw = true;  // exposed, resized, shown: the picture may be gone
         if (_filter && _filter(e)) continue;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _resize) {
             _resize(e.window.data1, e.window.data2);
@@ -207,6 +208,9 @@ void SdlPlatform::handleInput(const SDL_Event& e) {
 
 void SdlPlatform::renderFrame() {
     int w = _ctx->drawableWidth(), h = _ctx->drawableHeight();
+    _skipped = !_mustDraw && _skip && _skip(w, h);
+    if (_skipped) return;
+    _mustDraw = false;
     _renderer->begin(w, h, static_cast<float>(w), static_cast<float>(h));
     _renderer->clear(0x000000);
     if (_render) _render(*_renderer, w, h);
@@ -214,10 +218,13 @@ void SdlPlatform::renderFrame() {
 }
 
 void SdlPlatform::present() {
-    _ctx->swap();
-    ++_presented;
-    if (dynamic_cast<VirtualClock*>(&_loop->clock())) return;         // tests step time themselves
-    if (_ctx->vsync() && _ctx->videoDriver() != "offscreen") return;  // the swap waited
+    if (!_skipped) {
+        _ctx->swap();
+        ++_presented;
+    }
+    if (dynamic_cast<VirtualClock*>(&_loop->clock())) return;  // tests step time themselves
+    // The swap waited (a frame not swapped did not: it keeps to the rate by sleeping).
+    if (!_skipped && _ctx->vsync() && _ctx->videoDriver() != "offscreen") return;
     int64_t wait = _pacer.delayMs(_loop->nowMs());
     if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
 }

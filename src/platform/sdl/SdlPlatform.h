@@ -69,6 +69,10 @@ class SdlPlatform {
     void setRenderCallback(std::function<void(GlRenderer&, int pixelW, int pixelH)> fn) {
         _render = std::move(fn);
     }
+    // Asked before each frame is drawn: true when it would show what the window shows already.
+    // Such a frame is neither drawn nor swapped (the window keeps its picture); the callback
+    // does what a drawn frame does besides drawing. A window event makes the next frame draw.
+    void setSkipFrameCallback(std::function<bool(int pixelW, int pixelH)> fn) { _skip = std::move(fn); }
     // Sees every SDL event first; returning true consumes it.
     void setEventFilter(std::function<bool(const SDL_Event&)> fn) { _filter = std::move(fn); }
     // Runs after the window changed size (window pixels).
@@ -100,6 +104,8 @@ class SdlPlatform {
     uint64_t _nextKey = 1;
     std::map<int64_t, int> _fingers;  // SDL finger id -> touch id
     std::function<void(GlRenderer&, int, int)> _render;
+    std::function<bool(int, int)> _skip;
+    bool _skipped = false, _mustDraw = true;
     std::function<bool(const SDL_Event&)> _filter;
     std::function<void(int, int)> _resize;
     FramePacer _pacer;

@@ -33,7 +33,7 @@ TEST(HostPageLogIn, ThePagesLogInLogsInToTheLobbyWithTheSocialAccount) {
     run.options.urlOpener = &browser;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     auto* player = PlayerProxy::proxy();
     ASSERT_TRUE(runUntil(run, [&] { return player->self() && player->self()->userId.rfind("2", 0) == 0; }))
         << "the device's guest first";

@@ -71,7 +71,7 @@ TEST(Links, AFriendRoomLinkOnTheCommandLineOrFromASecondStartJoinsTheRoomTheServ
         run.options.linkSocket = servers.dir / "sock" / "link.sock";
         ASSERT_TRUE(run.start()) << run.why;
         transport->http.attach(run.app->loop());
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(runUntil(run, [&] { return MainMediator::currScene() == MainMediator::LOBBY; }));
         auto p = probe({F::START_GAME_JOIN_VS_FRIEND_ROOM, F::OPEN_APP_BY_OTHER_APP});
 
@@ -140,7 +140,7 @@ TEST(HostPage, TheLogInStateDialog) {
         platform::RecordingUrlOpener browser;
         run.options.urlOpener = &browser;
         ASSERT_TRUE(run.start()) << run.why;
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(ExternalUtils::registered()) << "the PC start-up registers the page's callbacks";
         auto info = SystemInfoDialogMedaitor::mediator;
         ASSERT_TRUE(runUntil(
@@ -181,7 +181,7 @@ TEST(SharePanel, ShowsTheTextThePictureAndCopies) {
         run.options.edition = s.edition;
         run.options.systemLanguage = s.lang;
         ASSERT_TRUE(run.start()) << run.why;
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(runUntil(run, [&] { return MainMediator::currScene() == MainMediator::LOBBY; }));
         run.app->advance(500);
         auto shot = std::make_shared<platform::PixelImage>(run.app->frame());

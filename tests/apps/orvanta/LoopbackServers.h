@@ -176,6 +176,14 @@ bool runUntil(AppRun& run, Pred done, std::chrono::seconds within = 60s) {
     return done();
 }
 
+// Start-up to the first interactive frame paced to real time, as a player's start runs: the
+// log-in's answer comes over real sockets while its time limit runs on the game's clock.
+inline bool untilInteractive(AppRun& run, std::chrono::seconds within = 60s) {
+    runUntil(
+        run, [&] { return run.app->interactive() || run.app->failed(); }, within);
+    return run.app->interactive();
+}
+
 // A new player with few coins has the daily award due: the lobby opens the awards dialog over the
 // tiles, and a person closes it first.
 inline void closeAwardIfShown(AppRun& run) {

@@ -44,7 +44,7 @@ TEST(RanksApp, TheLobbysRankButtonShowsTheLobbysBoards) {
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->lobby.http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     ASSERT_TRUE(runUntil(run, [] {
         auto* c = ConfigProxy::proxy();
         return MainMediator::currScene() == MainMediator::LOBBY && c && c->isLogin();

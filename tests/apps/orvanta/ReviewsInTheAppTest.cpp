@@ -52,7 +52,7 @@ TEST(ReviewsInTheApp, TheHistoryButtonListsTheAccountsRecordedGames) {
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
         << servers.callLog();
     auto* player = PlayerProxy::proxy();

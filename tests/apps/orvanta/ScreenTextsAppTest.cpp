@@ -55,7 +55,7 @@ TEST_P(TrickTextsApp, TheTrickDetailAndPanelShowTheirOwnTexts) {
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
         << servers.callLog();
     // The phone edition asks a guest how to log in (at start, or later over the lobby); the
@@ -150,7 +150,7 @@ TEST_P(ScreenTextsApp, OfflineTheAwardBoxSaysCollectingNeedsAConnection) {
     AnsweringReachability offline{false};
     run.options.reachability = &offline;
     ASSERT_TRUE(run.start()) << run.why;
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     for (int t = 0; t < 20000 && MainMediator::currScene() != MainMediator::LOBBY; t += 50)
         run.app->advance(50);
     ASSERT_EQ(MainMediator::currScene(), MainMediator::LOBBY);

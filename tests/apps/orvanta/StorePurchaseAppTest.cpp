@@ -53,7 +53,7 @@ class StorePurchaseApp : public ::testing::Test {
         ASSERT_TRUE(run->start()) << run->why;
         transport->http.attach(run->app->loop());
         notes = probe({F::IAP_PURCHASE_FINISH, F::SHOW_TOP_TIPS});
-        ASSERT_TRUE(run->app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(*run));
         auto* iap = GooglePlayIabProxy::proxy();
         ASSERT_TRUE(iap);
         ASSERT_TRUE(iap->isSupportIAP());

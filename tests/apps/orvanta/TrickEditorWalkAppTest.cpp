@@ -150,7 +150,7 @@ TEST(TrickEditorWalkInTheApp, ATrickIsLaidOutSavedTestedPublishedAndPlayed) {
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
         << servers.callLog();
     openNewTrickInTheEditor(run);
@@ -286,7 +286,7 @@ TEST(TrickEditorWalkInTheApp, TheCloseButtonAsksAndSaveAndQuitReturnsToMyTricks)
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     ASSERT_TRUE(runUntil(run, [] { return ConfigProxy::proxy() && ConfigProxy::proxy()->isLogin(); }))
         << servers.callLog();
     openNewTrickInTheEditor(run);

@@ -10,6 +10,7 @@
 #include "TrickWalks.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/ConfigProxy.h"
 #include "billiard/model/TrickEditProxy.h"
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
@@ -101,9 +102,11 @@ TEST(TrickInGameInTheApp, AnAnnouncedInGameTrickReplaysIsCopiedAsTheOwnAndIsPubl
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     auto* player = PlayerProxy::proxy();
-    ASSERT_TRUE(runUntil(run, [&] { return player && player->self(); })) << servers.callLog();
+    // The lobby's answer, not the local record made before it.
+    ASSERT_TRUE(runUntil(run, [&] { return player && player->self() && ConfigProxy::proxy()->isLogin(); }))
+        << servers.callLog();
     ASSERT_EQ(player->self()->userId, kFirstGuest) << "the fixture names this guest the trick's owner";
     ASSERT_TRUE(runUntil(run, [] { return MainMediator::currScene() == MainMediator::LOBBY; }));
 

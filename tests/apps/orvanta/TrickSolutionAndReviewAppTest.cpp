@@ -95,7 +95,7 @@ TEST(TrickSolutionInTheApp, ALinkOpensTheTrickAndABoughtSolutionEndsWhereTheAuth
         run.options.linkSocket = servers.dir / "sock" / "link.sock";
         ASSERT_TRUE(run.start()) << run.why;
         transport->http.attach(run.app->loop());
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(loggedIn(run)) << servers.callLog();
         auto* player = PlayerProxy::proxy();
         ASSERT_EQ(player->self()->userId, kFirstGuest) << "the fixture names this guest its author";
@@ -162,7 +162,7 @@ TEST(TrickSolutionInTheApp, ALinkOpensTheTrickAndABoughtSolutionEndsWhereTheAuth
         run.options.launchArgs = {kLinkPrefix + std::to_string(kTrickId)};
         ASSERT_TRUE(run.start()) << run.why;
         transport->http.attach(run.app->loop());
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(runUntil(run,
                              [] {
                                  auto d = TrickPlayDialogMediator::mediator();
@@ -183,7 +183,7 @@ TEST(TrickSolutionInTheApp, ALinkOpensTheTrickAndABoughtSolutionEndsWhereTheAuth
         run.options.remotingTransport = transport;
         ASSERT_TRUE(run.start()) << run.why;
         transport->http.attach(run.app->loop());
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(loggedIn(run)) << servers.callLog();
         auto* player = PlayerProxy::proxy();
         ASSERT_NE(player->self()->userId, kFirstGuest);
@@ -249,7 +249,7 @@ TEST(TrickReviewInTheApp, AnEditorsVerdictOnATrickAwaitingReviewIsRecordedByTheS
         run.options.remotingTransport = transport;
         ASSERT_TRUE(run.start()) << run.why;
         transport->http.attach(run.app->loop());
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         ASSERT_TRUE(AccessTokenProxy::proxy());
         AccessTokenProxy::proxy()->setFacebookAccessToken("dev-facebook-token-1");
         run.app->advance(100);
@@ -261,7 +261,7 @@ TEST(TrickReviewInTheApp, AnEditorsVerdictOnATrickAwaitingReviewIsRecordedByTheS
     run.options.remotingTransport = transport;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     auto* player = PlayerProxy::proxy();
     ASSERT_TRUE(runUntil(run, [&] { return player->self() && player->self()->userId == "1000001"; }))
         << servers.callLog();

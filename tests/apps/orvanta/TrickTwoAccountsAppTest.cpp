@@ -227,7 +227,7 @@ bool startSession(Session& s, const std::string& name, const std::string& device
         return false;
     }
     s.transport->http.attach(s.run->app->loop());
-    if (!s.run->app->runUntilInteractive()) {
+    if (!untilInteractive(*s.run)) {
         *why = "never interactive";
         return false;
     }

@@ -67,7 +67,7 @@ TEST(WallsAndPayment, APcPaymentIsVerifiedAndAWebWallOfferIsCollectedOnce) {
     run.options.urlOpener = &browser;
     ASSERT_TRUE(run.start()) << run.why;
     transport->http.attach(run.app->loop());
-    ASSERT_TRUE(run.app->runUntilInteractive());
+    ASSERT_TRUE(untilInteractive(run));
     auto* player = PlayerProxy::proxy();
     // Alice is signed in at the page: the game logs in with her account.
     ASSERT_TRUE(runUntil(
@@ -150,7 +150,7 @@ TEST(WallsAndPayment, TheEarnButtonAndTheRewardAndPaymentNotices) {
         run.options.edition = s.edition;
         run.options.systemLanguage = s.lang;
         ASSERT_TRUE(run.start()) << run.why;
-        ASSERT_TRUE(run.app->runUntilInteractive());
+        ASSERT_TRUE(untilInteractive(run));
         auto* lobby = LobbyMediator::mediator();
         ASSERT_TRUE(lobby && lobby->uiLobby());
         ASSERT_TRUE(OfferWallProxy::proxy());

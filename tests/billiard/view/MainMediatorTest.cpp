@@ -10,6 +10,7 @@
 #include "common/utils/ScreenUtils.h"
 #include "dialog/DialogEnv.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 
 using namespace billiard;
 using F = VarevedGameFacade;
@@ -271,6 +272,52 @@ TEST_F(Loading, PadOrPhoneClip) {
         EXPECT_FLOAT_EQ(pic->width(), c.design) << c.screenW << "x" << c.screenH;
         EXPECT_NEAR(pic->width() * m.clip()->scaleX(), CC::STAGE_WIDTH(), 0.01);
     }
+}
+
+// The screen hides the whole stage, the desktop window's sides beside its game area included,
+// for as long as nothing lies over it and it is shown at full opacity; each change of what it
+// shows counts.
+TEST_F(Loading, TheScreenHidesTheWholeStageAndCountsItsChanges) {
+    struct Case {
+        bool pcVer;
+        double screenW, screenH;
+        int os;
+        float stageW, stageH, rootX;
+    };
+    const Case cases[] = {
+        {true, 960, 720, common::ScreenUtils::CLIENT_OS_PC, 1280, 720, 160},
+        {false, 720, 1280, common::ScreenUtils::CLIENT_OS_ANDROID, 720, 1280, 0},
+    };
+    for (const Case& c : cases) {
+        common::ScreenUtils::initScreen(c.screenW, c.screenH, 96, c.os);
+        CC::setIsPcVer(c.pcVer);
+        CC::setSTAGE_WIDTH(common::ScreenUtils::realScreenWidth());
+        CC::setSTAGE_HEIGHT(common::ScreenUtils::realScreenHeight());
+        common::GlobeConfig device;
+        platform::Stage stage(c.stageW, c.stageH);
+        auto host = std::make_shared<platform::Sprite>();
+        host->setX(c.rootX);
+        stage.addChild(host);
+        host->addChild(std::make_shared<platform::Quad>(c.stageW, c.stageH, 0xFF0000));  // under it
+        LoadingMediator m(host.get());
+        const std::string what = std::to_string(int(c.stageW)) + "x" + std::to_string(int(c.stageH));
+        EXPECT_TRUE(m.coversStage(stage, c.stageW, c.stageH)) << what;
+        EXPECT_FALSE(m.coversStage(stage, c.stageW + 400, c.stageH)) << what << ": a wider stage shows";
+        auto over = std::make_shared<platform::Quad>(10, 10, 0x00FF00);
+        host->addChild(over);
+        EXPECT_FALSE(m.coversStage(stage, c.stageW, c.stageH)) << what << ": something lies over it";
+        host->removeChild(over.get());
+        m.clip()->setAlpha(0.5f);
+        EXPECT_FALSE(m.coversStage(stage, c.stageW, c.stageH)) << what << ": it shows through";
+        m.clip()->setAlpha(1);
+        EXPECT_TRUE(m.coversStage(stage, c.stageW, c.stageH)) << what;
+    }
+    const uint64_t before = lm->changes();
+    LoadingMediator::updateLoadingPercent(5);
+    LoadingMediator::updateLoadingPercent(4);  // below the bar: nothing changes
+    EXPECT_EQ(lm->changes(), before + 1);
+    lm->showFailure("stopped");
+    EXPECT_EQ(lm->changes(), before + 2);
 }
 
 TEST_F(Loading, ASceneThatCameWithinTheHundredMillisecondsKeepsItsBanner) {

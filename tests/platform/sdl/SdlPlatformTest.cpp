@@ -182,6 +182,38 @@ TEST_F(SdlPlatformTest, FramesRenderInTheirPhaseAndReadBackBeforePresent) {
     EXPECT_EQ(seen & 0xFFFFFF, 0x0000FFu) << "the Tweens phase ran before Render";
 }
 
+TEST_F(SdlPlatformTest, AFrameThatWouldShowTheSamePictureIsNeitherDrawnNorSwapped) {
+    int renders = 0, asked = 0;
+    bool same = false;
+    sdl->setRenderCallback([&](GlRenderer&, int, int) { ++renders; });
+    sdl->setSkipFrameCallback([&](int w, int h) {
+        ++asked;
+        EXPECT_GT(w, 0);
+        EXPECT_GT(h, 0);
+        return same;
+    });
+    loop.runFrame();  // the first frame always draws
+    EXPECT_EQ(asked, 0);
+    same = true;
+    loop.advance(48, 16);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(sdl->framesPresented(), 1u);
+    same = false;
+    loop.advance(16, 16);
+    EXPECT_EQ(renders, 2);
+    EXPECT_EQ(sdl->framesPresented(), 2u);
+    // A window event may have spoilt the picture: the next frame draws whatever the callback says.
+    same = true;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    loop.advance(32, 16);
+    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(sdl->framesPresented(), 3u);
+}
+
 }  // namespace
 
 namespace {

@@ -38,8 +38,11 @@ AppEntry::AppEntry(StartupContextPtr ctx, EntryPlatform platform)
     if (_ctx->notYet) _ctx->notYet->setLog([](const std::string& line) { DebugMediator::info(line); });
     // The classes start-up finds by name exist in every edition this build makes.
     std::weak_ptr<StartupContext> c = _ctx;  // the registry lives in the context
-    _ctx->classes.addCommand(StartupCommand::INIT_LOAD_VIEW_CLASS,
-                             platform::mvc::commandFactory<InitLoadViewCommand>());
+    _ctx->classes.addCommand(StartupCommand::INIT_LOAD_VIEW_CLASS, [c] {
+        auto ctx = c.lock();
+        return std::unique_ptr<platform::mvc::Command>(
+            std::make_unique<InitLoadViewCommand>(ctx ? ctx->pictures : nullptr));
+    });
     _ctx->classes.addCommand(StartupCommand::INIT_ASSETS_CLASS, [c] {
         return std::unique_ptr<platform::mvc::Command>(std::make_unique<InitAssetsCommand>(c.lock()));
     });

@@ -9,7 +9,7 @@ namespace billiard {
 
 void InitLoadViewCommand::execute(const platform::mvc::Notification& note) {
     platform::DisplayContainer* root = note.bodyOr<platform::DisplayContainer*>(nullptr);
-    if (facade()) facade()->registerMediator(std::make_shared<LoadingMediator>(root));
+    if (facade()) facade()->registerMediator(std::make_shared<LoadingMediator>(root, _pictures));
 }
 
 }  // namespace billiard

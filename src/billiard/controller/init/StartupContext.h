@@ -27,6 +27,7 @@ class AdvertSdk;
 class AnalyticsTracker;
 class OfferWallSdk;
 class StoreService;
+class PictureDecodes;
 }  // namespace platform
 
 namespace billiard {
@@ -103,6 +104,8 @@ struct StartupContext {
 
     // Draws the balls of the device speed test (none: the test is not run for real).
     BallRender* ballRender = nullptr;
+    // The loading screen's and the atlases' pictures, decoded ahead (none: decoded when loaded).
+    platform::PictureDecodes* pictures = nullptr;
 
     // The device as the error reports describe it.
     std::string capabilities;

@@ -29,8 +29,9 @@ const std::vector<std::string>& A::assetsResources() {
     return folders();
 }
 
-A::A(std::vector<std::string> f)
+A::A(std::vector<std::string> f, platform::PictureDecodes* pictures)
     : _folders(std::move(f)),
+      _pictures(pictures),
       _builder([](const nlohmann::json& node, platform::LayoutElement& out, std::string& err) {
           return UIElementFactory::create(node, out, err);
       }) {
@@ -59,7 +60,8 @@ void A::loadFolder(const std::string& dir) {
     fs::path tex1x = fs::path(dir) / "1x";
     if (fs::is_directory(tex1x, ec)) {
         std::string err;
-        if (!platform::AtlasLoader::loadFolder(tex1x.string(), _atlas, &err)) FuiTrace::trace("A: " + err);
+        if (!platform::AtlasLoader::loadFolder(tex1x.string(), _atlas, &err, _pictures))
+            FuiTrace::trace("A: " + err);
         return;
     }
     std::vector<fs::path> files;
@@ -79,7 +81,8 @@ void A::loadFolder(const std::string& dir) {
         }
         if (j.is_object() && j.value("format", "") == "orvanta-atlas") {
             std::string err;
-            if (!platform::AtlasLoader::load(p.string(), _atlas, &err)) FuiTrace::trace("A: " + err);
+            if (!platform::AtlasLoader::load(p.string(), _atlas, &err, _pictures))
+                FuiTrace::trace("A: " + err);
             continue;
         }
         _objects[p.stem().string()] = std::move(j);

@@ -11,6 +11,10 @@
 #include "platform/display/TextureAtlas.h"
 #include "platform/ui/LayoutBuilder.h"
 
+namespace platform {
+class PictureDecodes;
+}
+
 namespace common {
 
 // The asset store: every texture atlas region and every JSON layout under the asset folders,
@@ -20,7 +24,8 @@ class A {
     static void setAssetsResources(std::vector<std::string> folders);
     static const std::vector<std::string>& assetsResources();
 
-    explicit A(std::vector<std::string> folders);
+    // `pictures`: where the atlas pages were decoded ahead (none: decoded while loading).
+    explicit A(std::vector<std::string> folders, platform::PictureDecodes* pictures = nullptr);
     ~A();
     A(const A&) = delete;
     A& operator=(const A&) = delete;
@@ -55,6 +60,7 @@ class A {
   private:
     void loadFolder(const std::string& dir);
     std::vector<std::string> _folders;
+    platform::PictureDecodes* _pictures = nullptr;
     platform::TextureAtlas _atlas;
     std::shared_ptr<platform::TextureAtlas> _fallback;
     std::map<std::string, nlohmann::json> _objects;
