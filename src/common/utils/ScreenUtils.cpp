@@ -9,7 +9,9 @@ namespace {
 const ScreenUtils::ConfigData kRows[3] = {
     // A PC window laid out as a 4:3 pad: its bar runs along the bottom, under the table.
     {ScreenUtils::SCREEN_TYPE_PAD_4_3, true, 800, 600, 56, 90, 1024, 768},
-    {ScreenUtils::SCREEN_TYPE_PAD_16_10, true, 960, 600, 137, 90, 1228, 768},
+    // A 16:10 pad, whose banner takes 90 dp of its 768 dp along the bottom: the table picture,
+    // centred across, ends where the banner begins.
+    {ScreenUtils::SCREEN_TYPE_PAD_16_10, true, 1000, 625, 156, 103.2421875, 1228, 768},
     // The phone's 3D area is wide enough for the table, rails and all, to fit between the two
     // side bars; the skips keep it centred across and a little above the middle, clear of the
     // banner.

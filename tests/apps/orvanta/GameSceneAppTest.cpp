@@ -409,7 +409,7 @@ TEST(GameSceneScreens, CamerasAndTheTablePlacement) {
     };
     const Row rows[] = {
         {{Edition::Pc, 0, 0, "en-GB", "pc"}, "pad_4_3", {344, 210, -400}, 0},
-        {{Edition::Pad, 1280, 800, "en-GB", "pad_1280x800"}, "pad_16_10", {343, 210, -400}, 0},
+        {{Edition::Pad, 1280, 800, "en-GB", "pad_1280x800"}, "pad_16_10", {344, 209.2578125, -400}, 0},
         {{Edition::Pad, 1024, 768, "en-GB", "pad_1024x768"}, "pad_4_3", {344, 208.875, -400}, 0},
         {{Edition::Phone, 0, 0, "en-GB", "phone"}, "phone_16_9", {331.5, 189, -400}, -90},
     };

@@ -38,6 +38,8 @@
 #include "billiard/view/fui/dialog/UdTimeModeStartGame.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "billiard/view/game/NormalGameMainMediator.h"
+#include "billiard/view/game/TimeModeGameMainMediator.h"
+#include "billiard/view/game/TrickGameMainMediator.h"
 #include "billiard/view/game/WatchReviewGameMainMediator.h"
 #include "platform/display/Stage.h"
 #include "platform/sdk/StageAdvertSdk.h"
@@ -325,6 +327,12 @@ TEST_P(ScreenLayout, EveryControlIsReachableAndTheTableIsClear) {
         // the PC no control at all lies over the table's rails or pockets.
         if (mobile) {
             const auto picture = table->getBounds(nullptr);
+            // The banner along the bottom leaves the whole picture, the bottom rail too, above it.
+            if (banner.width > 0) {
+                EXPECT_LE(picture.bottom(), banner.y + 0.5f)
+                    << "the table's bottom rail under the banner (table " << picture.x << "," << picture.y
+                    << " " << picture.width << "x" << picture.height << ", banner at " << banner.y << ")";
+            }
             std::vector<platform::DisplayObject*> beside{&ui.cueCtr1()->barView(), &ui.cueCtr2()->barView(),
                                                          ui.chatBt().get()};
             for (auto* o : beside) {
@@ -497,6 +505,15 @@ class ScreenWalk : public ::testing::TestWithParam<Walk> {
         return false;
     }
 
+    // No control of the scene's view lies over the table picture, rails and pockets included.
+    template <class M>
+    void checkOffTheTable(const std::string& what, const std::function<platform::DisplayObject&(M&)>& view) {
+        auto scene = F::getInstance().retrieveMediatorAs<M>(M::NAME);
+        ASSERT_TRUE(scene) << what;
+        for (const std::string& line : controlsOverTheTable(stage(), &view(*scene)))
+            ADD_FAILURE() << what << ": " << line;
+    }
+
     std::unique_ptr<AppRun> run;
     int checked = 0;
 };
@@ -576,6 +593,8 @@ TEST_P(ScreenWalk, NoControlOfAnyScreenIsUnderAnotherTheBannerOrTheEdge) {
     ASSERT_TRUE(until([] { return !StartGameTimeModeMediator::mediator()->isShow(); }));
     run->app->advance(1500);
     check("match_time");
+    checkOffTheTable<TimeModeGameMainMediator>(
+        "match_time", [](auto& m) -> platform::DisplayObject& { return m.uiTimeModeGame(); });
     checkDialog("over_time", "GameOverTimeModeMediator",
                 [] { DialogUtils::showGameOverDialog(finishedGame(0, false, true), true, false); });
     ASSERT_TRUE(backToLobby());
@@ -585,6 +604,11 @@ TEST_P(ScreenWalk, NoControlOfAnyScreenIsUnderAnotherTheBannerOrTheEdge) {
     ASSERT_TRUE(until([] { return MainMediator::currScene() == MainMediator::GAMEMAIN_TRICKSHOT_PLAY; }));
     run->app->advance(2500);  // the first rest, the cue sticks arrive
     check("trick_play");
+    // (A phone's trick controls still sit over its table's top rail.)
+    if (!phone) {
+        checkOffTheTable<TrickGameMainMediator>(
+            "trick_play", [](auto& m) -> platform::DisplayObject& { return m.uiTrickGame(); });
+    }
     checkDialog("over_trick", "TrickGameOverDialogMediator",
                 [] { DialogUtils::showTrickGameOver(1, 57, false); });
     ASSERT_TRUE(backToLobby());
@@ -609,14 +633,8 @@ TEST_P(ScreenWalk, NoControlOfAnyScreenIsUnderAnotherTheBannerOrTheEdge) {
     run->app->advance(1500);
     check("review");
     // The viewer's controls lie off the table, on the pads too, where the banner meets its rail.
-    // (The phone's lower rows still touch the outer edge of its bottom rail, clear of the pockets.)
-    if (GetParam().edition != Edition::Phone) {
-        auto review = F::getInstance().retrieveMediatorAs<WatchReviewGameMainMediator>(
-            WatchReviewGameMainMediator::NAME);
-        ASSERT_TRUE(review);
-        for (const std::string& line : controlsOverTheTable(stage(), &review->uiWatchReview()))
-            ADD_FAILURE() << "review: " << line;
-    }
+    checkOffTheTable<WatchReviewGameMainMediator>(
+        "review", [](auto& m) -> platform::DisplayObject& { return m.uiWatchReview(); });
     checkDialog("review_over", "ReviewOverDialogMediator", [] { DialogUtils::showReviewOver(); });
     ASSERT_TRUE(backToLobby());
 

@@ -265,6 +265,24 @@ TEST(ScreenMetrics, TouchPadsShowTheTableSmallerThanThePc) {
     }
 }
 
+// A 16:10 pad shows the same 90 dp banner of its 768 dp: its 3D area (1000 x 625 units from 156,
+// 103.2421875) puts the table picture's bottom on the banner's top edge, centred across.
+TEST(ScreenMetrics, SixteenTenPadsEndTheTableAtTheBanner) {
+    for (const auto& [w, h] : {std::pair{1280.0, 800.0}, std::pair{1920.0, 1200.0}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const auto m = ScreenUtils::compute(w, h, 160, ScreenUtils::CLIENT_OS_ANDROID);
+        ASSERT_EQ(m.screenType, "pad_16_10");
+        EXPECT_EQ(m.scene3DScreenWidth, 1000);
+        EXPECT_EQ(m.scene3DScreenHeight, 625);
+        EXPECT_DOUBLE_EQ(m.scene3DTargetHeight, h);
+        const double ts = m.tableScale;
+        EXPECT_NEAR((344 + m.scene3DSkipX) * ts, w / 2, 1e-9);
+        EXPECT_DOUBLE_EQ(m.scene3DTargetHeight - (-30 + m.scene3DSkipY) * ts, h * (1 - 90.0 / 768));
+        // The top rail stays below the seat panels' band, as low as before or lower.
+        EXPECT_GE(m.scene3DTargetHeight - (408 + m.scene3DSkipY) * ts, h - (408 + 90) * w / 960);
+    }
+}
+
 namespace {
 
 // Records what the classification asks of the client's settings and what it hands back.

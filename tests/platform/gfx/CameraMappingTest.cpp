@@ -63,7 +63,7 @@ TEST_P(CameraMapping, BallAndTablePictureShareScreenPixels) {
 INSTANTIATE_TEST_SUITE_P(Screens, CameraMapping,
                          ::testing::Values(ScreenCase{"pc_4_3", 800, 600, 56, 90, false, 1024},
                                            ScreenCase{"pad_4_3", 832, 624, 72, 103.125, false, 1024},
-                                           ScreenCase{"pad_16_10", 960, 600, 137, 90, false, 1280},
+                                           ScreenCase{"pad_16_10", 1000, 625, 156, 103.2421875, false, 1280},
                                            ScreenCase{"phone_16_9", 562.5, 1000, 168.5, 92.25, true, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 

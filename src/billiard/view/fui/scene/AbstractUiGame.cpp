@@ -239,6 +239,20 @@ void AbstractUiGame::placeAimTools(const std::optional<Aims::Services>& services
     _centerLg->addChild(_aimTools);
 }
 
+double AbstractUiGame::aboveTable(const platform::DisplayObject& o, double y) const {
+    const double s = scenelayout::scale() > 0 ? scenelayout::scale() : 1;
+    const double h = o.getBounds(&o).height * o.scaleY();
+    return std::min(y, (tablePictureBounds().y - h) / s - BAR_GAP / 2);
+}
+
+void AbstractUiGame::shrinkAboveTable(platform::DisplayObject& group, double top) {
+    const double s = scenelayout::scale() > 0 ? scenelayout::scale() : 1;
+    platform::UIControl::validateTree(group);
+    const double room = tablePictureBounds().y - (top + BAR_GAP / 2) * s;
+    const double h = group.getBounds(&group).height * group.scaleY();
+    if (room > 0 && h > room) group.setScale(static_cast<float>(group.scaleX() * room / h));
+}
+
 void AbstractUiGame::setCueBarsTop(double top) {
     for (auto* bar : {_cueCtr1.get(), _cueCtr2.get()}) {
         if (!bar) continue;

@@ -128,6 +128,11 @@ class AbstractUiGame : public platform::Sprite {
     // At (x, y) design units in the centre column, moved right past the left side bar if needed;
     // x 0 puts them at the column's edge, over the top of a bar that starts lower (phones).
     void placeAimTools(const std::optional<Aims::Services>& services, double x, double y);
+    // The design y at which an object placed at `y` ends a gap above the table's top rail (`y`
+    // itself if it already does).
+    double aboveTable(const platform::DisplayObject& o, double y) const;
+    // Shrinks a group whose top is `top` design units down until it ends a gap above the table.
+    void shrinkAboveTable(platform::DisplayObject& group, double top);
     // Where the left side bar ends in the centre column, in design units (0 without side bars).
     double leftBarEnd() const;
     // How far the right side bar reaches into the centre column from its right edge, likewise.

@@ -41,6 +41,8 @@ UiTimeModeGame::UiTimeModeGame(Env env) : AbstractUiGame(env.base) {
 void UiTimeModeGame::buildPowAndAngle() {
     const bool pad = ScreenUtils::isPad();
     placePowAndAngle(pad ? 0.85 : 0.46, anchor({}, pad ? 78 : 58, {}, {}, 0));
+    // The table reaches higher than the group: it is drawn smaller to end above the top rail.
+    if (pad) shrinkAboveTable(*_cuePowAndAngleCtr, 78);
 }
 
 void UiTimeModeGame::buildOptionButtons() {

@@ -40,6 +40,11 @@ void UiTrickGame::placePanel(std::shared_ptr<TrickGameInfoComp> panel) {
 
 void UiTrickGame::buildAims(const Env& env) {
     placeAimTools(env.aims, 12, ScreenUtils::isPad() ? 120 : 104);
+    // Where the table reaches higher the tools rise to end above its top rail.
+    if (ScreenUtils::isPad() && _aimTools) {
+        platform::UIControl::validateTree(*_aimTools);
+        _aimTools->setY(static_cast<float>(aboveTable(*_aimTools, 120) * scenelayout::scale()));
+    }
 }
 
 void UiTrickGame::buildPowAndAngle() {

@@ -31,7 +31,7 @@ double scaleFactor() {
 }
 
 constexpr double BT_W = 100, SLOT_W = 150, BT_H = 32, URL_W = 236, URL_H = 40, COPY_W = 120;
-// Phones: the lower row a gap above the banner, the upper one a row higher.
+// Phones: the button row a gap above the banner, the strokes left a row higher.
 constexpr double PHONE_BANNER_GAP = 6, PHONE_ROW_STEP = BT_H + 6;
 
 // Design units from the bottom edge to the phone's lower row, clear of the advert banner.
@@ -243,15 +243,16 @@ void UiWatchReview::buildButtons() {
             _centerLg->addChild(_urlBox);
         }
     } else {
+        // One row above the banner: between the banner and the table's bottom rail there is no
+        // room for two.
         auto first = row(6);
         first->setName("reviewButtons");
         first->addChild(_pauseBt);
         first->addChild(_replayeBt);
         first->addChild(_shareBt);
-        first->setLayoutData(anchor({}, {}, 8, phoneBottom() + PHONE_ROW_STEP));
+        first->addChild(_gotoSlot);
+        first->setLayoutData(anchor({}, {}, 8, phoneBottom()));
         _centerLg->addChild(first);
-        _gotoSlot->setLayoutData(anchor({}, {}, 8, phoneBottom()));
-        _centerLg->addChild(_gotoSlot);
     }
 }
 
