@@ -50,6 +50,8 @@ SimRunResult resim(const std::vector<BallSimpleDataVo>& layout, const std::vecto
     TableWorld world;
     world.tableConfig = gameTable().tableConfig;
     world.ballConfig = gameTable().ballConfig;
+    // Its cushion constants are immutable: shared, not derived again.
+    world.cushionsCache = gameTable().cushionsCache;
     return SimCollisionEngine::run(world, layout, shots);
 }
 

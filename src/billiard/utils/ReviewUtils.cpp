@@ -239,6 +239,8 @@ ReviewPlayVoPtr ReviewUtils::getReviewPlayVo(const std::shared_ptr<GameReviewFul
         TableWorld replayWorld;
         replayWorld.tableConfig = gameTable().tableConfig;
         replayWorld.ballConfig = gameTable().ballConfig;
+        // Its cushion constants are immutable: shared, not derived again.
+        replayWorld.cushionsCache = gameTable().cushionsCache;
         SimRunResult run = SimCollisionEngine::run(replayWorld, d.ballInitData, before);
         if (!run.ok) {
             // A layout or shot the simulation refuses gives no trustworthy start: play it all.

@@ -171,7 +171,7 @@ TEST_F(OneBallSearchTest, FindsWhatTheFullScanFindsBitForBit) {
 TEST_F(OneBallSearchTest, AboutTheCaptureZonesAsTheFullScan) {
     common::SeededRandom rnd(5);
     layBalls(rnd, 15);
-    const TableCushions* cushions = CollisionEngine::cushions();
+    const TableCushions* cushions = CollisionEngine::cushions(world);
     ASSERT_NE(cushions, nullptr);
     ASSERT_TRUE(cushions->hasPocketFreeBand);
     std::vector<Vector2D> spots;

@@ -38,7 +38,7 @@ constexpr double D = 24;  // ball diameter in table units
 // order they were taken.
 class Copies {
   public:
-    Copies() = default;
+    explicit Copies(TableWorld& world) : _world(world) {}
     Copies(const Copies&) = delete;
     Copies& operator=(const Copies&) = delete;
     ~Copies() {
@@ -47,7 +47,7 @@ class Copies {
     BallData* of(const BallData& b) {
         if (_used >= kInline && (_used - kInline) == _chunks.size() * kChunk)
             _chunks.push_back(std::make_unique<Slot[]>(kChunk));
-        return slot(_used++).emplace(gameTable(), b).get();
+        return slot(_used++).emplace(_world, b).get();
     }
 
   private:
@@ -60,6 +60,7 @@ class Copies {
         i -= kInline;
         return _chunks[i / kChunk][i % kChunk];
     }
+    TableWorld& _world;
     std::array<Slot, kInline> _inline;
     std::vector<std::unique_ptr<Slot[]>> _chunks;
     std::size_t _used = 0;
@@ -77,10 +78,10 @@ double dist(const Vector2D& a, const Vector2D& b) {
 }
 
 // First contact of b moving straight along dir.
-CollisionEngine::Contact pathTest(const BallData& b, const Vector2D& dir) {
-    BallCopy m(gameTable(), b);
+CollisionEngine::Contact pathTest(TableWorld& world, const BallData& b, const Vector2D& dir) {
+    BallCopy m(world, b);
     m->setVelocity(dir.x, dir.y);
-    return CollisionEngine::findFirstContact(gameTable(), *m, std::numeric_limits<double>::infinity());
+    return CollisionEngine::findFirstContact(world, *m, std::numeric_limits<double>::infinity());
 }
 
 bool contactWith(const CollisionEngine::Contact& k, int number) {
@@ -89,12 +90,12 @@ bool contactWith(const CollisionEngine::Contact& k, int number) {
 
 // Whether b moving straight along dir first meets the ball numbered `number`; the search is
 // skipped when no such ball lies in the way.
-bool pathMeets(const BallData& b, const Vector2D& dir, int number) {
-    BallCopy m(gameTable(), b);
+bool pathMeets(TableWorld& world, const BallData& b, const Vector2D& dir, int number) {
+    BallCopy m(world, b);
     m->setVelocity(dir.x, dir.y);
-    if (!CollisionEngine::canMeetBall(gameTable(), *m, number)) return false;
+    if (!CollisionEngine::canMeetBall(world, *m, number)) return false;
     return contactWith(
-        CollisionEngine::findFirstContact(gameTable(), *m, std::numeric_limits<double>::infinity()),
+        CollisionEngine::findFirstContact(world, *m, std::numeric_limits<double>::infinity()),
         number);
 }
 
@@ -117,19 +118,38 @@ int currentShooterGroup(const AbstractGameDataProxy& game) {
 
 // A copy of the cue ball where the turn will find it: a pocketed cue ball comes back on the
 // reset spot at the turn start, which may not have happened yet when the search runs.
-BallPtr cueForSearch() {
-    if (!gameTable().guideBall) return nullptr;
-    BallPtr cue = gameTable().guideBall->clone(gameTable());
-    if (cue->state() != BallData::nSTATE_IN_PLAY && gameTable().tableConfig) {
-        const auto& p = gameTable().tableConfig->GUIDE_RESET_POSITION;
+// Holds the game's table in `slot` for one search, so its helpers need not look it up.
+class TableScope {
+  public:
+    explicit TableScope(TableWorld*& slot) : _slot(slot), _old(slot) {
+        if (!_slot) _slot = &gameTable();
+    }
+    TableScope(const TableScope&) = delete;
+    TableScope& operator=(const TableScope&) = delete;
+    ~TableScope() { _slot = _old; }
+
+  private:
+    TableWorld*& _slot;
+    TableWorld* _old;
+};
+
+BallPtr cueForSearch(TableWorld& world) {
+    if (!world.guideBall) return nullptr;
+    BallPtr cue = world.guideBall->clone(world);
+    if (cue->state() != BallData::nSTATE_IN_PLAY && world.tableConfig) {
+        const auto& p = world.tableConfig->GUIDE_RESET_POSITION;
         cue->setPosition(p.x, p.y);
         cue->setState(BallData::nSTATE_IN_PLAY);
-        BallUtils::moveBallVaildPosition(gameTable(), *cue);
+        BallUtils::moveBallVaildPosition(world, *cue);
     }
     return cue;
 }
 
 }  // namespace
+
+TableWorld& BeginHittingBallCommand::world() const {
+    return _world ? *_world : gameTable();
+}
 
 int BeginHittingBallCommand::defaultMaxPow() {
     return MatchServices::current().defaultCue().power * 5 + 100;
@@ -221,25 +241,25 @@ int BeginHittingBallCommand::setPointAtVo(PointAndVo& vo) const {
 
 BallPtr BeginHittingBallCommand::getSimsAndTargetBall(std::vector<BallPtr>& targets) {
     auto* game = AbstractGameDataProxy::proxy();
-    BallPtr cue = cueForSearch();
+    BallPtr cue = cueForSearch(world());
     if (!game) return cue;
     const bool closed = game->isClose8Ball();
     const int group = currentShooterGroup(*game);
     const bool onlyEight = closed && game->getCurrPlayerInPocketBallsLenght() >= 7;
-    for (const auto& b : gameTable().balls) {
-        if (!b || b == gameTable().guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
+    for (const auto& b : world().balls) {
+        if (!b || b == world().guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
             b->number() == REF_BALL_NUMBER)
             continue;
         const int type = BallUtils::get8BallTypeByNumber(b->number());
         if (onlyEight) {
             if (type == 8) {
-                targets.push_back(b->clone(gameTable()));
+                targets.push_back(b->clone(world()));
                 break;
             }
         } else if (closed) {
-            if (type == group) targets.push_back(b->clone(gameTable()));
+            if (type == group) targets.push_back(b->clone(world()));
         } else if (type != 8 && type != -2) {
-            targets.push_back(b->clone(gameTable()));
+            targets.push_back(b->clone(world()));
         }
     }
     return cue;
@@ -250,15 +270,15 @@ std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& stri
                                                                   double L, double endSpeed) {
     if (_freeBall) {
         striker.setPosition(ghost.x + 2 * D * Math2::cos(angle), ghost.y + 2 * D * Math2::sin(angle));
-        BallUtils::moveBallVaildPosition(gameTable(), striker);
+        BallUtils::moveBallVaildPosition(world(), striker);
     }
-    Copies c;
+    Copies c(world());
     const Vector2D from = striker.positionClone();
     Vector2D u = sub(ghost, from);
     if (u.modulo2() == 0) return std::nullopt;
     u = unit(u);
     auto moved = c.of(striker);
-    const double miss = BallUtils::ballMoveAndHitBall(gameTable(), *moved, u, target, ghost);
+    const double miss = BallUtils::ballMoveAndHitBall(world(), *moved, u, target, ghost);
     if (miss < 0) return std::nullopt;
     PointAndVo vo;
     vo.targetBallNumber = target.number();
@@ -272,7 +292,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::directInPocket(BallData& stri
         Collision::ballBallCollision(*moved, *t);
         Vector2D e = t->velocityClone();
         Vector2D uu = u;
-        auto p = BallUtils::getToPocketPow(gameTable(), *moved, uu, e, L, vo.guideToTargetDist, endSpeed);
+        auto p = BallUtils::getToPocketPow(world(), *moved, uu, e, L, vo.guideToTargetDist, endSpeed);
         vo.hitBallVo.power = p.hitPow;
         vo.guideBallInPocket = p.guideBallInPocket;
         if (p.hitPow <= _maxPow) {
@@ -294,9 +314,9 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarInPocket(con
                                                                              const BallData& aimBall,
                                                                              const EdgeDataVo& edge, double L,
                                                                              double endSpeed) {
-    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(gameTable(), cue, aimBall, edge);
+    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(world(), cue, aimBall, edge);
     auto p =
-        BallUtils::ballHitBallWithStar(gameTable(), cue, v, target, aimBall.positionClone(), L, endSpeed);
+        BallUtils::ballHitBallWithStar(world(), cue, v, target, aimBall.positionClone(), L, endSpeed);
     if (!p || p->hitPow > _maxPow + 30) return std::nullopt;
     PointAndVo vo;
     vo.type = p->targetBallInPocket ? _HIT_TYPE_IN_POCKET_WITH_STAR : _HIT_TYPE_WITH_STAR;
@@ -315,18 +335,18 @@ std::optional<PointAndVo> BeginHittingBallCommand::targetWithStarInPocket(const 
                                                                           const BallData& target,
                                                                           const BallData& ref,
                                                                           const EdgeDataVo& edge) {
-    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(gameTable(), target, ref, edge);
+    Vector2D v = BallUtils::getVeloAsBallCollisonEdge(world(), target, ref, edge);
     const Vector2D ghost{target.positionX() - D * v.x, target.positionY() - D * v.y};
     Vector2D u = sub(ghost, cue.position());
     if (u.modulo2() == 0) return std::nullopt;
     u = unit(u);
-    Copies c;
+    Copies c(world());
     auto moved = c.of(cue);
-    const double miss = BallUtils::ballMoveAndHitBall(gameTable(), *moved, u, target, ghost);
+    const double miss = BallUtils::ballMoveAndHitBall(world(), *moved, u, target, ghost);
     if (miss < 0 || miss > BallUtils::MIN_DIST_HIT) return std::nullopt;
     const double g = dist(cue.position(), target.position());
     Vector2D uu = u;
-    auto p = BallUtils::ballInPocketWithStar(gameTable(), uu, target, v, ref, g);
+    auto p = BallUtils::ballInPocketWithStar(world(), uu, target, v, ref, g);
     if (!p || p->hitPow > _maxPow || !p->targetBallInPocket) return std::nullopt;
     PointAndVo vo;
     vo.type = _HIT_TYPE_IN_POCKET_TARGET_WITH_STAR;
@@ -349,7 +369,7 @@ std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData&
         Vector2D u = sub({target.positionX() + dx, target.positionY() + dy}, cue.position());
         if (u.modulo2() == 0) continue;
         u = unit(u);
-        if (pathMeets(cue, u, target.number())) found = u;
+        if (pathMeets(world(), cue, u, target.number())) found = u;
     }
     if (!found) return std::nullopt;
     PointAndVo vo;
@@ -358,15 +378,15 @@ std::optional<PointAndVo> BeginHittingBallCommand::directHitBall(const BallData&
     vo.hitBallVo.guideBallPosition = cue.positionClone();
     vo.hitBallVo.velocity = *found;
     vo.guideToTargetDist = dist(cue.position(), target.position());
-    Copies c;
+    Copies c(world());
     auto moved = c.of(cue);
-    BallUtils::ballMoveAndHitBall(gameTable(), *moved, *found, target, target.position());
+    BallUtils::ballMoveAndHitBall(world(), *moved, *found, target, target.position());
     auto t = c.of(target);
     t->stopMoving();
     Collision::ballBallCollision(*moved, *t);
     Vector2D e = t->velocityClone();
     Vector2D u = *found;
-    auto p = BallUtils::getToPocketPow(gameTable(), *moved, u, e, 200, vo.guideToTargetDist);
+    auto p = BallUtils::getToPocketPow(world(), *moved, u, e, 200, vo.guideToTargetDist);
     vo.hitBallVo.power = std::min(p.hitPow, _maxPow);
     vo.guideBallInPocket = p.guideBallInPocket;
     return vo;
@@ -377,8 +397,8 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall
                                                                                  const EdgeDataVo& edge) {
     // Only the moved copy's centre is read, so one plain copy serves every try; pool copies are
     // taken one a try, as the pool's order after the search depends on them.
-    Copies c;
-    const bool plain = BallCopy::isPlain(gameTable(), target);
+    Copies c(world());
+    const bool plain = BallCopy::isPlain(world(), target);
     BallData* t2 = nullptr;
     for (int i = 0; i < 5; ++i) {
         if (!t2 || !plain) t2 = c.of(target);
@@ -386,8 +406,8 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall
         const int dx = randomInt(9, -9);
         const int dy = randomInt(9, -9);
         t2->setPosition(target.positionX() + dx, target.positionY() + dy);
-        Vector2D v = BallUtils::getVeloAsBallCollisonEdge(gameTable(), cue, *t2, edge);
-        auto p = BallUtils::ballHitBallWithStar(gameTable(), cue, v, target, t2->positionClone(), 200, 200);
+        Vector2D v = BallUtils::getVeloAsBallCollisonEdge(world(), cue, *t2, edge);
+        auto p = BallUtils::ballHitBallWithStar(world(), cue, v, target, t2->positionClone(), 200, 200);
         if (!p || p->hitPow > _maxPow) continue;
         PointAndVo vo;
         vo.type = _HIT_TYPE_WITH_STAR;
@@ -404,20 +424,22 @@ std::optional<PointAndVo> BeginHittingBallCommand::guideBallWithStarHitTaretBall
 }
 
 HittingBallVo BeginHittingBallCommand::hittingNearestBall() {
+    TableScope scope(_world);
     HittingBallVo vo;
     auto* game = AbstractGameDataProxy::proxy();
-    BallPtr cue = cueForSearch();
+    BallPtr cue = cueForSearch(world());
     if (!cue) return vo;
     struct Back {
+        TableWorld& w;
         BallPtr& b;
-        ~Back() { gameTable().releaseBallData(b); }
-    } back{cue};
+        ~Back() { w.releaseBallData(b); }
+    } back{world(), cue};
     const int group = game ? currentShooterGroup(*game) : -1;
     auto nearest = [&](auto accept) {
         BallPtr best;
         double bestDist = 0;
-        for (const auto& b : gameTable().balls) {
-            if (!b || b == gameTable().guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
+        for (const auto& b : world().balls) {
+            if (!b || b == world().guideBall || b->state() != BallData::nSTATE_IN_PLAY ||
                 b->number() == REF_BALL_NUMBER)
                 continue;
             if (!accept(BallUtils::get8BallTypeByNumber(b->number()))) continue;
@@ -445,6 +467,7 @@ HittingBallVo BeginHittingBallCommand::hittingNearestBall() {
 }
 
 HittingBallVo BeginHittingBallCommand::hittingBall() {
+    TableScope scope(_world);
     _trace = SearchTrace{};
     auto* game = AbstractGameDataProxy::proxy();
     HittingBallVo fallback = hittingNearestBall();
@@ -454,8 +477,8 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     for (auto& v : g) v = randomInt(100, 0);
     _trace.gates = g;
     const auto& row = cfg.gateRow(level);
-    if (!game || game->getTotalHittingBallCount() <= 1 || !gameTable().guideBall ||
-        !gameTable().tableConfig) {
+    if (!game || game->getTotalHittingBallCount() <= 1 || !world().guideBall ||
+        !world().tableConfig) {
         _trace.fallback = true;
         return fallback;
     }
@@ -464,26 +487,27 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
     const bool try3 = !_freeBall && g[3] >= row[3];
     const bool try4 = !_freeBall && g[4] >= row[4];
     const bool try5 = !_freeBall && g[5] >= row[5];
-    const auto& table = *gameTable().tableConfig;
+    const auto& table = *world().tableConfig;
 
     std::vector<BallPtr> targets;
     BallPtr S = getSimsAndTargetBall(targets);
     struct Release {
+        TableWorld& w;
         std::vector<BallPtr>& list;
         BallPtr& cue;
         ~Release() {
-            for (auto& b : list) gameTable().releaseBallData(b);
-            if (cue) gameTable().releaseBallData(cue);
+            for (auto& b : list) w.releaseBallData(b);
+            if (cue) w.releaseBallData(cue);
         }
-    } release{targets, S};
+    } release{world(), targets, S};
 
-    BallPtr ref = gameTable().getBallData(REF_BALL_NUMBER, 12);
+    BallPtr ref = world().getBallData(REF_BALL_NUMBER, 12);
     ref->setState(BallData::nSTATE_IN_PLAY);
     auto* tableProxy = TableProxy::tableProxy();
     if (tableProxy)
         tableProxy->addInPocketRefBall(ref);
     else
-        gameTable().balls.push_back(ref);
+        world().balls.push_back(ref);
     bool refOnTable = true;
     auto takeRefOff = [&] {
         if (!refOnTable) return;
@@ -491,8 +515,8 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         if (tableProxy) {
             tableProxy->removeInPocketRefBall();
         } else {
-            gameTable().balls.pop_back();
-            gameTable().releaseBallData(ref);
+            world().balls.pop_back();
+            world().releaseBallData(ref);
         }
     };
     // Whatever ends the search, ball 99 must not stay on the table for the simulation to see.
@@ -507,11 +531,11 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
             if (targets[i]->number() == number) return static_cast<int>(i);
         return -1;
     };
-    Copies c;
+    Copies c(world());
     // A ball passed only to be read needs no copy of its own where its copy would be plain: a copy
     // of a copy at rest is the same in every field.
-    auto readCopy = [&c](const BallData& b) -> const BallData& {
-        return BallCopy::isPlain(gameTable(), b) ? b : *c.of(b);
+    auto readCopy = [&c, &tw = world()](const BallData& b) -> const BallData& {
+        return BallCopy::isPlain(tw, b) ? b : *c.of(b);
     };
     const auto& edges = table.BIG_EDGE;
     for (size_t pi = 0; pi < table.POCKET_POS.size() && pi < table.IN_POCKET_REF_POS.size(); ++pi) {
@@ -519,7 +543,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         ref->setPositionWithPoint(table.IN_POCKET_REF_POS[pi]);
         BallPtr N;
         double nd = 0;
-        for (const auto& b : gameTable().balls) {
+        for (const auto& b : world().balls) {
             if (!b || b == ref || b->state() != BallData::nSTATE_IN_PLAY) continue;
             const double d = BallUtils::get2BallsDist(*b, *ref);
             if (!N || d < nd) {
@@ -530,7 +554,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
         std::vector<int> work;
         bool blocker = false;
         if (N && nd < D) {
-            if (N == gameTable().guideBall) continue;
+            if (N == world().guideBall) continue;
             ref->setPositionWithPoint(pocket);
             blocker = true;
             int idx = indexOf(N->number());
@@ -549,7 +573,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
                 for (int k = 0; k < 72; ++k) {
                     Vector2D uv = unit(v);
                     ref->setPosition(t->positionX() + r * uv.x, t->positionY() + r * uv.y);
-                    auto hit = pathTest(*t, uv);
+                    auto hit = pathTest(world(), *t, uv);
                     if (isPocket(hit) && hit.point == &pocket) break;
                     if (contactWith(hit, REF_BALL_NUMBER) && dist(ref->position(), pocket) < D) break;
                     v.rotate(Math2::PI / 36);
@@ -558,7 +582,7 @@ HittingBallVo BeginHittingBallCommand::hittingBall() {
             Vector2D toRef = sub(ref->position(), t->position());
             if (toRef.modulo2() > 0) {
                 const Vector2D u = unit(toRef);
-                auto hit = pathTest(*t, u);
+                auto hit = pathTest(world(), *t, u);
                 if (contactWith(hit, REF_BALL_NUMBER) || isPocket(hit)) {
                     const double L = dist(ref->position(), t->position());
                     const Vector2D G{t->positionX() - D * u.x, t->positionY() - D * u.y};

@@ -13,6 +13,7 @@
 namespace billiard {
 
 class AbstractGameDataProxy;
+class TableWorld;
 
 // "begin_hitting_ball": the start of every turn. Plays the computer's turn, feeds recorded shots
 // of a solution replay, and announces the turn's power and spin limits.
@@ -83,7 +84,10 @@ class BeginHittingBallCommand : public platform::mvc::SimpleCommand {
     // Fills targets with copies; returns the cue-ball copy.
     BallPtr getSimsAndTargetBall(std::vector<BallPtr>& targets);
     static int defaultMaxPow();
+    // The table the search plays on: the game's, looked up once per search rather than per copy.
+    TableWorld& world() const;
 
+    TableWorld* _world = nullptr;
     int _maxPow = 100;
     bool _freeBall = false;
     int _levelOverride = 0;
