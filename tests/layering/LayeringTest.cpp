@@ -53,19 +53,6 @@ const Rule kRules[] = {
       "common/fui/"}},
 };
 
-// Module edges (listed or included) that still close a cycle among the screens; the graph
-// without them must have none. The list only shrinks.
-const std::pair<const char*, const char*> kKnownCycleEdges[] = {
-    {"orv_billiard_view", "orv_billiard_view_fui_comp_game"},
-    {"orv_billiard_view", "orv_billiard_view_fui_scene"},
-    {"orv_billiard_view_dialog", "orv_billiard_view"},
-    {"orv_billiard_view_dialog", "orv_billiard_view_fui_comp_dialog"},
-    {"orv_billiard_view_dialog", "orv_billiard_view_fui_dialog"},
-    {"orv_billiard_view_dialog", "orv_billiard_view_game"},
-    {"orv_billiard_view_fui_scene", "orv_billiard_view_fui_comp_game"},
-    {"orv_billiard_view_fui_scene", "orv_billiard_view_fui_comp_lobby"},
-};
-
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream ss;
@@ -200,12 +187,8 @@ TEST(Layering, CycleFinderSeesACycle) {
 }
 
 TEST(Layering, ModulesFormNoCycle) {
-    auto graph = moduleGraphWithIncludes(sources());
+    const auto graph = moduleGraphWithIncludes(sources());
     ASSERT_GT(graph.size(), 20u);
-    for (const auto& [from, to] : kKnownCycleEdges) {
-        EXPECT_TRUE(graph[from].erase(to))
-            << from << " no longer lists or includes " << to << ": take it off kKnownCycleEdges";
-    }
     for (const auto& group : cycles(graph)) ADD_FAILURE() << "modules in a cycle: " << joined(group);
 }
 

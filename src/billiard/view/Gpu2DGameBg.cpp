@@ -1,6 +1,6 @@
 #include "billiard/view/Gpu2DGameBg.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/fui/comp/game/AimsView.h"
 #include "billiard/view/fui/scene/AbstractUiGame.h"
 #include "common/fui/utils/A.h"

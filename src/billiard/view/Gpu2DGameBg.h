@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "billiard/view/fui/GameBgMetrics.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Image.h"
 
@@ -14,13 +15,10 @@ class AimsView;
 // over the 3D table exactly as every game scene's own game container.
 class Gpu2DGameBg : public platform::Sprite {
   public:
-    // The table picture's margin in table units: table point (x, y) is picture pixel
-    // (x + 30, y + 30) at one picture pixel per table unit.
-    static constexpr double TABLE_SKIP_X = 30;
-    static constexpr double TABLE_SKIP_Y = 30;
-    // The table picture's design size in table units (also the stand-in's when it is missing).
-    static constexpr float TABLE_PICTURE_W = 748;
-    static constexpr float TABLE_PICTURE_H = 438;
+    static constexpr double TABLE_SKIP_X = GameBgMetrics::TABLE_SKIP_X;
+    static constexpr double TABLE_SKIP_Y = GameBgMetrics::TABLE_SKIP_Y;
+    static constexpr float TABLE_PICTURE_W = GameBgMetrics::TABLE_PICTURE_W;
+    static constexpr float TABLE_PICTURE_H = GameBgMetrics::TABLE_PICTURE_H;
     static constexpr const char* BG_TEXTURE = "bgGameMain";
     static constexpr const char* TABLE_TEXTURE = "imgTable000";
 

@@ -13,8 +13,8 @@
 #include "billiard/model/data/server/ServerFeedVo.h"
 #include "billiard/model/data/server/SyncDatasVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/ExternalUtils.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "platform/mvc/Notification.h"
 

@@ -5,7 +5,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/TipsCfg.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/View3DStage.h"
 #include "common/utils/GlobeConfigUtils.h"

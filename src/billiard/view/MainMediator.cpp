@@ -7,10 +7,12 @@
 #include "billiard/model/data/client/MoveErrorVo.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/HostPageRoutes.h"
+#include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "common/event/BaseEvent.h"
 #include "common/event/CollisionErrorData.h"
 #include "common/event/EventCenter.h"
@@ -18,6 +20,7 @@
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
+#include "platform/gfx/GlRenderer.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace billiard {
@@ -38,6 +41,38 @@ const char* SCENE_ORDER[] = {MainMediator::LOBBY,
                              MainMediator::GAMEMAIN_WATCH_REVIEW,
                              MainMediator::GAMEMAIN_TRICKSHOT_EDIT,
                              MainMediator::GAMEMAIN_TRICKSHOT_PLAY};
+
+// The widgets below the dialogs ask for them through these; each looks the screen up when asked.
+void installScreenDialogHooks(platform::mvc::Facade& facade) {
+    auto& h = ScreenDialogHooks::of(facade);
+    h.showShopDialog = [](int type, int position) { DialogUtils::showShopDialog(type, position); };
+    h.showAwardDialog = [] { DialogUtils::showAwardDialog(); };
+    h.showRankPositionDialog = [] { DialogUtils::showRankPositionDialog(); };
+    h.showTaskListDialog = [] { DialogUtils::showTaskListDialog(); };
+    h.showMyReviewListDialog = [] { DialogUtils::showMyReviewListDialog(); };
+    h.showCueAngleDialog = [] { DialogUtils::showCueAngleDialog(); };
+    h.showCueChoiceDialog = [](bool ownStrokeRunning) { DialogUtils::showCueoiceDialog(ownStrokeRunning); };
+    h.showUserDetail = [](std::any user, bool own, bool showLoginBt) {
+        DialogUtils::showUserDetail(std::move(user), own, showLoginBt);
+    };
+    h.showFeedbackDialog = [](std::shared_ptr<platform::PixelImage> shot) {
+        DialogUtils::showFeedbackDialog(std::move(shot));
+    };
+    h.isDialogOpen = [](const std::string& name) {
+        auto* main = MainMediator::mediator();
+        return main && main->isDialogOpen(name);
+    };
+    h.popUps = []() -> platform::PopUpManager* {
+        auto* main = MainMediator::mediator();
+        return main ? &main->popUps() : nullptr;
+    };
+    h.captureMain2D = [](int w, int h) -> std::shared_ptr<platform::PixelImage> {
+        auto* stage = ProxyGpuStage::instance();
+        platform::GlRenderer* r = stage ? stage->gpuStageProxy().renderer() : nullptr;
+        if (!r || w <= 0 || h <= 0) return nullptr;
+        return std::make_shared<platform::PixelImage>(r->renderToImage(stage->gpu2dMain(), w, h));
+    };
+}
 }  // namespace
 
 std::map<std::string, MainMediator::SceneFactory>& MainMediator::sceneFactories() {
@@ -94,6 +129,7 @@ MainMediator::~MainMediator() {
 }
 
 void MainMediator::onRegister() {
+    installScreenDialogHooks(VarevedGameFacade::getInstance());
     _collisionListener = common::EventCenter::eventCenter().addEventListener(
         common::BaseEvent::COLLISION_ERROR, [](const common::Event& e) {
             auto* be = dynamic_cast<const common::BaseEvent*>(&e);

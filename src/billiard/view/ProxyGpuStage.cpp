@@ -6,8 +6,8 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/ExternalUtils.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/Gpu2DMain.h"
 #include "billiard/view/View3DStage.h"

@@ -13,7 +13,7 @@
 #include "billiard/model/AccessTokenProxy.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/fui/comp/lobby/Userinfo.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "billiard/view/social/FacebookMediator.h"

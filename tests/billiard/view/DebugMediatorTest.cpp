@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "platform/mvc/Facade.h"
 
 using billiard::DebugMediator;

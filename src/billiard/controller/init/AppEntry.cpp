@@ -15,7 +15,7 @@
 #include "billiard/controller/other/IapWiring.h"
 #include "billiard/model/GooglePlayIabProxy.h"
 #include "billiard/model/data/server/RegServerClass.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/BackKeyEvent.h"
 #include "common/utils/GlobeConfigUtils.h"
 #include "platform/amf/ClassAliasRegistry.h"

@@ -21,7 +21,7 @@
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/socket/SocketProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 
 namespace billiard {

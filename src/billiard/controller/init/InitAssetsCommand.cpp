@@ -12,7 +12,7 @@
 #include "billiard/controller/init/AppReadyCommand.h"
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/SOProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/LoadingMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/FileUtils.h"

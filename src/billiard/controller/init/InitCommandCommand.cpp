@@ -60,7 +60,7 @@
 #include "billiard/controller/vsfriend/JoinVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/QuitVsFriendRoomCommand.h"
 #include "billiard/controller/vsfriend/StartGameJoinVsFriendRoomCommand.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "platform/core/MainLoop.h"
 #include "platform/mvc/Facade.h"

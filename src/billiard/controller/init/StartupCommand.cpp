@@ -3,7 +3,7 @@
 #include "billiard/controller/init/InitCommandCommand.h"
 #include "billiard/controller/init/InitModelCommand.h"
 #include "billiard/controller/init/SetLanguageCommand.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 namespace billiard {
 

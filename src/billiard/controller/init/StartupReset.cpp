@@ -9,7 +9,7 @@
 #include "billiard/controller/other/HostPageWiring.h"
 #include "billiard/controller/other/PlayerWiring.h"
 #include "billiard/model/game/MatchServices.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/TimerUtils.h"

@@ -8,7 +8,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ISocketProxy.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 

@@ -7,7 +7,7 @@
 #include "billiard/model/RoomsConfigProxy.h"
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 
 namespace billiard {

@@ -6,7 +6,7 @@
 
 #include "billiard/model/AndroidShareVo.h"
 #include "billiard/model/PostFeedVo.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "common/utils/FileUtils.h"
 #include "platform/gfx/PixelImage.h"

@@ -11,7 +11,7 @@
 #include "billiard/model/ProcessOpenParamsVo.h"
 #include "billiard/model/data/client/ClinetLoginVo.h"
 #include "billiard/model/data/server/LoginVo.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/utils/MobileUtils.h"
 
 namespace billiard {

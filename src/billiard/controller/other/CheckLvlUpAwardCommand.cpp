@@ -10,7 +10,7 @@
 #include "billiard/model/data/server/AddInfoVo.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "common/utils/StringUtils.h"
 

@@ -9,8 +9,8 @@
 #include "billiard/model/data/server/ShopItemVo.h"
 #include "billiard/model/game/TopTipsVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/ExternalUtils.h"
-#include "billiard/view/DebugMediator.h"
 
 namespace billiard {
 

@@ -8,7 +8,7 @@
 #include "billiard/model/ConfigProxy.h"
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "platform/core/AsciiText.h"
 
 namespace billiard {

@@ -1,7 +1,7 @@
 #include "billiard/controller/other/KeepAmfAliveCommand.h"
 
 #include "billiard/amf/Remoting.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 namespace billiard {
 

@@ -6,7 +6,7 @@
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/utils/StringUtils.h"
 
 namespace billiard {

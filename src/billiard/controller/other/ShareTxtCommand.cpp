@@ -6,7 +6,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/model/PostFeedVo.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 namespace billiard {
 

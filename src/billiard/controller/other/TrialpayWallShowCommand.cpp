@@ -7,8 +7,8 @@
 #include "billiard/configs/S.h"
 #include "billiard/controller/other/FacebookBuyCommand.h"
 #include "billiard/model/game/TopTipsVo.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/ExternalUtils.h"
-#include "billiard/view/DebugMediator.h"
 
 namespace billiard {
 

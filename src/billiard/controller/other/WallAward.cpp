@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 namespace billiard {
 

@@ -12,9 +12,9 @@
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/GameDataUtils.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 

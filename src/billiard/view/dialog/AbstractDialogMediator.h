@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "platform/mvc/Mediator.h"
 
 namespace billiard {

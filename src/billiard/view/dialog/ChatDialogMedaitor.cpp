@@ -3,7 +3,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/socket/SocketProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "platform/display/Touch.h"
 

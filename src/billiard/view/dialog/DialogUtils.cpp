@@ -13,7 +13,7 @@
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/game/MatchServices.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/FeedbackDialogMediator.h"
 #include "billiard/view/dialog/SystemInfoDialogMedaitor.h"
 #include "billiard/view/dialog/TopTipsVo.h"

@@ -4,7 +4,7 @@
 #include "billiard/amf/Remoting.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/JpegEncoder.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/utils/ScreenUtils.h"

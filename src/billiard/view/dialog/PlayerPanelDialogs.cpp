@@ -1,6 +1,6 @@
 #include "billiard/view/dialog/PlayerPanelDialogs.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/UserDetailMyDialogMediator.h"
 #include "billiard/view/dialog/UserDetailOtherDialogMediator.h"

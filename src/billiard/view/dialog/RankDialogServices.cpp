@@ -6,8 +6,8 @@
 #include "billiard/model/RankDatasProxy.h"
 #include "billiard/model/game/GAActionVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/display/UserInfoHelper.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 

@@ -1,6 +1,6 @@
 #include "billiard/view/dialog/RankDialogs.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/RankAllDialogMediator.h"
 #include "billiard/view/dialog/RankOneListDialogMediator.h"

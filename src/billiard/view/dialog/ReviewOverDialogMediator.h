@@ -7,9 +7,9 @@
 
 #include "billiard/model/data/server/UserInfoVo.h"
 #include "billiard/view/dialog/AbstractDialogMediator.h"
+#include "billiard/view/dialog/ReviewLinkControls.h"
+#include "billiard/view/dialog/ReviewWatchInfo.h"
 #include "billiard/view/fui/dialog/UdReviewPlayOver.h"
-#include "billiard/view/game/ReviewLinkControls.h"
-#include "billiard/view/game/ReviewWatchInfo.h"
 
 namespace billiard {
 

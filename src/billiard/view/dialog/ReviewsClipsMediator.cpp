@@ -6,7 +6,7 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ServerConfigProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/MyReviewListMediator.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "common/utils/DateTimeUtils.h"

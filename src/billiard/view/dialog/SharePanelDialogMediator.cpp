@@ -2,8 +2,8 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
-#include "billiard/view/DebugMediator.h"
-#include "billiard/view/MainMediator.h"
+#include "billiard/utils/DebugMediator.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "platform/draw/JpegDecoder.h"
 
 namespace billiard {
@@ -32,8 +32,8 @@ void SharePanelDialogMediator::showRequest(const platform::ShareSheet::Request& 
     auto m = mediator();
     if (!m) m = create();
     m->setData(request);
-    auto* main = MainMediator::mediator();
-    if (main && main->isDialogOpen(NAME)) {
+    auto& isOpen = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).isDialogOpen;
+    if (isOpen && isOpen(NAME)) {
         m->prepareShow();  // a new request refills the open panel
         return;
     }

@@ -9,7 +9,7 @@
 #include "billiard/model/ShopDatasProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/fui/dialog/ShopInventoryCueRows.h"
 
 namespace billiard {

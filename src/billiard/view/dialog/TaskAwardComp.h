@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"

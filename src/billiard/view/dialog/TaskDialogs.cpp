@@ -1,6 +1,6 @@
 #include "billiard/view/dialog/TaskDialogs.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TaskInfoAtGameOverDialogMediator.h"
 #include "billiard/view/dialog/TaskListDialogMediator.h"

@@ -1,6 +1,6 @@
 #include "billiard/view/dialog/TrickDialogs.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TrickListMediator.h"
 #include "billiard/view/dialog/TrickMyListMedaitor.h"

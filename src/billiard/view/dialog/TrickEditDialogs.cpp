@@ -8,8 +8,8 @@
 #include "billiard/model/TrickShotGameDataProxy.h"
 #include "billiard/model/data/client/TrickConfigVo.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/GameUtils.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/TrickQuitEditDialogMediator.h"
 

@@ -9,9 +9,9 @@
 #include "billiard/model/TrickListProxy.h"
 #include "billiard/model/game/trick/TrickShotGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/GameUtils.h"
 #include "billiard/utils/TrickSyncDatas.h"
-#include "billiard/view/DebugMediator.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 

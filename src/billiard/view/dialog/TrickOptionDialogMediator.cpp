@@ -4,7 +4,7 @@
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 namespace billiard {
 

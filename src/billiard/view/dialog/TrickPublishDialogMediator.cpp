@@ -10,7 +10,7 @@
 #include "billiard/model/data/server/Md5.h"
 #include "billiard/model/data/server/RegServerClass.h"
 #include "billiard/model/data/server/TrickServerDetailVo.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/dialog/TopTipsVo.h"
 #include "common/utils/FieldText.h"
 #include "platform/core/MainLoop.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Check.h"

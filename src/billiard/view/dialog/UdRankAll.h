@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
 #include "billiard/view/dialog/RankTypeItem.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 
 namespace billiard {
 

@@ -1,7 +1,7 @@
 #include "billiard/view/dialog/UdRankOneList.h"
 
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "platform/display/Quad.h"
 

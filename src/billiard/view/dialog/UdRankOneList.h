@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
 #include "billiard/view/dialog/RankOneItem.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/ArrowButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Check.h"

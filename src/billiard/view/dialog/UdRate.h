@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
+#include "billiard/view/fui/TextBgCont.h"
 
 namespace billiard {
 

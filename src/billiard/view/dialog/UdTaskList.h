@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
 #include "billiard/view/dialog/TaskAwardComp.h"
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/ArrowButton.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "platform/ui/TabBar.h"
 
 namespace billiard {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/comp/dialog/UserInfoOppoDialog.h"
 #include "billiard/view/fui/comp/dialog/UserInfoRankInfoComp.h"
 

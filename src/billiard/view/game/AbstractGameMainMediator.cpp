@@ -12,7 +12,7 @@
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/NormalGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/MainMediator.h"
 #include "billiard/view/ProxyGpuStage.h"
 #include "billiard/view/dialog/BackKeyEvent.h"

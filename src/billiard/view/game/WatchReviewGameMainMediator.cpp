@@ -6,8 +6,8 @@
 #include "billiard/utils/display/UserInfoHelper.h"
 #include "billiard/view/dialog/DialogUtils.h"
 #include "billiard/view/dialog/NoteVo.h"
-#include "billiard/view/game/ReviewViewRules.h"
-#include "billiard/view/game/ReviewWatchSource.h"
+#include "billiard/view/dialog/ReviewViewRules.h"
+#include "billiard/view/dialog/ReviewWatchSource.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "platform/display/Touch.h"
 

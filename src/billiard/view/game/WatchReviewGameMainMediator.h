@@ -6,10 +6,10 @@
 #include <string>
 
 #include "billiard/model/data/server/UserInfoVo.h"
+#include "billiard/view/dialog/ReviewLinkControls.h"
+#include "billiard/view/dialog/ReviewWatchInfo.h"
 #include "billiard/view/fui/scene/UiWatchReview.h"
 #include "billiard/view/game/AbstractGameMainMediator.h"
-#include "billiard/view/game/ReviewLinkControls.h"
-#include "billiard/view/game/ReviewWatchInfo.h"
 
 namespace billiard {
 

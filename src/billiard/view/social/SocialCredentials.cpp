@@ -1,7 +1,7 @@
 #include "billiard/view/social/SocialCredentials.h"
 
 #include "billiard/model/AccessTokenProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 namespace billiard {
 

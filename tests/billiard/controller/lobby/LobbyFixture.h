@@ -43,7 +43,7 @@
 #include "billiard/model/game/time/TimeModeGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/ISceneMediator.h"
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 
 namespace billiard::testing {
 

@@ -2,7 +2,7 @@
 
 #include "LoginFixture.h"
 #include "billiard/model/game/GAActionVo.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 using namespace billiard;
 using namespace billiard::testing;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "billiard/configs/S.h"
-#include "billiard/view/game/ReviewViewRules.h"
+#include "billiard/view/dialog/ReviewViewRules.h"
 
 using namespace billiard;
 

@@ -2,7 +2,7 @@
 
 #include "SceneTestEnv.h"
 #include "billiard/configs/S.h"
-#include "billiard/view/game/ReviewViewRules.h"
+#include "billiard/view/dialog/ReviewViewRules.h"
 #include "billiard/view/game/WatchReviewGameMainMediator.h"
 
 using namespace billiard;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"

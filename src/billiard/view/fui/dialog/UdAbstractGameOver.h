@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/UserValComp.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"

@@ -1,8 +1,8 @@
 #include "billiard/view/fui/dialog/UdChoiceVsFriend.h"
 
-#include "billiard/view/dialog/WaitComp.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/WaitComp.h"
 #include "billiard/view/fui/dialog/DialogFit.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "platform/display/Quad.h"

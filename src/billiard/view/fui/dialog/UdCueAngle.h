@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/comp/game/AngleView.h"
 #include "platform/ui/LayoutGroup.h"
 

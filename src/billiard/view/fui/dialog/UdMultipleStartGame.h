@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/dialog/UdStartGame.h"
 #include "platform/ui/Button.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/ArrowButton.h"
 #include "billiard/view/fui/comp/dialog/ReviewItemComp.h"
 #include "platform/display/NineSliceImage.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/comp/common/TrickFinishTagComp.h"
 #include "billiard/view/fui/dialog/DialogFit.h"
 #include "common/fui/utils/FUIUtils.h"

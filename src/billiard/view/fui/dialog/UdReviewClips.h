@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/comp/dialog/ReviewClipItemComp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
-#include "billiard/view/dialog/WaitComp.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/UserValComp.h"
+#include "billiard/view/fui/WaitComp.h"
 #include "billiard/view/fui/comp/dialog/ItemsShopItem.h"
 #include "billiard/view/fui/dialog/ShopCueRows.h"
 #include "platform/display/Image.h"

@@ -1,6 +1,6 @@
 #include "billiard/view/fui/dialog/UdStartGame.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/fui/StyleNames.h"
 #include "billiard/view/fui/dialog/DialogFit.h"
 #include "common/fui/utils/FUIUtils.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/dialog/UdAbstractGameOver.h"
 
 namespace billiard {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/dialog/DialogFit.h"
 #include "common/fui/utils/FUIUtils.h"
 

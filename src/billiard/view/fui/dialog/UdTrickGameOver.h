@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/comp/common/RateStarGroupComp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

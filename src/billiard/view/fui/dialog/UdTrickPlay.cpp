@@ -1,8 +1,8 @@
 #include "billiard/view/fui/dialog/UdTrickPlay.h"
 
 #include "billiard/configs/S.h"
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "common/fui/utils/FUIUtils.h"
 
 namespace billiard {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/comp/common/RateStarGroupComp.h"
 #include "billiard/view/fui/comp/common/TrickFinishTagComp.h"
 #include "billiard/view/fui/comp/common/TrickOptionIconComp.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "billiard/model/data/server/TrickListVo.h"
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 #include "billiard/view/fui/ArrowButton.h"
 #include "billiard/view/fui/comp/common/TrickRoomItemComp.h"
 #include "platform/ui/Label.h"

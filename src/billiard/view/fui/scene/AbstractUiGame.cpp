@@ -8,8 +8,8 @@
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/Gpu2DGameBg.h"
 #include "billiard/view/fui/AbstractOptionsButton.h"
+#include "billiard/view/fui/GameBgMetrics.h"
 #include "billiard/view/fui/comp/game/CueCtrBarMobile.h"
 #include "billiard/view/fui/comp/game/CueCtrBarPc.h"
 #include "billiard/view/fui/comp/game/CuesView.h"
@@ -58,10 +58,10 @@ platform::Rect2D AbstractUiGame::tablePictureBounds() {
     setGameCont(probe);
     const platform::Matrix2D m = probe.transformationMatrix();
     const double ts = ScreenUtils::tableScale();
-    const float x0 = static_cast<float>(-Gpu2DGameBg::TABLE_SKIP_X * ts),
-                y0 = static_cast<float>(-Gpu2DGameBg::TABLE_SKIP_Y * ts),
-                x1 = static_cast<float>((Gpu2DGameBg::TABLE_PICTURE_W - Gpu2DGameBg::TABLE_SKIP_X) * ts),
-                y1 = static_cast<float>((Gpu2DGameBg::TABLE_PICTURE_H - Gpu2DGameBg::TABLE_SKIP_Y) * ts);
+    const float x0 = static_cast<float>(-GameBgMetrics::TABLE_SKIP_X * ts),
+                y0 = static_cast<float>(-GameBgMetrics::TABLE_SKIP_Y * ts),
+                x1 = static_cast<float>((GameBgMetrics::TABLE_PICTURE_W - GameBgMetrics::TABLE_SKIP_X) * ts),
+                y1 = static_cast<float>((GameBgMetrics::TABLE_PICTURE_H - GameBgMetrics::TABLE_SKIP_Y) * ts);
     const platform::Point2D a = m.apply(x0, y0), b = m.apply(x1, y1);
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "billiard/configs/S.h"
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "billiard/configs/S.h"
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/dialog/DialogFit.h"
 #include "billiard/view/fui/scene/SceneLayout.h"
 #include "common/fui/utils/FUIUtils.h"

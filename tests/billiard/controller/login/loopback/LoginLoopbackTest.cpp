@@ -18,7 +18,7 @@
 #include "billiard/amf/CommVo.h"
 #include "billiard/amf/Remoting.h"
 #include "billiard/amf/http/AmfHttpRemotingTransport.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "platform/core/WebAddress.h"
 
 using namespace billiard;

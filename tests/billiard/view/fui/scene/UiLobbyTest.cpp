@@ -2,7 +2,7 @@
 
 #include "../LobbyRooms.h"
 #include "../comp/CompEnv.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/fui/scene/UiLobby.h"
 #include "common/utils/ScreenUtils.h"
 

@@ -1,8 +1,9 @@
 #include "billiard/view/fui/comp/common/Aims.h"
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/game/AimToolsProxy.h"
-#include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 #include "common/fui/utils/ImagePool.h"
@@ -25,7 +26,10 @@ Aims::Services Aims::Services::game() {
     s.useAimTool = [](int type) {
         if (auto* game = AbstractGameDataProxy::proxy()) game->useAimTool(type);
     };
-    s.showShopDialog = [](int itemType, int position) { DialogUtils::showShopDialog(itemType, position); };
+    s.showShopDialog = [](int itemType, int position) {
+        if (auto& show = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).showShopDialog)
+            show(itemType, position);
+    };
     return s;
 }
 

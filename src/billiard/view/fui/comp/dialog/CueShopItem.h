@@ -6,9 +6,9 @@
 #include <string>
 
 #include "billiard/model/data/server/CueShopItemVo.h"
-#include "billiard/view/dialog/TextBgCont.h"
-#include "billiard/view/dialog/WaitComp.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "billiard/view/fui/UserValComp.h"
+#include "billiard/view/fui/WaitComp.h"
 #include "billiard/view/fui/comp/dialog/CueValComp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Check.h"

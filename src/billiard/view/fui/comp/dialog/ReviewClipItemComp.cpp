@@ -1,6 +1,6 @@
 #include "billiard/view/fui/comp/dialog/ReviewClipItemComp.h"
 
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "common/fui/utils/FUIUtils.h"
 
 namespace billiard {

@@ -7,10 +7,10 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/configs/S.h"
+#include "billiard/model/game/TopTipsVo.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/display/BitmapDataUtils.h"
-#include "billiard/view/DebugMediator.h"
-#include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/fui/utils/TweenUtils.h"
@@ -228,8 +228,8 @@ void AngleView::onTouch(platform::TouchEvent& e) {
     if (!area.contains(p.x, p.y)) return;
     if (_env.showCueAngleDialog)
         _env.showCueAngleDialog();
-    else
-        DialogUtils::showCueAngleDialog();
+    else if (auto& show = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).showCueAngleDialog)
+        show();
 }
 
 }  // namespace billiard

@@ -6,9 +6,9 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
-#include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/dialog/TopTipsVo.h"
+#include "billiard/model/game/TopTipsVo.h"
 #include "billiard/view/fui/AbstractOptionsButton.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "common/fui/utils/ImagePool.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/display/Quad.h"
@@ -159,7 +159,8 @@ void CueCtrBarMobile::addEvts() {
             _env.showCueoiceDialog();
         } else {
             auto* game = AbstractGameDataProxy::proxy();
-            DialogUtils::showCueoiceDialog(game && game->inHittingBall());
+            if (auto& show = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).showCueChoiceDialog)
+                show(game && game->inHittingBall());
         }
     });
     listenForTurn(*_spinBt, platform::UIControl::TRIGGERED, [this](platform::DisplayEvent&) { onSpinBt(); });
@@ -189,8 +190,8 @@ void CueCtrBarMobile::onSpinBt() {
         count(7);
         if (_env.showCueAngleDialog)
             _env.showCueAngleDialog();
-        else
-            DialogUtils::showCueAngleDialog();
+        else if (auto& show = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).showCueAngleDialog)
+            show();
     } else {
         send(F::SHOW_TOP_TIPS, TopTipsVo(S::toptipsNotSpin()));
     }

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "billiard/view/dialog/TextBgCont.h"
 #include "billiard/view/fui/StyleNames.h"
+#include "billiard/view/fui/TextBgCont.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/utils/ScreenUtils.h"
 #include "platform/ui/AnchorLayout.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/TC.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/utils/display/PlainText.h"
 #include "billiard/utils/display/UserInfoHelper.h"
-#include "billiard/view/DebugMediator.h"
-#include "billiard/view/MainMediator.h"
-#include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "billiard/view/fui/comp/game/Ball2DViewPool.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
@@ -45,11 +45,12 @@ UserSeatInfo::Services UserSeatInfo::Services::game() {
     s.showUserDetail = [](const UserInfoVoPtr& record) {
         auto* player = PlayerProxy::proxy();
         const bool own = player && player->self() && record && player->self()->userId == record->userId;
-        DialogUtils::showUserDetail(record, own);
+        if (auto& show = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).showUserDetail)
+            show(record, own, false);
     };
     s.popUps = []() -> platform::PopUpManager* {
-        auto* main = MainMediator::mediator();
-        return main ? &main->popUps() : nullptr;
+        auto& popUps = ScreenDialogHooks::of(VarevedGameFacade::getInstance()).popUps;
+        return popUps ? popUps() : nullptr;
     };
     s.logError = [](const std::string& line) { DebugMediator::error(line); };
     return s;

@@ -1,6 +1,6 @@
 #include "billiard/view/fui/comp/game/UserinfoSimple.h"
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/ImagePool.h"

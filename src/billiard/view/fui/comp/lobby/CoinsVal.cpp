@@ -1,7 +1,7 @@
 #include "billiard/view/fui/comp/lobby/CoinsVal.h"
 
 #include "billiard/configs/S.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/utils/ScreenUtils.h"
 #include "common/utils/TimerUtils.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "billiard/utils/IUserInfoPanel.h"
-#include "billiard/view/dialog/WaitComp.h"
+#include "billiard/view/fui/WaitComp.h"
 #include "billiard/view/fui/comp/lobby/LobbyServices.h"
 #include "common/fui/comp/AbstractComponent.h"
 #include "platform/ui/Button.h"

@@ -8,14 +8,19 @@
 #include "billiard/model/game/LocalGameRecordProxy.h"
 #include "billiard/model/game/time/TimeModeConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
-#include "billiard/view/DebugMediator.h"
-#include "billiard/view/ProxyGpuStage.h"
-#include "billiard/view/dialog/DialogUtils.h"
+#include "billiard/utils/DebugMediator.h"
+#include "billiard/view/fui/ScreenDialogHooks.h"
 #include "platform/core/MainLoop.h"
 #include "platform/display/Stage.h"
 #include "platform/gfx/GlRenderer.h"
 
 namespace billiard {
+
+namespace {
+ScreenDialogHooks& hooks() {
+    return ScreenDialogHooks::of(VarevedGameFacade::getInstance());
+}
+}  // namespace
 
 std::shared_ptr<const LobbyServices> LobbyServices::game() {
     auto s = std::make_shared<LobbyServices>();
@@ -55,23 +60,31 @@ std::shared_ptr<const LobbyServices> LobbyServices::game() {
     };
     s->nowMs = [] { return platform::MainLoop::instance().nowMs(); };
 
-    s->showShopDialog = [](int type, int position) { DialogUtils::showShopDialog(type, position); };
-    s->showAwardDialog = [] { DialogUtils::showAwardDialog(); };
-    s->showRankPositionDialog = [] { DialogUtils::showRankPositionDialog(); };
-    s->showTaskListDialog = [] { DialogUtils::showTaskListDialog(); };
-    s->showMyReviewListDialog = [] { DialogUtils::showMyReviewListDialog(); };
+    s->showShopDialog = [](int type, int position) {
+        if (auto& show = hooks().showShopDialog) show(type, position);
+    };
+    s->showAwardDialog = [] {
+        if (auto& show = hooks().showAwardDialog) show();
+    };
+    s->showRankPositionDialog = [] {
+        if (auto& show = hooks().showRankPositionDialog) show();
+    };
+    s->showTaskListDialog = [] {
+        if (auto& show = hooks().showTaskListDialog) show();
+    };
+    s->showMyReviewListDialog = [] {
+        if (auto& show = hooks().showMyReviewListDialog) show();
+    };
     s->showOwnDetail = [] {
         auto* p = PlayerProxy::proxy();
-        DialogUtils::showUserDetail(p ? p->self() : nullptr, true, CC::IS_MOBILE_VER());
+        if (auto& show = hooks().showUserDetail) show(p ? p->self() : nullptr, true, CC::IS_MOBILE_VER());
     };
     s->showFeedbackDialog = [](std::shared_ptr<platform::PixelImage> shot) {
-        DialogUtils::showFeedbackDialog(std::move(shot));
+        if (auto& show = hooks().showFeedbackDialog) show(std::move(shot));
     };
     s->captureMain2D = [](int w, int h) -> std::shared_ptr<platform::PixelImage> {
-        auto* stage = ProxyGpuStage::instance();
-        platform::GlRenderer* r = stage ? stage->gpuStageProxy().renderer() : nullptr;
-        if (!r || w <= 0 || h <= 0) return nullptr;
-        return std::make_shared<platform::PixelImage>(r->renderToImage(stage->gpu2dMain(), w, h));
+        auto& capture = hooks().captureMain2D;
+        return capture ? capture(w, h) : nullptr;
     };
     s->isSupportBuyDiamonds = [] {
         auto* shop = ShopDatasProxy::proxy();

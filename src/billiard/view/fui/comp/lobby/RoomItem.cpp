@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "billiard/configs/S.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"

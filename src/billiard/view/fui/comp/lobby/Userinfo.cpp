@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/Gpu2DUtils.h"

@@ -15,7 +15,7 @@
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/CC.h"
 #include "billiard/model/game/AbstractGameDataProxy.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/A.h"
 #include "common/fui/utils/FuiTrace.h"

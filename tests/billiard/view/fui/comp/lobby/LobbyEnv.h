@@ -7,7 +7,7 @@
 
 #include "../../LobbyRooms.h"
 #include "../CompEnv.h"
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 #include "platform/display/Stage.h"
 
 // A screen with the shipped layouts and art, recording services, and a stage to touch.

@@ -1,4 +1,4 @@
-#include "billiard/view/DebugMediator.h"
+#include "billiard/utils/DebugMediator.h"
 
 #include "billiard/configs/CC.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "billiard/model/data/server/UserInfoVo.h"
-#include "billiard/view/game/ReviewWatchInfo.h"
+#include "billiard/view/dialog/ReviewWatchInfo.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "billiard/view/game/ReviewWatchInfo.h"
+#include "billiard/view/dialog/ReviewWatchInfo.h"
 
 namespace billiard {
 

@@ -1,4 +1,4 @@
-#include "billiard/view/game/ReviewViewRules.h"
+#include "billiard/view/dialog/ReviewViewRules.h"
 
 #include "billiard/configs/S.h"
 

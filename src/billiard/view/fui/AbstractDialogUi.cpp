@@ -1,4 +1,4 @@
-#include "billiard/view/dialog/AbstractDialogUi.h"
+#include "billiard/view/fui/AbstractDialogUi.h"
 
 #include "billiard/view/fui/BaseThemes.h"
 #include "billiard/view/fui/StyleNames.h"

@@ -1,4 +1,4 @@
-#include "billiard/view/dialog/WaitComp.h"
+#include "billiard/view/fui/WaitComp.h"
 
 #include "common/fui/utils/FUIUtils.h"
 #include "common/fui/utils/ImagePool.h"

@@ -1,12 +1,12 @@
-#include "billiard/view/game/ReviewLinkControls.h"
+#include "billiard/view/dialog/ReviewLinkControls.h"
 
 #include "billiard/VarevedGameFacade.h"
 #include "billiard/configs/S.h"
 #include "billiard/model/ServerConfigProxy.h"
 #include "billiard/model/player/PlayerProxy.h"
 #include "billiard/view/dialog/DialogUtils.h"
-#include "billiard/view/game/ReviewViewRules.h"
-#include "billiard/view/game/ReviewWatchSource.h"
+#include "billiard/view/dialog/ReviewViewRules.h"
+#include "billiard/view/dialog/ReviewWatchSource.h"
 #include "common/fui/utils/Gpu2DUtils.h"
 
 namespace billiard {

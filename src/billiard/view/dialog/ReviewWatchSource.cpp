@@ -1,4 +1,4 @@
-#include "billiard/view/game/ReviewWatchSource.h"
+#include "billiard/view/dialog/ReviewWatchSource.h"
 
 #include "billiard/model/game/ReviewWatchGameDataProxy.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "billiard/view/dialog/WaitComp.h"
 #include "billiard/view/fui/ExitButton.h"
+#include "billiard/view/fui/WaitComp.h"
 #include "platform/display/NineSliceImage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"

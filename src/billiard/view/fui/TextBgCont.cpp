@@ -1,4 +1,4 @@
-#include "billiard/view/dialog/TextBgCont.h"
+#include "billiard/view/fui/TextBgCont.h"
 
 #include "billiard/view/fui/BaseThemes.h"
 #include "common/fui/utils/FUIUtils.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "billiard/view/game/ReviewWatchInfo.h"
+#include "billiard/view/dialog/ReviewWatchInfo.h"
 
 namespace billiard {
 
