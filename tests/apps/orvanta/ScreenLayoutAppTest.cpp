@@ -604,11 +604,8 @@ TEST_P(ScreenWalk, NoControlOfAnyScreenIsUnderAnotherTheBannerOrTheEdge) {
     ASSERT_TRUE(until([] { return MainMediator::currScene() == MainMediator::GAMEMAIN_TRICKSHOT_PLAY; }));
     run->app->advance(2500);  // the first rest, the cue sticks arrive
     check("trick_play");
-    // (A phone's trick controls still sit over its table's top rail.)
-    if (!phone) {
-        checkOffTheTable<TrickGameMainMediator>(
-            "trick_play", [](auto& m) -> platform::DisplayObject& { return m.uiTrickGame(); });
-    }
+    checkOffTheTable<TrickGameMainMediator>(
+        "trick_play", [](auto& m) -> platform::DisplayObject& { return m.uiTrickGame(); });
     checkDialog("over_trick", "TrickGameOverDialogMediator",
                 [] { DialogUtils::showTrickGameOver(1, 57, false); });
     ASSERT_TRUE(backToLobby());

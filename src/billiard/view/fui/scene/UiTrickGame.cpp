@@ -14,6 +14,18 @@ using common::ScreenUtils;
 using scenelayout::anchor;
 using scenelayout::row;
 
+namespace {
+// Phones: the panel reaches down to the table's top rail, so the tools lie in the band between the
+// bottom rail and the banner, centred across it. The design y of an object's top there.
+double belowTable(platform::DisplayObject& o) {
+    const double s = scenelayout::scale() > 0 ? scenelayout::scale() : 1;
+    platform::UIControl::validateTree(o);
+    const double bannerTop = ScreenUtils::realScreenHeight() - scenelayout::phoneBannerHeight();
+    const double h = o.getBounds(&o).height * o.scaleY();
+    return (AbstractUiGame::tablePictureBounds().bottom() + bannerTop - h) / 2 / s;
+}
+}  // namespace
+
 UiTrickGame::UiTrickGame() : UiTrickGame(Env{}) {}
 
 UiTrickGame::UiTrickGame(Env env) : UiTrickGame(env, std::make_shared<TrickGameInfoComp>(env.typeName)) {}
@@ -44,6 +56,8 @@ void UiTrickGame::buildAims(const Env& env) {
     if (ScreenUtils::isPad() && _aimTools) {
         platform::UIControl::validateTree(*_aimTools);
         _aimTools->setY(static_cast<float>(aboveTable(*_aimTools, 120) * scenelayout::scale()));
+    } else if (_mobile && _aimTools) {
+        _aimTools->setY(static_cast<float>(belowTable(*_aimTools) * scenelayout::scale()));
     }
 }
 
@@ -54,6 +68,17 @@ void UiTrickGame::buildPowAndAngle() {
     const double left = std::max(12.0, leftBarEnd() + BAR_GAP);
     placePowAndAngle(pad ? 0.85 : 0.46, pad ? anchor(left, 6) : anchor({}, 98, {}, {}, 0));
     if (pad && _mobile) shrinkBesidePanel(*_cuePowAndAngleCtr, left);
+    // The phone's group follows the aim tools in the band under the table.
+    if (!pad && _mobile && _cuePowAndAngleCtr) {
+        const double s = scenelayout::scale() > 0 ? scenelayout::scale() : 1;
+        double x = left;
+        if (_aimTools) {
+            platform::UIControl::validateTree(*_aimTools);
+            x = (_aimTools->x() + _aimTools->getBounds(_aimTools.get()).width * _aimTools->scaleX()) / s +
+                BAR_GAP;
+        }
+        _cuePowAndAngleCtr->setLayoutData(anchor(x, belowTable(*_cuePowAndAngleCtr)));
+    }
 }
 
 // The 4:3 pad's side bars leave less room beside the panel: a group moved past a bar shrinks as
@@ -92,6 +117,11 @@ void UiTrickGame::buildOptionButtons() {
     _optionButtonsGroup->setName("optionButtonsGroup");
     _centerLg->addChild(_optionButtonsGroup);
     if (pad && _mobile) shrinkBesidePanel(*_optionButtonsGroup, std::max(12.0, rightBarEnd() + BAR_GAP));
+    // On phones at the band's right end under the table, short of the right side bar.
+    if (!pad && _mobile) {
+        _optionButtonsGroup->setLayoutData(
+            anchor({}, belowTable(*_optionButtonsGroup), std::max(8.0, rightBarEnd() + BAR_GAP)));
+    }
 }
 
 }  // namespace billiard
