@@ -387,7 +387,8 @@ class StepSets {
             b.keptSets = 0;
             b.keptGap = gap_;
         }
-        if (b.byLeft.size() != n_) {
+        // A fresh world's buffers are empty: an empty set still needs its one word of each set.
+        if (b.byLeft.size() != n_ || b.inPlay.size() != words_) {
             b.boxes.resize(n_);
             b.inPlay.resize(words_);
             b.moving.resize(words_);

@@ -340,6 +340,15 @@ TEST_F(StepPairSearch, AgreesWhenTheSetIsChangedBetweenSteps) {
     }
 }
 
+// A table's first step may come before its rack: a fresh world steps an empty set, then a rack.
+TEST_F(StepPairSearch, AFreshWorldStepsAnEmptySetThenARack) {
+    ShotBookkeeping book;
+    EXPECT_FALSE(CollisionEngine::step(world, {}, PoolDatas::timerMileSec, &book, nullptr));
+    Random r(5);
+    std::string why;
+    EXPECT_TRUE(agree(layout(r, 0), why)) << why;
+}
+
 // One world steps several sets in turn, of the same size and of different sizes; what it keeps
 // between steps must not leak from one to another.
 TEST_F(StepPairSearch, OneWorldStepsSeveralSetsInTurn) {
