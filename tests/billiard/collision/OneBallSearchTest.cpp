@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PlainBallTime.h"
 #include "billiard/ball/TableWorld.h"
 #include "billiard/collision/Collision.h"
 #include "billiard/collision/CollisionEngine.h"
@@ -67,21 +68,8 @@ Found fullScan(const TableWorld& world, BallData& ball, double time, int except)
         const BallData& B = *bp;
         if (B.state() != BallData::nSTATE_IN_PLAY || B.number() == ball.number() || B.number() == except)
             continue;
-        const double dpx = ball.positionX() - B.positionX(), dpy = ball.positionY() - B.positionY();
-        const double dvx = ball.velocityX() - B.velocityX(), dvy = ball.velocityY() - B.velocityY();
-        const double a = dvx * dvx + dvy * dvy;
-        if (a < 1e-11) continue;
-        const double b = dpx * dvx + dpy * dvy;
-        if (b >= 0) continue;
-        double c = dpx * dpx + dpy * dpy - diamSquare;
-        if (c < 0) c = 0;
-        const double d = b * b - a * c;
-        if (d < 0) continue;
-        double t = (-b - std::sqrt(d)) / a;
-        if (t <= 0)
-            t = 1e-11;
-        else if (t - 1e-11 > best)
-            continue;
+        double t, closing;
+        if (!plain::ballTime(ball, B, diamSquare, best, t, closing)) continue;
         if (t < best) {
             best = Math2::round(t, 5);
             f = {true, CollisionPoint::Kind::Ball, &B, std::bit_cast<std::uint64_t>(best), {}};

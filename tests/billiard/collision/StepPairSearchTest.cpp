@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainBallTime.h"
 #include "SameBallState.h"
 #include "billiard/ball/PoolDatas.h"
 #include "billiard/ball/TableWorld.h"
@@ -63,21 +64,8 @@ bool plainStep(const TableConfigBase& t, double R, double diamSquare, const std:
             for (size_t j = 0; j < n; ++j) {
                 BallData& B = *balls[j];
                 if (j == i || !inPlay(B) || (j < i && movingAtStart[j])) continue;
-                const double dpx = A.positionX() - B.positionX(), dpy = A.positionY() - B.positionY();
-                const double dvx = A.velocityX() - B.velocityX(), dvy = A.velocityY() - B.velocityY();
-                const double a = dvx * dvx + dvy * dvy;
-                if (a < kMin) continue;
-                const double b = dpx * dvx + dpy * dvy;
-                if (b >= 0) continue;
-                double c = dpx * dpx + dpy * dpy - diamSquare;
-                if (c < 0) c = 0;
-                const double d = b * b - a * c;
-                if (d < 0) continue;
-                double tt = (-b - std::sqrt(d)) / a;
-                if (tt <= 0)
-                    tt = kMin;
-                else if (tt - kMin > best)
-                    continue;
+                double tt, a;
+                if (!plain::ballTime(A, B, diamSquare, best, tt, a)) continue;
                 if (tt < best) {
                     best = tt;
                     chosen = std::make_shared<BBCollisionPoint>(&A, &B, tt, a, A.positionClone());
