@@ -185,9 +185,11 @@ struct HttpServer::Impl::Connection : std::enable_shared_from_this<Connection> {
         ++deadline;
         timer.cancel();
     }
-    // Its handlers then end at once, so the connection goes (and frees its slot) now.
+    // Its handlers then end at once, so the connection goes (and frees its slot) now. The body
+    // budget goes back before the peer can see the close.
     void cut() {
         disarm();
+        release();
         boost::system::error_code ec;
         sock.close(ec);
     }
