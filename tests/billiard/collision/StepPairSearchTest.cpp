@@ -148,15 +148,15 @@ struct Ball {
     double x, y, vx, vy, wx, wy, wz;
 };
 
-std::vector<BallPtr> setOf(const std::vector<Ball>& spec) {
+std::vector<BallPtr> setOf(const std::vector<Ball>& given) {
     std::vector<BallPtr> set;
-    for (size_t i = 0; i < spec.size(); ++i) {
+    for (size_t i = 0; i < given.size(); ++i) {
         auto b = std::make_shared<BallData>(static_cast<int>(i), 12);
         b->setState(BallData::nSTATE_IN_PLAY);
-        b->setPosition(spec[i].x, spec[i].y);
+        b->setPosition(given[i].x, given[i].y);
         b->setLast_position();
-        b->setVelocity(spec[i].vx, spec[i].vy);
-        b->setW(spec[i].wx, spec[i].wy, spec[i].wz);
+        b->setVelocity(given[i].vx, given[i].vy);
+        b->setW(given[i].wx, given[i].wy, given[i].wz);
         set.push_back(b);
     }
     return set;
@@ -261,8 +261,8 @@ class StepPairSearch : public ::testing::Test {
     }
 
     // Steps both copies to rest; false with the first difference in `why`.
-    bool agree(const std::vector<Ball>& spec, std::string& why, bool touchBetweenSteps = false) {
-        std::vector<BallPtr> fast = setOf(spec), plain = setOf(spec);
+    bool agree(const std::vector<Ball>& given, std::string& why, bool touchBetweenSteps = false) {
+        std::vector<BallPtr> fast = setOf(given), plain = setOf(given);
         ShotBookkeeping fastBook, plainBook;
         const double R = world.ballConfig->RADIUS;
         for (int step = 0; step < 4000; ++step) {
